@@ -1,0 +1,17 @@
+# kivo_module(<name> [SOURCES ...] [DEPENDS ...] [PUBLIC_LIBS ...])
+# One static library per module holding the logic half. Modules without
+# sources yet are interface libraries so that dependants can already link them.
+function(kivo_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPENDS;PUBLIC_LIBS" ${ARGN})
+  set(target kivo_${name})
+  if(M_SOURCES)
+    add_library(${target} STATIC ${M_SOURCES})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC Qt6::Core ${M_DEPENDS} ${M_PUBLIC_LIBS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE Qt6::Core ${M_DEPENDS})
+  endif()
+  add_library(kivo::${name} ALIAS ${target})
+endfunction()

@@ -1,0 +1,24 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace kivo::cli {
+
+// Parsed command line: the command, its "--name value" options and the
+// remaining positional words.
+struct Argumente {
+    QString befehl;
+    QMap<QString, QString> optionen;
+    QStringList rest;
+    QString programmVerzeichnis;
+};
+
+// Each command returns the process exit code and writes its German
+// messages to stdout (results) and stderr (errors).
+int BefehlInit(const Argumente& argumente);
+int BefehlCheck(const Argumente& argumente);
+
+QString Hilfetext();
+
+} // namespace kivo::cli

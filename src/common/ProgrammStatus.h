@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+namespace kivo {
+
+// The state every screen and algorithm shares for one run of the program.
+// Passed by reference; nothing of it lives in globals.
+struct ProgrammStatus {
+    QString KivoVerzeichnis;      // data root, always with trailing "/"
+    QString DatenbankPasswort;    // installation's database password
+    bool Online = false;          // hosted mode
+
+    QString Bereich;              // data area (directory below daten/)
+    QString MNr;                  // company
+    int Kontenplan = 77;          // account plan of the company
+
+    int BenutzerID = 0;
+    QString BenutzerName;
+    QString Kuerzel;
+    int UserStatus = 0;
+    bool NurLesen = false;
+
+    int ArbeitsMonat = 0;
+    int ArbeitsJahr = 0;
+
+    QString ProgrammVersion;      // four-part version of the program file
+};
+
+} // namespace kivo

@@ -1,0 +1,45 @@
+#include "common/SkriptDialoge.h"
+
+namespace kivo {
+
+QStringList SkriptDialoge::texte() const
+{
+    QStringList liste;
+    for (const auto& m : m_meldungen)
+        liste << m.text;
+    return liste;
+}
+
+void SkriptDialoge::meldung(MeldungsArt art, const QString& text)
+{
+    m_meldungen.append({art, text});
+}
+
+Antwort SkriptDialoge::naechste()
+{
+    return m_antworten.isEmpty() ? m_ersatz : m_antworten.takeFirst();
+}
+
+Antwort SkriptDialoge::frageJaNein(const QString& text, MeldungsArt)
+{
+    m_fragen << text;
+    const Antwort a = naechste();
+    return a == Antwort::Ja ? Antwort::Ja : Antwort::Nein;
+}
+
+Antwort SkriptDialoge::frageJaNeinAbbrechen(const QString& text, MeldungsArt)
+{
+    m_fragen << text;
+    return naechste();
+}
+
+bool SkriptDialoge::passwortAbfragen(const QString&, const QString& text, QString& passwort)
+{
+    m_fragen << text;
+    if (m_passwoerter.isEmpty())
+        return false;
+    passwort = m_passwoerter.takeFirst();
+    return true;
+}
+
+} // namespace kivo

@@ -1,0 +1,41 @@
+#pragma once
+#include "common/Dialoge.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace kivo {
+
+// Answers questions from a prepared list and records everything it is shown.
+// Used by the tests; when the list runs out the fallback answer is given.
+class SkriptDialoge : public Dialoge {
+public:
+    struct Eintrag {
+        MeldungsArt art;
+        QString text;
+    };
+
+    void antworten(std::initializer_list<Antwort> antworten) { m_antworten.append(QList<Antwort>(antworten)); }
+    void passwoerter(const QStringList& liste) { m_passwoerter.append(liste); }
+    void setzeErsatzAntwort(Antwort a) { m_ersatz = a; }
+
+    const QList<Eintrag>& meldungen() const { return m_meldungen; }
+    const QStringList& fragen() const { return m_fragen; }
+    QStringList texte() const;
+    void leeren() { m_meldungen.clear(); m_fragen.clear(); }
+
+    void meldung(MeldungsArt art, const QString& text) override;
+    Antwort frageJaNein(const QString& text, MeldungsArt art) override;
+    Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art) override;
+    bool passwortAbfragen(const QString& titel, const QString& text, QString& passwort) override;
+
+private:
+    Antwort naechste();
+    QList<Antwort> m_antworten;
+    QStringList m_passwoerter;
+    QList<Eintrag> m_meldungen;
+    QStringList m_fragen;
+    Antwort m_ersatz = Antwort::Nein;
+};
+
+} // namespace kivo

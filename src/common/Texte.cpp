@@ -1,0 +1,41 @@
+#include "common/Texte.h"
+
+namespace kivo {
+
+QString GrossSchreiben(const QString& text)
+{
+    QString ergebnis = text;
+    for (QChar& c : ergebnis) {
+        const char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z')
+            c = QChar(char16_t(u - 32));
+        else if (u == u'ä')
+            c = QChar(u'Ä');
+        else if (u == u'ö')
+            c = QChar(u'Ö');
+        else if (u == u'ü')
+            c = QChar(u'Ü');
+    }
+    return ergebnis;
+}
+
+bool NamenGleich(const QString& a, const QString& b)
+{
+    return GrossSchreiben(a) == GrossSchreiben(b);
+}
+
+QString MitTrenner(const QString& verzeichnis)
+{
+    if (verzeichnis.isEmpty() || verzeichnis.endsWith(QLatin1Char('/')))
+        return verzeichnis;
+    return verzeichnis + QLatin1Char('/');
+}
+
+int GanzzahlAusText(const QString& text, int ersatz)
+{
+    bool ok = false;
+    const int wert = text.trimmed().toInt(&ok);
+    return ok ? wert : ersatz;
+}
+
+} // namespace kivo

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+namespace kivo {
+
+// Upper-casing for name comparisons: a-z and ä, ö, ü become capitals,
+// every other character stays as it is (ß, accented letters, digits).
+QString GrossSchreiben(const QString& text);
+
+// Case-insensitive comparison under the rule above.
+bool NamenGleich(const QString& a, const QString& b);
+
+// Adds a trailing "/" to a directory unless it already ends with one.
+QString MitTrenner(const QString& verzeichnis);
+
+// Integer value of a text, or the fallback when the text is not a whole number.
+int GanzzahlAusText(const QString& text, int ersatz);
+
+} // namespace kivo

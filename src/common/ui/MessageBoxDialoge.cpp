@@ -1,0 +1,75 @@
+#include "common/ui/MessageBoxDialoge.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace kivo {
+
+namespace {
+
+QMessageBox::Icon symbol(MeldungsArt art)
+{
+    switch (art) {
+    case MeldungsArt::Fehler: return QMessageBox::Critical;
+    case MeldungsArt::Warnung: return QMessageBox::Warning;
+    case MeldungsArt::Bestaetigung: return QMessageBox::Question;
+    default: return QMessageBox::Information;
+    }
+}
+
+QString titel(MeldungsArt art)
+{
+    switch (art) {
+    case MeldungsArt::Fehler: return QStringLiteral("Fehler");
+    case MeldungsArt::Warnung: return QStringLiteral("Warnung");
+    case MeldungsArt::Bestaetigung: return QStringLiteral("Bestätigung");
+    default: return QStringLiteral("Information");
+    }
+}
+
+int zeigen(QWidget* eltern, MeldungsArt art, const QString& text, QMessageBox::StandardButtons knoepfe)
+{
+    QMessageBox box(symbol(art), titel(art), text, knoepfe, eltern);
+    if (box.button(QMessageBox::Yes))
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+    if (box.button(QMessageBox::No))
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+    if (box.button(QMessageBox::Cancel))
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    return box.exec();
+}
+
+} // namespace
+
+void MessageBoxDialoge::meldung(MeldungsArt art, const QString& text)
+{
+    zeigen(m_eltern, art, text, QMessageBox::Ok);
+}
+
+Antwort MessageBoxDialoge::frageJaNein(const QString& text, MeldungsArt art)
+{
+    return zeigen(m_eltern, art, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes ? Antwort::Ja : Antwort::Nein;
+}
+
+Antwort MessageBoxDialoge::frageJaNeinAbbrechen(const QString& text, MeldungsArt art)
+{
+    switch (zeigen(m_eltern, art, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return Antwort::Ja;
+    case QMessageBox::No: return Antwort::Nein;
+    default: return Antwort::Abbrechen;
+    }
+}
+
+bool MessageBoxDialoge::passwortAbfragen(const QString& ueberschrift, const QString& text, QString& passwort)
+{
+    bool ok = false;
+    const QString eingabe = QInputDialog::getText(m_eltern, ueberschrift, text, QLineEdit::Password, QString(), &ok);
+    if (ok)
+        passwort = eingabe;
+    return ok;
+}
+
+} // namespace kivo

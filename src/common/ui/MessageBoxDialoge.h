@@ -1,0 +1,23 @@
+#pragma once
+#include "common/Dialoge.h"
+
+class QWidget;
+
+namespace kivo {
+
+// The program's questions and messages as message boxes.
+class MessageBoxDialoge : public Dialoge {
+public:
+    explicit MessageBoxDialoge(QWidget* eltern = nullptr) : m_eltern(eltern) {}
+    void setzeEltern(QWidget* eltern) { m_eltern = eltern; }
+
+    void meldung(MeldungsArt art, const QString& text) override;
+    Antwort frageJaNein(const QString& text, MeldungsArt art) override;
+    Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art) override;
+    bool passwortAbfragen(const QString& titel, const QString& text, QString& passwort) override;
+
+private:
+    QWidget* m_eltern;
+};
+
+} // namespace kivo

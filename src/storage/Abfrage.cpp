@@ -1,0 +1,288 @@
+#define SQLITE_HAS_CODEC 1
+#include "storage/Abfrage.h"
+
+#include <sqlite3.h>
+
+namespace kivo::storage {
+
+QString DatumAlsText(const QDate& datum)
+{
+    return datum.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
+
+QString ZeitpunktAlsText(const QDateTime& zeitpunkt)
+{
+    return zeitpunkt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime ZeitpunktAusText(const QString& text)
+{
+    const QString t = text.trimmed();
+    QDateTime zeit = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!zeit.isValid())
+        zeit = QDateTime::fromString(t, Qt::ISODate);
+    if (!zeit.isValid()) {
+        const QDate datum = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (datum.isValid())
+            zeit = QDateTime(datum, QTime(0, 0));
+    }
+    return zeit;
+}
+
+Abfrage::Abfrage(Datenbank& db, const QString& sql) : m_db(db), m_sql(sql)
+{
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db.m_db, text.constData(), int(text.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fehlerWerfen(db.m_db, rc, sql);
+    m_schreibend = m_stmt && !sqlite3_stmt_readonly(m_stmt);
+}
+
+Abfrage::~Abfrage()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Abfrage::bindenIntern(int position, const QVariant& wert)
+{
+    int rc = SQLITE_OK;
+    if (!wert.isValid() || wert.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, position);
+    } else {
+        switch (wert.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, position, wert.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::ULongLong:
+        case QMetaType::ULong:
+        case QMetaType::Char:
+        case QMetaType::UChar:
+            rc = sqlite3_bind_int64(m_stmt, position, wert.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, position, wert.toDouble());
+            break;
+        case QMetaType::QDate: {
+            const QDate d = wert.toDate();
+            if (!d.isValid())
+                rc = sqlite3_bind_null(m_stmt, position);
+            else {
+                const QByteArray t = DatumAlsText(d).toUtf8();
+                rc = sqlite3_bind_text(m_stmt, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QDateTime d = wert.toDateTime();
+            if (!d.isValid())
+                rc = sqlite3_bind_null(m_stmt, position);
+            else {
+                const QByteArray t = ZeitpunktAlsText(d).toUtf8();
+                rc = sqlite3_bind_text(m_stmt, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray b = wert.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, position, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = wert.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        fehlerWerfen(m_db.m_db, rc, m_sql);
+}
+
+Abfrage& Abfrage::binden(int position, const QVariant& wert)
+{
+    bindenIntern(position, wert);
+    return *this;
+}
+
+Abfrage& Abfrage::binden(const QString& name, const QVariant& wert)
+{
+    const int position = sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData());
+    if (position == 0)
+        throw DbFehler(QStringLiteral("Unbekannter Parameter %1 in: %2").arg(name, m_sql));
+    bindenIntern(position, wert);
+    return *this;
+}
+
+Abfrage& Abfrage::bindenAlle(const QVariantList& werte)
+{
+    if (werte.size() != sqlite3_bind_parameter_count(m_stmt))
+        throw DbFehler(QStringLiteral("Falsche Anzahl an Parametern (%1) für: %2").arg(werte.size()).arg(m_sql));
+    for (int i = 0; i < werte.size(); ++i)
+        bindenIntern(i + 1, werte[i]);
+    return *this;
+}
+
+bool Abfrage::naechste()
+{
+    if (m_schreibend)
+        m_db.schreibzugriffPruefen();
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_stmt);
+    fehlerWerfen(m_db.m_db, rc, m_sql);
+}
+
+void Abfrage::ausfuehren()
+{
+    while (naechste()) {
+    }
+}
+
+void Abfrage::zuruecksetzen()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Abfrage::spaltenAnzahl() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString Abfrage::spaltenName(int spalte) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, spalte));
+}
+
+int Abfrage::spaltenIndex(const QString& name) const
+{
+    const int anzahl = spaltenAnzahl();
+    for (int i = 0; i < anzahl; ++i)
+        if (spaltenName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int Abfrage::index(const QString& name) const
+{
+    const int i = spaltenIndex(name);
+    if (i < 0)
+        throw DbFehler(QStringLiteral("Unbekannte Spalte %1 in: %2").arg(name, m_sql));
+    return i;
+}
+
+bool Abfrage::istNull(int spalte) const
+{
+    return sqlite3_column_type(m_stmt, spalte) == SQLITE_NULL;
+}
+
+bool Abfrage::istNull(const QString& name) const { return istNull(index(name)); }
+
+QVariant Abfrage::wert(int spalte) const
+{
+    switch (sqlite3_column_type(m_stmt, spalte)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(m_stmt, spalte)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, spalte));
+    case SQLITE_TEXT: return QVariant(text(spalte));
+    case SQLITE_BLOB: return QVariant(binaer(spalte));
+    default: return QVariant();
+    }
+}
+
+QVariant Abfrage::wert(const QString& name) const { return wert(index(name)); }
+
+qint64 Abfrage::ganzzahl(int spalte, qint64 vorgabe) const
+{
+    switch (sqlite3_column_type(m_stmt, spalte)) {
+    case SQLITE_NULL: return vorgabe;
+    case SQLITE_TEXT: {
+        bool ok = false;
+        const qint64 w = text(spalte).trimmed().toLongLong(&ok);
+        return ok ? w : vorgabe;
+    }
+    default: return sqlite3_column_int64(m_stmt, spalte);
+    }
+}
+
+qint64 Abfrage::ganzzahl(const QString& name, qint64 vorgabe) const { return ganzzahl(index(name), vorgabe); }
+
+double Abfrage::zahl(int spalte, double vorgabe) const
+{
+    switch (sqlite3_column_type(m_stmt, spalte)) {
+    case SQLITE_NULL: return vorgabe;
+    case SQLITE_TEXT: {
+        bool ok = false;
+        const double w = text(spalte).trimmed().toDouble(&ok);
+        return ok ? w : vorgabe;
+    }
+    default: return sqlite3_column_double(m_stmt, spalte);
+    }
+}
+
+double Abfrage::zahl(const QString& name, double vorgabe) const { return zahl(index(name), vorgabe); }
+
+QString Abfrage::text(int spalte, const QString& vorgabe) const
+{
+    if (sqlite3_column_type(m_stmt, spalte) == SQLITE_NULL)
+        return vorgabe;
+    const auto* roh = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, spalte));
+    return QString::fromUtf8(roh, sqlite3_column_bytes(m_stmt, spalte));
+}
+
+QString Abfrage::text(const QString& name, const QString& vorgabe) const { return text(index(name), vorgabe); }
+
+bool Abfrage::janein(int spalte, bool vorgabe) const
+{
+    switch (sqlite3_column_type(m_stmt, spalte)) {
+    case SQLITE_NULL: return vorgabe;
+    case SQLITE_TEXT: {
+        const QString t = text(spalte).trimmed();
+        if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        bool ok = false;
+        const qint64 w = t.toLongLong(&ok);
+        return ok ? w != 0 : vorgabe;
+    }
+    default: return sqlite3_column_int64(m_stmt, spalte) != 0;
+    }
+}
+
+bool Abfrage::janein(const QString& name, bool vorgabe) const { return janein(index(name), vorgabe); }
+
+QDateTime Abfrage::zeitpunkt(int spalte, const QDateTime& vorgabe) const
+{
+    if (sqlite3_column_type(m_stmt, spalte) != SQLITE_TEXT)
+        return vorgabe;
+    const QDateTime z = ZeitpunktAusText(text(spalte));
+    return z.isValid() ? z : vorgabe;
+}
+
+QDateTime Abfrage::zeitpunkt(const QString& name, const QDateTime& vorgabe) const { return zeitpunkt(index(name), vorgabe); }
+
+QDate Abfrage::datum(int spalte, const QDate& vorgabe) const
+{
+    const QDateTime z = zeitpunkt(spalte, QDateTime());
+    return z.isValid() ? z.date() : vorgabe;
+}
+
+QDate Abfrage::datum(const QString& name, const QDate& vorgabe) const { return datum(index(name), vorgabe); }
+
+QByteArray Abfrage::binaer(int spalte) const
+{
+    const void* daten = sqlite3_column_blob(m_stmt, spalte);
+    return QByteArray(static_cast<const char*>(daten), sqlite3_column_bytes(m_stmt, spalte));
+}
+
+} // namespace kivo::storage

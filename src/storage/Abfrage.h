@@ -1,0 +1,77 @@
+#pragma once
+#include "storage/Datenbank.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+namespace kivo::storage {
+
+// A prepared statement. Values are bound, never pasted into the text.
+// Typed reads take the caller's default for NULL, so a yes/no column that
+// holds nothing reads as whatever the caller says it means.
+class Abfrage {
+public:
+    Abfrage(Datenbank& db, const QString& sql);
+    ~Abfrage();
+    Abfrage(const Abfrage&) = delete;
+    Abfrage& operator=(const Abfrage&) = delete;
+
+    // Binding: 1-based position or ":name". Conversions: bool -> -1/0,
+    // QDate/QDateTime -> ISO text, invalid QVariant or invalid date -> NULL.
+    Abfrage& binden(int position, const QVariant& wert);
+    Abfrage& binden(const QString& name, const QVariant& wert);
+    Abfrage& bindenAlle(const QVariantList& werte);
+
+    // Steps to the next row; false when there is none.
+    bool naechste();
+    // Runs to completion (for statements without result rows).
+    void ausfuehren();
+    // Allows a new run with new bindings.
+    void zuruecksetzen();
+
+    int spaltenAnzahl() const;
+    QString spaltenName(int spalte) const;
+    // Column index by name, case-insensitive; -1 when missing.
+    int spaltenIndex(const QString& name) const;
+
+    bool istNull(int spalte) const;
+    bool istNull(const QString& name) const;
+    QVariant wert(int spalte) const;
+    QVariant wert(const QString& name) const;
+
+    qint64 ganzzahl(int spalte, qint64 vorgabe = 0) const;
+    qint64 ganzzahl(const QString& name, qint64 vorgabe = 0) const;
+    double zahl(int spalte, double vorgabe = 0.0) const;
+    double zahl(const QString& name, double vorgabe = 0.0) const;
+    QString text(int spalte, const QString& vorgabe = QString()) const;
+    QString text(const QString& name, const QString& vorgabe = QString()) const;
+    // Yes/no: non-zero is true.
+    bool janein(int spalte, bool vorgabe) const;
+    bool janein(const QString& name, bool vorgabe) const;
+    QDate datum(int spalte, const QDate& vorgabe = QDate()) const;
+    QDate datum(const QString& name, const QDate& vorgabe = QDate()) const;
+    QDateTime zeitpunkt(int spalte, const QDateTime& vorgabe = QDateTime()) const;
+    QDateTime zeitpunkt(const QString& name, const QDateTime& vorgabe = QDateTime()) const;
+    QByteArray binaer(int spalte) const;
+
+private:
+    int index(const QString& name) const;
+    void bindenIntern(int position, const QVariant& wert);
+
+    Datenbank& m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+    bool m_schreibend = false;
+};
+
+// Text forms of dates in the files.
+QString DatumAlsText(const QDate& datum);
+QString ZeitpunktAlsText(const QDateTime& zeitpunkt);
+QDateTime ZeitpunktAusText(const QString& text);
+
+} // namespace kivo::storage

@@ -1,0 +1,246 @@
+#define SQLITE_HAS_CODEC 1
+#include "storage/Datenbank.h"
+#include "storage/Abfrage.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace kivo::storage {
+
+namespace {
+
+// Several workstations share the files on a network folder: wait for a lock
+// rather than fail at once.
+constexpr int kWarteZeitMs = 15000;
+
+QString klareMeldung(sqlite3* db, int rc)
+{
+    const QString engine = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if ((rc & 0xff) == SQLITE_CONSTRAINT) {
+        // Column length checks are named "Laenge_<column>_<size>".
+        static const QRegularExpression laenge(QStringLiteral("Laenge_(.+)_(\\d+)"));
+        const auto treffer = laenge.match(engine);
+        if (treffer.hasMatch())
+            return QStringLiteral("Der Text für das Feld \"%1\" ist länger als die erlaubten %2 Zeichen.")
+                .arg(treffer.captured(1), treffer.captured(2));
+    }
+    if ((rc & 0xff) == SQLITE_NOTADB)
+        return QStringLiteral("Die Datei ist keine Datenbank oder das Datenbankkennwort ist falsch.");
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return QStringLiteral("Die Datenbank wird gerade von einem anderen Arbeitsplatz benutzt (%1).").arg(engine);
+    return engine;
+}
+
+} // namespace
+
+void fehlerWerfen(sqlite3* db, int rc, const QString& kontext)
+{
+    QString text = klareMeldung(db, rc);
+    if (!kontext.isEmpty())
+        text += QStringLiteral(" [") + kontext + QLatin1Char(']');
+    throw DbFehler(text, rc);
+}
+
+std::unique_ptr<Datenbank> Datenbank::oeffnen(const QString& pfad, const QString& passwort, Modus modus)
+{
+    if (modus == Modus::NurOeffnen && !QFileInfo::exists(pfad))
+        throw DbFehler(QStringLiteral("Die Datenbankdatei \"%1\" ist nicht vorhanden.").arg(pfad));
+
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    if (modus == Modus::OeffnenOderAnlegen)
+        flags |= SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(pfad.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = QStringLiteral("Die Datenbankdatei \"%1\" kann nicht geöffnet werden: %2")
+                                 .arg(pfad, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        sqlite3_close(db);
+        throw DbFehler(text, rc);
+    }
+    std::unique_ptr<Datenbank> datenbank(new Datenbank(db, pfad));
+
+    if (!passwort.isEmpty()) {
+        const QByteArray schluessel = passwort.toUtf8();
+        rc = sqlite3_key(db, schluessel.constData(), int(schluessel.size()));
+        if (rc != SQLITE_OK)
+            fehlerWerfen(db, rc, QStringLiteral("Schlüssel setzen"));
+    }
+    // A plain SQLite library ignores the key silently; refuse to write
+    // unencrypted data through it.
+    if (datenbank->cipherVersion().isEmpty())
+        throw DbFehler(QStringLiteral("Die Datenbankbibliothek verschlüsselt nicht. Die Datei \"%1\" wird nicht geöffnet.").arg(pfad));
+
+    sqlite3_busy_timeout(db, kWarteZeitMs);
+    // The first read proves the key.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw DbFehler(QStringLiteral("Die Datenbankdatei \"%1\" kann nicht geöffnet werden: %2")
+                           .arg(pfad, klareMeldung(db, rc)), rc);
+    // Rollback journal: a write-ahead log does not work on shared network folders.
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fehlerWerfen(db, rc, QStringLiteral("journal_mode"));
+    return datenbank;
+}
+
+Datenbank::~Datenbank()
+{
+    if (m_db) {
+        if (m_transaktionsTiefe > 0)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(m_db);
+    }
+}
+
+QString Datenbank::cipherVersion()
+{
+    sqlite3_stmt* stmt = nullptr;
+    QString version;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA cipher_version", -1, &stmt, nullptr) == SQLITE_OK) {
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(stmt, 0);
+            if (text)
+                version = QString::fromUtf8(reinterpret_cast<const char*>(text));
+        }
+    }
+    sqlite3_finalize(stmt);
+    return version;
+}
+
+void Datenbank::schreibzugriffPruefen()
+{
+    if (m_schreibfehlerNach < 0)
+        return;
+    if (m_schreibfehlerNach == 0) {
+        m_schreibfehlerNach = -1;
+        throw DbFehler(QStringLiteral("Schreibfehler (simuliert)"), SQLITE_IOERR);
+    }
+    --m_schreibfehlerNach;
+}
+
+void Datenbank::ausfuehren(const QString& sql, const QVariantList& parameter)
+{
+    Abfrage abfrage(*this, sql);
+    abfrage.bindenAlle(parameter);
+    abfrage.ausfuehren();
+}
+
+void Datenbank::skriptAusfuehren(const QString& sql)
+{
+    char* fehler = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &fehler);
+    if (rc != SQLITE_OK) {
+        const QString text = fehler ? QString::fromUtf8(fehler) : QString();
+        sqlite3_free(fehler);
+        fehlerWerfen(m_db, rc, text);
+    }
+}
+
+QVariant Datenbank::einzelwert(const QString& sql, const QVariantList& parameter)
+{
+    Abfrage abfrage(*this, sql);
+    abfrage.bindenAlle(parameter);
+    if (!abfrage.naechste())
+        return QVariant();
+    return abfrage.wert(0);
+}
+
+qint64 Datenbank::letzteId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Datenbank::geaenderteZeilen() const
+{
+    return sqlite3_changes(m_db);
+}
+
+QString Datenbank::Bezeichner(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QStringList Datenbank::tabellen()
+{
+    QStringList liste;
+    Abfrage abfrage(*this, QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    while (abfrage.naechste())
+        liste << abfrage.text(0);
+    return liste;
+}
+
+bool Datenbank::tabelleVorhanden(const QString& tabelle)
+{
+    // Also finds the engine's own tables (the counter table among them).
+    return einzelwert(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND UPPER(name)=UPPER(?)"),
+                      {tabelle}).toLongLong() > 0;
+}
+
+QList<SpaltenInfo> Datenbank::spalten(const QString& tabelle)
+{
+    QList<SpaltenInfo> liste;
+    Abfrage abfrage(*this, QStringLiteral("PRAGMA table_info(%1)").arg(Bezeichner(tabelle)));
+    while (abfrage.naechste())
+        liste.append({abfrage.text(1), abfrage.text(2), abfrage.ganzzahl(5) != 0});
+    return liste;
+}
+
+QList<IndexInfo> Datenbank::indizes(const QString& tabelle)
+{
+    QList<IndexInfo> liste;
+    {
+        Abfrage abfrage(*this, QStringLiteral("PRAGMA index_list(%1)").arg(Bezeichner(tabelle)));
+        while (abfrage.naechste())
+            liste.append({abfrage.text(1), abfrage.ganzzahl(2) != 0, {}, {}});
+    }
+    for (auto& index : liste) {
+        Abfrage info(*this, QStringLiteral("PRAGMA index_info(%1)").arg(Bezeichner(index.name)));
+        while (info.naechste())
+            index.spalten << info.text(2);
+        index.sql = einzelwert(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name=?"),
+                               {index.name}).toString();
+    }
+    return liste;
+}
+
+Transaktion::Transaktion(Datenbank& db) : m_db(db), m_ebene(db.m_transaktionsTiefe)
+{
+    if (m_ebene == 0)
+        // Take the write lock at once: two workstations that both read first
+        // and then write would otherwise dead-lock each other.
+        m_db.skriptAusfuehren(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        m_db.skriptAusfuehren(QStringLiteral("SAVEPOINT ebene%1").arg(m_ebene));
+    ++m_db.m_transaktionsTiefe;
+}
+
+Transaktion::~Transaktion()
+{
+    if (!m_offen)
+        return;
+    --m_db.m_transaktionsTiefe;
+    if (m_ebene == 0)
+        sqlite3_exec(m_db.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    else {
+        const QByteArray sql = QStringLiteral("ROLLBACK TO ebene%1; RELEASE ebene%1").arg(m_ebene).toUtf8();
+        sqlite3_exec(m_db.m_db, sql.constData(), nullptr, nullptr, nullptr);
+    }
+}
+
+void Transaktion::bestaetigen()
+{
+    if (!m_offen)
+        return;
+    if (m_ebene == 0)
+        m_db.skriptAusfuehren(QStringLiteral("COMMIT"));
+    else
+        m_db.skriptAusfuehren(QStringLiteral("RELEASE ebene%1").arg(m_ebene));
+    m_offen = false;
+    --m_db.m_transaktionsTiefe;
+}
+
+} // namespace kivo::storage

@@ -1,0 +1,106 @@
+#pragma once
+#include "storage/DbFehler.h"
+
+#include <QString>
+#include <QStringList>
+#include <QList>
+#include <memory>
+
+struct sqlite3;
+
+namespace kivo::storage {
+
+class Abfrage;
+
+// One column of a table as the engine reports it.
+struct SpaltenInfo {
+    QString name;
+    QString deklarierterTyp;   // e.g. "VARCHAR(50)", "INTEGER"
+    bool primaerschluessel = false;
+};
+
+// One index of a table.
+struct IndexInfo {
+    QString name;
+    bool eindeutig = false;
+    QStringList spalten;
+    QString sql;               // statement that created it (empty for engine-made ones)
+};
+
+// One encrypted database file. All statements run with bound parameters;
+// identifiers that are not user input are quoted with Bezeichner().
+class Datenbank {
+public:
+    enum class Modus { NurOeffnen, OeffnenOderAnlegen };
+
+    // Opens (or creates) the file with the password. Throws DbFehler when the
+    // file is missing, the password is wrong, or the linked engine does not
+    // encrypt. An empty password opens an unencrypted file.
+    static std::unique_ptr<Datenbank> oeffnen(const QString& pfad, const QString& passwort,
+                                              Modus modus = Modus::NurOeffnen);
+    ~Datenbank();
+    Datenbank(const Datenbank&) = delete;
+    Datenbank& operator=(const Datenbank&) = delete;
+
+    const QString& pfad() const { return m_pfad; }
+
+    // Runs one statement with positional parameters (?1, ?2 ... or ?).
+    void ausfuehren(const QString& sql, const QVariantList& parameter = {});
+    // Runs a fixed script of several statements without parameters.
+    void skriptAusfuehren(const QString& sql);
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant einzelwert(const QString& sql, const QVariantList& parameter = {});
+
+    qint64 letzteId() const;
+    int geaenderteZeilen() const;
+
+    // Schema access.
+    QStringList tabellen();
+    bool tabelleVorhanden(const QString& tabelle);
+    QList<SpaltenInfo> spalten(const QString& tabelle);
+    QList<IndexInfo> indizes(const QString& tabelle);
+
+    // Engine version of the cipher, empty when the engine does not encrypt.
+    QString cipherVersion();
+
+    // Quotes an identifier for use in a statement.
+    static QString Bezeichner(const QString& name);
+
+    // Test hook: after n further successful writing statements the next one
+    // fails as if the disk had failed. -1 switches it off.
+    void setzeSchreibfehlerNach(int n) { m_schreibfehlerNach = n; }
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    friend class Abfrage;
+    friend class Transaktion;
+    Datenbank(sqlite3* db, QString pfad) : m_db(db), m_pfad(std::move(pfad)) {}
+    void schreibzugriffPruefen();
+
+    sqlite3* m_db = nullptr;
+    QString m_pfad;
+    int m_transaktionsTiefe = 0;
+    int m_schreibfehlerNach = -1;
+};
+
+// Rolls back unless confirmed. Nested transactions become savepoints.
+class Transaktion {
+public:
+    explicit Transaktion(Datenbank& db);
+    ~Transaktion();
+    Transaktion(const Transaktion&) = delete;
+    Transaktion& operator=(const Transaktion&) = delete;
+
+    void bestaetigen();
+
+private:
+    Datenbank& m_db;
+    int m_ebene;
+    bool m_offen = true;
+};
+
+// Throws a DbFehler built from the engine's current error.
+[[noreturn]] void fehlerWerfen(sqlite3* db, int rc, const QString& kontext);
+
+} // namespace kivo::storage

@@ -1,0 +1,120 @@
+#include "storage/Datenwurzel.h"
+#include "storage/DbFehler.h"
+#include "storage/Pfade.h"
+#include "storage/Stammdaten.h"
+#include "storage/StrukturAnpassen.h"
+#include "storage/Verzeichnisse.h"
+#include "common/IniDatei.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+static void ressourcenLaden()
+{
+    Q_INIT_RESOURCE(stammdaten);
+}
+
+namespace kivo::storage {
+
+const QStringList& MdbdfNamen()
+{
+    static const QStringList namen = {QStringLiteral("bereich.mdbdf"), QStringLiteral("daten.mdbdf"),
+                                      QStringLiteral("archiv.mdbdf"), QStringLiteral("zhk_log.mdbdf")};
+    return namen;
+}
+
+namespace {
+
+void verzeichnisAnlegen(const QString& pfad)
+{
+    if (!QDir().mkpath(pfad))
+        throw DbFehler(QStringLiteral("Das Verzeichnis \"%1\" kann nicht angelegt werden.").arg(pfad));
+}
+
+void dateiSchreiben(const QString& quelle, const QString& ziel)
+{
+    QFile ein(quelle);
+    if (!ein.open(QIODevice::ReadOnly))
+        throw DbFehler(QStringLiteral("Die mitgelieferte Datei \"%1\" fehlt.").arg(quelle));
+    QFile aus(ziel);
+    if (!aus.open(QIODevice::WriteOnly | QIODevice::Truncate) || aus.write(ein.readAll()) < 0)
+        throw DbFehler(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(ziel));
+}
+
+void anpassen(const QString& root, const QString& definition, const QString& datei, const QString& passwort,
+              StrukturPruefung& ergebnis)
+{
+    const QString anzeige = QDir(root).relativeFilePath(datei);
+    try {
+        StrukturBericht bericht;
+        if (!StrukturAnpassen(MdbdfDateiName(root, definition), datei, passwort, &bericht)) {
+            ergebnis.zeilen << QStringLiteral("%1: Strukturdatei %2 fehlt").arg(anzeige, definition);
+            ++ergebnis.fehler;
+            return;
+        }
+        if (bericht.aenderungen.isEmpty())
+            ergebnis.zeilen << QStringLiteral("%1: keine Änderung").arg(anzeige);
+        for (const auto& zeile : bericht.aenderungen)
+            ergebnis.zeilen << QStringLiteral("%1: %2").arg(anzeige, zeile);
+    } catch (const DbFehler& f) {
+        ergebnis.zeilen << QStringLiteral("%1: Fehler: %2").arg(anzeige, f.meldung());
+        ++ergebnis.fehler;
+    }
+}
+
+} // namespace
+
+QStringList DatenwurzelEinrichten(const QString& root, const QString& passwort)
+{
+    ressourcenLaden();
+    QStringList protokoll;
+    for (const QString& unter : {QString(), QStringLiteral("daten"), QStringLiteral("mdbdfs"),
+                                 QStringLiteral("TEMP"), QStringLiteral("Sicherungen")})
+        verzeichnisAnlegen(QDir(root).filePath(unter));
+
+    for (const QString& name : MdbdfNamen())
+        dateiSchreiben(QStringLiteral(":/mdbdfs/") + name, MdbdfDateiName(root, name));
+    protokoll << QStringLiteral("Strukturdateien nach %1 geschrieben").arg(MdbdfVerzeichnis(root));
+
+    StammdatenAufbauen(StammDateiName(root), passwort);
+    protokoll << QStringLiteral("Stammdatei %1 aufgebaut").arg(StammDateiName(root));
+
+    StrukturAnpassen(MdbdfDateiName(root, QStringLiteral("zhk_log.mdbdf")), LogDateiName(root), passwort);
+    protokoll << QStringLiteral("Protokolldatei %1 angepasst").arg(LogDateiName(root));
+
+    const QString optionen = OptionenDateiName(root);
+    if (!QFileInfo::exists(optionen)) {
+        IniDatei ini;
+        ini.setzen(QStringLiteral("System"), QStringLiteral("Online"), QStringLiteral("0"));
+        ini.setzen(QStringLiteral("System"), QStringLiteral("FidurantMailVerschluesselung"), QStringLiteral("0"));
+        ini.setzen(QStringLiteral("System"), QStringLiteral("SteuerErmaessigungVon"), QString());
+        ini.setzen(QStringLiteral("System"), QStringLiteral("SteuerErmaessigungBis"), QString());
+        if (!ini.schreiben(optionen))
+            throw DbFehler(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(optionen));
+        protokoll << QStringLiteral("Einstellungsdatei %1 angelegt").arg(optionen);
+    }
+    return protokoll;
+}
+
+StrukturPruefung AlleStrukturenAnpassen(const QString& root, const QString& passwort)
+{
+    StrukturPruefung ergebnis;
+    anpassen(root, QStringLiteral("zhk_log.mdbdf"), LogDateiName(root), passwort, ergebnis);
+    for (const QString& bereich : BereicheAuflisten(root)) {
+        const QString bereichDatei = BereichDateiName(root, bereich);
+        if (QFileInfo::exists(bereichDatei))
+            anpassen(root, QStringLiteral("bereich.mdbdf"), bereichDatei, passwort, ergebnis);
+        const QDir dir(BereichVerzeichnis(root, bereich));
+        for (const QString& archiv : dir.entryList({QStringLiteral("archiv_*.mdb")}, QDir::Files, QDir::Name))
+            anpassen(root, QStringLiteral("archiv.mdbdf"), dir.filePath(archiv), passwort, ergebnis);
+        for (const QString& mnr : BetriebeAuflisten(root, bereich)) {
+            const QString daten = DatenDateiName(root, bereich, mnr);
+            if (QFileInfo::exists(daten))
+                anpassen(root, QStringLiteral("daten.mdbdf"), daten, passwort, ergebnis);
+        }
+    }
+    return ergebnis;
+}
+
+} // namespace kivo::storage

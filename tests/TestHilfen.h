@@ -1,0 +1,32 @@
+#pragma once
+#include "storage/Datenbank.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kivo::test {
+
+inline const QString kPasswort = QStringLiteral("velktor2861");
+
+// A fresh directory per test.
+class TempVerzeichnisTest : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString pfad(const QString& name) const { return tmp.filePath(name); }
+    // Writes a text file (UTF-8) below the directory and returns its path.
+    QString schreiben(const QString& name, const QByteArray& inhalt) const;
+    std::unique_ptr<storage::Datenbank> neueDb(const QString& name) const;
+};
+
+// A data root set up once for the whole test program (init is slow-ish:
+// it builds the reference file). Tests must not change it.
+const QString& GemeinsameDatenwurzel();
+
+} // namespace kivo::test
+
+// Lets gtest print QString values in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE

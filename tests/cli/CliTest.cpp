@@ -1,0 +1,92 @@
+#include "storage/Abfrage.h"
+#include "storage/Datenbank.h"
+#include "storage/Pfade.h"
+#include "storage/StrukturAnpassen.h"
+#include "TestHilfen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace kivo;
+
+namespace {
+
+struct Lauf {
+    int rc = -1;
+    QString aus;
+    QString err;
+};
+
+Lauf kivoCli(const QStringList& argumente)
+{
+    QProcess p;
+    p.start(QStringLiteral(KIVO_CLI), argumente);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class CliTest : public test::TempVerzeichnisTest {};
+
+TEST_F(CliTest, InitUndCheck)
+{
+    const QString root = pfad(QStringLiteral("kivo"));
+    Lauf l = kivoCli({QStringLiteral("init"), QStringLiteral("--root"), root});
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    for (const char* datei : {"zhk_stamm.mdb", "zhk_log.mdb", "optionen.ini", "mdbdfs/bereich.mdbdf", "mdbdfs/daten.mdbdf",
+                              "mdbdfs/archiv.mdbdf", "mdbdfs/zhk_log.mdbdf"})
+        EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + QString::fromLatin1(datei))) << datei;
+
+    // A company file of an older program version lacks a column and has a narrower one.
+    const QString daten = root + QStringLiteral("/daten/b1/50240/daten.mdb");
+    QDir().mkpath(QFileInfo(daten).absolutePath());
+    {
+        auto db = storage::Datenbank::oeffnen(daten, test::kPasswort, storage::Datenbank::Modus::OeffnenOderAnlegen);
+        db->ausfuehren(QStringLiteral("CREATE TABLE Firmendaten (MNr VARCHAR(10), Firmenname VARCHAR(30))"));
+        db->ausfuehren(QStringLiteral("INSERT INTO Firmendaten VALUES ('50240', 'Müller & Söhne')"));
+    }
+    l = kivoCli({QStringLiteral("check"), QStringLiteral("--root"), root});
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("daten/b1/50240/daten.mdb: Spalte Firmendaten.Inhaber angelegt"))) << l.aus.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("Spalte Firmendaten.Firmenname geändert auf VARCHAR(100)"))) << l.aus.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("Tabelle Erfassungen angelegt")));
+    auto db = storage::Datenbank::oeffnen(daten, test::kPasswort);
+    EXPECT_EQ(db->einzelwert(QStringLiteral("SELECT Firmenname FROM Firmendaten")).toString(), QStringLiteral("Müller & Söhne"));
+
+    // The plain SQLite tool cannot read what was written.
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (!sqlite3.isEmpty()) {
+        QProcess p;
+        p.start(sqlite3, {root + QStringLiteral("/zhk_stamm.mdb"), QStringLiteral("SELECT COUNT(*) FROM Banken;")});
+        p.waitForFinished(20000);
+        EXPECT_NE(p.exitCode(), 0);
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("not a database")));
+    }
+}
+
+TEST_F(CliTest, FehlerGebenDeutscheMeldungUndExitCode)
+{
+    Lauf l = kivoCli({QStringLiteral("check"), QStringLiteral("--root"), pfad(QStringLiteral("leer"))});
+    EXPECT_NE(l.rc, 0);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("kein eingerichtetes Datenverzeichnis"))) << l.err.toStdString();
+    l = kivoCli({QStringLiteral("unbekannt")});
+    EXPECT_EQ(l.rc, 2);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("Unbekannter Befehl")));
+    l = kivoCli({QStringLiteral("init"), QStringLiteral("--root")});
+    EXPECT_EQ(l.rc, 2);
+
+    // A file that is not a database is reported and makes check fail.
+    const QString root = pfad(QStringLiteral("kivo"));
+    ASSERT_EQ(kivoCli({QStringLiteral("init"), QStringLiteral("--root"), root}).rc, 0);
+    QDir().mkpath(root + QStringLiteral("/daten/b1/50240"));
+    QFile kaputt(root + QStringLiteral("/daten/b1/50240/daten.mdb"));
+    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
+    kaputt.write(QByteArray(2048, 'x'));
+    kaputt.close();
+    l = kivoCli({QStringLiteral("check"), QStringLiteral("--root"), root});
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("daten/b1/50240/daten.mdb: Fehler:"))) << l.aus.toStdString();
+}

@@ -1,0 +1,130 @@
+#include "storage/Abfrage.h"
+#include "storage/Datenbank.h"
+#include "TestHilfen.h"
+
+#include <QFile>
+
+using namespace kivo;
+using namespace kivo::storage;
+
+class DatenbankTest : public test::TempVerzeichnisTest {};
+
+TEST_F(DatenbankTest, DateiIstVerschluesseltUndNurMitKennwortLesbar)
+{
+    {
+        auto db = neueDb(QStringLiteral("a.mdb"));
+        EXPECT_FALSE(db->cipherVersion().isEmpty());
+        db->ausfuehren(QStringLiteral("CREATE TABLE T (Name VARCHAR(50))"));
+        db->ausfuehren(QStringLiteral("INSERT INTO T VALUES (?)"), {QStringLiteral("Geheimer Kunde")});
+    }
+    QFile roh(pfad(QStringLiteral("a.mdb")));
+    ASSERT_TRUE(roh.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = roh.readAll();
+    EXPECT_FALSE(inhalt.startsWith("SQLite format 3"));
+    EXPECT_FALSE(inhalt.contains("Geheimer Kunde"));
+
+    for (const QString& falsch : {QStringLiteral("falsch"), QString()}) {
+        try {
+            Datenbank::oeffnen(pfad(QStringLiteral("a.mdb")), falsch);
+            ADD_FAILURE() << "opened with wrong password";
+        } catch (const DbFehler& f) {
+            EXPECT_TRUE(f.meldung().contains(QStringLiteral("Datenbankkennwort ist falsch"))) << f.meldung().toStdString();
+        }
+    }
+    auto db = Datenbank::oeffnen(pfad(QStringLiteral("a.mdb")), test::kPasswort);
+    EXPECT_EQ(db->einzelwert(QStringLiteral("SELECT Name FROM T")).toString(), QStringLiteral("Geheimer Kunde"));
+}
+
+TEST_F(DatenbankTest, FehlendeDateiWirdNurAufWunschAngelegt)
+{
+    EXPECT_THROW(Datenbank::oeffnen(pfad(QStringLiteral("fehlt.mdb")), test::kPasswort), DbFehler);
+    EXPECT_FALSE(QFile::exists(pfad(QStringLiteral("fehlt.mdb"))));
+}
+
+TEST_F(DatenbankTest, TypenUndVorgabenBeiNull)
+{
+    auto db = neueDb(QStringLiteral("t.mdb"));
+    db->ausfuehren(QStringLiteral(
+        "CREATE TABLE T (JaNein SMALLINT, Zahl INTEGER, Betrag DOUBLE PRECISION, Datum TIMESTAMP, Text VARCHAR(20))"));
+    db->ausfuehren(QStringLiteral("INSERT INTO T VALUES (?, ?, ?, ?, ?)"),
+                   {true, 42, 12.34, QDate(2024, 2, 29), QStringLiteral("Ä'; DROP TABLE T; --")});
+    db->ausfuehren(QStringLiteral("INSERT INTO T VALUES (?, ?, ?, ?, ?)"), {false, QVariant(), QVariant(), QVariant(), QVariant()});
+    db->ausfuehren(QStringLiteral("INSERT INTO T (JaNein) VALUES (NULL)"));
+
+    Abfrage a(*db, QStringLiteral("SELECT * FROM T ORDER BY rowid"));
+    ASSERT_TRUE(a.naechste());
+    EXPECT_EQ(a.ganzzahl(QStringLiteral("janein")), -1);   // yes is stored as -1
+    EXPECT_TRUE(a.janein(QStringLiteral("JaNein"), false));
+    EXPECT_EQ(a.ganzzahl(QStringLiteral("Zahl")), 42);
+    EXPECT_DOUBLE_EQ(a.zahl(QStringLiteral("Betrag")), 12.34);
+    EXPECT_EQ(a.datum(QStringLiteral("Datum")), QDate(2024, 2, 29));
+    EXPECT_EQ(a.text(QStringLiteral("Text")), QStringLiteral("Ä'; DROP TABLE T; --"));
+    ASSERT_TRUE(a.naechste());
+    EXPECT_FALSE(a.janein(QStringLiteral("JaNein"), true));
+    EXPECT_EQ(a.ganzzahl(QStringLiteral("Zahl"), 7), 7);
+    EXPECT_DOUBLE_EQ(a.zahl(QStringLiteral("Betrag"), -1.0), -1.0);
+    EXPECT_EQ(a.datum(QStringLiteral("Datum"), QDate(2000, 1, 1)), QDate(2000, 1, 1));
+    EXPECT_EQ(a.text(QStringLiteral("Text"), QStringLiteral("leer")), QStringLiteral("leer"));
+    ASSERT_TRUE(a.naechste());
+    // A yes/no column holding nothing reads as the caller's default, either way.
+    EXPECT_TRUE(a.janein(0, true));
+    EXPECT_FALSE(a.janein(0, false));
+    EXPECT_FALSE(a.naechste());
+}
+
+TEST_F(DatenbankTest, ZuLangerTextGibtKlarenFehler)
+{
+    auto db = neueDb(QStringLiteral("l.mdb"));
+    db->ausfuehren(QStringLiteral("CREATE TABLE T (PLZ VARCHAR(5) CONSTRAINT \"Laenge_PLZ_5\" CHECK (length(PLZ) <= 5))"));
+    db->ausfuehren(QStringLiteral("INSERT INTO T VALUES (?)"), {QStringLiteral("01067")});
+    try {
+        db->ausfuehren(QStringLiteral("INSERT INTO T VALUES (?)"), {QStringLiteral("123456")});
+        ADD_FAILURE() << "too long text accepted";
+    } catch (const DbFehler& f) {
+        EXPECT_TRUE(f.meldung().contains(QStringLiteral("\"PLZ\" ist länger als die erlaubten 5 Zeichen"))) << f.meldung().toStdString();
+    }
+    EXPECT_EQ(db->einzelwert(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
+}
+
+TEST_F(DatenbankTest, TransaktionRolltZurueckWennNichtBestaetigt)
+{
+    auto db = neueDb(QStringLiteral("tx.mdb"));
+    db->ausfuehren(QStringLiteral("CREATE TABLE T (N INTEGER)"));
+    {
+        Transaktion t(*db);
+        db->ausfuehren(QStringLiteral("INSERT INTO T VALUES (1)"));
+        {
+            Transaktion innen(*db);
+            db->ausfuehren(QStringLiteral("INSERT INTO T VALUES (2)"));
+        }   // inner part rolled back alone
+        {
+            Transaktion innen(*db);
+            db->ausfuehren(QStringLiteral("INSERT INTO T VALUES (3)"));
+            innen.bestaetigen();
+        }
+        t.bestaetigen();
+    }
+    EXPECT_EQ(db->einzelwert(QStringLiteral("SELECT SUM(N) FROM T")).toInt(), 4);
+
+    // A write that fails half way leaves nothing of the step behind.
+    db->setzeSchreibfehlerNach(1);
+    try {
+        Transaktion t(*db);
+        db->ausfuehren(QStringLiteral("INSERT INTO T VALUES (10)"));
+        db->ausfuehren(QStringLiteral("INSERT INTO T VALUES (20)"));
+        t.bestaetigen();
+        ADD_FAILURE() << "simulated failure did not happen";
+    } catch (const DbFehler&) {
+    }
+    EXPECT_EQ(db->einzelwert(QStringLiteral("SELECT SUM(N) FROM T")).toInt(), 4);
+}
+
+TEST_F(DatenbankTest, ZweiterArbeitsplatzSiehtBestaetigteDaten)
+{
+    auto a = neueDb(QStringLiteral("geteilt.mdb"));
+    a->ausfuehren(QStringLiteral("CREATE TABLE T (N INTEGER)"));
+    auto b = Datenbank::oeffnen(pfad(QStringLiteral("geteilt.mdb")), test::kPasswort);
+    a->ausfuehren(QStringLiteral("INSERT INTO T VALUES (5)"));
+    EXPECT_EQ(b->einzelwert(QStringLiteral("SELECT N FROM T")).toInt(), 5);
+    EXPECT_EQ(a->einzelwert(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+}
