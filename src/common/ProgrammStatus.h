@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Datentypen.h"
+
 #include <QString>
 
 namespace kivo {
@@ -9,6 +11,7 @@ struct ProgrammStatus {
     QString KivoVerzeichnis;      // data root, always with trailing "/"
     QString DatenbankPasswort;    // installation's database password
     bool Online = false;          // hosted mode
+    tEndpunkte Endpunkte;         // the advisory firm's service addresses
 
     QString Bereich;              // data area (directory below daten/)
     QString MNr;                  // company
@@ -19,6 +22,11 @@ struct ProgrammStatus {
     QString Kuerzel;
     int UserStatus = 0;
     bool NurLesen = false;
+    bool HinweisImportKundenRechnungen = false;
+
+    tFirma Firma;
+    tOptionen Optionen;
+    QList<tBuchungsbereich> Buchungsbereiche;
 
     int ArbeitsMonat = 0;
     int ArbeitsJahr = 0;

@@ -1,0 +1,168 @@
+#include "app/Anmeldung.h"
+#include "accounts/Firmendaten.h"
+#include "app/Passwort.h"
+#include "common/Dialoge.h"
+#include "common/ProgrammStatus.h"
+#include "storage/Abfrage.h"
+#include "storage/DataModule.h"
+#include "storage/Pfade.h"
+#include "storage/Verzeichnisse.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+
+namespace kivo {
+
+using storage::Abfrage;
+
+BenutzerEintrag::Bild BenutzerEintrag::bild() const
+{
+    if (userStatus == 1 && nurLesen)
+        return NurLesenAdmin;
+    if (userStatus == 0)
+        return Hauptbenutzer;
+    return Anderer;
+}
+
+Anmeldung::Anmeldung(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge)
+    : m_status(status), m_dm(dm), m_dialoge(dialoge)
+{
+}
+
+void Anmeldung::beginnen()
+{
+    m_dm.ADOConnection_StammConnectionStringSetzen();
+    m_dm.ADOConnection_LogConnectionStringSetzen();
+}
+
+QStringList Anmeldung::bereiche(const QString& ersterParameter) const
+{
+    const QStringList alle = storage::BereicheAuflisten(m_status.KivoVerzeichnis);
+    if (ersterParameter.isEmpty() || ersterParameter == QStringLiteral("/runtime"))
+        return alle;
+    QStringList gefiltert;
+    for (const auto& b : alle)
+        if (b.compare(ersterParameter, Qt::CaseInsensitive) == 0)
+            gefiltert << b;
+    return gefiltert;
+}
+
+QList<BetriebEintrag> Anmeldung::betriebeLaden(const QString& bereich)
+{
+    m_dm.ADOConnection_DatenTrennen();
+    m_dm.ADOConnection_ArchivTrennen();
+    m_status.Bereich = bereich;
+    const QString& root = m_status.KivoVerzeichnis;
+    m_dm.ADOConnection_BereichVerbinden(storage::BereichDateiName(root, bereich), m_dm.Passwort(), true);
+
+    QList<BetriebEintrag> liste;
+    for (const QString& verzeichnis : storage::BetriebeAuflisten(root, bereich)) {
+        const QString datei = storage::DatenDateiName(root, bereich, verzeichnis);
+        if (!QFileInfo::exists(datei))
+            continue;
+        BetriebEintrag e;
+        e.verzeichnis = verzeichnis;
+        try {
+            m_dm.ADOConnection_DatenVerbinden(datei, m_dm.Passwort(), true);
+            const tFirma firma = FirmendatenLesen(m_dm.Daten());
+            e.mnr = firma.MNr.isEmpty() ? verzeichnis : firma.MNr;
+            e.firmenname = firma.Firmenname;
+            e.inhaber = firma.Inhaber;
+        } catch (const storage::DbFehler& f) {
+            m_dialoge.fehler(QStringLiteral("Der Betrieb %1 kann nicht geöffnet werden: %2").arg(verzeichnis, f.meldung()));
+            m_dm.ADOConnection_DatenTrennen();
+            continue;
+        }
+        m_dm.ADOConnection_DatenTrennen();
+        liste << e;
+    }
+    std::sort(liste.begin(), liste.end(), [](const BetriebEintrag& a, const BetriebEintrag& b) {
+        if (a.mnr != b.mnr)
+            return a.mnr < b.mnr;
+        if (a.inhaber != b.inhaber)
+            return a.inhaber < b.inhaber;
+        return a.firmenname < b.firmenname;
+    });
+    return liste;
+}
+
+QList<BenutzerEintrag> Anmeldung::benutzerLaden(const QString& mnr)
+{
+    QList<BenutzerEintrag> liste;
+    Abfrage a(m_dm.Bereich(), QStringLiteral(
+        "SELECT * FROM Benutzer b WHERE COALESCE(b.Aktiv, 0) <> 0 AND (b.UserStatus IN (0, 1) OR EXISTS "
+        "(SELECT 1 FROM Benutzerrechte r WHERE r.ID = b.ID AND r.MNr = ?)) ORDER BY b.BenutzerName, b.ID"));
+    a.binden(1, mnr);
+    QSet<QString> namen;
+    while (a.naechste()) {
+        BenutzerEintrag e;
+        e.name = a.text(QStringLiteral("BenutzerName"));
+        if (namen.contains(e.name))
+            continue;   // same name twice: the first row counts
+        namen.insert(e.name);
+        e.id = int(a.ganzzahl(QStringLiteral("ID")));
+        e.userStatus = int(a.ganzzahl(QStringLiteral("UserStatus"), 2));
+        e.kuerzel = a.text(QStringLiteral("Kuerzel"));
+        e.passwort = a.text(QStringLiteral("Passwort"));
+        e.hinweisImportKundenRechnungen = a.janein(QStringLiteral("HinweisImportKundenRechnungen"), false);
+        e.nurLesen = a.janein(QStringLiteral("NurLesen"), false);
+        liste << e;
+    }
+    return liste;
+}
+
+Anmeldung::Ergebnis Anmeldung::anmelden(const QString& bereich, const BetriebEintrag* betrieb,
+                                        const BenutzerEintrag* benutzer, const QString& passwort)
+{
+    if (bereich.isEmpty())
+        return Ergebnis::KeinBereich;
+    if (!benutzer || !betrieb)
+        return Ergebnis::KeinBenutzer;
+    bool neuHashen = false;
+    if (!PasswortPruefen(passwort, benutzer->passwort, &neuHashen))
+        return Ergebnis::UngueltigesPasswort;
+    if (neuHashen)
+        m_dm.Bereich().ausfuehren(QStringLiteral("UPDATE Benutzer SET Passwort=? WHERE ID=?"),
+                                  {PasswortHashen(passwort), benutzer->id});
+
+    m_status.BenutzerID = benutzer->id;
+    m_status.Bereich = bereich;
+    m_status.MNr = betrieb->verzeichnis;
+    m_status.UserStatus = benutzer->userStatus;
+    m_status.BenutzerName = benutzer->name;
+    m_status.Kuerzel = benutzer->kuerzel;
+    m_status.HinweisImportKundenRechnungen = benutzer->hinweisImportKundenRechnungen;
+    m_status.NurLesen = benutzer->nurLesen;
+
+    const QString& root = m_status.KivoVerzeichnis;
+    try {
+        m_dm.ADOConnection_DatenVerbinden(storage::DatenDateiName(root, bereich, m_status.MNr), m_dm.Passwort(), false);
+        FirmendatenLaden(m_status, m_dm);
+        m_dm.ADOConnection_ArchivVerbinden(storage::ArchivDateiName(root, bereich, m_status.Kontenplan), m_dm.Passwort(), true);
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(QStringLiteral("Die Daten des Betriebs können nicht geöffnet werden: %1").arg(f.meldung()));
+        abbrechen();
+        return Ergebnis::Fehler;
+    }
+    return Ergebnis::Angemeldet;
+}
+
+void Anmeldung::abbrechen()
+{
+    m_dm.ADOConnection_DatenTrennen();
+    m_dm.ADOConnection_ArchivTrennen();
+    m_dm.ADOConnection_StammTrennen();
+    m_dm.ADOConnection_LogTrennen();
+}
+
+QString Anmeldung::meldung(Ergebnis e)
+{
+    switch (e) {
+    case Ergebnis::KeinBereich: return QStringLiteral("Geben Sie einen gültigen Bereich ein!");
+    case Ergebnis::UngueltigesPasswort: return QStringLiteral("Ungültiges Passwort!");
+    default: return QString();
+    }
+}
+
+} // namespace kivo

@@ -1,0 +1,88 @@
+#include "app/Ersteinrichtung.h"
+#include "app/Passwort.h"
+#include "storage/Abfrage.h"
+#include "storage/DbFehler.h"
+#include "storage/Pfade.h"
+#include "storage/StrukturAnpassen.h"
+#include "storage/Verzeichnisse.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace kivo {
+
+namespace {
+
+// Names that become directories: letters, digits, "-" and "_" only, so that
+// no entry can reach outside the data root.
+bool gueltigerVerzeichnisname(const QString& name)
+{
+    static const QRegularExpression muster(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]{0,29}$"));
+    return muster.match(name).hasMatch() && storage::AlsBereichOderBetriebZulaessig(name);
+}
+
+} // namespace
+
+bool ErsteinrichtungNoetig(const QString& root)
+{
+    return storage::BereicheAuflisten(root).isEmpty();
+}
+
+QString ErsteinrichtungPruefen(const QString& root, const ErsteinrichtungsDaten& d)
+{
+    if (!gueltigerVerzeichnisname(d.bereich))
+        return QStringLiteral("Geben Sie einen gültigen Datenbereich ein (Buchstaben, Ziffern, - und _)!");
+    if (QFileInfo::exists(storage::BereichVerzeichnis(root, d.bereich)))
+        return QStringLiteral("Den Datenbereich \"%1\" gibt es bereits!").arg(d.bereich);
+    if (!gueltigerVerzeichnisname(d.mnr) || d.mnr.size() > 10)
+        return QStringLiteral("Geben Sie eine gültige Mandantennummer ein (höchstens 10 Buchstaben oder Ziffern)!");
+    if (d.firmenname.trimmed().isEmpty())
+        return QStringLiteral("Geben Sie den Firmennamen ein!");
+    if (!d.erfassungsBeginn.isValid())
+        return QStringLiteral("Geben Sie den ersten Erfassungsmonat ein!");
+    if (d.wirtschaftsbeginn < 1 || d.wirtschaftsbeginn > 12)
+        return QStringLiteral("Der Beginn des Wirtschaftsjahres muss ein Monat zwischen 1 und 12 sein!");
+    if (d.benutzerName.trimmed().isEmpty())
+        return QStringLiteral("Geben Sie einen Benutzernamen ein!");
+    if (d.kuerzel.trimmed().isEmpty() || d.kuerzel.trimmed().size() > 10)
+        return QStringLiteral("Geben Sie ein Kürzel mit höchstens 10 Zeichen ein!");
+    if (d.passwort != d.passwortWiederholung)
+        return QStringLiteral("Die Passwörter stimmen nicht überein!");
+    return QString();
+}
+
+void ErsteinrichtungAusfuehren(const QString& root, const QString& passwort, const ErsteinrichtungsDaten& d,
+                               const QString& version)
+{
+    const QString fehler = ErsteinrichtungPruefen(root, d);
+    if (!fehler.isEmpty())
+        throw storage::DbFehler(fehler);
+    const QString bereichVerzeichnis = storage::BereichVerzeichnis(root, d.bereich);
+    try {
+        QDir().mkpath(storage::ImportVerzeichnis(root, d.bereich, d.mnr));
+        const QString bereichDatei = storage::BereichDateiName(root, d.bereich);
+        storage::StrukturAnpassen(storage::MdbdfDateiName(root, QStringLiteral("bereich.mdbdf")), bereichDatei, passwort);
+        {
+            auto db = storage::Datenbank::oeffnen(bereichDatei, passwort);
+            db->ausfuehren(QStringLiteral("INSERT INTO Benutzer (ID, BenutzerName, Kuerzel, Passwort, Aktiv, UserStatus, NurLesen, "
+                                          "LetzteVersion, ZVSortierung, HinweisImportKundenRechnungen) "
+                                          "VALUES (1, ?, ?, ?, ?, 0, ?, ?, 1, ?)"),
+                           {d.benutzerName.trimmed(), d.kuerzel.trimmed(), PasswortHashen(d.passwort), true, false, version, true});
+        }
+        const QString datenDatei = storage::DatenDateiName(root, d.bereich, d.mnr);
+        storage::StrukturAnpassen(storage::MdbdfDateiName(root, QStringLiteral("daten.mdbdf")), datenDatei, passwort);
+        {
+            auto db = storage::Datenbank::oeffnen(datenDatei, passwort);
+            db->ausfuehren(QStringLiteral("INSERT INTO Firmendaten (MNr, Firmenname, Inhaber, ErfassungsBeginn, Wirtschaftsbeginn, "
+                                          "Kontenplan) VALUES (?, ?, ?, ?, ?, 77)"),
+                           {d.mnr, d.firmenname.trimmed(), d.inhaber.trimmed(),
+                            QDate(d.erfassungsBeginn.year(), d.erfassungsBeginn.month(), 1), d.wirtschaftsbeginn});
+        }
+    } catch (...) {
+        QDir(bereichVerzeichnis).removeRecursively();
+        throw;
+    }
+}
+
+} // namespace kivo
