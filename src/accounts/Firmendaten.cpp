@@ -50,4 +50,22 @@ void FirmendatenLaden(ProgrammStatus& status, storage::TDataModule1& dm)
     status.Kontenplan = status.Firma.Kontenplan;
 }
 
+tNiederlassung NiederlassungLesen(storage::Datenbank& stamm, int id)
+{
+    tNiederlassung n;
+    storage::Abfrage a(stamm, QStringLiteral("SELECT * FROM Niederlassungen WHERE ID=?"));
+    a.binden(1, id);
+    if (!a.naechste())
+        return n;
+    n.ID = id;
+    n.Bezeichnung = a.text(QStringLiteral("Bezeichnung"));
+    n.Kennzeichen = a.text(QStringLiteral("Kennzeichen"));
+    n.Strasse = a.text(QStringLiteral("Strasse"));
+    n.PLZ = a.text(QStringLiteral("PLZ"));
+    n.Ort = a.text(QStringLiteral("Ort"));
+    n.Telefonnummer = a.text(QStringLiteral("Telefonnummer"));
+    n.gefunden = true;
+    return n;
+}
+
 } // namespace kivo

@@ -13,4 +13,17 @@ tFirma FirmendatenLesen(storage::Datenbank& daten);
 // and sets the current account plan from it.
 void FirmendatenLaden(ProgrammStatus& status, storage::TDataModule1& dm);
 
+// A branch office of the advisory firm (reference file).
+struct tNiederlassung {
+    int ID = 0;
+    QString Bezeichnung;
+    QString Kennzeichen;
+    QString Strasse;
+    QString PLZ;
+    QString Ort;
+    QString Telefonnummer;
+    bool gefunden = false;
+};
+tNiederlassung NiederlassungLesen(storage::Datenbank& stamm, int id);
+
 } // namespace kivo

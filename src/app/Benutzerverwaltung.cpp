@@ -3,6 +3,10 @@
 #include "app/Rechte.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
+#include "storage/Pfade.h"
+#include "storage/Verzeichnisse.h"
+
+#include <QFileInfo>
 
 #include <QSet>
 
@@ -60,6 +64,23 @@ QList<RechtEintrag> RechteFuerBetrieb(storage::Datenbank& daten)
           << RechtEintrag{Recht::Anzeige, Recht::PrivatkontenAnzeigen, QStringLiteral("Privatkonten anzeigen")}
           << RechtEintrag{Recht::Anzeige, Recht::PersonalkontenAnzeigen, QStringLiteral("Personalkonten anzeigen")}
           << RechtEintrag{Recht::Anzeige, Recht::GeldkontensaldenAnzeigen, QStringLiteral("Geldkontensalden anzeigen")};
+    return liste;
+}
+
+QList<BetriebRechte> BetriebeMitRechten(const QString& root, const QString& bereich, const QString& passwort)
+{
+    QList<BetriebRechte> liste;
+    for (const QString& mnr : storage::BetriebeAuflisten(root, bereich)) {
+        const QString datei = storage::DatenDateiName(root, bereich, mnr);
+        if (!QFileInfo::exists(datei))
+            continue;
+        try {
+            auto db = storage::Datenbank::oeffnen(datei, passwort);
+            liste << BetriebRechte{mnr, RechteFuerBetrieb(*db)};
+        } catch (const storage::DbFehler&) {
+            // a company that cannot be read offers no rights
+        }
+    }
     return liste;
 }
 
@@ -188,6 +209,26 @@ void BenutzerLoeschen(storage::Datenbank& bereich, int zielID)
     bereich.ausfuehren(QStringLiteral("DELETE FROM Benutzerrechte WHERE ID=?"), {zielID});
     bereich.ausfuehren(QStringLiteral("DELETE FROM Benutzer WHERE ID=?"), {zielID});
     t.bestaetigen();
+}
+
+bool LetzteVersionPruefen(storage::Datenbank& bereich, int benutzerID, const QString& version)
+{
+    const QString letzte = bereich.einzelwert(QStringLiteral("SELECT LetzteVersion FROM Benutzer WHERE ID=?"), {benutzerID}).toString();
+    if (letzte == version)
+        return false;
+    bereich.ausfuehren(QStringLiteral("UPDATE Benutzer SET LetzteVersion=? WHERE ID=?"), {version, benutzerID});
+    return !letzte.isEmpty();
+}
+
+bool AdminHinweisFaellig(storage::Datenbank& bereich, int benutzerID)
+{
+    Abfrage a(bereich, QStringLiteral("SELECT HinweisAdminKennwort FROM Benutzer WHERE ID=?"));
+    a.binden(1, benutzerID);
+    if (!a.naechste() || a.janein(0, false))
+        return false;
+    bereich.ausfuehren(QStringLiteral("UPDATE Benutzer SET HinweisAdminKennwort=?, HinweisAdminKennwortDatum=? WHERE ID=?"),
+                       {true, QDateTime::currentDateTime(), benutzerID});
+    return true;
 }
 
 } // namespace kivo

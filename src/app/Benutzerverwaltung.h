@@ -35,6 +35,14 @@ struct RechtEintrag {
 // then the fixed rights.
 QList<RechtEintrag> RechteFuerBetrieb(storage::Datenbank& daten);
 
+// Every company of the area (directories with a company file) with the
+// rights offered for it.
+struct BetriebRechte {
+    QString mnr;
+    QList<RechtEintrag> rechte;
+};
+QList<BetriebRechte> BetriebeMitRechten(const QString& root, const QString& bereich, const QString& passwort);
+
 // The content of the user dialog.
 struct BenutzerFormular {
     enum class Status { Keiner, Admin, Benutzer };   // Keiner: the main user (status locked)
@@ -74,5 +82,18 @@ QString BenutzerSpeichern(storage::Datenbank& bereich, const ProgrammStatus& ang
 // Deletes a user with its rights; empty when done, else the message.
 QString BenutzerLoeschenPruefen(storage::Datenbank& bereich, const ProgrammStatus& angemeldet, int zielID);
 void BenutzerLoeschen(storage::Datenbank& bereich, int zielID);
+
+// After sign-in: true when the user last worked with another program
+// version (and had one stored); the current version is stored either way.
+bool LetzteVersionPruefen(storage::Datenbank& bereich, int benutzerID, const QString& version);
+
+// The one-time hint on an administrator password (hosted mode): true when
+// it is due now; it is then marked as shown.
+bool AdminHinweisFaellig(storage::Datenbank& bereich, int benutzerID);
+inline const QString kAdminHinweis = QStringLiteral(
+    "Zum  erweiterten Schutz Ihrer Daten empfehlen wir Ihnen ein Administator-Passwort zu hinterlegen. Mit diesem Passwort "
+    "aktivieren Sie eine weitere Schutzebene für die Sicherheit Ihrer Daten.\r\rDarüber hinaus haben Sie die Möglichkeit, "
+    "weiteren Personen z.B. dem ZHK-Sachbearbeiter den Zugang zu Ihren Daten freizuschalten, indem Sie zusätzliche Benutzer "
+    "anlegen.\r\r(siehe Menüpunkt \"STAMMDATEN - BENUTZER\")");
 
 } // namespace kivo

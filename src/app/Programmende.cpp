@@ -1,4 +1,5 @@
 #include "app/Programmende.h"
+#include "common/Datum.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
 #include "storage/Pfade.h"
@@ -12,12 +13,6 @@ AutoSicherungsFunktion& registrierte()
     return funktion;
 }
 } // namespace
-
-QString WochentagKurz(const QDate& datum)
-{
-    static const char* const kurz[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-    return QString::fromLatin1(kurz[datum.dayOfWeek() - 1]);
-}
 
 QString AutoSicherungsDatei(const ProgrammStatus& status, const QDate& heute)
 {

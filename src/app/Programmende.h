@@ -11,7 +11,6 @@ namespace storage { class TDataModule1; }
 // week later: <dir>/AutoSicherung_<area>_<Mo..So>.dasi. The directory is the
 // option's, else the data root's "Sicherungen/<area>".
 QString AutoSicherungsDatei(const ProgrammStatus& status, const QDate& heute);
-QString WochentagKurz(const QDate& datum);
 
 // The backup itself is made by the backup module, which registers itself
 // here; without it nothing is written. Returns false when it failed.

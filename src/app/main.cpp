@@ -1,6 +1,12 @@
+#include "app/EinzelInstanz.h"
+#include "app/Ersteinrichtung.h"
+#include "app/Optionen.h"
+#include "app/ui/TformAnmeldung.h"
+#include "app/ui/TformErsteinrichtung.h"
 #include "app/ui/TformHauptForm.h"
 #include "common/ProgrammStatus.h"
 #include "common/ui/MessageBoxDialoge.h"
+#include "storage/DataModule.h"
 #include "storage/Datenwurzel.h"
 #include "storage/DbFehler.h"
 #include "storage/Pfade.h"
@@ -8,18 +14,32 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("KIVO-Online"));
+    Q_INIT_RESOURCE(icons);
+    const QString titel = QStringLiteral("zhk.KIVO-Online...");
+    QApplication::setApplicationName(titel);
     QApplication::setApplicationVersion(QStringLiteral(KIVO_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/programm.svg")));
+
+    kivo::EinzelInstanz instanz(QStringLiteral("zhk.KIVO-Online"));
+    if (!instanz.sperren()) {
+        QMessageBox::information(nullptr, QStringLiteral("Information"), kivo::EinzelInstanz::kMeldung);
+        return 0;
+    }
 
     kivo::ProgrammStatus status;
     status.ProgrammVersion = QStringLiteral(KIVO_VERSION);
     const auto start = kivo::storage::StartEinstellungenLesen(QCoreApplication::applicationDirPath());
     status.KivoVerzeichnis = start.kivoVerzeichnis;
     status.DatenbankPasswort = start.datenbankPasswort;
+    status.Endpunkte = start.endpunkte;
+    kivo::SystemEinstellungenLesen(status);
 
     kivo::MessageBoxDialoge dialoge;
     // A data root that was never set up gets the shipped files first.
@@ -33,7 +53,28 @@ int main(int argc, char* argv[])
         }
     }
 
-    kivo::TformHauptForm hauptForm(status);
-    hauptForm.show();
+    QStringList argumente = QCoreApplication::arguments();
+    argumente.removeFirst();
+    kivo::storage::TDataModule1 dm(status, dialoge);
+
+    if (kivo::ErsteinrichtungNoetig(status.KivoVerzeichnis)) {
+        kivo::TformErsteinrichtung ersteinrichtung(status.KivoVerzeichnis, status.DatenbankPasswort,
+                                                   status.ProgrammVersion.section(QLatin1Char('.'), 0, 2), dialoge);
+        if (!ersteinrichtung.Execute())
+            return 0;
+    }
+
+    {
+        kivo::TformAnmeldung anmeldung(status, dm, dialoge, argumente.value(0));
+        if (!anmeldung.Execute())
+            return 0;
+    }
+
+    kivo::TformHauptForm hauptForm(status, dm, dialoge, argumente);
+    dialoge.setzeEltern(&hauptForm);
+    if (hauptForm.screen())
+        hauptForm.resize(hauptForm.screen()->availableGeometry().size());
+    hauptForm.showMaximized();
+    hauptForm.FormShow();
     return app.exec();
 }

@@ -1,4 +1,6 @@
 #include "cli/Befehle.h"
+#include "app/Ersteinrichtung.h"
+#include "common/KonsolenDialoge.h"
 #include "storage/Datenwurzel.h"
 #include "storage/DbFehler.h"
 #include "storage/StartEinstellungen.h"
@@ -6,7 +8,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QDate>
 #include <QTextStream>
+#include <unistd.h>
 
 namespace kivo::cli {
 
@@ -45,6 +49,10 @@ QString Hilfetext()
         "         zhk_log.mdb, optionen.ini)\n"
         "  check  passt die Struktur aller Datenbankdateien unterhalb des\n"
         "         Datenverzeichnisses an und meldet, was geändert wurde\n"
+        "  setup  richtet den ersten Datenbereich ein:\n"
+        "         --bereich NAME --mnr NUMMER --firma NAME [--inhaber NAME]\n"
+        "         --beginn MM.JJJJ [--wj-beginn MONAT] --benutzer NAME --kuerzel KÜRZEL\n"
+        "         Das Passwort des Hauptbenutzers wird von der Standardeingabe gelesen.\n"
         "\n"
         "Ohne --root gilt das Datenverzeichnis aus zhk.KIVO_Online.ini neben dem Programm.\n"
         "Das Datenbankkennwort steht in derselben Datei (Abschnitt System, Schlüssel\n"
@@ -81,6 +89,54 @@ int BefehlCheck(const Argumente& a)
         err() << QStringLiteral("Bei %1 Datei(en) ist ein Fehler bei der Aktualisierung der Datenstruktur aufgetreten.").arg(ergebnis.fehler) << Qt::endl;
         return 1;
     }
+    return 0;
+}
+
+int BefehlSetup(const Argumente& a)
+{
+    const auto start = storage::StartEinstellungenLesen(a.programmVerzeichnis);
+    const QString root = datenwurzel(a, start);
+    if (!QFileInfo::exists(root + QStringLiteral("zhk_stamm.mdb"))) {
+        err() << QStringLiteral("%1 ist kein eingerichtetes Datenverzeichnis. Zuerst \"kivo-cli init\" aufrufen.").arg(root) << Qt::endl;
+        return 2;
+    }
+    // Setting up is the first run only; later areas are made by a signed-in administrator.
+    if (!ErsteinrichtungNoetig(root)) {
+        err() << QStringLiteral("Im Datenverzeichnis %1 ist bereits ein Datenbereich eingerichtet.").arg(root) << Qt::endl;
+        return 1;
+    }
+    ErsteinrichtungsDaten d;
+    d.bereich = a.optionen.value(QStringLiteral("bereich"));
+    d.mnr = a.optionen.value(QStringLiteral("mnr"));
+    d.firmenname = a.optionen.value(QStringLiteral("firma"));
+    d.inhaber = a.optionen.value(QStringLiteral("inhaber"));
+    d.erfassungsBeginn = QDate::fromString(QStringLiteral("01.") + a.optionen.value(QStringLiteral("beginn")), QStringLiteral("dd.MM.yyyy"));
+    d.wirtschaftsbeginn = a.optionen.value(QStringLiteral("wj-beginn"), QStringLiteral("1")).toInt();
+    d.benutzerName = a.optionen.value(QStringLiteral("benutzer"));
+    d.kuerzel = a.optionen.value(QStringLiteral("kuerzel"));
+    KonsolenDialoge konsole;
+    if (!konsole.passwortAbfragen(QStringLiteral("Passwort"), QStringLiteral("Passwort des Hauptbenutzers:"), d.passwort)) {
+        err() << QStringLiteral("Es wurde kein Passwort eingegeben.") << Qt::endl;
+        return 2;
+    }
+    d.passwortWiederholung = d.passwort;
+    if (isatty(0) && !konsole.passwortAbfragen(QStringLiteral("Passwort"), QStringLiteral("Passwort wiederholen:"), d.passwortWiederholung)) {
+        err() << QStringLiteral("Es wurde kein Passwort eingegeben.") << Qt::endl;
+        return 2;
+    }
+    const QString fehler = ErsteinrichtungPruefen(root, d);
+    if (!fehler.isEmpty()) {
+        err() << fehler << Qt::endl;
+        return 2;
+    }
+    try {
+        ErsteinrichtungAusfuehren(root, start.datenbankPasswort, d, QStringLiteral(KIVO_VERSION).section(QLatin1Char('.'), 0, 2));
+    } catch (const storage::DbFehler& f) {
+        err() << QStringLiteral("Der Datenbereich konnte nicht angelegt werden: %1").arg(f.meldung()) << Qt::endl;
+        return 1;
+    }
+    aus() << QStringLiteral("Datenbereich %1 mit Betrieb %2 und Hauptbenutzer %3 ist eingerichtet.")
+                 .arg(d.bereich, d.mnr, d.benutzerName) << Qt::endl;
     return 0;
 }
 

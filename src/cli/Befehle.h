@@ -18,6 +18,7 @@ struct Argumente {
 // messages to stdout (results) and stderr (errors).
 int BefehlInit(const Argumente& argumente);
 int BefehlCheck(const Argumente& argumente);
+int BefehlSetup(const Argumente& argumente);
 
 QString Hilfetext();
 

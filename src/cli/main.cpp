@@ -52,6 +52,8 @@ int main(int argc, char* argv[])
         return BefehlInit(a);
     if (a.befehl == QStringLiteral("check"))
         return BefehlCheck(a);
+    if (a.befehl == QStringLiteral("setup"))
+        return BefehlSetup(a);
     err << QStringLiteral("Unbekannter Befehl \"%1\".").arg(a.befehl) << Qt::endl << Hilfetext();
     return 2;
 }

@@ -27,6 +27,16 @@ StartEinstellungen StartEinstellungenLesen(const QString& programmVerzeichnis)
                                    QLatin1String(kStandardPasswort));
     if (e.datenbankPasswort.isEmpty())
         e.datenbankPasswort = QLatin1String(kStandardPasswort);
+    const QString k = QStringLiteral("Kanzlei");
+    e.endpunkte.FirmenFtpHost = ini.wert(k, QStringLiteral("FirmenFtpHost"));
+    e.endpunkte.FirmenFtpBenutzer = ini.wert(k, QStringLiteral("FirmenFtpBenutzer"));
+    e.endpunkte.FirmenFtpPasswort = ini.wert(k, QStringLiteral("FirmenFtpPasswort"));
+    e.endpunkte.HotlineAdresse = ini.wert(k, QStringLiteral("HotlineAdresse"));
+    e.endpunkte.WebAdresse = ini.wert(k, QStringLiteral("WebAdresse"));
+    e.endpunkte.FernwartungAdresse = ini.wert(k, QStringLiteral("FernwartungAdresse"));
+    e.endpunkte.UpdateInfoAdresse = ini.wert(k, QStringLiteral("UpdateInfoAdresse"));
+    e.endpunkte.MailRelayHost = ini.wert(k, QStringLiteral("MailRelayHost"));
+    e.endpunkte.MailAbsender = ini.wert(k, QStringLiteral("MailAbsender"));
     return e;
 }
 

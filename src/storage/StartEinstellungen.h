@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Datentypen.h"
+
 #include <QString>
 
 namespace kivo::storage {
@@ -10,6 +12,7 @@ struct StartEinstellungen {
     QString startDatei;          // path of the settings file
     QString kivoVerzeichnis;     // data root with trailing "/"
     QString datenbankPasswort;
+    tEndpunkte endpunkte;        // section "Kanzlei": the advisory firm's service addresses
 };
 
 inline constexpr const char* kProgrammName = "zhk.KIVO_Online";

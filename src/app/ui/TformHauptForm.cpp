@@ -1,25 +1,749 @@
 #include "app/ui/TformHauptForm.h"
+#include "accounts/Firmendaten.h"
+#include "app/Benutzerverwaltung.h"
+#include "app/Hinweise.h"
+#include "app/Navigation.h"
+#include "app/Optionen.h"
+#include "app/Programmende.h"
+#include "app/Rechte.h"
+#include "app/Sammelkonto.h"
+#include "app/Uhrzeit.h"
+#include "app/ui/TformAnmeldung.h"
+#include "app/ui/TformOptionen.h"
+#include "app/ui/TfrmBenutzer.h"
+#include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
+#include "storage/DataModule.h"
+#include "storage/Pfade.h"
+#include "storage/UpdateTransaktionen.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kivo {
 
-TformHauptForm::TformHauptForm(ProgrammStatus& status, QWidget* eltern) : QMainWindow(eltern), m_status(status)
+namespace {
+
+constexpr const char* kMaroon = "#800000";
+
+// The commands of the main window: name, caption, icon, navigation group
+// (-1: ribbon only). Commands whose screens come with later work stay hidden.
+struct Befehl {
+    const char* name;
+    const char16_t* text;
+    const char* icon;
+    int gruppe;
+};
+
+enum Gruppe { GErfassen = 0, GStammdaten, GAuswertungen, GDatensicherung, GMonatsabschluss, GZahlungsverkehr, GKeine = -1 };
+
+const Befehl kBefehle[] = {
+    {"acFirmendaten", u"Firmendaten", "stammdaten", GStammdaten},
+    {"acFidurantdaten", u"Fidurantdaten", "stammdaten", GStammdaten},
+    {"acBenutzer", u"Benutzer", "benutzer_2", GStammdaten},
+    {"acErfassungsbereiche", u"Erfassungsbereiche", "stammdaten", GStammdaten},
+    {"acLieferanten", u"Lieferanten", "stammdaten", GStammdaten},
+    {"acLieferantenKosten", u"Lieferanten (Kosten)", "stammdaten", GStammdaten},
+    {"acKunden", u"Kunden", "stammdaten", GStammdaten},
+    {"acSachkonten", u"Sachkonten", "stammdaten", GStammdaten},
+    {"acTextschluessel", u"Textschlüssel", "stammdaten", GStammdaten},
+    {"acZentralregulierung", u"Zentralregulierung", "stammdaten", GStammdaten},
+    {"acAuswErfassungsbereiche", u"Erfassungsbereiche", "auswertungen", GAuswertungen},
+    {"acAuswKontoblatt", u"Kontoblatt", "auswertungen", GAuswertungen},
+    {"acAuswKontenstatistik", u"Kontenstatistik", "auswertungen", GAuswertungen},
+    {"acAuswSuche", u"Suche", "auswertungen", GAuswertungen},
+    {"acAuswOPListeKunden", u"OP-Liste Kunden", "auswertungen", GAuswertungen},
+    {"acAuswOPListeLieferanten", u"OP-Liste Lieferanten", "auswertungen", GAuswertungen},
+    {"acSichSicherungErtellen", u"Sicherung erstellen", "datensicherung", GDatensicherung},
+    {"acSichDatenRuecksichern", u"Daten rücksichern", "datensicherung", GDatensicherung},
+    {"acDatenMonatsabschluss", u"Monatsabschluss", "monatsabschluss", GMonatsabschluss},
+    {"acZahlLieferantenueberweisung", u"Lieferantenüberweisung", "zahlungsverkehr", GZahlungsverkehr},
+    {"acZahlKundenlastschrift", u"Kundenlastschrift", "zahlungsverkehr", GZahlungsverkehr},
+    {"acZahlKundenrueckzahlung", u"Kundenrückzahlung", "zahlungsverkehr", GZahlungsverkehr},
+    {"acZahlZVUebersicht", u"ZV-Übersicht", "zahlungsverkehr", GZahlungsverkehr},
+    {"acStartseite", u"Startseite", "startseite", GKeine},
+    {"acDatensicherungQuick", u"Datensicherung erstellen", "datensicherung", GKeine},
+    {"acBenutzerWechseln", u"Abmelden", "abmelden", GKeine},
+    {"acProgrammende", u"Programmende", "programmende", GKeine},
+    {"acOptionen", u"Optionen", "optionen", GKeine},
+    {"acLerneintraege", u"Lerneinträge", "optionen", GKeine},
+    {"acUpdateinfo", u"Programm-/Kontenupdate", "info", GKeine},
+    {"acOnlineVersandLog", u"Online-Versand-Log", "info", GKeine},
+    {"acHilfe", u"Hilfe", "hilfe", GKeine},
+    {"acInfo", u"Info", "info", GKeine},
+    {"acWiederkErfassungen", u"Wiederk. Erfassungen", "wiederkehrend", GKeine},
+    {"acMailBerater", u"persönlicher Berater", "mail", GKeine},
+    {"acMailSachbearbeiter", u"Sachbearbeiter", "mail", GKeine},
+    {"acMailLohnSachbearbeiter", u"Lohn-Sachbearbeiter", "mail", GKeine},
+    {"acMailHotline", u"KIVO-Hotline", "mail", GKeine},
+    {"acFernwartung", u"Fernwartung mit Fidurant GmbH", "fernwartung", GKeine},
+    {"acKasseExportieren", u"Kasse exportieren", "kasse", GKeine},
+    {"acErfassungVerwerfen", u"F2 - verwerfen", "fehler", GKeine},
+    {"acErfassungKlaeren", u"F3 - klären", "klaeren", GKeine},
+    {"acErfassungBemerkungen", u"F4 - Bemerkungen", "info", GKeine},
+    {"acErfassungAufteilen", u"F5 - aufteilen und zurück", "kosten", GKeine},
+    {"acTextschluesselAnlegen", u"F6 - Textschlüssel anlegen", "stammdaten", GKeine},
+    {"acErfassungWiederholen", u"F8 - Erfassung wiederholen", "wiederkehrend", GKeine},
+    {"acErfassungSpeichern", u"F9 - speichern", "fertig", GKeine},
+    {"acKontoBearbeiten", u"F10 - Konto bearbeiten", "stammdaten", GKeine},
+    {"acTextschluesselBearbeiten", u"F11 - Textschlüssel bearbeiten", "stammdaten", GKeine},
+    {"acKundenAnlegen", u"Kunden anlegen", "stammdaten", GKeine},
+    {"acLieferantAnlegen", u"Lieferant anlegen", "stammdaten", GKeine},
+    {"acLieferantKostenAnlegen", u"Lieferant (Kosten) anlegen", "stammdaten", GKeine},
+    {"acDatenverzeichnisOeffnen", u"Datenverzeichnis öffnen", "datensicherung", GKeine},
+};
+
+// Commands whose screens exist in this program version.
+const QStringList kVerfuegbar = {
+    QStringLiteral("acBenutzer"), QStringLiteral("acStartseite"), QStringLiteral("acBenutzerWechseln"),
+    QStringLiteral("acProgrammende"), QStringLiteral("acOptionen"), QStringLiteral("acHilfe"), QStringLiteral("acInfo"),
+    QStringLiteral("acMailBerater"), QStringLiteral("acMailSachbearbeiter"), QStringLiteral("acMailLohnSachbearbeiter"),
+    QStringLiteral("acMailHotline"), QStringLiteral("acFernwartung"), QStringLiteral("acDatenverzeichnisOeffnen")};
+
+const char16_t* const kGruppen[] = {u"Erfassen", u"Stammdaten", u"Auswertungen", u"Datensicherung", u"Monatsabschluss",
+                                   u"Zahlungsverkehr"};
+
+QString bereichsIcon(const tBuchungsbereich& b)
 {
-    setWindowTitle(QStringLiteral("KIVO-Online – Belegerfassung"));
+    if (b.Status != 0)
+        return QStringLiteral(":/icons/gesperrt.svg");
+    switch (b.Bereichsart) {
+    case 2: return QStringLiteral(":/icons/bank.svg");
+    case 3: return QStringLiteral(":/icons/wareneingang.svg");
+    case 4: return QStringLiteral(":/icons/rechnungsausgang.svg");
+    case 5: return QStringLiteral(":/icons/kosten.svg");
+    case kBereichKlaeren: return QStringLiteral(":/icons/klaeren.svg");
+    case kBereichWiederkehrend: return QStringLiteral(":/icons/wiederkehrend.svg");
+    default: return QStringLiteral(":/icons/kasse.svg");
+    }
+}
+
+} // namespace
+
+TformHauptForm::TformHauptForm(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge,
+                               const QStringList& argumente, QWidget* eltern)
+    : QMainWindow(eltern), m_status(status), m_dm(dm), m_dialoge(dialoge), m_argumente(argumente)
+{
+    setWindowIcon(QIcon(QStringLiteral(":/icons/programm.svg")));
+    aktionenAnlegen();
     auto* mitte = new QWidget(this);
     auto* layout = new QVBoxLayout(mitte);
-    auto* titel = new QLabel(QStringLiteral("<h2>Belegerfassung</h2>"), mitte);
-    laVersion = new QLabel(QStringLiteral("Version %1").arg(m_status.ProgrammVersion), mitte);
-    layout->addWidget(titel);
-    layout->addWidget(laVersion);
-    layout->addStretch();
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     setCentralWidget(mitte);
-    statusBar()->showMessage(QStringLiteral("Datenverzeichnis: %1").arg(m_status.KivoVerzeichnis));
-    resize(900, 600);
+    ribbonAnlegen();
+    layout->addWidget(ribbon);
+    layout->addWidget(ribbonSeiten);
+    seitenAnlegen();
+    layout->addWidget(seiten, 1);
+    navigationAnlegen();
+    statusleisteAnlegen();
+    FormCreate();
+}
+
+QAction* TformHauptForm::neueAktion(const QString& name, const QString& text, const QString& icon, bool sichtbar)
+{
+    auto* a = new QAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), text, this);
+    a->setObjectName(name);
+    a->setVisible(sichtbar);
+    m_aktionen.insert(name, a);
+    return a;
+}
+
+void TformHauptForm::aktionenAnlegen()
+{
+    for (const auto& b : kBefehle) {
+        const QString name = QString::fromLatin1(b.name);
+        neueAktion(name, QString::fromUtf16(b.text), QString::fromLatin1(b.icon), kVerfuegbar.contains(name));
+    }
+    aktion(QStringLiteral("acUpdateinfo"))->setShortcut(Qt::Key_F12);
+    connect(aktion(QStringLiteral("acStartseite")), &QAction::triggered, this, &TformHauptForm::acStartseiteExecute);
+    connect(aktion(QStringLiteral("acBenutzerWechseln")), &QAction::triggered, this, &TformHauptForm::acBenutzerWechselnExecute);
+    connect(aktion(QStringLiteral("acProgrammende")), &QAction::triggered, this, &QWidget::close);
+    connect(aktion(QStringLiteral("acOptionen")), &QAction::triggered, this, &TformHauptForm::acOptionenExecute);
+    connect(aktion(QStringLiteral("acHilfe")), &QAction::triggered, this, &TformHauptForm::hilfeOeffnen);
+    connect(aktion(QStringLiteral("acInfo")), &QAction::triggered, this, &TformHauptForm::infoZeigen);
+    connect(aktion(QStringLiteral("acFernwartung")), &QAction::triggered, this, &TformHauptForm::fernwartung);
+    connect(aktion(QStringLiteral("acBenutzer")), &QAction::triggered, this, [this] {
+        if (!frmBenutzer)
+            frmBenutzer = new TfrmBenutzer(m_status, m_dm, m_dialoge, this);
+        frmBenutzer->aktualisieren();
+        panelZeigen(frmBenutzer, QStringLiteral("Benutzer"));
+    });
+    connect(aktion(QStringLiteral("acMailBerater")), &QAction::triggered, this, [this] {
+        mailAn(m_status.Firma.FDBeraterEMail, QStringLiteral("Es ist keine E-Mail-Adresse des persönlichen Beraters hinterlegt!"));
+    });
+    connect(aktion(QStringLiteral("acMailSachbearbeiter")), &QAction::triggered, this, [this] {
+        mailAn(m_status.Firma.FDSachbearbeiterEMail, QStringLiteral("Es ist keine E-Mail-Adresse des Sachbearbeiters hinterlegt!"));
+    });
+    connect(aktion(QStringLiteral("acMailLohnSachbearbeiter")), &QAction::triggered, this, [this] {
+        mailAn(m_status.Firma.FDLohnSachbearbeiterEMail, QStringLiteral("Es ist keine E-Mail-Adresse des Lohn-Sachbearbeiters hinterlegt!"));
+    });
+    connect(aktion(QStringLiteral("acMailHotline")), &QAction::triggered, this, [this] {
+        mailAn(m_status.Endpunkte.HotlineAdresse, QStringLiteral("Es ist keine E-Mail-Adresse der KIVO-Hotline hinterlegt!"));
+    });
+    connect(aktion(QStringLiteral("acDatenverzeichnisOeffnen")), &QAction::triggered, this, [this] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_status.KivoVerzeichnis));
+    });
+}
+
+void TformHauptForm::ribbonAnlegen()
+{
+    ribbon = new QTabBar(this);
+    ribbonSeiten = new QStackedWidget(this);
+    ribbonSeiten->setMaximumHeight(84);
+    auto leiste = [this](QWidget* seite, const QString& titel, const QStringList& namen) {
+        auto* tb = new QToolBar(titel, seite);
+        tb->setObjectName(titel);
+        tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        tb->setIconSize(QSize(24, 24));
+        for (const auto& n : namen)
+            tb->addAction(aktion(n));
+        seite->layout()->addWidget(tb);
+        return tb;
+    };
+    auto neueSeite = [this](const QString& titel) {
+        auto* seite = new QWidget(ribbonSeiten);
+        auto* l = new QHBoxLayout(seite);
+        l->setContentsMargins(4, 2, 4, 2);
+        ribbonSeiten->addWidget(seite);
+        ribbon->addTab(titel);
+        return seite;
+    };
+
+    QWidget* start = neueSeite(QStringLiteral("Start"));
+    leiste(start, QStringLiteral("Haupt"), {QStringLiteral("acStartseite"), QStringLiteral("acDatensicherungQuick"),
+                                            QStringLiteral("acWiederkErfassungen")});
+    leiste(start, QStringLiteral("Extras"), {QStringLiteral("acOptionen"), QStringLiteral("acLerneintraege"),
+                                             QStringLiteral("acUpdateinfo"), QStringLiteral("acOnlineVersandLog")});
+    tbAdministration = leiste(start, QStringLiteral("Administration"), {QStringLiteral("acDatenverzeichnisOeffnen")});
+    leiste(start, QStringLiteral("Programmende"), {QStringLiteral("acBenutzerWechseln"), QStringLiteral("acProgrammende")});
+    static_cast<QHBoxLayout*>(start->layout())->addStretch();
+    laVersion = new QLabel(start);
+    laVersion->installEventFilter(this);
+    start->layout()->addWidget(laVersion);
+
+    QWidget* sonstiges = neueSeite(QStringLiteral("Sonstiges"));
+    leiste(sonstiges, QStringLiteral("Quick"), {QStringLiteral("acHilfe"), QStringLiteral("acInfo")});
+    auto* mail = leiste(sonstiges, QStringLiteral("ErsteSchritte"), {});
+    auto* mailKnopf = new QToolButton(mail);
+    mailKnopf->setObjectName(QStringLiteral("btnMailAnZHK"));
+    mailKnopf->setText(QStringLiteral("Mail an ZHK-Mitarbeiter"));
+    mailKnopf->setIcon(QIcon(QStringLiteral(":/icons/mail.svg")));
+    mailKnopf->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    mailKnopf->setPopupMode(QToolButton::InstantPopup);
+    auto* menue = new QMenu(mailKnopf);
+    for (const char* n : {"acMailBerater", "acMailSachbearbeiter", "acMailLohnSachbearbeiter", "acMailHotline"})
+        menue->addAction(aktion(QString::fromLatin1(n)));
+    mailKnopf->setMenu(menue);
+    mail->addWidget(mailKnopf);
+    leiste(sonstiges, QStringLiteral("Startseite"), {QStringLiteral("acFernwartung")});
+    static_cast<QHBoxLayout*>(sonstiges->layout())->addStretch();
+
+    QWidget* erfassen = neueSeite(QStringLiteral("Erfassen"));
+    leiste(erfassen, QStringLiteral("Erfassen"),
+           {QStringLiteral("acErfassungVerwerfen"), QStringLiteral("acErfassungKlaeren"), QStringLiteral("acErfassungBemerkungen"),
+            QStringLiteral("acErfassungAufteilen"), QStringLiteral("acTextschluesselAnlegen"), QStringLiteral("acErfassungWiederholen"),
+            QStringLiteral("acErfassungSpeichern"), QStringLiteral("acKontoBearbeiten"), QStringLiteral("acTextschluesselBearbeiten"),
+            QStringLiteral("acKundenAnlegen"), QStringLiteral("acLieferantAnlegen"), QStringLiteral("acLieferantKostenAnlegen"),
+            QStringLiteral("acKasseExportieren")});
+    static_cast<QHBoxLayout*>(erfassen->layout())->addStretch();
+    ribbonErfassen = 2;
+    ribbon->setTabTextColor(ribbonErfassen, QColor(QLatin1String(kMaroon)));
+    ribbon->setTabVisible(ribbonErfassen, false);
+    connect(ribbon, &QTabBar::currentChanged, ribbonSeiten, &QStackedWidget::setCurrentIndex);
+}
+
+void TformHauptForm::navigationAnlegen()
+{
+    navigation = new QDockWidget(QStringLiteral("Menü [Startseite]"), this);
+    navigation->setObjectName(QStringLiteral("navigation"));
+    navigation->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    navGruppen = new QToolBox(navigation);
+    for (int g = 0; g < 6; ++g) {
+        auto* liste = new QListWidget(navGruppen);
+        liste->setIconSize(QSize(24, 24));
+        navGruppen->addItem(liste, QString::fromUtf16(kGruppen[g]));
+        QList<QAction*> aktionen;
+        if (g == GErfassen) {
+            lbErfassen = liste;
+            connect(liste, &QListWidget::itemActivated, this, [this](QListWidgetItem* e) { bereichOeffnen(lbErfassen->row(e)); });
+            connect(liste, &QListWidget::itemClicked, this, [this](QListWidgetItem* e) { bereichOeffnen(lbErfassen->row(e)); });
+        } else {
+            for (const auto& b : kBefehle)
+                if (b.gruppe == g)
+                    aktionen << aktion(QString::fromLatin1(b.name));
+            connect(liste, &QListWidget::itemActivated, this, [liste, aktionen](QListWidgetItem* e) {
+                const int i = e->data(Qt::UserRole).toInt();
+                if (i >= 0 && i < aktionen.size() && aktionen[i]->isEnabled())
+                    aktionen[i]->trigger();
+                liste->clearSelection();
+            });
+            connect(liste, &QListWidget::itemClicked, liste, &QListWidget::itemActivated);
+        }
+        m_gruppenAktionen << qMakePair(liste, aktionen);
+    }
+    navigation->setWidget(navGruppen);
+    navigation->setMinimumWidth(230);
+    addDockWidget(Qt::LeftDockWidgetArea, navigation);
+    connect(navGruppen, &QToolBox::currentChanged, this, &TformHauptForm::navigationGruppeGewaehlt);
+}
+
+void TformHauptForm::seitenAnlegen()
+{
+    seiten = new QStackedWidget(this);
+    // Startseite
+    auto* start = new QWidget(seiten);
+    auto* l = new QVBoxLayout(start);
+    laStartTitel = new QLabel(start);
+    laStartTitel->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold; color: %1;").arg(QLatin1String(kMaroon)));
+    l->addWidget(laStartTitel);
+    l->addWidget(new QLabel(QStringLiteral("<b>Startseite</b>"), start));
+    laKontakt = new QLabel(start);
+    laKontakt->setTextFormat(Qt::RichText);
+    laKontakt->setWordWrap(true);
+    l->addWidget(laKontakt);
+    laNiederlassung = new QLabel(start);
+    laNiederlassung->setWordWrap(true);
+    l->addWidget(laNiederlassung);
+    auto* knoepfe = new QHBoxLayout;
+    btnFernwartung = new QPushButton(QStringLiteral("Fernwartung mit Fidurant GmbH"), start);
+    connect(btnFernwartung, &QPushButton::clicked, this, &TformHauptForm::fernwartung);
+    knoepfe->addWidget(btnFernwartung);
+    for (const char16_t* text : {u"Programm-/Kontenupdate", u"Lieferantenüberweisung", u"Kundenlastschriften", u"SEPA-Umstellung"}) {
+        // These open screens that come with later work; they stay hidden until then.
+        auto* knopf = new QPushButton(QString::fromUtf16(text), start);
+        knopf->setVisible(false);
+        knoepfe->addWidget(knopf);
+    }
+    knoepfe->addStretch();
+    l->addLayout(knoepfe);
+    l->addStretch();
+    seiten->addWidget(start);
+    // Erfassungen
+    auto* erfassungen = new QWidget(seiten);
+    auto* le = new QVBoxLayout(erfassungen);
+    laErfassungTitel = new QLabel(erfassungen);
+    laErfassungTitel->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
+    le->addWidget(laErfassungTitel);
+    le->addStretch();
+    seiten->addWidget(erfassungen);
+    // Panel für alles
+    auto* panel = new QWidget(seiten);
+    auto* lp = new QVBoxLayout(panel);
+    lp->setContentsMargins(4, 4, 4, 4);
+    seiten->addWidget(panel);
+}
+
+void TformHauptForm::statusleisteAnlegen()
+{
+    laUhrzeit = new QLabel(this);
+    laApotheke = new QLabel(this);
+    laBenutzer = new QLabel(this);
+    statusBar()->addPermanentWidget(laApotheke);
+    statusBar()->addPermanentWidget(laBenutzer);
+    statusBar()->addPermanentWidget(laUhrzeit);
+    timerUhrzeit = new QTimer(this);
+    timerUhrzeit->setInterval(500);
+    connect(timerUhrzeit, &QTimer::timeout, this, [this] {
+        UhrzeitAktualisieren();
+        timerUhrzeit->setInterval(60000);
+    });
+    timerUhrzeit->start();
+}
+
+void TformHauptForm::UhrzeitAktualisieren()
+{
+    laUhrzeit->setText(UhrzeitText(QDateTime::currentDateTime()));
+}
+
+void TformHauptForm::FormCreate()
+{
+    const QString version = m_status.ProgrammVersion;
+    setWindowTitle(QStringLiteral("zhk.KIVO-Online v. ") + version.section(QLatin1Char('.'), 0, 1));
+    laVersion->setText(QStringLiteral("v. ") + version);
+    tbAdministration->setVisible(QFileInfo::exists(storage::SupportDateiName(m_status.KivoVerzeichnis)));
+    const QDate heute = QDate::currentDate();
+    m_status.ArbeitsMonat = heute.month();
+    m_status.ArbeitsJahr = heute.year();
+
+    m_dm.DaoEngineErzeugen();
+    m_dm.DaoStammOeffnen();
+    m_dm.DaoArchivOeffnen(m_status.Bereich);
+    m_dm.DaoDatenOeffnen(m_status.Bereich, m_status.MNr);
+    OptionenLaden(m_status, m_dm, screen() && screen()->depth() <= 8);
+    try {
+        UpdateTransaktionenArchivStarten(m_dm, m_status, QFileInfo(QCoreApplication::applicationFilePath()).lastModified());
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+    hinweiseZeigen();
+
+    laApotheke->setText(m_status.MNr + QLatin1Char(' ') + m_status.Firma.Firmenname);
+    laBenutzer->setText(QStringLiteral("angemeldet ist: ") + m_status.BenutzerName);
+    ribbon->setTabVisible(ribbonErfassen, false);
+    seiten->setCurrentIndex(Startseite);
+    ribbon->setCurrentIndex(0);
+    const bool online = m_status.Online;
+    for (const char* n : {"acMailBerater", "acMailSachbearbeiter", "acMailLohnSachbearbeiter", "acMailHotline", "acFernwartung"})
+        aktion(QString::fromLatin1(n))->setVisible(!online);
+    if (auto* mail = findChild<QToolButton*>(QStringLiteral("btnMailAnZHK")))
+        mail->setVisible(!online);
+    btnFernwartung->setVisible(!online);
+}
+
+void TformHauptForm::FormShow()
+{
+    m_einstellungen = BenutzereinstellungenLaden(m_dm.Bereich(), m_status.BenutzerID, m_status.MNr);
+    OptionenUebernehmen(false);
+    BenutzerEinstellungenUebernehmen();
+    aktion(QStringLiteral("acUpdateinfo"))->setVisible(false);
+    // "/runtime" on a machine with more than one screen: to the right of the primary one.
+    if (!m_argumente.isEmpty() && m_argumente.first() == QStringLiteral("/runtime") && QGuiApplication::screens().size() > 1)
+        move(QGuiApplication::primaryScreen()->geometry().width(), y());
+    startseiteFuellen();
+    acStartseiteExecute();
+    OptionenUebernehmen(false);
+    if (m_status.Online && AdminHinweisFaellig(m_dm.Bereich(), m_status.BenutzerID))
+        m_dialoge.information(kAdminHinweis);
+    try {
+        SammelkontoKundenSicherstellen(m_status, m_dm);
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+    BuchungsbereicheLaden();
+    navGruppen->setCurrentIndex(GErfassen);
+}
+
+void TformHauptForm::startseiteFuellen()
+{
+    const tFirma& f = m_status.Firma;
+    laStartTitel->setText(QStringLiteral("KIVO-Online [%1]").arg(f.Firmenname));
+    auto zeile = [](const QString& titel, const QString& name, const QString& telefon) {
+        return QStringLiteral("<tr><td>%1</td><td><b>%2</b></td><td>Durchwahl: %3</td></tr>")
+            .arg(titel, name.toHtmlEscaped(), telefon.toHtmlEscaped());
+    };
+    laKontakt->setText(QStringLiteral("<p>Für Fragen und Beratung stehen Ihnen zur Verfügung:</p><table cellspacing=6>")
+                       + zeile(QStringLiteral("Ihr persönlicher Berater:"), f.FDBerater, f.FDBeraterTelefon)
+                       + zeile(QStringLiteral("Ihr Fidurant-Sachbearbeiter:"), f.FDSachbearbeiter, f.FDSachbearbeiterTelefon)
+                       + zeile(QStringLiteral("Ihr Fidurant-Lohnsachbearbeiter:"), f.FDLohnSachbearbeiter, f.FDLohnSachbearbeiterTelefon)
+                       + QStringLiteral("</table>"));
+    QString niederlassung;
+    try {
+        const tNiederlassung n = NiederlassungLesen(m_dm.Stamm(), f.NiederlassungID);
+        if (n.gefunden)
+            niederlassung = QStringList{n.Bezeichnung, n.Strasse, n.PLZ + QLatin1Char(' ') + n.Ort,
+                                        QStringLiteral("Telefon: ") + n.Telefonnummer}.join(QLatin1Char('\n'));
+    } catch (const storage::DbFehler&) {
+    }
+    laNiederlassung->setText(niederlassung);
+}
+
+void TformHauptForm::OptionenUebernehmen(bool bereicheLaden)
+{
+    aktion(QStringLiteral("acWiederkErfassungen"))->setVisible(false);   // its screen comes with the recurring entries
+    aktion(QStringLiteral("acErfassungWiederholen"))->setVisible(false);
+    if (bereicheLaden)
+        BuchungsbereicheLaden();
+}
+
+void TformHauptForm::BenutzerEinstellungenUebernehmen()
+{
+    auto recht = [this](int rid1) {
+        return HatRecht(m_dm.Bereich(), m_status.MNr, m_status.BenutzerID, m_status.UserStatus, 0, rid1);
+    };
+    aktion(QStringLiteral("acFirmendaten"))->setEnabled(recht(Recht::Firmendaten));
+    aktion(QStringLiteral("acBenutzer"))->setEnabled(recht(Recht::Benutzerverwaltung));
+    aktion(QStringLiteral("acSichDatenRuecksichern"))->setEnabled(recht(Recht::Ruecksichern));
+    aktion(QStringLiteral("acDatenMonatsabschluss"))->setEnabled(recht(Recht::Monatstransfer));
+    navGruppen->setItemEnabled(GMonatsabschluss, recht(Recht::Monatstransfer));
+    const bool zv = recht(Recht::Zahlungsverkehr);
+    navGruppen->setItemEnabled(GZahlungsverkehr, zv);
+    for (const char* n : {"acZahlLieferantenueberweisung", "acZahlKundenlastschrift", "acZahlKundenrueckzahlung",
+                          "acZahlZVUebersicht", "acAuswOPListeKunden", "acAuswOPListeLieferanten"})
+        aktion(QString::fromLatin1(n))->setEnabled(zv);
+    aktion(QStringLiteral("acOptionen"))->setEnabled(recht(Recht::Optionen));
+    if (LetzteVersionPruefen(m_dm.Bereich(), m_status.BenutzerID, m_status.ProgrammVersion.section(QLatin1Char('.'), 0, 2)))
+        m_dialoge.meldung(MeldungsArt::Bestaetigung,
+                          QStringLiteral("Seit Ihrer letzten Anmeldung ist eine neue Programmversion installiert worden!\r"
+                                         "Unter dem Menüpunkt Programmupdate finden Sie alle Neuerungen."));
+    // Navigation lists show the commands that exist and are allowed.
+    for (const auto& gruppe : m_gruppenAktionen) {
+        if (gruppe.first == lbErfassen)
+            continue;
+        gruppe.first->clear();
+        for (int i = 0; i < gruppe.second.size(); ++i) {
+            QAction* a = gruppe.second[i];
+            if (!a->isVisible())
+                continue;
+            auto* e = new QListWidgetItem(a->icon(), a->text(), gruppe.first);
+            e->setData(Qt::UserRole, i);
+            if (!a->isEnabled())
+                e->setFlags(e->flags() & ~Qt::ItemIsEnabled);
+        }
+    }
+}
+
+void TformHauptForm::BuchungsbereicheLaden()
+{
+    const int gewaehlt = lbErfassen->currentRow();
+    const QString name = gewaehlt >= 0 && gewaehlt < m_status.Buchungsbereiche.size()
+        ? QString::number(m_status.Buchungsbereiche[gewaehlt].BereichID) : QString();
+    lbErfassen->clear();
+    try {
+        const auto bereiche = kivo::BuchungsbereicheLaden(m_status, m_dm);
+        const int klaeren = AnzahlKlaerungen(m_status, m_dm);
+        for (const auto& b : bereiche) {
+            const QString text = b.BereichID == kBereichKlaeren ? KlaerenBeschriftung(klaeren) : b.Bezeichnung;
+            new QListWidgetItem(QIcon(bereichsIcon(b)), text, lbErfassen);
+        }
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+    for (int i = 0; i < m_status.Buchungsbereiche.size(); ++i)
+        if (QString::number(m_status.Buchungsbereiche[i].BereichID) == name) {
+            lbErfassen->setCurrentRow(i);
+            bereichOeffnen(i);
+        }
+}
+
+void TformHauptForm::bereichOeffnen(int zeile)
+{
+    if (zeile < 0 || zeile >= m_status.Buchungsbereiche.size())
+        return;
+    const tBuchungsbereich& b = m_status.Buchungsbereiche[zeile];
+    seiten->setCurrentIndex(Erfassungen);
+    ribbon->setTabVisible(ribbonErfassen, true);
+    ribbon->setCurrentIndex(ribbonErfassen);
+    laErfassungTitel->setText(QStringLiteral("Belegerfassung [%1]  %2").arg(m_status.Firma.Firmenname, b.Bezeichnung));
+    navigation->setWindowTitle(QStringLiteral("Menü [Erfassen]"));
+}
+
+void TformHauptForm::navigationGruppeGewaehlt(int gruppe)
+{
+    navigation->setWindowTitle(QStringLiteral("Menü [%1]").arg(navGruppen->itemText(gruppe)));
+}
+
+void TformHauptForm::panelZeigen(QWidget* frame, const QString& titel)
+{
+    QWidget* panel = seiten->widget(PanelFuerAlles);
+    if (m_panelInhalt && m_panelInhalt != frame)
+        m_panelInhalt->hide();
+    if (frame->parentWidget() != panel) {
+        frame->setParent(panel);
+        panel->layout()->addWidget(frame);
+    }
+    frame->show();
+    m_panelInhalt = frame;
+    seiten->setCurrentIndex(PanelFuerAlles);
+    ribbon->setTabVisible(ribbonErfassen, false);
+    statusBar()->showMessage(titel);
+}
+
+void TformHauptForm::acStartseiteExecute()
+{
+    lbErfassen->setCurrentRow(-1);
+    lbErfassen->clearSelection();
+    ribbon->setTabVisible(ribbonErfassen, false);
+    seiten->setCurrentIndex(Startseite);
+    navGruppen->setCurrentIndex(GErfassen);
+    navigation->setWindowTitle(QStringLiteral("Menü [Startseite]"));
+    laStartTitel->setText(QStringLiteral("KIVO-Online [%1]").arg(m_status.Firma.Firmenname));
+}
+
+void TformHauptForm::acOptionenExecute()
+{
+    TformOptionen dialog(m_status, m_dm, m_dialoge, this);
+    if (dialog.Execute(-1))
+        acStartseiteExecute();
+    OptionenUebernehmen(true);
+}
+
+void TformHauptForm::hinweiseZeigen()
+{
+    if (!m_status.Online)
+        return;
+    QList<Hinweis> hinweise;
+    try {
+        hinweise = HinweiseLesen(m_dm.Stamm(), QDate::currentDate());
+    } catch (const storage::DbFehler&) {
+        return;
+    }
+    for (const auto& h : hinweise) {
+        QDialog fenster(this);
+        fenster.setWindowTitle(h.Ueberschrift);
+        fenster.resize(800, 600);
+        fenster.setFont(QFont(QStringLiteral("Arial")));
+        auto* l = new QVBoxLayout(&fenster);
+        auto* text = new QPlainTextEdit(h.Hinweistext, &fenster);
+        text->setReadOnly(true);
+        text->setStyleSheet(QStringLiteral("background: red; color: white; font-weight: bold; font-size: 14pt;"));
+        l->addWidget(text);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &fenster);
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, &fenster, &QDialog::accept);
+        l->addWidget(ok, 0, Qt::AlignHCenter);
+        fenster.exec();
+    }
+}
+
+void TformHauptForm::mailAn(const QString& adresse, const QString& fehlerText)
+{
+    if (m_status.Online)
+        return;
+    if (adresse.trimmed().isEmpty()) {
+        m_dialoge.fehler(fehlerText);
+        return;
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(adresse.trimmed());
+    QDesktopServices::openUrl(url);
+}
+
+void TformHauptForm::hilfeOeffnen()
+{
+    for (const QString& ort : {QCoreApplication::applicationDirPath() + QStringLiteral("/hilfe/index.html"),
+                               m_status.KivoVerzeichnis + QStringLiteral("hilfe/index.html")})
+        if (QFileInfo::exists(ort)) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(ort));
+            return;
+        }
+    m_dialoge.fehler(QStringLiteral("Die Hilfe wurde nicht gefunden."));
+}
+
+void TformHauptForm::infoZeigen()
+{
+    m_dialoge.information(QStringLiteral("zhk.KIVO-Online – Belegerfassung\rVersion %1\r\rDatenverzeichnis: %2")
+                              .arg(m_status.ProgrammVersion, m_status.KivoVerzeichnis));
+}
+
+void TformHauptForm::fernwartung()
+{
+    if (m_status.Online)
+        return;
+    if (m_status.Endpunkte.FernwartungAdresse.isEmpty()) {
+        m_dialoge.fehler(QStringLiteral("Es ist keine Adresse für das Fernwartungsprogramm hinterlegt!"));
+        return;
+    }
+    if (m_dialoge.frageJaNein(QStringLiteral("Für die Fernwartung wird das Fernwartungsprogramm der Fidurant GmbH "
+                                             "heruntergeladen und gestartet. Ein Mitarbeiter kann dann nach Ihrer Freigabe "
+                                             "auf Ihren Bildschirm sehen.\r\rMöchten Sie das Programm jetzt herunterladen?"))
+        == Antwort::Ja)
+        QDesktopServices::openUrl(QUrl(m_status.Endpunkte.FernwartungAdresse));
+}
+
+bool TformHauptForm::autoSicherungAmEnde()
+{
+    const tOptionen& o = m_status.Optionen;
+    if (!o.AutoSicherungBeimBeenden || !AutoSicherungVerfuegbar())
+        return true;
+    if (o.AutoSicherungVorherNachfragen) {
+        const Antwort a = m_dialoge.frageJaNeinAbbrechen(
+            QStringLiteral("Möchten Sie vor dem Beenden des Programms noch eine Datensicherung erstellen?"));
+        if (a == Antwort::Abbrechen)
+            return false;
+        if (a == Antwort::Nein)
+            return true;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = AutoSicherungErstellen(m_status, m_dm, AutoSicherungsDatei(m_status, QDate::currentDate()));
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        m_dialoge.fehler(QStringLiteral("Die automatische Datensicherung konnte nicht erstellt werden!"));
+    return true;
+}
+
+void TformHauptForm::einstellungenSpeichern()
+{
+    try {
+        BenutzereinstellungenSpeichern(m_dm.Bereich(), m_status.BenutzerID, m_status.MNr, m_einstellungen);
+    } catch (const storage::DbFehler&) {
+        // window settings are a convenience; closing goes on
+    }
+}
+
+void TformHauptForm::acBenutzerWechselnExecute()
+{
+    if (!autoSicherungAmEnde())
+        return;
+    einstellungenSpeichern();
+    hide();
+    TformAnmeldung anmeldung(m_status, m_dm, m_dialoge, m_argumente.value(0));
+    if (!anmeldung.Execute()) {
+        m_beendenBestaetigt = true;
+        close();
+        return;
+    }
+    show();
+    m_einstellungen = BenutzereinstellungenLaden(m_dm.Bereich(), m_status.BenutzerID, m_status.MNr);
+    m_dm.DaoArchivOeffnen(m_status.Bereich);
+    m_dm.DaoDatenOeffnen(m_status.Bereich, m_status.MNr);
+    OptionenLaden(m_status, m_dm, screen() && screen()->depth() <= 8);
+    FirmendatenLaden(m_status, m_dm);
+    laApotheke->setText(m_status.MNr + QLatin1Char(' ') + m_status.Firma.Firmenname);
+    laBenutzer->setText(QStringLiteral("angemeldet ist: ") + m_status.BenutzerName);
+    startseiteFuellen();
+    acStartseiteExecute();
+    OptionenUebernehmen(false);
+    BenutzerEinstellungenUebernehmen();
+    BuchungsbereicheLaden();
+}
+
+void TformHauptForm::closeEvent(QCloseEvent* ereignis)
+{
+    if (!m_beendenBestaetigt && !autoSicherungAmEnde()) {
+        ereignis->ignore();
+        return;
+    }
+    if (!m_beendenBestaetigt)
+        einstellungenSpeichern();
+    timerUhrzeit->stop();
+    m_dm.ADOConnection_BereichTrennen();
+    m_dm.ADOConnection_StammTrennen();
+    m_dm.ADOConnection_LogTrennen();
+    // The older single-file archive is removed only by the backup module,
+    // after it has saved it (quick backup); without it the file stays.
+    m_dm.AlleDatenbankenSchliessen();
+    ereignis->accept();
+}
+
+bool TformHauptForm::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    if (objekt == laVersion && ereignis->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(ereignis)->button() == Qt::RightButton) {
+        const QDateTime datum = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+        laVersion->setText(QStringLiteral("v. ") + m_status.ProgrammVersion + QLatin1Char(' ')
+                           + datum.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+        return true;
+    }
+    return QMainWindow::eventFilter(objekt, ereignis);
 }
 
 } // namespace kivo

@@ -1,21 +1,103 @@
 #pragma once
+#include "app/Benutzereinstellungen.h"
+
+#include <QHash>
 #include <QMainWindow>
 
+class QAction;
+class QDockWidget;
 class QLabel;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QTimer;
+class QToolBox;
+class QToolBar;
 
 namespace kivo {
-
 struct ProgrammStatus;
+class Dialoge;
+class TfrmBenutzer;
+namespace storage { class TDataModule1; }
 
-// Main window of the program.
+// The main window: ribbon, navigation, pages, status bar and clock.
 class TformHauptForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TformHauptForm(ProgrammStatus& status, QWidget* eltern = nullptr);
+    enum Seite { Startseite = 0, Erfassungen, PanelFuerAlles };
+
+    TformHauptForm(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const QStringList& argumente,
+                   QWidget* eltern = nullptr);
+
+    // The command of that name (acFirmendaten, acOptionen, ...), or nullptr.
+    QAction* aktion(const QString& name) const { return m_aktionen.value(name); }
+    QStringList aktionsNamen() const { return m_aktionen.keys(); }
+
+    // Steps of the start that run once the window is shown.
+    void FormShow();
+    void BuchungsbereicheLaden();
+    void acStartseiteExecute();
+    void acBenutzerWechselnExecute();
+    void acOptionenExecute();
+    void BenutzerEinstellungenUebernehmen();
+    void OptionenUebernehmen(bool bereicheLaden);
+    void UhrzeitAktualisieren();
+
+    QTabBar* ribbon = nullptr;
+    QStackedWidget* ribbonSeiten = nullptr;
+    int ribbonErfassen = -1;
+    QToolBar* tbAdministration = nullptr;
+    QDockWidget* navigation = nullptr;
+    QToolBox* navGruppen = nullptr;
+    QListWidget* lbErfassen = nullptr;
+    QStackedWidget* seiten = nullptr;
+    QLabel* laVersion = nullptr;
+    QLabel* laUhrzeit = nullptr;
+    QLabel* laApotheke = nullptr;
+    QLabel* laBenutzer = nullptr;
+    QLabel* laStartTitel = nullptr;
+    QLabel* laErfassungTitel = nullptr;
+    QLabel* laKontakt = nullptr;
+    QLabel* laNiederlassung = nullptr;
+    QPushButton* btnFernwartung = nullptr;
+    QTimer* timerUhrzeit = nullptr;
+    TfrmBenutzer* frmBenutzer = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* ereignis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    QAction* neueAktion(const QString& name, const QString& text, const QString& icon = QString(), bool sichtbar = false);
+    void aktionenAnlegen();
+    void ribbonAnlegen();
+    void navigationAnlegen();
+    void seitenAnlegen();
+    void statusleisteAnlegen();
+    void FormCreate();
+    void startseiteFuellen();
+    void navigationGruppeGewaehlt(int gruppe);
+    void bereichOeffnen(int zeile);
+    void panelZeigen(QWidget* frame, const QString& titel);
+    void hinweiseZeigen();
+    void mailAn(const QString& adresse, const QString& fehlerText);
+    void hilfeOeffnen();
+    void infoZeigen();
+    void fernwartung();
+    // Shutdown and change of user: backup question and backup. false = cancel.
+    bool autoSicherungAmEnde();
+    void einstellungenSpeichern();
+
     ProgrammStatus& m_status;
-    QLabel* laVersion = nullptr;
+    storage::TDataModule1& m_dm;
+    Dialoge& m_dialoge;
+    QStringList m_argumente;
+    QHash<QString, QAction*> m_aktionen;
+    QList<QPair<QListWidget*, QList<QAction*>>> m_gruppenAktionen;
+    QWidget* m_panelInhalt = nullptr;
+    tBenutzerEinstellungListe m_einstellungen;
+    bool m_beendenBestaetigt = false;
 };
 
 } // namespace kivo

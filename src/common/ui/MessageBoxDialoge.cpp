@@ -32,7 +32,10 @@ QString titel(MeldungsArt art)
 
 int zeigen(QWidget* eltern, MeldungsArt art, const QString& text, QMessageBox::StandardButtons knoepfe)
 {
-    QMessageBox box(symbol(art), titel(art), text, knoepfe, eltern);
+    // The texts use CR as line break.
+    QString anzeige = text;
+    anzeige.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(symbol(art), titel(art), anzeige, knoepfe, eltern);
     if (box.button(QMessageBox::Yes))
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
     if (box.button(QMessageBox::No))

@@ -1,0 +1,113 @@
+#include "app/ui/TformErsteinrichtung.h"
+#include "common/Dialoge.h"
+#include "storage/DbFehler.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kivo {
+
+TformErsteinrichtung::TformErsteinrichtung(const QString& root, const QString& passwort, const QString& version,
+                                           Dialoge& dialoge, QWidget* eltern)
+    : QDialog(eltern), m_root(root), m_passwort(passwort), m_version(version), m_dialoge(dialoge)
+{
+    setWindowTitle(QStringLiteral("Ersteinrichtung"));
+    auto* layout = new QVBoxLayout(this);
+    auto* text = new QLabel(QStringLiteral(
+        "Willkommen! In diesem Datenverzeichnis ist noch kein Datenbereich eingerichtet.\n"
+        "Legen Sie den ersten Datenbereich mit Ihrem Betrieb und dem Hauptbenutzer an."), this);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* f = new QFormLayout;
+    edBereich = new QLineEdit(this);
+    edMNr = new QLineEdit(this);
+    edMNr->setMaxLength(10);
+    edFirmenname = new QLineEdit(this);
+    edInhaber = new QLineEdit(this);
+    edErfassungsBeginn = new QDateEdit(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1), this);
+    edErfassungsBeginn->setDisplayFormat(QStringLiteral("MM.yyyy"));
+    cbWirtschaftsbeginn = new QComboBox(this);
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    for (int m = 1; m <= 12; ++m)
+        cbWirtschaftsbeginn->addItem(deutsch.standaloneMonthName(m), m);
+    edBenutzerName = new QLineEdit(this);
+    edKuerzel = new QLineEdit(this);
+    edKuerzel->setMaxLength(10);
+    edPasswort = new QLineEdit(this);
+    edPasswort->setEchoMode(QLineEdit::Password);
+    edPasswortWiederholung = new QLineEdit(this);
+    edPasswortWiederholung->setEchoMode(QLineEdit::Password);
+    f->addRow(QStringLiteral("Datenbereich:"), edBereich);
+    f->addRow(QStringLiteral("Mandantennummer:"), edMNr);
+    f->addRow(QStringLiteral("Firmenname:"), edFirmenname);
+    f->addRow(QStringLiteral("Inhaber:"), edInhaber);
+    f->addRow(QStringLiteral("Erster Erfassungsmonat:"), edErfassungsBeginn);
+    f->addRow(QStringLiteral("Beginn des Wirtschaftsjahres:"), cbWirtschaftsbeginn);
+    f->addRow(QStringLiteral("Name des Hauptbenutzers:"), edBenutzerName);
+    f->addRow(QStringLiteral("Kürzel:"), edKuerzel);
+    f->addRow(QStringLiteral("Passwort:"), edPasswort);
+    f->addRow(QStringLiteral("Passwort wiederholen:"), edPasswortWiederholung);
+    layout->addLayout(f);
+    auto* knoepfe = new QDialogButtonBox(this);
+    btnEinrichten = knoepfe->addButton(QStringLiteral("Einrichten"), QDialogButtonBox::AcceptRole);
+    btnEinrichten->setDefault(true);
+    knoepfe->addButton(QStringLiteral("Programmende"), QDialogButtonBox::RejectRole);
+    layout->addWidget(knoepfe);
+    connect(btnEinrichten, &QPushButton::clicked, this, &TformErsteinrichtung::btnEinrichtenClick);
+    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+ErsteinrichtungsDaten TformErsteinrichtung::daten() const
+{
+    ErsteinrichtungsDaten d;
+    d.bereich = edBereich->text().trimmed();
+    d.mnr = edMNr->text().trimmed();
+    d.firmenname = edFirmenname->text();
+    d.inhaber = edInhaber->text();
+    d.erfassungsBeginn = edErfassungsBeginn->date();
+    d.wirtschaftsbeginn = cbWirtschaftsbeginn->currentData().toInt();
+    d.benutzerName = edBenutzerName->text();
+    d.kuerzel = edKuerzel->text();
+    d.passwort = edPasswort->text();
+    d.passwortWiederholung = edPasswortWiederholung->text();
+    return d;
+}
+
+void TformErsteinrichtung::btnEinrichtenClick()
+{
+    const ErsteinrichtungsDaten d = daten();
+    const QString fehler = ErsteinrichtungPruefen(m_root, d);
+    if (!fehler.isEmpty()) {
+        m_dialoge.fehler(fehler);
+        return;
+    }
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ErsteinrichtungAusfuehren(m_root, m_passwort, d, m_version);
+        QApplication::restoreOverrideCursor();
+    } catch (const storage::DbFehler& f) {
+        QApplication::restoreOverrideCursor();
+        m_dialoge.fehler(QStringLiteral("Der Datenbereich konnte nicht angelegt werden: %1").arg(f.meldung()));
+        return;
+    }
+    m_eingerichtet = true;
+    accept();
+}
+
+bool TformErsteinrichtung::Execute()
+{
+    m_eingerichtet = false;
+    edBereich->setFocus();
+    exec();
+    return m_eingerichtet;
+}
+
+} // namespace kivo

@@ -1,0 +1,83 @@
+#include "app/ui/TformAnmeldung.h"
+#include "app/Rechte.h"
+#include "AppFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace kivo;
+
+class AnmeldungDialogTest : public test::AppFixture {
+protected:
+    static void taste(QWidget* w, int key)
+    {
+        QKeyEvent druck(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &druck);
+    }
+};
+
+TEST_F(AnmeldungDialogTest, EinBereichEinBenutzer)
+{
+    TformAnmeldung dialog(status, *dm, dialoge, QString());
+    ASSERT_TRUE(dialog.vorbereiten());
+    dialog.show();
+    EXPECT_FALSE(dialog.cbBereich->isVisible());
+    EXPECT_FALSE(dialog.laBereich->isVisible());
+    EXPECT_EQ(dialog.focusWidget(), dialog.edPasswort);
+    EXPECT_EQ(dialog.laInhaber->text(), QStringLiteral("Anna Korn"));
+    ASSERT_EQ(dialog.lbBenutzer->count(), 1);
+    EXPECT_EQ(dialog.lbBenutzer->currentItem()->text(), QStringLiteral("Chefin"));
+
+    dialog.edPasswort->setText(QStringLiteral("falsch"));
+    dialog.btnAnmelden->click();
+    EXPECT_EQ(dialoge.texte(), QStringList{QStringLiteral("Ungültiges Passwort!")});
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.edPasswort->selectedText(), QStringLiteral("falsch"));
+
+    dialog.edPasswort->setText(QStringLiteral("geheim"));
+    dialog.btnAnmelden->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(status.BenutzerName, QStringLiteral("Chefin"));
+    EXPECT_EQ(status.MNr, QStringLiteral("50240"));
+}
+
+TEST_F(AnmeldungDialogTest, BlaetternMitTastenImPasswortfeld)
+{
+    betriebAnlegen(QStringLiteral("10001"), QStringLiteral("Erste GmbH"));
+    betriebAnlegen(QStringLiteral("90001"), QStringLiteral("Dritte KG"));
+    benutzerAnlegen(QStringLiteral("Admin"), 1);
+    const int nur = benutzerAnlegen(QStringLiteral("Zoe"), 2);
+    rechtGeben(nur, QStringLiteral("90001"), Recht::Firmendaten);
+    QDir().mkpath(root() + QStringLiteral("daten/b2"));
+
+    TformAnmeldung dialog(status, *dm, dialoge, QString());
+    ASSERT_TRUE(dialog.vorbereiten());
+    dialog.show();
+    EXPECT_TRUE(dialog.cbBereich->isVisible());   // two areas
+    EXPECT_EQ(dialog.cbBetrieb->currentText(), QStringLiteral("10001 - Erste GmbH"));
+    EXPECT_EQ(dialog.lbBenutzer->count(), 2);
+
+    taste(dialog.edPasswort, Qt::Key_PageUp);      // at the top: nothing happens
+    EXPECT_EQ(dialog.cbBetrieb->currentIndex(), 0);
+    taste(dialog.edPasswort, Qt::Key_PageDown);
+    taste(dialog.edPasswort, Qt::Key_PageDown);
+    EXPECT_EQ(dialog.cbBetrieb->currentText(), QStringLiteral("90001 - Dritte KG"));
+    ASSERT_EQ(dialog.lbBenutzer->count(), 3);      // Zoe has a right there
+    taste(dialog.edPasswort, Qt::Key_PageDown);    // at the end: nothing happens
+    EXPECT_EQ(dialog.cbBetrieb->currentIndex(), 2);
+
+    EXPECT_EQ(dialog.lbBenutzer->currentRow(), 0);
+    taste(dialog.edPasswort, Qt::Key_Up);
+    EXPECT_EQ(dialog.lbBenutzer->currentRow(), 0);
+    taste(dialog.edPasswort, Qt::Key_Down);
+    taste(dialog.edPasswort, Qt::Key_Down);
+    taste(dialog.edPasswort, Qt::Key_Down);
+    EXPECT_EQ(dialog.lbBenutzer->currentItem()->text(), QStringLiteral("Zoe"));
+    EXPECT_EQ(dialog.edPasswort->text(), QString());
+}
