@@ -69,13 +69,16 @@ QStringList DatenwurzelEinrichten(const QString& root, const QString& passwort)
 {
     ressourcenLaden();
     QStringList protokoll;
-    for (const QString& unter : {QString(), QStringLiteral("daten"), QStringLiteral("mdbdfs"),
+    for (const QString& unter : {QString(), QStringLiteral("daten"), QStringLiteral("mdbdfs"), QStringLiteral("logs"),
                                  QStringLiteral("TEMP"), QStringLiteral("Sicherungen")})
         verzeichnisAnlegen(QDir(root).filePath(unter));
 
     for (const QString& name : MdbdfNamen())
         dateiSchreiben(QStringLiteral(":/mdbdfs/") + name, MdbdfDateiName(root, name));
     protokoll << QStringLiteral("Strukturdateien nach %1 geschrieben").arg(MdbdfVerzeichnis(root));
+
+    verzeichnisAnlegen(QDir(root).filePath(QStringLiteral("hilfe")));
+    dateiSchreiben(QStringLiteral(":/hilfe/index.html"), QDir(root).filePath(QStringLiteral("hilfe/index.html")));
 
     StammdatenAufbauen(StammDateiName(root), passwort);
     protokoll << QStringLiteral("Stammdatei %1 aufgebaut").arg(StammDateiName(root));

@@ -19,10 +19,12 @@ struct Lauf {
     QString err;
 };
 
-Lauf kivoCli(const QStringList& argumente)
+Lauf kivoCli(const QStringList& argumente, const QByteArray& eingabe = QByteArray())
 {
     QProcess p;
     p.start(QStringLiteral(KIVO_CLI), argumente);
+    p.write(eingabe);
+    p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -89,4 +91,25 @@ TEST_F(CliTest, FehlerGebenDeutscheMeldungUndExitCode)
     l = kivoCli({QStringLiteral("check"), QStringLiteral("--root"), root});
     EXPECT_EQ(l.rc, 1);
     EXPECT_TRUE(l.aus.contains(QStringLiteral("daten/b1/50240/daten.mdb: Fehler:"))) << l.aus.toStdString();
+}
+
+TEST_F(CliTest, SetupLegtErstenBereichAn)
+{
+    const QString root = pfad(QStringLiteral("kivo"));
+    ASSERT_EQ(kivoCli({QStringLiteral("init"), QStringLiteral("--root"), root}).rc, 0);
+    const QStringList argumente = {QStringLiteral("setup"), QStringLiteral("--root"), root, QStringLiteral("--bereich"),
+                                   QStringLiteral("b1"), QStringLiteral("--mnr"), QStringLiteral("50240"), QStringLiteral("--firma"),
+                                   QStringLiteral("Bäckerei Korn"), QStringLiteral("--beginn"), QStringLiteral("03.2026"),
+                                   QStringLiteral("--benutzer"), QStringLiteral("Anna Korn"), QStringLiteral("--kuerzel"),
+                                   QStringLiteral("AK")};
+    Lauf l = kivoCli(argumente, "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    auto bereich = storage::Datenbank::oeffnen(root + QStringLiteral("/daten/b1/bereich.mdb"), test::kPasswort);
+    const QString hash = bereich->einzelwert(QStringLiteral("SELECT Passwort FROM Benutzer WHERE ID=1")).toString();
+    EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2id$")));
+    EXPECT_FALSE(hash.contains(QStringLiteral("geheim")));
+    // The first run happens once; a bad month is refused with a message.
+    l = kivoCli(argumente, "geheim\n");
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("bereits ein Datenbereich")));
 }
