@@ -27,12 +27,18 @@ with open(os.path.join(ziel, "Banken.csv"), "w", encoding="utf-8", newline="") a
         gesehen.add(schluessel)
         w.writerow([b["bank_code"], b["name"], b.get("bic") or "", b.get("checksum_algo") or ""])
 
+# Large-customer postcodes carry company names as places; within one postcode
+# the towns come first so that a lookup by postcode finds the town.
+FIRMA = ("GmbH", " AG", "Bank", " KG", "mbH", "e.V.", "Versicherung", "Sparkasse", " SE", "Gesellschaft")
 paare = set()
 with open(os.path.join(quelle, "plz", "zipcodes.de.csv"), encoding="utf-8") as f:
     for zeile in csv.DictReader(f):
         paare.add((zeile["zipcode"].zfill(5), zeile["place"].strip()))
+def rang(paar):
+    plz, ort = paar
+    return (plz, any(t in ort for t in FIRMA), ort)
 with open(os.path.join(ziel, "PLZOrt.csv"), "w", encoding="utf-8", newline="") as f:
     w = csv.writer(f, delimiter=";", lineterminator="\n")
-    w.writerow(["PLZ", "Ort"])
-    for plz, ort in sorted(paare):
-        w.writerow([plz, ort])
+    w.writerow(["PLZ", "Ort", "Reihenfolge"])
+    for n, (plz, ort) in enumerate(sorted(paare, key=rang), 1):
+        w.writerow([plz, ort, n])

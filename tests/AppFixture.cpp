@@ -59,6 +59,7 @@ void AppFixture::oeffnen(int benutzerID, int userStatus)
     status.MNr = QStringLiteral("50240");
     status.BenutzerID = benutzerID;
     status.UserStatus = userStatus;
+    dm->ADOConnection_StammVerbinden();
     dm->ADOConnection_BereichVerbinden(storage::BereichDateiName(root(), status.Bereich), kPasswort, true);
     dm->ADOConnection_DatenVerbinden(storage::DatenDateiName(root(), status.Bereich, status.MNr), kPasswort, true);
     FirmendatenLaden(status, *dm);

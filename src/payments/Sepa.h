@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+namespace kivo {
+
+// Texts and identifiers of SEPA payment files.
+//
+// SEPATextBereinigen: umlauts transliterated (Ä->Ae ... ß->ss), every
+// character outside the SEPA set (space ' ( ) + , - . / 0-9 : ? A-Z a-z)
+// removed, then cut to maxLaenge (0: no limit).
+QString SEPATextBereinigen(const QString& text, int maxLaenge);
+// Mandate references: the identifier set (no space, no apostrophe), at most 35.
+bool MandatsreferenzPruefen(const QString& text);
+QString MandatsreferenzBilden(const QString& text);
+
+// ISO 7064 MOD 97-10 over digits and capital letters; throws std::invalid_argument
+// "Modulo97PruefZiffer(<s>): invalid data" for any other character.
+int Modulo97PruefZiffer(const QString& s);
+// IBAN from country, bank code and account number (account padded to 10 digits);
+// empty when the country code does not have two characters.
+QString IBANBerechnen(const QString& laenderkennzeichen, const QString& bankleitzahl, const QString& kontonummer);
+// Whether an IBAN (blanks allowed) is well-formed: known country and length,
+// national structure where known, check digits 02-98 and MOD 97 = 1.
+bool IBANGueltig(const QString& iban);
+// Blanks removed, capitals.
+QString IBANNormalisieren(const QString& iban);
+
+} // namespace kivo

@@ -1,0 +1,68 @@
+#include "payments/Sepa.h"
+#include "TestHilfen.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <stdexcept>
+
+using namespace kivo;
+
+namespace {
+QJsonObject vektoren()
+{
+    QFile f(QStringLiteral(KIVO_TESTDATEN "/iban/iban_bic_checkdigit_vectors.json"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+} // namespace
+
+TEST(Sepa, IbanBerechnen)
+{
+    EXPECT_EQ(IBANBerechnen(QStringLiteral("DE"), QStringLiteral("37040044"), QStringLiteral("532013000")),
+              QStringLiteral("DE89370400440532013000"));
+    EXPECT_EQ(IBANBerechnen(QStringLiteral("D"), QStringLiteral("37040044"), QStringLiteral("532013000")), QString());
+    // German generation vectors (bank code + account padded to ten digits).
+    int geprueft = 0;
+    for (const auto& v : vektoren().value(QStringLiteral("iban_generate_plain_concatenation")).toArray()) {
+        const auto teile = v.toObject().value(QStringLiteral("components")).toArray();
+        if (teile.at(0).toString() != QStringLiteral("DE"))
+            continue;   // other countries build their national account number differently
+        EXPECT_EQ(IBANBerechnen(teile.at(0).toString(), teile.at(1).toString(), teile.at(2).toString()),
+                  v.toObject().value(QStringLiteral("iban")).toString());
+        ++geprueft;
+    }
+    EXPECT_EQ(geprueft, 3);
+    // Invalid German components give no valid IBAN.
+    for (const auto& v : vektoren().value(QStringLiteral("iban_generate_invalid")).toArray()) {
+        const auto teile = v.toArray();
+        if (teile.at(0).toString() == QStringLiteral("DE") && teile.size() == 3) {
+            EXPECT_FALSE(IBANGueltig(IBANBerechnen(teile.at(0).toString(), teile.at(1).toString(), teile.at(2).toString())));
+        }
+    }
+}
+
+TEST(Sepa, IbanPruefen)
+{
+    const QJsonObject v = vektoren();
+    for (const auto& iban : v.value(QStringLiteral("iban_valid_all_countries")).toArray())
+        EXPECT_TRUE(IBANGueltig(iban.toString())) << iban.toString().toStdString();
+    for (const auto& iban : v.value(QStringLiteral("iban_invalid")).toArray())
+        EXPECT_FALSE(IBANGueltig(iban.toString())) << iban.toString().toStdString();
+    EXPECT_TRUE(IBANGueltig(v.value(QStringLiteral("iban_properties_de")).toObject().value(QStringLiteral("iban")).toString()));
+    EXPECT_EQ(IBANNormalisieren(QStringLiteral("de89 3704 0044 0532 0130 00")), QStringLiteral("DE89370400440532013000"));
+}
+
+TEST(Sepa, TexteUndMandatsreferenzen)
+{
+    EXPECT_EQ(Modulo97PruefZiffer(QStringLiteral("370400440532013000131400")), 9);
+    EXPECT_THROW(Modulo97PruefZiffer(QStringLiteral("12a")), std::invalid_argument);
+    EXPECT_EQ(SEPATextBereinigen(QStringLiteral("Müller & Söhne GmbH, Straße 1 – Ü"), 0), QStringLiteral("Mueller  Soehne GmbH, Strasse 1  Ue"));
+    EXPECT_EQ(SEPATextBereinigen(QStringLiteral("abcdef"), 3), QStringLiteral("abc"));
+    EXPECT_EQ(MandatsreferenzBilden(QStringLiteral("Bäcker O'Neil (Nord)")), QStringLiteral("BaeckerONeil(Nord)"));
+    EXPECT_TRUE(MandatsreferenzPruefen(QStringLiteral("K-20100/2024:A?")));
+    EXPECT_FALSE(MandatsreferenzPruefen(QStringLiteral("mit Leerzeichen")));
+    EXPECT_FALSE(MandatsreferenzPruefen(QString(36, QLatin1Char('A'))));
+    EXPECT_EQ(MandatsreferenzBilden(QString(40, QLatin1Char('B'))).size(), 35);
+}
