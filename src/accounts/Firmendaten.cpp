@@ -46,7 +46,16 @@ tFirma FirmendatenLesen(storage::Datenbank& daten)
 
 void FirmendatenLaden(ProgrammStatus& status, storage::TDataModule1& dm)
 {
-    status.Firma = FirmendatenLesen(dm.Daten());
+    storage::Datenbank& daten = dm.Daten();
+    if (daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Firmendaten")).toLongLong() == 0) {
+        const QDate heute = QDate::currentDate();
+        daten.ausfuehren(QStringLiteral("INSERT INTO Firmendaten (MNr, Firmenname, ErfassungsBeginn, Wirtschaftsbeginn, Kontenplan) "
+                                        "VALUES (?, ?, ?, 1, 77)"),
+                         {status.MNr, QStringLiteral("Firma (%1)").arg(status.MNr), QDate(heute.year(), heute.month(), 1)});
+    }
+    status.Firma = FirmendatenLesen(daten);
+    if (status.Firma.HRNummer.isEmpty())
+        status.Firma.HRNummer = QStringLiteral("HRA");
     status.Kontenplan = status.Firma.Kontenplan;
 }
 
@@ -66,6 +75,101 @@ tNiederlassung NiederlassungLesen(storage::Datenbank& stamm, int id)
     n.Telefonnummer = a.text(QStringLiteral("Telefonnummer"));
     n.gefunden = true;
     return n;
+}
+
+namespace {
+// The advisory firm's contacts kept in the company row.
+QString tFirma::* const kKontaktfelder[] = {
+    &tFirma::FDBerater, &tFirma::FDBeraterTelefon, &tFirma::FDBeraterEMail, &tFirma::FDSachbearbeiter,
+    &tFirma::FDSachbearbeiterTelefon, &tFirma::FDSachbearbeiterEMail, &tFirma::FDLohnSachbearbeiter,
+    &tFirma::FDLohnSachbearbeiterTelefon, &tFirma::FDLohnSachbearbeiterEMail};
+} // namespace
+
+QList<tNiederlassung> NiederlassungenLesen(storage::Datenbank& stamm)
+{
+    QList<tNiederlassung> liste;
+    storage::Abfrage a(stamm, QStringLiteral("SELECT ID FROM Niederlassungen WHERE Kennzeichen IN ('ZNL', 'NL', 'RB') ORDER BY Bezeichnung"));
+    QList<int> ids;
+    while (a.naechste())
+        ids << int(a.ganzzahl(0));
+    for (int id : ids)
+        liste << NiederlassungLesen(stamm, id);
+    return liste;
+}
+
+bool ErfassungsbeginnAenderbar(storage::Datenbank& daten)
+{
+    return daten.einzelwert(QStringLiteral("SELECT Count (ID) AS Anzahl FROM Erfassungen")).toLongLong() == 0;
+}
+
+bool WirtschaftsbeginnAenderbar(storage::Datenbank& daten)
+{
+    return daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Abschluss")).toLongLong() == 0;
+}
+
+QString FirmendatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const tFirma& neu, int monat,
+                             const QString& jahrText, int wirtschaftsbeginn)
+{
+    storage::Datenbank& daten = dm.Daten();
+    const bool beginnAenderbar = ErfassungsbeginnAenderbar(daten);
+    QDate beginn = status.Firma.ErfassungsBeginn;
+    if (beginnAenderbar) {
+        if (monat < 1 || monat > 12)
+            return QStringLiteral("Wählen Sie einen Monat aus!");
+        bool ok = false;
+        const int jahr = jahrText.trimmed().toInt(&ok);
+        if (!ok || jahr < 1900)
+            return QStringLiteral("Ungültiges Jahr!");
+        beginn = QDate(jahr, monat, 1);
+        storage::Abfrage s(daten, QStringLiteral("SELECT MIN(Datum) FROM Salden"));
+        if (s.naechste() && !s.istNull(0)) {
+            const QDate frueheste = s.datum(0);
+            if (frueheste.year() > 1900 && beginn > frueheste)
+                return QStringLiteral("Ungültiger Erfassungsbeginn!\rSie haben bereits Geldkonten zu einem früheren Zeitpunkt aktiviert!");
+        }
+    }
+    const int wb = WirtschaftsbeginnAenderbar(daten) ? wirtschaftsbeginn : status.Firma.Wirtschaftsbeginn;
+    storage::Transaktion t(daten);
+    if (daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Firmendaten")).toLongLong() == 0)
+        daten.ausfuehren(QStringLiteral("INSERT INTO Firmendaten (MNr, Kontenplan) VALUES (?, 77)"), {status.MNr});
+    daten.ausfuehren(QStringLiteral("UPDATE Firmendaten SET Firmenname=?, Inhaber=?, Strasse=?, PLZ=?, Ort=?, Telefonnummer=?, Faxnummer=?, "
+                                    "eMail=?, eMailASPZV=?, InternetAdresse=?, HRNummer=?, UmsatzIDNummer=?, SteuerNummer=?, Amtsgericht=?, "
+                                    "GlaeubigerID=?, ErfassungsBeginn=?, Wirtschaftsbeginn=?"),
+                     {neu.Firmenname, neu.Inhaber, neu.Strasse, neu.PLZ, neu.Ort, neu.Telefonnummer, neu.Faxnummer, neu.eMail,
+                      neu.eMailASPZV, neu.InternetAdresse, neu.HRNummer, neu.UmsatzIDNummer, neu.SteuerNummer, neu.Amtsgericht,
+                      neu.GlaeubigerID, beginn, wb});
+    t.bestaetigen();
+    const tFirma alt = status.Firma;
+    status.Firma = neu;
+    status.Firma.MNr = alt.MNr;
+    status.Firma.Kontenplan = alt.Kontenplan;
+    status.Firma.NiederlassungID = alt.NiederlassungID;
+    status.Firma.ErfassungsBeginn = beginn;
+    status.Firma.Wirtschaftsbeginn = wb;
+    for (QString tFirma::*feld : kKontaktfelder)
+        status.Firma.*feld = alt.*feld;
+    return QString();
+}
+
+QString ZHKDatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const tFirma& neu, int niederlassungID)
+{
+    if (niederlassungID <= 0)
+        return QStringLiteral("Wählen Sie Ihre zuständige Niederlassung aus!");
+    storage::Datenbank& daten = dm.Daten();
+    storage::Transaktion t(daten);
+    if (daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Firmendaten")).toLongLong() == 0)
+        daten.ausfuehren(QStringLiteral("INSERT INTO Firmendaten (MNr, Kontenplan) VALUES (?, 77)"), {status.MNr});
+    daten.ausfuehren(QStringLiteral("UPDATE Firmendaten SET FDBerater=?, FDBeraterTelefon=?, FDBeraterEMail=?, FDSachbearbeiter=?, "
+                                    "FDSachbearbeiterTelefon=?, FDSachbearbeiterEMail=?, FDLohnSachbearbeiter=?, "
+                                    "FDLohnSachbearbeiterTelefon=?, FDLohnSachbearbeiterEMail=?, NiederlassungID=?"),
+                     {neu.FDBerater, neu.FDBeraterTelefon, neu.FDBeraterEMail, neu.FDSachbearbeiter, neu.FDSachbearbeiterTelefon,
+                      neu.FDSachbearbeiterEMail, neu.FDLohnSachbearbeiter, neu.FDLohnSachbearbeiterTelefon,
+                      neu.FDLohnSachbearbeiterEMail, niederlassungID});
+    t.bestaetigen();
+    for (QString tFirma::*feld : kKontaktfelder)
+        status.Firma.*feld = neu.*feld;
+    status.Firma.NiederlassungID = niederlassungID;
+    return QString();
 }
 
 } // namespace kivo

@@ -1,6 +1,8 @@
 #pragma once
 #include "common/Datentypen.h"
 
+#include <QList>
+
 namespace kivo {
 struct ProgrammStatus;
 namespace storage { class Datenbank; class TDataModule1; }
@@ -25,5 +27,19 @@ struct tNiederlassung {
     bool gefunden = false;
 };
 tNiederlassung NiederlassungLesen(storage::Datenbank& stamm, int id);
+// Branches offered in the contact frame ("ZNL", "NL", "RB"), ordered by name.
+QList<tNiederlassung> NiederlassungenLesen(storage::Datenbank& stamm);
+
+// Whether the start of recording / the fiscal-year start may still change.
+bool ErfassungsbeginnAenderbar(storage::Datenbank& daten);   // no bookings yet
+bool WirtschaftsbeginnAenderbar(storage::Datenbank& daten);  // no month closed yet
+
+// Saves the company data frame: the texts, the start of recording (when it
+// may change; monat 1..12 or 0 = none chosen) and the fiscal-year start.
+// Empty on success (and status.Firma updated), else the message.
+QString FirmendatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const tFirma& neu, int monat,
+                             const QString& jahrText, int wirtschaftsbeginn);
+// Saves the advisory-firm contacts and the branch; empty or the message.
+QString ZHKDatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const tFirma& neu, int niederlassungID);
 
 } // namespace kivo

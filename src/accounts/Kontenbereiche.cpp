@@ -1,37 +1,38 @@
 #include "accounts/Kontenbereiche.h"
+#include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
 
 namespace kivo {
 
-void Kontenbereiche::laden(storage::Datenbank& stamm, int kontenplan)
+void KontenbereicheLaden(ProgrammStatus& status, storage::Datenbank& stamm)
 {
-    m_bereiche.clear();
+    status.Kontenbereiche.clear();
     storage::Abfrage a(stamm, QStringLiteral("SELECT ID, KontoVon, KontoBis, Bezeichnung, Kontentabelle FROM Kontenbereiche "
                                              "WHERE Kontenplan=? ORDER BY ID, KontoVon"));
-    a.binden(1, kontenplan);
+    a.binden(1, status.Kontenplan);
     while (a.naechste())
-        m_bereiche << tKontenbereich{int(a.ganzzahl(0)), int(a.ganzzahl(1)), int(a.ganzzahl(2)), a.text(3), a.text(4)};
+        status.Kontenbereiche << tKontenbereich{int(a.ganzzahl(0)), int(a.ganzzahl(1)), int(a.ganzzahl(2)), a.text(3), a.text(4)};
 }
 
-std::pair<int, int> Kontenbereiche::grenzen(int id) const
+std::pair<int, int> KontenbereichGrenzen(const ProgrammStatus& status, int id)
 {
-    for (const auto& b : m_bereiche)
+    for (const auto& b : status.Kontenbereiche)
         if (b.ID == id)
             return {b.KontoVon, b.KontoBis};
     return {0, 0};
 }
 
-bool Kontenbereiche::enthaelt(int id, int konto) const
+bool IstImKontenbereich(const ProgrammStatus& status, int konto, int id)
 {
-    for (const auto& b : m_bereiche)
+    for (const auto& b : status.Kontenbereiche)
         if (b.ID == id && konto >= b.KontoVon && konto <= b.KontoBis)
             return true;
     return false;
 }
 
-bool Kontenbereiche::istGeldkonto(int konto) const
+bool IstGeldkonto(const ProgrammStatus& status, int konto)
 {
-    return enthaelt(Bereich::Kasse, konto) || enthaelt(Bereich::Bank, konto);
+    return IstImKontenbereich(status, konto, Bereich::Kasse) || IstImKontenbereich(status, konto, Bereich::Bank);
 }
 
 } // namespace kivo

@@ -1,18 +1,11 @@
 #pragma once
-#include <QList>
-#include <QString>
+#include "common/Datentypen.h"
+
 #include <utility>
 
 namespace kivo {
+struct ProgrammStatus;
 namespace storage { class Datenbank; }
-
-struct tKontenbereich {
-    int ID = 0;
-    int KontoVon = 0;
-    int KontoBis = 0;
-    QString Bezeichnung;
-    QString Kontentabelle;
-};
 
 // Range IDs the program uses.
 namespace Bereich {
@@ -26,17 +19,13 @@ constexpr int KostenbereichKonten = 108;
 constexpr int Verrechnungskonto = 109;
 }
 
-// The ranges of one account plan, loaded after login and kept for the session.
-class Kontenbereiche {
-public:
-    void laden(storage::Datenbank& stamm, int kontenplan);
-    const QList<tKontenbereich>& alle() const { return m_bereiche; }
-    // KontoVon and KontoBis of the first row with that ID; (0, 0) when none.
-    std::pair<int, int> grenzen(int id) const;
-    bool enthaelt(int id, int konto) const;   // any row with that ID contains the number
-    bool istGeldkonto(int konto) const;       // cash or bank range
-private:
-    QList<tKontenbereich> m_bereiche;
-};
+// Loads the ranges of the company's plan into the program state (after login).
+void KontenbereicheLaden(ProgrammStatus& status, storage::Datenbank& stamm);
+// KontoVon and KontoBis of the first row with that ID; (0, 0) when none.
+std::pair<int, int> KontenbereichGrenzen(const ProgrammStatus& status, int id);
+// Any row with that ID contains the number.
+bool IstImKontenbereich(const ProgrammStatus& status, int konto, int id);
+// Cash or bank range.
+bool IstGeldkonto(const ProgrammStatus& status, int konto);
 
 } // namespace kivo

@@ -1,5 +1,6 @@
 #include "app/Anmeldung.h"
 #include "accounts/Firmendaten.h"
+#include "accounts/Kontenbereiche.h"
 #include "app/Passwort.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
@@ -136,9 +137,12 @@ Anmeldung::Ergebnis Anmeldung::anmelden(const QString& bereich, const BetriebEin
     m_status.NurLesen = benutzer->nurLesen;
 
     const QString& root = m_status.KivoVerzeichnis;
+    if (m_dm.ADOConnection_Stamm.pfad().isEmpty())
+        beginnen();
     try {
         m_dm.ADOConnection_DatenVerbinden(storage::DatenDateiName(root, bereich, m_status.MNr), m_dm.Passwort(), false);
         FirmendatenLaden(m_status, m_dm);
+        KontenbereicheLaden(m_status, m_dm.Stamm());
         m_dm.ADOConnection_ArchivVerbinden(storage::ArchivDateiName(root, bereich, m_status.Kontenplan), m_dm.Passwort(), true);
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(QStringLiteral("Die Daten des Betriebs können nicht geöffnet werden: %1").arg(f.meldung()));

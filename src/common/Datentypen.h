@@ -110,6 +110,15 @@ struct tFirma {
     int Kontenplan = 77;
 };
 
+// A numbered range of accounts of the account plan (Kontenbereiche).
+struct tKontenbereich {
+    int ID = 0;
+    int KontoVon = 0;
+    int KontoBis = 0;
+    QString Bezeichnung;
+    QString Kontentabelle;
+};
+
 // One entry of the navigation list of booking areas.
 struct tBuchungsbereich {
     int BereichID = 0;

@@ -27,6 +27,7 @@ struct ProgrammStatus {
     tFirma Firma;
     tOptionen Optionen;
     QList<tBuchungsbereich> Buchungsbereiche;
+    QList<tKontenbereich> Kontenbereiche;   // ranges of the company's account plan
 
     int ArbeitsMonat = 0;
     int ArbeitsJahr = 0;

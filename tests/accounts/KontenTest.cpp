@@ -43,12 +43,12 @@ TEST_F(KontenTest, KontenartenUndBereiche)
     for (const Fall& f : {Fall{9999, -1}, Fall{10000, 1}, Fall{69999, 1}, Fall{70000, -1}, Fall{80000, 2}, Fall{89999, 2},
                           Fall{90000, 0}, Fall{99999, 0}, Fall{100000, -1}})
         EXPECT_EQ(PersonenkontoArt(f.konto), f.art) << f.konto;
-    Kontenbereiche b;
-    b.laden(dm->Stamm(), 77);
-    EXPECT_EQ(b.grenzen(Bereich::Kasse), std::make_pair(1600, 1699));
-    EXPECT_EQ(b.grenzen(4711), std::make_pair(0, 0));
-    EXPECT_TRUE(b.istGeldkonto(1800));
-    EXPECT_FALSE(b.istGeldkonto(4400));
+    KontenbereicheLaden(status, dm->Stamm());
+    EXPECT_EQ(KontenbereichGrenzen(status, Bereich::Kasse), std::make_pair(1600, 1699));
+    EXPECT_EQ(KontenbereichGrenzen(status, 4711), std::make_pair(0, 0));
+    EXPECT_TRUE(IstGeldkonto(status, 1800));
+    EXPECT_FALSE(IstGeldkonto(status, 4400));
+    EXPECT_TRUE(IstImKontenbereich(status, 1390, Bereich::Verrechnungskonto));
     tSachkonto s;
     EXPECT_TRUE(SachkontoLesen(archiv(), QStringLiteral("4400"), s));
     EXPECT_EQ(s.Steuer, QStringLiteral("3"));
