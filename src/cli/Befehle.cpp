@@ -1,4 +1,5 @@
 #include "cli/Befehle.h"
+#include "accounts/Beispieldaten.h"
 #include "app/Ersteinrichtung.h"
 #include "common/KonsolenDialoge.h"
 #include "storage/Datenwurzel.h"
@@ -53,6 +54,16 @@ QString Hilfetext()
         "         --bereich NAME --mnr NUMMER --firma NAME [--inhaber NAME]\n"
         "         --beginn MM.JJJJ [--wj-beginn MONAT] --benutzer NAME --kuerzel KÜRZEL\n"
         "         Das Passwort des Hauptbenutzers wird von der Standardeingabe gelesen.\n"
+        "         --beispieldaten ja legt Kasse, Bank, Rechnungsbereiche, Kunden und Lieferanten an\n"
+        "\n"
+        "Befehle mit Anmeldung (--bereich NAME --mnr NUMMER --benutzer NAME, Passwort von der Standardeingabe;\n"
+        "Rückfragen werden mit --fragen ja|nein beantwortet, ohne Angabe mit nein):\n"
+        "  konten [--art kunden|lieferanten|kosten|sachkonten] [--suche TEXT]\n"
+        "  konto-anlegen --art kunde|lieferant|kosten --name NAME --tsname KÜRZEL [--konto NR] [--strasse ..]\n"
+        "         [--plz ..] [--ort ..] [--email ..] [--kundennummer ..] [--iban ..] [--bic ..] [--bankeinzug ja|nein]\n"
+        "         [--mandat ..] [--mandatsdatum TT.MM.JJJJ] [--nettotage N] [--skontotage N] [--skonto N]\n"
+        "  bereiche\n"
+        "  bereich-anlegen --art 1..5 --name NAME [--konto NR] [--ab MM.JJJJ] [--saldo BETRAG] [--iban ..] [--maske ..]\n"
         "\n"
         "Ohne --root gilt das Datenverzeichnis aus zhk.KIVO_Online.ini neben dem Programm.\n"
         "Das Datenbankkennwort steht in derselben Datei (Abschnitt System, Schlüssel\n"
@@ -131,6 +142,8 @@ int BefehlSetup(const Argumente& a)
     }
     try {
         ErsteinrichtungAusfuehren(root, start.datenbankPasswort, d, QStringLiteral(KIVO_VERSION).section(QLatin1Char('.'), 0, 2));
+        if (a.optionen.value(QStringLiteral("beispieldaten")) == QStringLiteral("ja"))
+            BeispieldatenAnlegen(root, start.datenbankPasswort, d.bereich, d.mnr);
     } catch (const storage::DbFehler& f) {
         err() << QStringLiteral("Der Datenbereich konnte nicht angelegt werden: %1").arg(f.meldung()) << Qt::endl;
         return 1;

@@ -19,6 +19,10 @@ struct Argumente {
 int BefehlInit(const Argumente& argumente);
 int BefehlCheck(const Argumente& argumente);
 int BefehlSetup(const Argumente& argumente);
+int BefehlKonten(const Argumente& argumente);
+int BefehlKontoAnlegen(const Argumente& argumente);
+int BefehlBereiche(const Argumente& argumente);
+int BefehlBereichAnlegen(const Argumente& argumente);
 
 QString Hilfetext();
 

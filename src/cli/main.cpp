@@ -54,6 +54,14 @@ int main(int argc, char* argv[])
         return BefehlCheck(a);
     if (a.befehl == QStringLiteral("setup"))
         return BefehlSetup(a);
+    if (a.befehl == QStringLiteral("konten"))
+        return BefehlKonten(a);
+    if (a.befehl == QStringLiteral("konto-anlegen"))
+        return BefehlKontoAnlegen(a);
+    if (a.befehl == QStringLiteral("bereiche"))
+        return BefehlBereiche(a);
+    if (a.befehl == QStringLiteral("bereich-anlegen"))
+        return BefehlBereichAnlegen(a);
     err << QStringLiteral("Unbekannter Befehl \"%1\".").arg(a.befehl) << Qt::endl << Hilfetext();
     return 2;
 }

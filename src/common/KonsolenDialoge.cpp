@@ -12,8 +12,11 @@ namespace kivo {
 namespace {
 void ausgeben(const QString& text)
 {
+    // The texts use CR as line break.
+    QString zeilen = text;
+    zeilen.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QTextStream err(stderr);
-    err << text << Qt::endl;
+    err << zeilen << Qt::endl;
 }
 } // namespace
 

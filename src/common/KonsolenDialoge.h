@@ -9,6 +9,7 @@ namespace kivo {
 class KonsolenDialoge : public Dialoge {
 public:
     explicit KonsolenDialoge(Antwort antwortAufFragen = Antwort::Nein) : m_antwort(antwortAufFragen) {}
+    void setzeAntwort(Antwort antwort) { m_antwort = antwort; }
 
     void meldung(MeldungsArt art, const QString& text) override;
     Antwort frageJaNein(const QString& text, MeldungsArt art) override;

@@ -113,3 +113,40 @@ TEST_F(CliTest, SetupLegtErstenBereichAn)
     EXPECT_EQ(l.rc, 1);
     EXPECT_TRUE(l.err.contains(QStringLiteral("bereits ein Datenbereich")));
 }
+
+TEST_F(CliTest, StammdatenMitAnmeldung)
+{
+    const QString root = pfad(QStringLiteral("kivo"));
+    ASSERT_EQ(kivoCli({QStringLiteral("init"), QStringLiteral("--root"), root}).rc, 0);
+    ASSERT_EQ(kivoCli({QStringLiteral("setup"), QStringLiteral("--root"), root, QStringLiteral("--bereich"), QStringLiteral("b1"),
+                       QStringLiteral("--mnr"), QStringLiteral("50240"), QStringLiteral("--firma"), QStringLiteral("Korn"),
+                       QStringLiteral("--beginn"), QStringLiteral("01.2026"), QStringLiteral("--benutzer"), QStringLiteral("Anna"),
+                       QStringLiteral("--kuerzel"), QStringLiteral("AK"), QStringLiteral("--beispieldaten"), QStringLiteral("ja")},
+                      "geheim\n").rc, 0);
+    const QStringList anmeldung = {QStringLiteral("--root"), root, QStringLiteral("--bereich"), QStringLiteral("b1"),
+                                   QStringLiteral("--mnr"), QStringLiteral("50240"), QStringLiteral("--benutzer"), QStringLiteral("Anna")};
+    Lauf l = kivoCli(QStringList{QStringLiteral("bereiche")} + anmeldung, "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("1;Kasse;1600;Kasse;aktiv;01.01.2026;250.00")));
+    EXPECT_EQ(l.aus.count(QLatin1Char('\n')), 5);
+
+    l = kivoCli(QStringList{QStringLiteral("konto-anlegen"), QStringLiteral("--art"), QStringLiteral("kunde"), QStringLiteral("--name"),
+                            QStringLiteral("Zahnarzt Weiß"), QStringLiteral("--tsname"), QStringLiteral("WEISS"), QStringLiteral("--iban"),
+                            QStringLiteral("DE89 3704 0044 0532 0130 00"), QStringLiteral("--bankeinzug"), QStringLiteral("ja"),
+                            QStringLiteral("--kundennummer"), QStringLiteral("77"), QStringLiteral("--mandat"), QStringLiteral("W-1"),
+                            QStringLiteral("--mandatsdatum"), QStringLiteral("01.02.2026")} + anmeldung, "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("Konto 22800 \"Zahnarzt Weiß\" angelegt.")));
+    l = kivoCli(QStringList{QStringLiteral("konten"), QStringLiteral("--suche"), QStringLiteral("weiß")} + anmeldung, "geheim\n");
+    EXPECT_EQ(l.aus.trimmed(), QStringLiteral("22800;Zahnarzt Weiß;;DE89370400440532013000;COBADEFFXXX"));
+
+    // The same checks as the form: a cash book number outside the cash range is refused.
+    l = kivoCli(QStringList{QStringLiteral("bereich-anlegen"), QStringLiteral("--art"), QStringLiteral("1"), QStringLiteral("--konto"),
+                            QStringLiteral("1800"), QStringLiteral("--name"), QStringLiteral("Kasse 2")} + anmeldung, "geheim\n");
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("Das Konto \"1800\" ist ungültig!")));
+    // A wrong password signs nobody in.
+    l = kivoCli(QStringList{QStringLiteral("konten")} + anmeldung, "falsch\n");
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("Ungültiges Passwort!")));
+}

@@ -1,8 +1,10 @@
 #include "app/ui/TformErsteinrichtung.h"
+#include "accounts/Beispieldaten.h"
 #include "common/Dialoge.h"
 #include "storage/DbFehler.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -56,6 +58,9 @@ TformErsteinrichtung::TformErsteinrichtung(const QString& root, const QString& p
     f->addRow(QStringLiteral("Passwort:"), edPasswort);
     f->addRow(QStringLiteral("Passwort wiederholen:"), edPasswortWiederholung);
     layout->addLayout(f);
+    chkBeispieldaten = new QCheckBox(QStringLiteral("Beispieldaten anlegen"), this);
+    chkBeispieldaten->setToolTip(QStringLiteral("Kasse, Bank, Rechnungsbereiche sowie einige Kunden und Lieferanten mit Bankverbindung"));
+    layout->addWidget(chkBeispieldaten);
     auto* knoepfe = new QDialogButtonBox(this);
     btnEinrichten = knoepfe->addButton(QStringLiteral("Einrichten"), QDialogButtonBox::AcceptRole);
     btnEinrichten->setDefault(true);
@@ -92,6 +97,8 @@ void TformErsteinrichtung::btnEinrichtenClick()
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ErsteinrichtungAusfuehren(m_root, m_passwort, d, m_version);
+        if (chkBeispieldaten->isChecked())
+            BeispieldatenAnlegen(m_root, m_passwort, d.bereich, d.mnr);
         QApplication::restoreOverrideCursor();
     } catch (const storage::DbFehler& f) {
         QApplication::restoreOverrideCursor();

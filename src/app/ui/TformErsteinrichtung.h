@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -31,6 +32,7 @@ public:
     QLineEdit* edKuerzel = nullptr;
     QLineEdit* edPasswort = nullptr;
     QLineEdit* edPasswortWiederholung = nullptr;
+    QCheckBox* chkBeispieldaten = nullptr;
     QPushButton* btnEinrichten = nullptr;
 
     void btnEinrichtenClick();

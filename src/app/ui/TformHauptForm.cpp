@@ -11,6 +11,14 @@
 #include "app/ui/TformAnmeldung.h"
 #include "app/ui/TformOptionen.h"
 #include "app/ui/TfrmBenutzer.h"
+#include "accounts/Kontenarten.h"
+#include "accounts/ui/TformKonto.h"
+#include "accounts/ui/TfrmFirmendaten.h"
+#include "accounts/ui/TfrmGeldkonten.h"
+#include "accounts/ui/TfrmKunden.h"
+#include "accounts/ui/TfrmLieferanten.h"
+#include "accounts/ui/TfrmSachkonten.h"
+#include "accounts/ui/TfrmZHKDaten.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "storage/DataModule.h"
@@ -20,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <functional>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -29,6 +38,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QMenu>
@@ -121,7 +131,10 @@ const Befehl kBefehle[] = {
 
 // Commands whose screens exist in this program version.
 const QStringList kVerfuegbar = {
-    QStringLiteral("acBenutzer"), QStringLiteral("acStartseite"), QStringLiteral("acBenutzerWechseln"),
+    QStringLiteral("acFirmendaten"), QStringLiteral("acFidurantdaten"), QStringLiteral("acErfassungsbereiche"),
+    QStringLiteral("acLieferanten"), QStringLiteral("acLieferantenKosten"), QStringLiteral("acKunden"),
+    QStringLiteral("acSachkonten"), QStringLiteral("acKundenAnlegen"), QStringLiteral("acLieferantAnlegen"),
+    QStringLiteral("acLieferantKostenAnlegen"), QStringLiteral("acBenutzer"), QStringLiteral("acStartseite"), QStringLiteral("acBenutzerWechseln"),
     QStringLiteral("acProgrammende"), QStringLiteral("acOptionen"), QStringLiteral("acHilfe"), QStringLiteral("acInfo"),
     QStringLiteral("acMailBerater"), QStringLiteral("acMailSachbearbeiter"), QStringLiteral("acMailLohnSachbearbeiter"),
     QStringLiteral("acMailHotline"), QStringLiteral("acFernwartung"), QStringLiteral("acDatenverzeichnisOeffnen")};
@@ -196,6 +209,7 @@ void TformHauptForm::aktionenAnlegen()
         frmBenutzer->aktualisieren();
         panelZeigen(frmBenutzer, QStringLiteral("Benutzer"));
     });
+    stammdatenAnlegen();
     connect(aktion(QStringLiteral("acMailBerater")), &QAction::triggered, this, [this] {
         mailAn(m_status.Firma.FDBeraterEMail, QStringLiteral("Es ist keine E-Mail-Adresse des persönlichen Beraters hinterlegt!"));
     });
@@ -211,6 +225,87 @@ void TformHauptForm::aktionenAnlegen()
     connect(aktion(QStringLiteral("acDatenverzeichnisOeffnen")), &QAction::triggered, this, [this] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(m_status.KivoVerzeichnis));
     });
+}
+
+void TformHauptForm::stammdatenAnlegen()
+{
+    frmFirmendaten = new TfrmFirmendaten(m_status, m_dm, m_dialoge, this);
+    frmZHKDaten = new TfrmZHKDaten(m_status, m_dm, m_dialoge, this);
+    frmGeldkonten = new TfrmGeldkonten(m_status, m_dm, m_dialoge, this);
+    frmKunden = new TfrmKunden(m_status, m_dm, m_dialoge, this);
+    frmLieferanten = new TfrmLieferanten(m_status, m_dm, m_dialoge, this);
+    frmSachkonten = new TfrmSachkonten(m_status, m_dm, m_dialoge, this);
+    for (QWidget* w : std::initializer_list<QWidget*>{frmFirmendaten, frmZHKDaten, frmGeldkonten, frmKunden, frmLieferanten, frmSachkonten})
+        w->hide();
+    connect(frmGeldkonten, &TfrmGeldkonten::bereicheGeaendert, this, &TformHauptForm::BuchungsbereicheLaden);
+    connect(frmZHKDaten, &TfrmZHKDaten::gespeichert, this, [this] { startseiteFuellen(); });
+    connect(frmSachkonten, &TfrmSachkonten::anzahlGeaendert, this, [this](const QString& text) { statusBar()->showMessage(text); });
+    connect(aktion(QStringLiteral("acFirmendaten")), &QAction::triggered, this, [this] {
+        frmFirmendaten->FirmendatenEintragen();
+        panelZeigen(frmFirmendaten, QStringLiteral("Firmendaten"));
+    });
+    connect(aktion(QStringLiteral("acFidurantdaten")), &QAction::triggered, this, [this] {
+        frmZHKDaten->ZHKDatenEintragen();
+        panelZeigen(frmZHKDaten, QStringLiteral("Fidurantdaten"));
+    });
+    connect(aktion(QStringLiteral("acErfassungsbereiche")), &QAction::triggered, this, [this] {
+        frmGeldkonten->GeldkontenEintragen();
+        panelZeigen(frmGeldkonten, QStringLiteral("Erfassungsbereiche"));
+    });
+    connect(aktion(QStringLiteral("acKunden")), &QAction::triggered, this, [this] {
+        frmKunden->zuruecksetzen();
+        panelZeigen(frmKunden, QStringLiteral("Kunden"));
+    });
+    auto lieferanten = [this](bool kosten) {
+        frmLieferanten->setzeArten(!kosten, kosten);
+        frmLieferanten->zuruecksetzen();
+        panelZeigen(frmLieferanten, kosten ? QStringLiteral("Lieferanten (Kosten)") : QStringLiteral("Lieferanten"));
+    };
+    connect(aktion(QStringLiteral("acLieferanten")), &QAction::triggered, this, [lieferanten] { lieferanten(false); });
+    connect(aktion(QStringLiteral("acLieferantenKosten")), &QAction::triggered, this, [lieferanten] { lieferanten(true); });
+    connect(aktion(QStringLiteral("acSachkonten")), &QAction::triggered, this, [this] {
+        frmSachkonten->merkKontenbereich = 0;
+        frmSachkonten->edSuche->clear();
+        panelZeigen(frmSachkonten, QStringLiteral("Sachkonten"));
+        frmSachkonten->SachkontenEintragen(0, QString());
+    });
+    auto kontoAnlegen = [this](int art) {
+        TformKonto form(m_status, m_dm, m_dialoge, this);
+        form.NeuesKonto(0, art, QString());
+    };
+    connect(aktion(QStringLiteral("acKundenAnlegen")), &QAction::triggered, this, [kontoAnlegen] { kontoAnlegen(KontoArt::Kunde); });
+    connect(aktion(QStringLiteral("acLieferantAnlegen")), &QAction::triggered, this, [kontoAnlegen] { kontoAnlegen(KontoArt::Lieferant); });
+    connect(aktion(QStringLiteral("acLieferantKostenAnlegen")), &QAction::triggered, this,
+            [kontoAnlegen] { kontoAnlegen(KontoArt::LieferantKosten); });
+}
+
+bool TformHauptForm::offeneAenderungenFragen()
+{
+    struct Offen {
+        bool bearbeitet;
+        QString frage;
+        std::function<bool()> speichern;
+        std::function<void()> verwerfen;
+    };
+    const Offen offen[] = {
+        {frmFirmendaten && frmFirmendaten->imBearbeitungsmodus(), QStringLiteral("Möchten Sie die Änderungen an den Firmendaten speichern?"),
+         [this] { return frmFirmendaten->acSpeichernExecute(); }, [this] { frmFirmendaten->FirmendatenEintragen(); }},
+        {frmZHKDaten && frmZHKDaten->imBearbeitungsmodus(), QStringLiteral("Möchten Sie die Änderungen an den Fidurantdaten speichern?"),
+         [this] { return frmZHKDaten->acSpeichernExecute(); }, [this] { frmZHKDaten->ZHKDatenEintragen(); }},
+    };
+    for (const auto& o : offen) {
+        if (!o.bearbeitet)
+            continue;
+        switch (m_dialoge.frageJaNeinAbbrechen(o.frage)) {
+        case Antwort::Abbrechen: return false;
+        case Antwort::Ja:
+            if (!o.speichern())
+                return false;
+            break;
+        default: o.verwerfen(); break;
+        }
+    }
+    return true;
 }
 
 void TformHauptForm::ribbonAnlegen()
@@ -458,8 +553,8 @@ void TformHauptForm::startseiteFuellen()
     try {
         const tNiederlassung n = NiederlassungLesen(m_dm.Stamm(), f.NiederlassungID);
         if (n.gefunden)
-            niederlassung = QStringList{n.Bezeichnung, n.Strasse, n.PLZ + QLatin1Char(' ') + n.Ort,
-                                        QStringLiteral("Telefon: ") + n.Telefonnummer}.join(QLatin1Char('\n'));
+            niederlassung = QStringList{QStringLiteral("Fidurant GmbH"), QStringLiteral("Steuerberatungsgesellschaft"), n.Strasse,
+                                        (n.PLZ + QLatin1Char(' ') + n.Ort).trimmed(), n.Telefonnummer}.join(QLatin1Char('\n'));
     } catch (const storage::DbFehler&) {
     }
     laNiederlassung->setText(niederlassung);
@@ -691,7 +786,7 @@ void TformHauptForm::einstellungenSpeichern()
 
 void TformHauptForm::acBenutzerWechselnExecute()
 {
-    if (!autoSicherungAmEnde())
+    if (!offeneAenderungenFragen() || !autoSicherungAmEnde())
         return;
     einstellungenSpeichern();
     hide();
@@ -707,6 +802,8 @@ void TformHauptForm::acBenutzerWechselnExecute()
     m_dm.DaoDatenOeffnen(m_status.Bereich, m_status.MNr);
     OptionenLaden(m_status, m_dm, screen() && screen()->depth() <= 8);
     FirmendatenLaden(m_status, m_dm);
+    frmFirmendaten->FirmendatenEintragen();
+    frmZHKDaten->ZHKDatenEintragen();
     laApotheke->setText(m_status.MNr + QLatin1Char(' ') + m_status.Firma.Firmenname);
     laBenutzer->setText(QStringLiteral("angemeldet ist: ") + m_status.BenutzerName);
     startseiteFuellen();
@@ -718,7 +815,7 @@ void TformHauptForm::acBenutzerWechselnExecute()
 
 void TformHauptForm::closeEvent(QCloseEvent* ereignis)
 {
-    if (!m_beendenBestaetigt && !autoSicherungAmEnde()) {
+    if (!m_beendenBestaetigt && (!offeneAenderungenFragen() || !autoSicherungAmEnde())) {
         ereignis->ignore();
         return;
     }

@@ -19,6 +19,12 @@ namespace kivo {
 struct ProgrammStatus;
 class Dialoge;
 class TfrmBenutzer;
+class TfrmFirmendaten;
+class TfrmZHKDaten;
+class TfrmGeldkonten;
+class TfrmKunden;
+class TfrmLieferanten;
+class TfrmSachkonten;
 namespace storage { class TDataModule1; }
 
 // The main window: ribbon, navigation, pages, status bar and clock.
@@ -63,6 +69,12 @@ public:
     QPushButton* btnFernwartung = nullptr;
     QTimer* timerUhrzeit = nullptr;
     TfrmBenutzer* frmBenutzer = nullptr;
+    TfrmFirmendaten* frmFirmendaten = nullptr;
+    TfrmZHKDaten* frmZHKDaten = nullptr;
+    TfrmGeldkonten* frmGeldkonten = nullptr;
+    TfrmKunden* frmKunden = nullptr;
+    TfrmLieferanten* frmLieferanten = nullptr;
+    TfrmSachkonten* frmSachkonten = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* ereignis) override;
@@ -87,6 +99,9 @@ private:
     void fernwartung();
     // Shutdown and change of user: backup question and backup. false = cancel.
     bool autoSicherungAmEnde();
+    // Unsaved company data or contacts: ask; false when the user cancels.
+    bool offeneAenderungenFragen();
+    void stammdatenAnlegen();
     void einstellungenSpeichern();
 
     ProgrammStatus& m_status;

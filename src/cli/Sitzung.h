@@ -1,0 +1,24 @@
+#pragma once
+#include "cli/Befehle.h"
+#include "common/KonsolenDialoge.h"
+#include "common/ProgrammStatus.h"
+#include "storage/DataModule.h"
+
+#include <memory>
+
+namespace kivo::cli {
+
+// A signed-in session of the command-line program: the same login as the
+// program's dialog (data area, company, user, password from standard input).
+class Sitzung {
+public:
+    // Signs in from --bereich, --mnr and --benutzer; prints the reason and
+    // returns false when that fails.
+    bool anmelden(const Argumente& a);
+
+    ProgrammStatus status;
+    KonsolenDialoge dialoge;
+    std::unique_ptr<storage::TDataModule1> dm;
+};
+
+} // namespace kivo::cli

@@ -1,0 +1,201 @@
+#include "accounts/Buchungsbereiche.h"
+#include "accounts/Kontenarten.h"
+#include "accounts/Kontenlisten.h"
+#include "accounts/KontoFormular.h"
+#include "app/Rechte.h"
+#include "cli/Befehle.h"
+#include "cli/Sitzung.h"
+#include "payments/Bankdaten.h"
+#include "payments/Sepa.h"
+
+#include <QTextStream>
+
+namespace kivo::cli {
+
+namespace {
+
+QTextStream& aus()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream& err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int kontoArtAusText(const QString& text)
+{
+    if (text == QStringLiteral("kunde") || text == QStringLiteral("kunden"))
+        return KontoArt::Kunde;
+    if (text == QStringLiteral("lieferant") || text == QStringLiteral("lieferanten"))
+        return KontoArt::Lieferant;
+    if (text == QStringLiteral("kosten"))
+        return KontoArt::LieferantKosten;
+    return KontoArt::Keine;
+}
+
+} // namespace
+
+int BefehlKonten(const Argumente& a)
+{
+    Sitzung s;
+    if (!s.anmelden(a))
+        return 1;
+    const QString art = a.optionen.value(QStringLiteral("art"), QStringLiteral("kunden"));
+    if (art == QStringLiteral("sachkonten")) {
+        for (const auto& k : SachkontenLaden(s.dm->Archiv(), s.status, 0, a.optionen.value(QStringLiteral("suche"))))
+            aus() << k.Konto << ';' << k.Bezeichnung << ';' << k.Steuer << ';' << k.Steuerbereich << Qt::endl;
+        return 0;
+    }
+    const int kontoArt = kontoArtAusText(art);
+    if (kontoArt == KontoArt::Keine) {
+        err() << QStringLiteral("Unbekannte Kontenart \"%1\" (kunden, lieferanten, kosten, sachkonten).").arg(art) << Qt::endl;
+        return 2;
+    }
+    KontenSuche suche;
+    if (a.optionen.contains(QStringLiteral("suche"))) {
+        suche.spalte = 1;   // Bezeichnung, "enthält"
+        suche.wert1 = a.optionen.value(QStringLiteral("suche"));
+    }
+    const auto bereich = PersonenkontoBereich(kontoArt);
+    for (const auto& z : PersonenkontenLaden(s.dm->Archiv(), s.status.MNr, kontoArt == KontoArt::Kunde, bereich.first, bereich.second, suche))
+        aus() << z.Konto << ';' << z.Bezeichnung << ';' << z.Ort << ';' << z.IBAN << ';' << z.BIC << Qt::endl;
+    return 0;
+}
+
+int BefehlKontoAnlegen(const Argumente& a)
+{
+    Sitzung s;
+    if (!s.anmelden(a))
+        return 1;
+    if (s.status.NurLesen) {
+        err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
+        return 1;
+    }
+    const int kontoArt = kontoArtAusText(a.optionen.value(QStringLiteral("art")));
+    if (kontoArt == KontoArt::Keine) {
+        err() << QStringLiteral("Geben Sie mit --art kunde, lieferant oder kosten die Kontenart an.") << Qt::endl;
+        return 2;
+    }
+    tKontoFormular f = KontoFormularNeu(kontoArt, a.optionen.value(QStringLiteral("konto"), QStringLiteral("0")).toInt(),
+                                        a.optionen.value(QStringLiteral("name")));
+    f.BezeichnungBestaetigt = true;
+    f.TSName = a.optionen.value(QStringLiteral("tsname"));
+    f.Strasse = a.optionen.value(QStringLiteral("strasse"));
+    f.PLZ = a.optionen.value(QStringLiteral("plz"));
+    f.Ort = a.optionen.value(QStringLiteral("ort"));
+    f.eMailAdresse = a.optionen.value(QStringLiteral("email"));
+    f.Kundennummer = a.optionen.value(QStringLiteral("kundennummer"));
+    f.NettoTage = a.optionen.value(QStringLiteral("nettotage"), QStringLiteral("0")).toInt();
+    f.SkontoTage = a.optionen.value(QStringLiteral("skontotage"), QStringLiteral("0")).toInt();
+    f.SkontoSatz = a.optionen.value(QStringLiteral("skonto"), QStringLiteral("0")).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    if (a.optionen.contains(QStringLiteral("bankeinzug")))
+        f.Bankeinzug = a.optionen.value(QStringLiteral("bankeinzug")) == QStringLiteral("ja");
+    if (a.optionen.contains(QStringLiteral("oeffentlich")))
+        f.Oeffentlich = a.optionen.value(QStringLiteral("oeffentlich")) == QStringLiteral("ja");
+    f.Mandatsreferenz = a.optionen.value(QStringLiteral("mandat"));
+    f.MandatsunterschriftDatum = QDate::fromString(a.optionen.value(QStringLiteral("mandatsdatum")), QStringLiteral("dd.MM.yyyy"));
+    if (a.optionen.contains(QStringLiteral("iban"))) {
+        tBankzeile b;
+        b.IBAN = IBANNormalisieren(a.optionen.value(QStringLiteral("iban")));
+        if (!IBANGueltig(b.IBAN)) {
+            err() << QStringLiteral("Die IBAN \"%1\" ist ungültig.").arg(b.IBAN) << Qt::endl;
+            return 2;
+        }
+        if (b.IBAN.startsWith(QStringLiteral("DE"))) {
+            b.Bankleitzahl = b.IBAN.mid(4, 8);
+            b.Kontonummer = QString::number(b.IBAN.mid(12).toLongLong());
+        }
+        b.BIC = a.optionen.value(QStringLiteral("bic"), BICZurBankleitzahl(s.dm->Stamm(), b.Bankleitzahl)).toUpper();
+        b.Geprueft = true;
+        b.Standard = true;
+        f.Bankverbindungen << b;
+    }
+    const KontoPruefung p = KontoPruefen(s.dm->Archiv(), s.status, f, s.dialoge);
+    if (!p.ok()) {
+        err() << kRotHinweis << Qt::endl;
+        return 1;
+    }
+    const QString fehler = KontoSpeichern(s.dm->Archiv(), s.status, f);
+    if (!fehler.isEmpty()) {
+        err() << fehler << Qt::endl;
+        return 1;
+    }
+    aus() << QStringLiteral("Konto %1 \"%2\" angelegt.").arg(f.Konto).arg(f.Bezeichnung) << Qt::endl;
+    return 0;
+}
+
+int BefehlBereiche(const Argumente& a)
+{
+    Sitzung s;
+    if (!s.anmelden(a))
+        return 1;
+    auto erlaubt = [&s](int id) {
+        return HatRecht(s.dm->Bereich(), s.status.MNr, s.status.BenutzerID, s.status.UserStatus, id, Recht::Buchungsbereich);
+    };
+    const bool salden = HatRecht(s.dm->Bereich(), s.status.MNr, s.status.BenutzerID, s.status.UserStatus,
+                                 Recht::GeldkontensaldenAnzeigen, Recht::Anzeige);
+    for (const auto& z : GeldkontenEintragen(s.status, *s.dm, erlaubt, salden))
+        aus() << z.BereichID << ';' << BereichsartName(z.Bereichsart) << ';' << z.Konto << ';' << z.Bezeichnung << ';'
+              << (z.Aktiv ? "aktiv" : "inaktiv") << ';' << (z.Aktivierung.isValid() ? z.Aktivierung.toString(QStringLiteral("dd.MM.yyyy")) : QString())
+              << ';' << (z.saldoAnzeigen ? QString::number(z.Saldo, 'f', 2) : QString()) << Qt::endl;
+    return 0;
+}
+
+int BefehlBereichAnlegen(const Argumente& a)
+{
+    Sitzung s;
+    if (!s.anmelden(a))
+        return 1;
+    if (s.status.NurLesen) {
+        err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
+        return 1;
+    }
+    const int art = a.optionen.value(QStringLiteral("art")).toInt();
+    if (art < 1 || art > 5) {
+        err() << QStringLiteral("Geben Sie mit --art 1 (Kasse), 2 (Bank), 3 (Wareneingang), 4 (Rechnungsausgang) oder 5 (Kosten) die Art an.") << Qt::endl;
+        return 2;
+    }
+    tGeldkontoFormular f = GeldkontoNeu(s.status, art);
+    f.Konto = a.optionen.value(QStringLiteral("konto"), QStringLiteral("0")).toInt();
+    f.Bezeichnung = a.optionen.value(QStringLiteral("name"));
+    f.Aktiv = a.optionen.value(QStringLiteral("aktiv"), QStringLiteral("ja")) == QStringLiteral("ja");
+    const QDate ab = QDate::fromString(QStringLiteral("01.") + a.optionen.value(QStringLiteral("ab")), QStringLiteral("dd.MM.yyyy"));
+    if (ab.isValid()) {
+        f.Monat = ab.month();
+        f.Jahr = ab.year();
+    }
+    f.Saldo = a.optionen.value(QStringLiteral("saldo"), QStringLiteral("0")).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    if (a.optionen.contains(QStringLiteral("maske")))
+        f.BelegMaske = a.optionen.value(QStringLiteral("maske"));
+    if (a.optionen.contains(QStringLiteral("iban"))) {
+        f.Zahlungsbank.IBAN = IBANNormalisieren(a.optionen.value(QStringLiteral("iban")));
+        if (f.Zahlungsbank.IBAN.startsWith(QStringLiteral("DE"))) {
+            f.Zahlungsbank.Bankleitzahl = f.Zahlungsbank.IBAN.mid(4, 8);
+            f.Zahlungsbank.Kontonummer = QString::number(f.Zahlungsbank.IBAN.mid(12).toLongLong());
+        }
+        f.Zahlungsbank.BIC = BICZurBankleitzahl(s.dm->Stamm(), f.Zahlungsbank.Bankleitzahl);
+    }
+    if (art <= 2) {
+        const GeldkontoPruefung p = GeldkontoPruefen(s.status, *s.dm, f);
+        if (!p.meldung.isEmpty()) {
+            err() << p.meldung << Qt::endl;
+            return 1;
+        }
+    } else if (f.Bezeichnung.trimmed().isEmpty()) {
+        err() << QStringLiteral("Geben Sie bitte eine Bezeichnung ein!") << Qt::endl;
+        return 1;
+    }
+    const QString fehler = GeldkontoSpeichern(s.status, *s.dm, f);
+    if (!fehler.isEmpty()) {
+        err() << fehler << Qt::endl;
+        return 1;
+    }
+    aus() << QStringLiteral("Erfassungsbereich %1 \"%2\" angelegt.").arg(f.BereichID).arg(f.Bezeichnung) << Qt::endl;
+    return 0;
+}
+
+} // namespace kivo::cli
