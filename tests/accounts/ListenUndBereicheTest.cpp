@@ -1,4 +1,7 @@
+#include "accounts/Beispieldaten.h"
 #include "accounts/Buchungsbereiche.h"
+#include "payments/Bankdaten.h"
+#include "payments/Sepa.h"
 #include "accounts/Firmendaten.h"
 #include "accounts/Kontenbereiche.h"
 #include "accounts/Kontenlisten.h"
@@ -224,4 +227,29 @@ TEST_F(ListenUndBereicheTest, Firmendaten)
     ASSERT_EQ(ZHKDatenSpeichern(status, *dm, kontakt, 3), QString());
     EXPECT_EQ(FirmendatenLesen(dm->Daten()).FDBerater, QStringLiteral("Frau Weber"));
     EXPECT_EQ(FirmendatenLesen(dm->Daten()).NiederlassungID, 3);
+}
+
+TEST_F(ListenUndBereicheTest, BankverbindungLesenUndBeispieldaten)
+{
+    tBankverbindung b;
+    // The standard row is read; "found" needs a bank code or an account number.
+    EXPECT_FALSE(KontoBankverbindungLesen(dm->Archiv(), status.MNr, 20100, false, b));
+    EXPECT_EQ(b.IBAN, QStringLiteral("DE89370400440532013000"));
+    EXPECT_TRUE(b.Geprueft);
+    EXPECT_FALSE(KontoBankverbindungLesen(dm->Archiv(), status.MNr, 20150, false, b));
+    EXPECT_EQ(BICZurBankleitzahl(dm->Stamm(), QStringLiteral("37040044")), QStringLiteral("COBADEFFXXX"));
+    EXPECT_EQ(BICZurBankleitzahl(dm->Stamm(), QStringLiteral("3704004x")), QString());
+    EXPECT_EQ(BanknameZurBankleitzahl(dm->Stamm(), QStringLiteral("-")), QString());
+
+    betriebAnlegen(QStringLiteral("10001"), QStringLiteral("Beispielbetrieb"));
+    BeispieldatenAnlegen(root(), test::kPasswort, QStringLiteral("b1"), QStringLiteral("10001"));
+    auto daten = storage::Datenbank::oeffnen(storage::DatenDateiName(root(), QStringLiteral("b1"), QStringLiteral("10001")), test::kPasswort);
+    EXPECT_EQ(daten->einzelwert(QStringLiteral("SELECT COUNT(*) FROM Buchungsbereiche WHERE Aktiv<>0")).toInt(), 5);
+    // The sample bank's connection is a valid, checked IBAN with the bank's BIC.
+    storage::Abfrage bank(dm->Archiv(), QStringLiteral("SELECT IBAN, BIC, geprueft FROM KontoBankverbindungen WHERE MNr='10001' AND Konto=1800"));
+    ASSERT_TRUE(bank.naechste());
+    EXPECT_TRUE(IBANGueltig(bank.text(0)));
+    EXPECT_FALSE(bank.text(1).isEmpty());
+    EXPECT_GE(dm->Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Kunden WHERE AngelegtVonMNr='10001'")).toInt(), 3);
+    EXPECT_GE(dm->Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM KontoZVDaten WHERE MNr='10001' AND NettoTage > 0")).toInt(), 5);
 }

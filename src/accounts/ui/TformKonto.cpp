@@ -69,6 +69,7 @@ void TformKonto::aufbauen()
 
     auto* adresse = new QWidget(tabs);
     auto* fa = new QFormLayout(adresse);
+    m_adresse = fa;
     cbPersonenart = new QComboBox(adresse);
     cbPersonenart->addItems({QStringLiteral("Firma"), QStringLiteral("Person")});
     fa->addRow(QStringLiteral("Art:"), cbPersonenart);
@@ -124,6 +125,7 @@ void TformKonto::aufbauen()
 
     auto* zv = new QWidget(tabs);
     auto* fz = new QFormLayout(zv);
+    m_zv = fz;
     edKundennummer = new QLineEdit(zv);
     edKundennummer->setMaxLength(30);
     fz->addRow(QStringLiteral("Kundennummer:"), edKundennummer);
@@ -357,8 +359,8 @@ void TformKonto::formularEintragen()
     cbZVBank->setCurrentIndex(zvBank < 0 ? 0 : zvBank);
     edMandatsreferenz->setText(f.Mandatsreferenz);
     edMandatsdatum->setText(f.MandatsunterschriftDatum.isValid() ? f.MandatsunterschriftDatum.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-    for (QWidget* w : std::initializer_list<QWidget*>{laMandatsreferenz, edMandatsreferenz, laMandatsdatum, edMandatsdatum})
-        w->setVisible(kunde);
+    m_zv->setRowVisible(edMandatsreferenz, kunde);
+    m_zv->setRowVisible(edMandatsdatum, kunde);
     edTSName->setText(f.TSName);
     laTSName->setVisible(f.istNeu());
     edTSName->setVisible(f.istNeu());
@@ -415,9 +417,10 @@ void TformKonto::personenartGeaendert()
     const bool person = cbPersonenart->currentIndex() == 1;
     if (person && edNachname->text().isEmpty())
         edNachname->setText(edBezeichnung->text());
+    // Persons have title, last and first name instead of the single name line.
     edBezeichnung->setVisible(!person);
     for (QWidget* w : std::initializer_list<QWidget*>{edTitel, edNachname, edVorname})
-        w->setVisible(person);
+        m_adresse->setRowVisible(w, person);
 }
 
 void TformKonto::bankeinzugGeaendert()

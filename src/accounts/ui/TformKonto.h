@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -98,6 +99,8 @@ private:
     storage::TDataModule1& m_dm;
     Dialoge& m_dialoge;
     tKontoFormular m_formular;
+    QFormLayout* m_adresse = nullptr;
+    QFormLayout* m_zv = nullptr;
     QHash<KontoFeld, QWidget*> m_feldWidgets;
     QString m_namensHinweis;
     bool m_gespeichert = false;

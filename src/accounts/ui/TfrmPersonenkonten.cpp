@@ -182,6 +182,8 @@ void TfrmPersonenkonten::aktualisieren(int konto, bool sucheAktiv)
                 eintrag->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             lvKonten->setItem(z, c, eintrag);
         }
+    lvKonten->resizeColumnsToContents();
+    lvKonten->horizontalHeader()->setStretchLastSection(true);
     // The searched column becomes visible and highlighted.
     for (int c = 0; c < spalten.size(); ++c)
         if (auto* kopf = lvKonten->horizontalHeaderItem(c))

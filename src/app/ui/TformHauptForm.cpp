@@ -13,6 +13,8 @@
 #include "app/ui/TfrmBenutzer.h"
 #include "accounts/Kontenarten.h"
 #include "accounts/ui/TformKonto.h"
+#include "accounts/ui/TformGeldkonto.h"
+#include "accounts/Buchungsbereiche.h"
 #include "accounts/ui/TfrmFirmendaten.h"
 #include "accounts/ui/TfrmGeldkonten.h"
 #include "accounts/ui/TfrmKunden.h"
@@ -390,6 +392,26 @@ void TformHauptForm::navigationAnlegen()
             lbErfassen = liste;
             connect(liste, &QListWidget::itemActivated, this, [this](QListWidgetItem* e) { bereichOeffnen(lbErfassen->row(e)); });
             connect(liste, &QListWidget::itemClicked, this, [this](QListWidgetItem* e) { bereichOeffnen(lbErfassen->row(e)); });
+            liste->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(liste, &QListWidget::customContextMenuRequested, this, [this](const QPoint& punkt) {
+                const int zeile = lbErfassen->row(lbErfassen->itemAt(punkt));
+                if (zeile < 0 || zeile >= m_status.Buchungsbereiche.size() || m_status.Buchungsbereiche[zeile].BereichID <= 0)
+                    return;
+                const int id = m_status.Buchungsbereiche[zeile].BereichID;
+                QMenu menue(this);
+                QAction* bearbeiten = menue.addAction(QStringLiteral("Erfassungsbereich bearbeiten"));
+                QAction* vollstaendig = menue.addAction(QStringLiteral("Erfassungsbereich vollständig"));
+                QAction* unvollstaendig = menue.addAction(QStringLiteral("Erfassungsbereich unvollständig"));
+                QAction* gewaehlt = menue.exec(lbErfassen->mapToGlobal(punkt));
+                if (gewaehlt == bearbeiten) {
+                    TformGeldkonto dialog(m_status, m_dm, m_dialoge, this);
+                    if (dialog.GeldkontoBearbeiten(id))
+                        BuchungsbereicheLaden();
+                } else if (gewaehlt == vollstaendig || gewaehlt == unvollstaendig) {
+                    BuchungsbereichStatusSetzen(m_status, m_dm, id, gewaehlt == vollstaendig ? 1 : 0);
+                    BuchungsbereicheLaden();
+                }
+            });
         } else {
             for (const auto& b : kBefehle)
                 if (b.gruppe == g)
