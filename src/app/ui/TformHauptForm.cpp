@@ -654,6 +654,8 @@ void TformHauptForm::bereichOeffnen(int zeile)
 {
     if (zeile < 0 || zeile >= m_status.Buchungsbereiche.size())
         return;
+    if (!offeneAenderungenFragen())
+        return;
     const tBuchungsbereich& b = m_status.Buchungsbereiche[zeile];
     seiten->setCurrentIndex(Erfassungen);
     ribbon->setTabVisible(ribbonErfassen, true);
@@ -669,6 +671,9 @@ void TformHauptForm::navigationGruppeGewaehlt(int gruppe)
 
 void TformHauptForm::panelZeigen(QWidget* frame, const QString& titel)
 {
+    // Leaving company data or contacts in edit mode asks first.
+    if (m_panelInhalt && m_panelInhalt != frame && !offeneAenderungenFragen())
+        return;
     QWidget* panel = seiten->widget(PanelFuerAlles);
     if (m_panelInhalt && m_panelInhalt != frame)
         m_panelInhalt->hide();
@@ -685,6 +690,8 @@ void TformHauptForm::panelZeigen(QWidget* frame, const QString& titel)
 
 void TformHauptForm::acStartseiteExecute()
 {
+    if (!offeneAenderungenFragen())
+        return;
     lbErfassen->setCurrentRow(-1);
     lbErfassen->clearSelection();
     ribbon->setTabVisible(ribbonErfassen, false);
