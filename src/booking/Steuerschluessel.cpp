@@ -1,0 +1,240 @@
+#include "booking/Steuerschluessel.h"
+#include "common/ProgrammStatus.h"
+#include "common/Texte.h"
+#include "storage/Abfrage.h"
+
+#include <cmath>
+
+namespace kivo {
+
+using storage::Abfrage;
+
+namespace {
+
+struct Konto {
+    bool gefunden = false;
+    QString steuer;
+    QString bereich;
+};
+
+// The account's fixed key and tax area; a text that is no number stays without area.
+Konto kontoLesen(storage::Datenbank& archiv, const QString& text)
+{
+    Konto k;
+    bool zahl = false;
+    const int nummer = text.trimmed().toInt(&zahl);
+    if (!zahl)
+        return k;
+    Abfrage a(archiv, QStringLiteral("SELECT Steuer, Steuerbereich FROM Sachkonten WHERE Konto=?"));
+    a.binden(1, nummer);
+    if (a.naechste()) {
+        k.gefunden = true;
+        k.steuer = a.text(0);
+        k.bereich = a.text(1);
+    }
+    if (k.bereich.isEmpty())
+        k.bereich = QStringLiteral("kb");
+    return k;
+}
+
+bool festerSchluessel(const Konto& k)
+{
+    return k.gefunden && !k.steuer.isEmpty() && k.steuer != QStringLiteral("0");
+}
+
+int ganzzahl(const QString& text, int ersatz)
+{
+    bool ok = false;
+    const int w = text.trimmed().toInt(&ok);
+    return ok ? w : ersatz;
+}
+
+bool imModus(int modus, const QString& code)
+{
+    static const QStringList m12 = {"2", "3", "8", "9", "92", "93"};
+    static const QStringList m35 = {"8", "9", "92", "93"};
+    static const QStringList m4 = {"2", "3", "8", "9"};
+    switch (modus) {
+    case 1:
+    case 2: return m12.contains(code);
+    case 3:
+    case 5: return m35.contains(code);
+    case 4: return m4.contains(code);
+    default: return false;
+    }
+}
+
+// Account side allows the code: found, area not "S", fixed key "0"/none or equal.
+bool seiteErlaubt(const Konto& k, const QString& code)
+{
+    return k.gefunden && GrossSchreiben(k.bereich) != QStringLiteral("S")
+        && (k.steuer.isEmpty() || k.steuer == QStringLiteral("0") || k.steuer == code);
+}
+
+} // namespace
+
+SteuerErgebnis SteuerschluesselErmitteln(const SteuerKontext& k, int modus, const QString& konto, const QString& gkonto,
+                                         const QString& steuer, bool mitListe)
+{
+    SteuerErgebnis e;
+    e.Steuer = steuer;
+    const int eingangsWert = ganzzahl(steuer, -1);
+    const bool kontoFehlt = konto.trimmed().isEmpty() || konto.trimmed() == QStringLiteral("0");
+    const bool gkontoFehlt = gkonto.trimmed().isEmpty() || gkonto.trimmed() == QStringLiteral("0");
+    const Konto s1 = kontoLesen(k.archiv, konto);
+    const Konto s2 = kontoLesen(k.archiv, gkonto);
+
+    if (!festerSchluessel(s1) && !festerSchluessel(s2)) {
+        if (steuer == QStringLiteral("0"))
+            e.Gefunden = true;
+        if (mitListe)
+            e.liste << SteuerEintrag{QStringLiteral("0"), QStringLiteral("keine Steuer")};
+    }
+    if (festerSchluessel(s1) && festerSchluessel(s2) && s1.steuer != s2.steuer) {
+        e.KontierungGueltig = false;
+        e.Steuer = QStringLiteral("0");
+        e.liste.clear();
+        return e;
+    }
+
+    QString steuerart;
+    {
+        Abfrage a(k.stamm, QStringLiteral("SELECT Steuerart FROM ZulaessigeSteuerschluessel WHERE Kontenplan=? AND Steuerbereich1=? "
+                                          "AND Steuerbereich2=?"));
+        // An empty account text has no tax area at all; a number without row counts as "kb".
+        a.bindenAlle({k.kontenplan, s1.bereich, s2.bereich});
+        if (a.naechste())
+            steuerart = a.text(0);
+    }
+    const QDate stichtag = QDate(k.arbeitsJahr, k.arbeitsMonat, 1).addMonths(1).addDays(-1);
+    QList<SteuerEintrag> kandidaten;
+    {
+        Abfrage a(k.stamm, steuerart.isEmpty()
+                               ? QStringLiteral("SELECT Steuer, Bezeichnung FROM Steuerschluessel WHERE Kontenplan=?")
+                               : QStringLiteral("SELECT Steuer, Bezeichnung FROM Steuerschluessel WHERE Kontenplan=? AND Steuerart=? "
+                                                "AND GueltigVon <= ? AND GueltigBis >= ?"));
+        if (steuerart.isEmpty())
+            a.bindenAlle({k.kontenplan});
+        else
+            a.bindenAlle({k.kontenplan, steuerart, stichtag, stichtag});
+        while (a.naechste())
+            kandidaten << SteuerEintrag{a.text(0), a.text(1)};
+    }
+    for (const auto& c : kandidaten) {
+        bool akzeptiert = false;
+        if (kontoFehlt || gkontoFehlt) {
+            akzeptiert = imModus(modus, c.code);
+            if (akzeptiert && c.code == steuer)
+                e.Gefunden = true;
+        } else {
+            akzeptiert = seiteErlaubt(s1, c.code) || seiteErlaubt(s2, c.code);
+            if (akzeptiert && ganzzahl(c.code, -2) == eingangsWert)
+                e.Gefunden = true;
+        }
+        if (akzeptiert && mitListe)
+            e.liste << c;
+    }
+    // An allowed key stays; otherwise the last listed key, or "0" without a list.
+    e.Steuer = QStringLiteral("0");
+    if (e.Gefunden)
+        e.Steuer = steuer;
+    else if (mitListe && !e.liste.isEmpty())
+        e.Steuer = e.liste.last().code;
+    if (mitListe && e.liste.isEmpty())
+        e.liste << SteuerEintrag{QStringLiteral("0"), QStringLiteral("keine Steuer")};
+    return e;
+}
+
+bool SteuerschluesselPruefen(const SteuerKontext& k, const QString& konto, const QString& gkonto, const QString& steuer)
+{
+    return SteuerschluesselErmitteln(k, 1, konto, gkonto, steuer, false).Gefunden;
+}
+
+SteuerAuswahl SteuerAuswahlFuellen(const SteuerKontext& k, const QString& steuer, int konto, int ersatzKonto,
+                                   int sachkontenVon, int sachkontenBis)
+{
+    SteuerAuswahl ergebnis;
+    Konto s;
+    if (konto >= 90000 && konto <= 99999)
+        s = {true, QStringLiteral("9"), QStringLiteral("v")};
+    else if (konto >= 10000 && konto <= 69999)
+        s = {true, QStringLiteral("3"), QStringLiteral("u")};
+    else if (konto != 0 && konto >= sachkontenVon && konto <= sachkontenBis)
+        s = kontoLesen(k.archiv, QString::number(konto));
+    else {
+        s = kontoLesen(k.archiv, QString::number(ersatzKonto));
+        if (!s.gefunden)
+            s = {false, QStringLiteral("0"), QString()};
+    }
+    if (s.steuer.isEmpty())
+        s.steuer = QStringLiteral("0");
+    ergebnis.eintraege << QStringLiteral("  nicht belegt");
+    if (s.steuer == QStringLiteral("0"))
+        ergebnis.eintraege << QStringLiteral("0 keine Steuer");
+    QList<SteuerEintrag> zeilen;
+    if (s.gefunden) {
+        Abfrage a(k.stamm, QStringLiteral("SELECT DISTINCT z.Steuerbereich1, s.Steuer, s.Bezeichnung FROM ZulaessigeSteuerschluessel z, "
+                                          "Steuerschluessel s WHERE z.Steuerart = s.Steuerart AND z.Kontenplan=? AND s.Kontenplan=? "
+                                          "AND z.Steuerbereich1=? ORDER BY s.Steuer, s.Bezeichnung"));
+        a.bindenAlle({k.kontenplan, k.kontenplan, s.bereich});
+        while (a.naechste())
+            zeilen << SteuerEintrag{a.text(1), a.text(2)};
+    } else {
+        Abfrage a(k.stamm, QStringLiteral("SELECT Steuer, Bezeichnung FROM Steuerschluessel WHERE Kontenplan=?"));
+        a.binden(1, k.kontenplan);
+        while (a.naechste())
+            zeilen << SteuerEintrag{a.text(0), a.text(1)};
+    }
+    if (s.steuer == QStringLiteral("0") && GrossSchreiben(s.bereich) != QStringLiteral("S"))
+        for (const auto& z : zeilen)
+            ergebnis.eintraege << z.code + QLatin1Char(' ') + z.bezeichnung;
+    if (!steuer.isEmpty())
+        for (int i = 0; i < ergebnis.eintraege.size(); ++i)
+            if (ergebnis.eintraege[i].section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).trimmed() == steuer)
+                ergebnis.auswahl = i;
+    if (ergebnis.auswahl < 0 && !ergebnis.eintraege.isEmpty())
+        ergebnis.auswahl = 0;
+    return ergebnis;
+}
+
+int SkontoKontoErmitteln(const ProgrammStatus& status, int bereichsart, int konto, const QString& steuer)
+{
+    if (bereichsart == -1)
+        return 0;
+    auto einzelkonto = [&status](int id) {
+        for (const auto& b : status.Kontenbereiche)
+            if (b.ID == id)
+                return b.KontoVon;
+        return 0;
+    };
+    const QString text = QString::number(konto);
+    if (bereichsart == 3 && text.size() == 4 && text.startsWith(QLatin1Char('5'))) {
+        if (steuer == QStringLiteral("8")) return einzelkonto(111);
+        if (steuer == QStringLiteral("9")) return einzelkonto(112);
+        if (steuer == QStringLiteral("0")) return einzelkonto(110);
+        return 0;
+    }
+    if (bereichsart == 4 && text.size() == 4 && text.startsWith(QLatin1Char('4'))) {
+        if (steuer == QStringLiteral("2")) return einzelkonto(114);
+        if (steuer == QStringLiteral("3")) return einzelkonto(115);
+        if (steuer == QStringLiteral("0")) return einzelkonto(113);
+        return 0;
+    }
+    return konto;
+}
+
+bool BruttoAusNetto(double netto, const QString& steuer, const QDate& datum, const QDate& ermaessigungVon,
+                    const QDate& ermaessigungBis, double& brutto)
+{
+    double ermaessigt = 7.0;
+    double voll = 19.0;
+    if (ermaessigungVon.isValid() && ermaessigungBis.isValid() && datum >= ermaessigungVon && datum <= ermaessigungBis) {
+        ermaessigt = 5.0;
+        voll = 16.0;
+    }
+    const double satz = (steuer == QStringLiteral("2") || steuer == QStringLiteral("8")) ? ermaessigt : voll;
+    brutto = std::round(netto * (1.0 + satz / 100.0) * 100.0) / 100.0;
+    return true;
+}
+
+} // namespace kivo
