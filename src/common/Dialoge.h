@@ -18,6 +18,9 @@ public:
     virtual Antwort frageJaNein(const QString& text, MeldungsArt art = MeldungsArt::Bestaetigung) = 0;
     // Yes/No/Cancel question.
     virtual Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art = MeldungsArt::Bestaetigung) = 0;
+    // Yes/No question with a check box (e.g. "Hinweis nicht mehr anzeigen");
+    // haken carries the box's state in and out.
+    virtual Antwort frageJaNeinMitHaken(const QString& titel, const QString& text, const QString& hakenText, bool& haken) = 0;
     // Asks for a password; false when the user cancels.
     virtual bool passwortAbfragen(const QString& titel, const QString& text, QString& passwort) = 0;
 

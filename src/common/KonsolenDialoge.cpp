@@ -42,6 +42,11 @@ Antwort KonsolenDialoge::frageJaNeinAbbrechen(const QString& text, MeldungsArt)
     return m_antwort == Antwort::Ja ? Antwort::Ja : Antwort::Abbrechen;
 }
 
+Antwort KonsolenDialoge::frageJaNeinMitHaken(const QString&, const QString& text, const QString&, bool&)
+{
+    return frageJaNein(text, MeldungsArt::Bestaetigung);
+}
+
 bool KonsolenDialoge::passwortAbfragen(const QString&, const QString& text, QString& passwort)
 {
     const bool terminal = isatty(STDIN_FILENO);

@@ -14,6 +14,7 @@ public:
     void meldung(MeldungsArt art, const QString& text) override;
     Antwort frageJaNein(const QString& text, MeldungsArt art) override;
     Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art) override;
+    Antwort frageJaNeinMitHaken(const QString& titel, const QString& text, const QString& hakenText, bool& haken) override;
     bool passwortAbfragen(const QString& titel, const QString& text, QString& passwort) override;
 
 private:

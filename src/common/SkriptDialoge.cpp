@@ -33,6 +33,14 @@ Antwort SkriptDialoge::frageJaNeinAbbrechen(const QString& text, MeldungsArt)
     return naechste();
 }
 
+Antwort SkriptDialoge::frageJaNeinMitHaken(const QString&, const QString& text, const QString&, bool& haken)
+{
+    m_fragen << text;
+    haken = m_haken;
+    const Antwort a = naechste();
+    return a == Antwort::Ja ? Antwort::Ja : Antwort::Nein;
+}
+
 bool SkriptDialoge::passwortAbfragen(const QString&, const QString& text, QString& passwort)
 {
     m_fragen << text;

@@ -27,7 +27,10 @@ public:
     void meldung(MeldungsArt art, const QString& text) override;
     Antwort frageJaNein(const QString& text, MeldungsArt art) override;
     Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art) override;
+    Antwort frageJaNeinMitHaken(const QString& titel, const QString& text, const QString& hakenText, bool& haken) override;
     bool passwortAbfragen(const QString& titel, const QString& text, QString& passwort) override;
+    // State the scripted user leaves the check box of the next questions in.
+    void setzeHaken(bool haken) { m_haken = haken; }
 
 private:
     Antwort naechste();
@@ -36,6 +39,7 @@ private:
     QList<Eintrag> m_meldungen;
     QStringList m_fragen;
     Antwort m_ersatz = Antwort::Nein;
+    bool m_haken = false;
 };
 
 } // namespace kivo

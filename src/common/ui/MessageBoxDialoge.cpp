@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -64,6 +65,21 @@ Antwort MessageBoxDialoge::frageJaNeinAbbrechen(const QString& text, MeldungsArt
     case QMessageBox::No: return Antwort::Nein;
     default: return Antwort::Abbrechen;
     }
+}
+
+Antwort MessageBoxDialoge::frageJaNeinMitHaken(const QString& ueberschrift, const QString& text, const QString& hakenText, bool& haken)
+{
+    QString anzeige = text;
+    anzeige.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(QMessageBox::Question, ueberschrift, anzeige, QMessageBox::Yes | QMessageBox::No, m_eltern);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+    auto* kasten = new QCheckBox(hakenText, &box);
+    kasten->setChecked(haken);
+    box.setCheckBox(kasten);
+    const int ergebnis = box.exec();
+    haken = kasten->isChecked();
+    return ergebnis == QMessageBox::Yes ? Antwort::Ja : Antwort::Nein;
 }
 
 bool MessageBoxDialoge::passwortAbfragen(const QString& ueberschrift, const QString& text, QString& passwort)

@@ -1,0 +1,305 @@
+#include "booking/Pruefungen.h"
+#include "booking/Belegnummern.h"
+#include "booking/Eingabe.h"
+#include "booking/Steuerschluessel.h"
+#include "common/Dialoge.h"
+#include "common/ProgrammStatus.h"
+#include "storage/Abfrage.h"
+#include "storage/DataModule.h"
+#include "storage/Sichtbarkeit.h"
+
+#include <QDateTime>
+#include <cmath>
+
+namespace kivo {
+
+using storage::Abfrage;
+
+namespace {
+
+bool imBereich(const ProgrammStatus& status, int konto, int id)
+{
+    for (const auto& b : status.Kontenbereiche)
+        if (b.ID == id && konto >= b.KontoVon && konto <= b.KontoBis)
+            return true;
+    return false;
+}
+
+bool istGeldkonto(const ProgrammStatus& status, int konto)
+{
+    return imBereich(status, konto, 102) || imBereich(status, konto, 103);
+}
+
+QDateTime tagesende(const QDate& d)
+{
+    return QDateTime(d, QTime(23, 59, 59));
+}
+
+} // namespace
+
+bool KontenstellungPruefen(const ProgrammStatus& status, storage::TDataModule1& dm, int bereichsart, int konto, int gkonto)
+{
+    if (konto == 0 || gkonto == 0 || bereichsart == -1)
+        return true;
+    auto zugeordnet = [&](int k) {
+        return dm.Stamm().einzelwert(QStringLiteral(
+            "SELECT COUNT(*) FROM Kontenbereiche b, KontenbereichZuordnung z WHERE z.KontenbereichID = b.ID "
+            "AND b.Kontenplan = ? AND z.Kontenplan = ? AND z.BereichsArt = ? AND b.KontoVon <= ? AND b.KontoBis >= ?"),
+            {status.Kontenplan, status.Kontenplan, bereichsart, k, k}).toLongLong() > 0;
+    };
+    return zugeordnet(konto) && zugeordnet(gkonto) && !(istGeldkonto(status, konto) && istGeldkonto(status, gkonto));
+}
+
+bool BuchungsseitePruefen(const QString& seite)
+{
+    const QString s = seite.toUpper();
+    return s == QStringLiteral("E") || s == QStringLiteral("A");
+}
+
+int BereichsartLesen(storage::TDataModule1& dm, int bereichID)
+{
+    const QVariant art = dm.Daten().einzelwert(QStringLiteral("SELECT Bereichsart FROM Buchungsbereiche WHERE BereichID=?"), {bereichID});
+    return art.isValid() ? int(art.toLongLong()) : -1;
+}
+
+bool MonatAbgeschlossen(storage::TDataModule1& dm, int monat, int jahr)
+{
+    return dm.Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Abschluss WHERE Monat=? AND Jahr=?"), {monat, jahr}).toLongLong() > 0;
+}
+
+bool BelegnummerVorhanden(const ProgrammStatus& status, storage::TDataModule1& dm, int monat, int jahr, int belegNrNeuBeginnen,
+                          const QString& nummer, const QString& maske)
+{
+    QDate von(1900, 1, 1);
+    QDate bis(9999, 12, 31);
+    switch (belegNrNeuBeginnen) {
+    case 2: von = QDate(jahr, 1, 1); bis = QDate(jahr, 12, 31); break;
+    case 3: {
+        const int wb = qBound(1, status.Firma.Wirtschaftsbeginn, 12);
+        von = QDate(Wirtschaftsjahr(jahr, monat, wb), wb, 1);
+        bis = von.addYears(1).addDays(-1);
+        break;
+    }
+    case 4: von = QDate(jahr, monat, 1); bis = von.addMonths(1).addDays(-1); break;
+    default: break;
+    }
+    bool ok = false;
+    const qint64 zaehler = nummer.trimmed().toLongLong(&ok);
+    if (!ok)
+        return false;
+    return dm.Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE BelegMaske=? AND BelegZaehler=? "
+                                                "AND Belegdatum >= ? AND Belegdatum <= ?"),
+                                 {maske, zaehler, von, tagesende(bis)}).toLongLong() > 0;
+}
+
+bool DoppelteErfassungSuchen(storage::TDataModule1& dm, int buchungsID, int konto, int gkonto, const QString& rechnungsnummer,
+                             double betrag, const QDate& belegdatum, QString& liste)
+{
+    liste.clear();
+    Abfrage a(dm.Daten(), QStringLiteral("SELECT Belegdatum, Buchungstext, Betrag, Belegnummer FROM Erfassungen WHERE BuchungsID<>? "
+                                         "AND Belegdatum=? AND Konto=? AND GKonto=? AND COALESCE(Rechnungsnummer, '')=? "
+                                         "AND Betrag > ? AND Betrag < ? ORDER BY ID"));
+    const double b = Runden2(betrag);
+    a.bindenAlle({buchungsID, belegdatum, konto, gkonto, rechnungsnummer, b - 0.005, b + 0.005});
+    while (a.naechste())
+        liste += a.zeitpunkt(0).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" - ") + a.text(1) + QStringLiteral("  ")
+            + BetragText(a.zahl(2)).rightJustified(10) + QStringLiteral("   (BelegNr.: ") + a.text(3) + QStringLiteral(")     \n");
+    return !liste.isEmpty();
+}
+
+bool TextschluesselVorhanden(storage::TDataModule1& dm, const QString& mnr, const QString& name)
+{
+    return dm.Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Textschluessel WHERE UPPER(TSName)=UPPER(?) "
+                                                 "AND (%1 OR COALESCE(AngelegtVonMNr, '')='')").arg(storage::SichtbarkeitsBedingung()),
+                                  {name.trimmed(), mnr}).toLongLong() > 0;
+}
+
+KontoSaldo KontoSaldoErmitteln(storage::TDataModule1& dm, int konto, const QDate& von, const QDate& bis)
+{
+    KontoSaldo s;
+    QDate start = von;
+    {
+        Abfrage a(dm.Daten(), QStringLiteral("SELECT Datum, Saldo FROM Salden WHERE Konto=? AND Datum <= ? ORDER BY Datum DESC"));
+        a.bindenAlle({konto, tagesende(von)});
+        if (a.naechste()) {
+            start = a.datum(0);
+            s.Anfangssaldo = a.zahl(1);
+        }
+    }
+    Abfrage a(dm.Daten(), QStringLiteral("SELECT Konto, GKonto, Buchungsseite, Betrag, Belegdatum FROM Erfassungen "
+                                         "WHERE (Konto=? OR GKonto=?) AND Belegdatum >= ? AND Belegdatum <= ?"));
+    a.bindenAlle({konto, konto, start, tagesende(bis)});
+    while (a.naechste()) {
+        const bool seiteE = a.text(2).toUpper() == QStringLiteral("E");
+        const bool erhoeht = (a.ganzzahl(0) == konto && seiteE) || (a.ganzzahl(1) == konto && !seiteE);
+        const double betrag = a.zahl(3);
+        if (a.datum(4) < von)
+            s.Anfangssaldo += erhoeht ? betrag : -betrag;
+        else if (erhoeht)
+            s.Zugaenge += betrag;
+        else
+            s.Abgaenge += betrag;
+        ++s.Anzahl;
+    }
+    return s;
+}
+
+bool StoppenWegenKassenMinusPruefung(const PruefKontext& k, const tBuchung& buchung, int bearbeitungsID, int loeschBuchungsID)
+{
+    if (buchung.BuchungsListe.isEmpty())
+        return false;
+    const tBuchungsListenEintrag& z = buchung.BuchungsListe.first();
+    if (!imBereich(k.status, z.Konto, 102) || k.status.Optionen.KassenminusbestandIgnorieren)
+        return false;
+    const double eigener = z.Buchungsseite.toUpper() == QStringLiteral("E") ? z.Betrag : -z.Betrag;
+    const QDate vortag = z.BelegDatum.addDays(-1);
+    double saldo = KontoSaldoErmitteln(k.dm, z.Konto, vortag, vortag).Endsaldo();
+    QDate minusDatum;
+    const bool neu = bearbeitungsID == -1 && loeschBuchungsID == -1;
+    bool eigenerGezaehlt = !neu;
+    auto pruefen = [&](const QDate& datum) {
+        if (saldo <= -0.01 && !minusDatum.isValid())
+            minusDatum = datum;
+        return minusDatum.isValid();
+    };
+    Abfrage a(k.dm.Daten(), QStringLiteral("SELECT ID, Belegdatum, Buchungsseite, Betrag FROM Erfassungen WHERE Konto=? AND Belegdatum >= ? "
+                                           "ORDER BY Belegdatum, ID"));
+    a.bindenAlle({z.Konto, z.BelegDatum});
+    while (a.naechste()) {
+        const QDate datum = a.datum(1);
+        if (!eigenerGezaehlt && datum > z.BelegDatum) {
+            eigenerGezaehlt = true;
+            saldo += eigener;
+            if (pruefen(z.BelegDatum))
+                break;
+        }
+        const int id = int(a.ganzzahl(0));
+        if (id == loeschBuchungsID)
+            continue;
+        if (id == bearbeitungsID)
+            saldo += eigener;
+        else
+            saldo += a.text(2).toUpper() == QStringLiteral("E") ? a.zahl(3) : -a.zahl(3);
+        if (pruefen(id == bearbeitungsID ? z.BelegDatum : datum))
+            break;
+    }
+    if (!eigenerGezaehlt && !minusDatum.isValid()) {
+        saldo += eigener;
+        pruefen(z.BelegDatum);
+    }
+    if (!minusDatum.isValid())
+        return false;
+    const bool loeschen = loeschBuchungsID != -1;
+    const QString frage = (loeschen ? QStringLiteral("Das Löschen der aktuellen Erfassung wird am ")
+                                    : QStringLiteral("Die Verbuchung Ihrer aktuellen Erfassung wird am "))
+        + minusDatum.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" zu einem ") + QStringLiteral("negativen Kassenbestand von ")
+        + BetragText(saldo) + QStringLiteral(" € führen. Möchten Sie die Erfassung ")
+        + (loeschen ? QStringLiteral("trotzdem löschen?") : QStringLiteral("trotzdem speichern?"))
+        + QStringLiteral("\r\rWenn Sie die Hinweise wieder erhalten möchten, können Sie diese in den Optionen im Reiter \"Erfassen\" wieder aktivieren.");
+    bool nichtMehr = false;
+    const Antwort antwort = k.dialoge.frageJaNeinMitHaken(QStringLiteral("Kassenminusbestand"), frage,
+                                                          QStringLiteral("Hinweis nicht mehr anzeigen"), nichtMehr);
+    k.status.Optionen.KassenminusbestandIgnorieren = nichtMehr;
+    return antwort != Antwort::Ja;
+}
+
+bool BuchungPruefenRecord(const PruefKontext& k, tBuchung& b)
+{
+    if (b.BuchungsListe.isEmpty())
+        return false;
+    const tBuchungsListenEintrag& z = b.BuchungsListe.first();
+    const ProgrammStatus& st = k.status;
+    const bool rechnungsbereich = k.bereichsart >= 3 && k.bereichsart <= 5;
+    if (k.ansicht != Ansicht::DauerVorlagen
+        && (!z.BelegDatum.isValid() || z.BelegDatum.month() != st.ArbeitsMonat || z.BelegDatum.year() != st.ArbeitsJahr)) {
+        b.fehler(-1, 0, QStringLiteral("Ungültiges Belegdatum!"));
+        return false;
+    }
+    if (!b.TSName.trimmed().isEmpty() && !TextschluesselVorhanden(k.dm, st.MNr, b.TSName)) {
+        b.fehler(-1, 1, QStringLiteral("Ungültiger Textschlüssel!"));
+        return false;
+    }
+    if (k.ansicht == Ansicht::ImportPool && z.Konto == 0) {
+        b.fehler(-1, 2, QStringLiteral("Ungültiges Konto!"));
+        return false;
+    }
+    if (k.ansicht == Ansicht::ImportPool && z.GKonto == 0) {
+        b.fehler(-1, 3, QStringLiteral("Ungültiges Gegenkonto!"));
+        return false;
+    }
+    if (k.bereichsart != -2 && !KontenstellungPruefen(st, k.dm, k.bereichsart, z.Konto, z.GKonto)) {
+        b.fehler(-1, 3, QStringLiteral("Ungültige Kontenstellung!"));
+        return false;
+    }
+    if (!(z.Betrag > 0)) {
+        b.fehler(-1, 4, QStringLiteral("Ungültiger Betrag!"));
+        return false;
+    }
+    if (!BuchungsseitePruefen(z.Buchungsseite)) {
+        b.fehler(-1, 5, QStringLiteral("Zulässig sind: E (Einnahme) oder A (Ausgabe)!"));
+        return false;
+    }
+    const SteuerKontext steuer{k.dm.Archiv(), k.dm.Stamm(), st.Kontenplan, st.ArbeitsMonat, st.ArbeitsJahr};
+    if (!z.Steuer.isEmpty() && z.Steuer != QStringLiteral("0")
+        && !SteuerschluesselPruefen(steuer, QString::number(z.Konto), QString::number(z.GKonto), z.Steuer)) {
+        b.fehler(-1, 6, QStringLiteral("Ungültige Steuer!"));
+        return false;
+    }
+    if (k.ansicht != Ansicht::ImportPool && !z.Belegnummer.isEmpty()) {
+        bool ok = false;
+        const qint64 n = z.Belegnummer.trimmed().toLongLong(&ok);
+        if (!ok || n < 1 || n > 999999) {
+            b.fehler(-1, 8, QStringLiteral("Ungültige Belegnummer!"));
+            return false;
+        }
+    }
+    if (z.Buchungstext.trimmed().isEmpty()) {
+        b.fehler(-1, 9, QStringLiteral("Geben Sie bitte einen Buchungstext ein!"));
+        return false;
+    }
+    if ((st.Optionen.OPOS || st.Optionen.RechNrPflicht) && BereichsartLesen(k.dm, z.BuchungsbereichID) > 2
+        && k.ansicht != Ansicht::DauerVorlagen && z.Rechungsnummer.trimmed().isEmpty()) {
+        b.fehler(1, 0, QStringLiteral("Rechnungsnummer fehlt!"));
+        return false;
+    }
+    if (z.Rechungsnummer.contains(QLatin1Char('"'))) {
+        b.fehler(1, 10, QStringLiteral("Ungültige Rechnungsnummer (Anführungszeichen)!"));
+        return false;
+    }
+    const tZVDaten& zv = b.ZVDaten;
+    if (zv.Valutatage >= 1000) {
+        b.fehler(2, 0, QStringLiteral("Ungültige Valutatage!"));
+        return false;
+    }
+    if (zv.SkontoTage >= 1000) {
+        b.fehler(3, 0, QStringLiteral("Ungültige Skontotage!"));
+        return false;
+    }
+    if (zv.Nettotage >= 1000) {
+        b.fehler(4, 0, QStringLiteral("Ungültige Nettotage!"));
+        return false;
+    }
+    if (rechnungsbereich && st.Optionen.OPOS) {
+        const bool gegenOPOS = k.dm.Archiv().einzelwert(QStringLiteral("SELECT COALESCE(MAX(OPOS), -1) FROM KontoZVDaten WHERE MNr=? AND Konto=?"),
+                                                        {st.MNr, z.GKonto}).toLongLong() != 0;
+        if (gegenOPOS && zv.Nettotage < zv.SkontoTage) {
+            b.fehler(4, 0, QStringLiteral("Fälligkeitsdatum liegt vor Skontodatum!"));
+            return false;
+        }
+        if (z.Betrag < zv.SkontoBetrag) {
+            b.fehler(5, 0, QStringLiteral("Ungültiger Skontobertrag!"));
+            return false;
+        }
+        if (zv.SkontoSatz > 100.0) {
+            b.fehler(6, 0, QStringLiteral("Ungültiger Skontosatz!"));
+            return false;
+        }
+    }
+    if (StoppenWegenKassenMinusPruefung(k, b, b.BuchungsID, -1)) {
+        b.fehler(100, 0, QStringLiteral("Minussaldo!"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace kivo
