@@ -1,0 +1,57 @@
+#pragma once
+#include "booking/Pruefungen.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace kivo {
+
+// One part of a due-date split of an invoice.
+struct FaelligkeitsTeil {
+    double betrag = 0.0;
+    QDate datum;
+};
+
+// What the mask adds to the booking when it is saved.
+struct SpeicherAuftrag {
+    bool klaeren = false;                   // "klären": booking needs clarification
+    int aufteilungsSeite = 0;               // split state of the mask
+    int nichtAufteilungskonto = 0;
+    bool wiederholung = false;              // repetition tab shown
+    int intervallOption = 1;                // 1 daily, 2 weekly, 3 monthly
+    int intervallWert = 0;
+    QList<FaelligkeitsTeil> faelligkeiten;  // due-date split; empty when none
+    int zvAusdruckID = -1;                  // payment printout the booking books
+};
+
+// The two forms saving may open; a test double answers them in tests.
+class SpeicherRueckfragen {
+public:
+    virtual ~SpeicherRueckfragen() = default;
+    // New personal account for a number that does not exist yet; true when created.
+    virtual bool neuesKonto(int konto, int kontoArt, const QString& bezeichnung) = 0;
+    // Settlement of open items; false on cancel, else the chosen movements.
+    virtual bool opAusgleich(int konto, const QDate& datum, double betrag, QList<tOffenerPosten>& liste) = 0;
+    // The one-time hint on importing customer invoices; true when it shall not come again.
+    virtual bool hinweisImportKundenrechnungen() { return false; }
+};
+
+// Text of a stored booking row for logs; "n. v." when missing.
+QString ErfassungBeschreiben(storage::TDataModule1& dm, int id);
+
+// Inserts one open-item movement when open items are managed (or forced).
+void OffenenPostenAnlegen(const PruefKontext& k, bool bearbeitung, int buchungsID, int konto, const QString& rechnungsnummer,
+                          bool bankeinzug, const QDate& belegdatum, double rechBetrag, double zahlBetrag, int nettotage,
+                          int valutatage, int skontoTage, double skontoSatz, double skonto, const QString& bemerkung, bool erzwingen);
+
+// Whether an edit changes a tax-relevant field of the stored booking.
+bool AenderungSteuerRelevantPruefen(const PruefKontext& k, const tBuchung& buchung);
+
+// Saves a checked booking: its rows, the history copy of an edited booking,
+// its open items, the recurring template and the log line, in one
+// transaction of the company file. False when a form was cancelled (nothing
+// written); a database error rolls everything back and is thrown.
+bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& buchung, const SpeicherAuftrag& auftrag, SpeicherRueckfragen& rueckfragen);
+
+} // namespace kivo
