@@ -1,6 +1,7 @@
 #include "booking/Speichern.h"
 #include "booking/Aenderungsprotokoll.h"
 #include "booking/Eingabe.h"
+#include "booking/Zeilenkopie.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
 #include "storage/Abfrage.h"
@@ -54,35 +55,6 @@ bool zvOPOS(storage::TDataModule1& dm, const QString& mnr, int konto)
                                   {mnr, konto}).toLongLong() != 0;
 }
 
-// Copies the rows of a booking from one table into another, column by column
-// as far as both have them; zusatz sets further columns of the copy.
-void zeilenKopieren(Datenbank& db, const QString& quelle, const QString& ziel, int buchungsID,
-                    const QList<QPair<QString, QVariant>>& zusatz = {})
-{
-    QSet<QString> zielSpalten;
-    for (const auto& s : db.spalten(ziel))
-        zielSpalten.insert(GrossSchreiben(s.name));
-    QSet<QString> ersetzt;
-    for (const auto& z : zusatz)
-        ersetzt.insert(GrossSchreiben(z.first));
-    QStringList spalten;
-    for (const auto& s : db.spalten(quelle))
-        if (zielSpalten.contains(GrossSchreiben(s.name)) && !ersetzt.contains(GrossSchreiben(s.name))
-            && !(ziel == QStringLiteral("Erfassungen_Dauer") && GrossSchreiben(s.name) == QStringLiteral("ID")))
-            spalten << Datenbank::Bezeichner(s.name);
-    QStringList auswahl = spalten;
-    QVariantList werte;
-    for (const auto& z : zusatz) {
-        spalten << Datenbank::Bezeichner(z.first);
-        auswahl << QStringLiteral("?");
-        werte << z.second;
-    }
-    werte << buchungsID;
-    db.ausfuehren(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE BuchungsID=?")
-                      .arg(Datenbank::Bezeichner(ziel), spalten.join(QStringLiteral(", ")), auswahl.join(QStringLiteral(", ")),
-                           Datenbank::Bezeichner(quelle)),
-                  werte);
-}
 
 QDate naechstesDatum(const QDate& datum, int option, int intervall)
 {
@@ -215,7 +187,7 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
             daten.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=?").arg(Datenbank::Bezeichner(tabelle)), {b.BuchungsID});
             hauptzeileVorhanden = false;
         } else if (tabelle == QStringLiteral("Erfassungen")) {
-            zeilenKopieren(daten, QStringLiteral("Erfassungen"), QStringLiteral("Erfassungen_Verlauf"), b.BuchungsID);
+            ZeilenKopieren(daten, QStringLiteral("Erfassungen"), QStringLiteral("Erfassungen_Verlauf"), b.BuchungsID);
             daten.ausfuehren(QStringLiteral("DELETE FROM Erfassungen WHERE BuchungsID=? AND Hauptbuchung=0"), {b.BuchungsID});
             ++anzahlAenderungen;
         } else {
@@ -344,7 +316,7 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
     }
 
     if (auftrag.wiederholung && zielTabelle == QStringLiteral("Erfassungen"))
-        zeilenKopieren(daten, QStringLiteral("Erfassungen"), QStringLiteral("Erfassungen_Dauer"), b.BuchungsID,
+        ZeilenKopieren(daten, QStringLiteral("Erfassungen"), QStringLiteral("Erfassungen_Dauer"), b.BuchungsID,
                        {{QStringLiteral("Belegdatum"), naechstesDatum(haupt.BelegDatum, auftrag.intervallOption, auftrag.intervallWert)},
                         {QStringLiteral("IntervallOption"), auftrag.intervallOption},
                         {QStringLiteral("IntervallWert"), auftrag.intervallWert},

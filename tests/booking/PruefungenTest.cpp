@@ -1,25 +1,17 @@
-#include "accounts/Kontenbereiche.h"
 #include "booking/Eingabe.h"
 #include "booking/Pruefungen.h"
-#include "AppFixture.h"
+#include "BuchungsFixture.h"
 
 using namespace kivo;
 
-class PruefungenTest : public test::AppFixture {
+class PruefungenTest : public test::BuchungsFixture {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        oeffnen();
-        KontenbereicheLaden(status, dm->Stamm());
-        status.ArbeitsMonat = 3;
-        status.ArbeitsJahr = 2026;
+        BuchungsFixture::SetUp();
         status.Optionen.OPOS = false;
         status.Optionen.RechNrPflicht = false;
-        dm->Daten().skriptAusfuehren(QStringLiteral(
-            "INSERT INTO Buchungsbereiche (BereichID, Konto, Bereichsart, Bezeichnung, Aktiv, Aktiviert) VALUES (1, 1600, 1, 'Kasse', -1, -1);"
-            "INSERT INTO Buchungsbereiche (BereichID, Konto, Bereichsart, Bezeichnung, Aktiv, Aktiviert) VALUES (3, 0, 3, 'WE', -1, -1);"
-            "INSERT INTO Salden (Konto, Datum, Saldo) VALUES (1600, '2026-03-01 00:00:00', 100.0);"));
+        dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Salden (Konto, Datum, Saldo) VALUES (1600, '2026-03-01 00:00:00', 100.0)"));
     }
     PruefKontext kontext(int bereichsart = 1, Ansicht ansicht = Ansicht::Erfassungen)
     {

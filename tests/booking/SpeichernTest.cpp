@@ -1,6 +1,5 @@
-#include "accounts/Kontenbereiche.h"
 #include "booking/Speichern.h"
-#include "AppFixture.h"
+#include "BuchungsFixture.h"
 #include "storage/Abfrage.h"
 
 using namespace kivo;
@@ -23,25 +22,14 @@ public:
 };
 } // namespace
 
-class SpeichernTest : public test::AppFixture {
+class SpeichernTest : public test::BuchungsFixture {
 protected:
     Rueckfragen rueck;
     void SetUp() override
     {
-        AppFixture::SetUp();
-        oeffnen();
-        KontenbereicheLaden(status, dm->Stamm());
-        status.ArbeitsMonat = 3;
-        status.ArbeitsJahr = 2026;
-        status.Kuerzel = QStringLiteral("AK");
-        status.BenutzerName = QStringLiteral("Chefin");
+        BuchungsFixture::SetUp();
         status.Optionen.OPOS = true;
-        dm->Archiv().skriptAusfuehren(QStringLiteral(
-            "INSERT INTO Lieferanten (Konto, Bezeichnung, Oeffentlich) VALUES (94000, 'Mühle', -1);"
-            "INSERT INTO Kunden (Konto, Bezeichnung, Oeffentlich, AngelegtVonMNr) VALUES (20110, 'Bar', -1, '50240');"
-            "INSERT INTO Kunden (Konto, Bezeichnung, Oeffentlich, AngelegtVonMNr) VALUES (20200, 'Café', -1, '50240');"));
     }
-    PruefKontext kontext(int bereichsart, Ansicht ansicht = Ansicht::Erfassungen) { return {status, *dm, dialoge, ansicht, bereichsart}; }
     static tBuchung rechnung(double betrag, const QString& seite, int konto, int gkonto, const QString& nummer = QStringLiteral("R1"))
     {
         tBuchung b;
@@ -60,7 +48,6 @@ protected:
         b.BuchungsListe << z;
         return b;
     }
-    qint64 zahl(const QString& sql, const QVariantList& p = {}) { return dm->Daten().einzelwert(sql, p).toLongLong(); }
 };
 
 TEST_F(SpeichernTest, NeueBuchungMitOffenemPosten)

@@ -1,0 +1,73 @@
+#include "booking/Verschieben.h"
+#include "booking/Zeilenkopie.h"
+#include "common/Dialoge.h"
+#include "common/ProgrammStatus.h"
+#include "storage/Abfrage.h"
+#include "storage/DataModule.h"
+
+namespace kivo {
+
+using storage::Abfrage;
+using storage::Datenbank;
+
+QList<Monat> OffeneZielMonate(storage::TDataModule1& dm, const QDate& erfassungsBeginn, const QDate& heute)
+{
+    QList<Monat> monate;
+    if (!erfassungsBeginn.isValid())
+        return monate;
+    for (QDate d(erfassungsBeginn.year(), erfassungsBeginn.month(), 1); d <= heute; d = d.addMonths(1))
+        if (!MonatAbgeschlossen(dm, d.month(), d.year()))
+            monate << Monat{d.month(), d.year()};
+    return monate;
+}
+
+QDate DatumImMonat(const QDate& datum, const Monat& ziel)
+{
+    const QDate erster(ziel.jahr, ziel.monat, 1);
+    return QDate(ziel.jahr, ziel.monat, qMin(datum.day(), erster.daysInMonth()));
+}
+
+bool ErfassungenVerschieben(const PruefKontext& k, const QList<int>& buchungsIDs, const Monat& ziel)
+{
+    if (k.status.NurLesen) {
+        k.dialoge.fehler(QStringLiteral("Sie haben hierfür keine Berechtigung!"));
+        return false;
+    }
+    if (MonatAbgeschlossen(k.dm, k.status.ArbeitsMonat, k.status.ArbeitsJahr)) {
+        k.dialoge.fehler(QStringLiteral("Der aktuelle Erfassungsmonat ist bereits abgeschlossen!"));
+        return false;
+    }
+    if (buchungsIDs.isEmpty()) {
+        k.dialoge.information(QStringLiteral("Wählen Sie bitte die zu verschiebene Erfassung aus!"));
+        return false;
+    }
+    if (k.dialoge.frageJaNein(QStringLiteral("Sind Sie sicher, dass Sie die markierten Erfassungen in den Monat %1/%2 verschieben möchten?")
+                                  .arg(ziel.monat).arg(ziel.jahr),
+                              MeldungsArt::Warnung) != Antwort::Ja)
+        return false;
+
+    Datenbank& daten = k.dm.Daten();
+    const QString tabelle = AnsichtTabelle(k.ansicht);
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    storage::Transaktion transaktion(daten);
+    for (const int id : buchungsIDs) {
+        QList<QPair<qint64, QDate>> zeilen;
+        {
+            Abfrage a(daten, QStringLiteral("SELECT ID, Belegdatum FROM %1 WHERE BuchungsID=?").arg(Datenbank::Bezeichner(tabelle)));
+            a.binden(1, id);
+            while (a.naechste())
+                zeilen << qMakePair(a.ganzzahl(0), a.datum(1));
+        }
+        if (zeilen.isEmpty())
+            continue;
+        if (tabelle == QStringLiteral("Erfassungen"))
+            StandImVerlaufSichern(daten, id, k.status.Kuerzel, jetzt);
+        for (const auto& z : zeilen)
+            daten.ausfuehren(QStringLiteral("UPDATE %1 SET Belegdatum=? WHERE ID=?").arg(Datenbank::Bezeichner(tabelle)),
+                             {DatumImMonat(z.second, ziel), z.first});
+    }
+    transaktion.bestaetigen();
+    return true;
+}
+
+} // namespace kivo
