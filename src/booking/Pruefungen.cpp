@@ -246,9 +246,9 @@ bool BuchungPruefenRecord(const PruefKontext& k, tBuchung& b)
         return false;
     }
     if (k.ansicht != Ansicht::ImportPool && !z.Belegnummer.isEmpty()) {
-        bool ok = false;
-        const qint64 n = z.Belegnummer.trimmed().toLongLong(&ok);
-        if (!ok || n < 1 || n > 999999) {
+        // Stored rows carry the expanded mask before the counter ("WE-12"); the counter is what is checked.
+        const int n = BelegnummerAusText(z.Belegnummer.trimmed());
+        if (n < 1 || n > 999999) {
             b.fehler(-1, 8, QStringLiteral("Ungültige Belegnummer!"));
             return false;
         }

@@ -1,9 +1,16 @@
 #pragma once
 #include "accounts/Kontenbereiche.h"
-#include "booking/Pruefungen.h"
+#include "booking/Speichern.h"
 #include "AppFixture.h"
 
 namespace kivo::test {
+
+// Saving's forms answered plainly: accounts are created, settlements keep nothing.
+class KeineRueckfragen : public SpeicherRueckfragen {
+public:
+    bool neuesKonto(int, int, const QString&) override { return true; }
+    bool opAusgleich(int, const QDate&, double, QList<tOffenerPosten>&) override { return true; }
+};
 
 // Company 50240 opened in working month 3/2026 by user "AK", with a cash
 // area (1, account 1600), a goods-in area (3) and a customer-invoice area (4),

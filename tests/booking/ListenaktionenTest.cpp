@@ -10,18 +10,11 @@
 
 using namespace kivo;
 
-namespace {
-class KeineRueckfragen : public SpeicherRueckfragen {
-public:
-    bool neuesKonto(int, int, const QString&) override { return true; }
-    bool opAusgleich(int, const QDate&, double, QList<tOffenerPosten>&) override { return true; }
-};
-} // namespace
 
 // Deleting, moving, remarks and history of saved bookings.
 class ListenaktionenTest : public test::BuchungsFixture {
 protected:
-    KeineRueckfragen rueck;
+    test::KeineRueckfragen rueck;
     void SetUp() override
     {
         BuchungsFixture::SetUp();

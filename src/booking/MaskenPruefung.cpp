@@ -1,0 +1,266 @@
+#include "booking/MaskenPruefung.h"
+#include "booking/Belegnummern.h"
+#include "booking/Eingabe.h"
+#include "common/Dialoge.h"
+#include "common/ProgrammStatus.h"
+#include "storage/Abfrage.h"
+#include "storage/DataModule.h"
+
+namespace kivo {
+
+using storage::Abfrage;
+using storage::Datenbank;
+
+namespace {
+
+int ganzzahl(const QString& text)
+{
+    bool ok = false;
+    const int wert = text.trimmed().toInt(&ok);
+    return ok ? wert : 0;
+}
+
+// Rates and discount amounts are typed as decimals ("2,5"), not in cents.
+double dezimal(const QString& text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double wert = t.toDouble(&ok);
+    return ok ? wert : 0.0;
+}
+
+double betrag(const QString& text)
+{
+    double wert = 0.0;
+    return BetragAusText(text, wert) ? wert : 0.0;
+}
+
+bool rechnungsbereich(int art) { return art >= 3 && art <= 5; }
+
+void zusammenbauen(const ProgrammStatus& st, const MaskenInhalt& m, int buchungsID, tBuchung& b)
+{
+    b = tBuchung();
+    b.BuchungsID = buchungsID;
+    tBuchungsListenEintrag z;
+    z.BuchungsbereichID = m.bereich->BereichID;
+    z.Bemerkung = m.Bemerkung;
+    z.BelegDatum = DatumAusText(m.Datum, st.ArbeitsMonat, st.ArbeitsJahr);
+    b.TSName = m.TSName.trimmed();
+    z.Konto = ganzzahl(m.Konto);
+    z.GKonto = ganzzahl(m.GKonto);
+    z.Betrag = betrag(m.Betrag);
+    z.Buchungsseite = m.Seite.toUpper();
+    z.Steuer = m.Steuer;
+    b.BelegMaske = m.Bel;
+    b.Belegnummer = m.Nr;
+    z.Buchungstext = m.Buchungstext.trimmed();
+    const QString rechnungsnummer = m.bereich->BNrAlsRNr ? m.Bel + m.Nr : m.Rechnungsnummer;
+    bool zahl = false;
+    const qint64 nr = m.Nr.trimmed().toLongLong(&zahl);
+    z.Belegnummer = m.bereich->BelegMaske.isEmpty() && zahl ? QString::number(nr).rightJustified(4, QLatin1Char('0')) : m.Nr;
+    z.BelegMaske = m.Bel;
+    b.ZVDaten.Bankeinzug = m.Bankeinzug;
+    b.ZVDaten.Valutatage = ganzzahl(m.Valutatage);
+    b.ZVDaten.SkontoTage = ganzzahl(m.SkontoTage);
+    b.ZVDaten.Nettotage = ganzzahl(m.Nettotage);
+    b.ZVDaten.SkontoSatz = dezimal(m.SkontoSatz);
+    b.ZVDaten.SkontoBetrag = dezimal(m.SkontoBetrag);
+    b.BuchungsListe << z;
+    if (m.aufteilungAktiv) {
+        const bool rechnung = rechnungsbereich(m.bereich->Bereichsart);
+        for (const auto& r : m.aufteilung) {
+            if (r.Betrag.trimmed().isEmpty())
+                continue;
+            tBuchungsListenEintrag t;
+            t.BuchungsbereichID = z.BuchungsbereichID;
+            t.BelegDatum = z.BelegDatum;
+            t.Konto = rechnung ? ganzzahl(r.Konto) : z.GKonto;
+            t.GKonto = rechnung ? z.Konto : ganzzahl(r.Konto);
+            t.Steuer = r.Steuer;
+            t.Betrag = betrag(r.Betrag);
+            t.Buchungstext = r.Buchungstext;
+            t.Buchungsseite = z.Buchungsseite;
+            b.BuchungsListe << t;
+        }
+    }
+    for (auto& zeile : b.BuchungsListe)
+        zeile.Rechungsnummer = rechnungsnummer;
+}
+
+bool jaGesagt(Dialoge& d, const QString& frage, MeldungsArt art = MeldungsArt::Warnung) { return d.frageJaNein(frage, art) == Antwort::Ja; }
+
+} // namespace
+
+MaskenErgebnis BuchungPruefenMaske(const PruefKontext& k, const MaskenInhalt& m, int buchungsID, tBuchung& b)
+{
+    MaskenErgebnis e;
+    if (!m.bereich || m.bereich->BereichID < 0)
+        return e;
+    const ProgrammStatus& st = k.status;
+    if (MonatAbgeschlossen(k.dm, st.ArbeitsMonat, st.ArbeitsJahr)) {
+        k.dialoge.fehler(QStringLiteral("Der Monat %1/%2 ist bereits abgeschlossen!\nSie können daher keine weiteren Erfassungen in diesem Monat mehr vornehmen.")
+                             .arg(st.ArbeitsMonat).arg(st.ArbeitsJahr));
+        return e;
+    }
+    if (st.NurLesen) {
+        k.dialoge.fehler(QStringLiteral("Sie haben hierfür keine Berechtigung!"));
+        return e;
+    }
+    zusammenbauen(st, m, buchungsID, b);
+    if (!BuchungPruefenRecord(k, b)) {
+        e.fehlerLabel = b.FehlerString;
+        e.fokus = MaskenFokus::Zelle;
+        return e;
+    }
+    if (m.wiederholung && m.intervallWert <= 0) {
+        k.dialoge.fehler(QStringLiteral("Geben Sie einen Intervall ein!"));
+        e.fokus = MaskenFokus::Intervall;
+        return e;
+    }
+    const tBuchungsListenEintrag& haupt = b.BuchungsListe.first();
+    if (!m.faelligkeiten.isEmpty()) {
+        double summe = 0.0;
+        for (double teil : m.faelligkeiten)
+            summe += teil;
+        if (qAbs(summe - haupt.Betrag) >= 0.01) {
+            k.dialoge.fehler(QStringLiteral("Die Summe der Aufteilungsbeträge stimmt nicht mit dem Rechnungsbetrag überein!"));
+            return e;
+        }
+    }
+    QString zusammenfassung;
+    if (k.ansicht != Ansicht::Erfassungen) {
+        const tBuchungsListenEintrag& letzte = b.BuchungsListe.last();
+        zusammenfassung = QStringLiteral("%1 %2 %3\n\n").arg(letzte.BelegDatum.toString(QStringLiteral("dd.MM.yyyy")), letzte.Buchungstext,
+                                                             BetragText(letzte.Betrag).rightJustified(10, QLatin1Char(' ')));
+    }
+    const tBuchungsListenEintrag& letzte = b.BuchungsListe.last();
+    QString liste;
+    if (DoppelteErfassungSuchen(k.dm, buchungsID, letzte.Konto, letzte.GKonto, letzte.Rechungsnummer, letzte.Betrag, letzte.BelegDatum, liste)
+        && !jaGesagt(k.dialoge, QStringLiteral("Es wurden folgende Erfassungen bereits getätigt:\n\n%1\nMöchten Sie die Erfassung trotzdem speichern?").arg(liste),
+                     MeldungsArt::Bestaetigung))
+        return e;
+    const tZVDaten& zv = b.ZVDaten;
+    if (zv.SkontoSatz > 5.0
+        && !jaGesagt(k.dialoge, QStringLiteral("Der von Ihnen eingegebene Skontosatz liegt über 5 %!\n\nMöchten Sie die Erfassung trotzdem speichern?\n\n")
+                                    + zusammenfassung)) {
+        e.fehlerLabel = QStringLiteral("Achtung: Skontosatz über 5 %!");
+        e.fokus = MaskenFokus::Skontosatz;
+        return e;
+    }
+    const bool opRechnung = rechnungsbereich(m.bereich->Bereichsart) && st.Optionen.OPOS;
+    if (opRechnung) {
+        const bool skonto = zv.SkontoSatz != 0.0 || zv.SkontoBetrag != 0.0;
+        if (zv.SkontoTage == 0 && skonto
+            && !jaGesagt(k.dialoge, QStringLiteral("Sie haben einen Skontosatz, aber keine Skontotage hinterlegt!\nMöchten Sie die Erfassung trotzdem speichern?\n\n")
+                                        + zusammenfassung)) {
+            e.fokus = MaskenFokus::Skontotage;
+            return e;
+        }
+        if (zv.SkontoSatz == 0.0 && zv.SkontoTage != 0
+            && !jaGesagt(k.dialoge, QStringLiteral("Sie haben Skontotage, aber keinen Skontosatz hinterlegt!\nMöchten Sie die Erfassung trotzdem speichern?\n\n")
+                                        + zusammenfassung)) {
+            e.fokus = MaskenFokus::Skontosatz;
+            return e;
+        }
+    }
+    if (buchungsID < 0 && !m.bereich->KeinHinweisDoppelteBNr && !m.Nr.trimmed().isEmpty()
+        && BelegnummerVorhanden(st, k.dm, st.ArbeitsMonat, st.ArbeitsJahr, m.bereich->BelegNrNeuBeginnen, m.Nr, m.Bel)
+        && !jaGesagt(k.dialoge, QStringLiteral("Die von Ihnen eingegebene Belegnummer ist bereits vergeben!\nMöchten Sie die Erfassung trotzdem speichern?\n\n")
+                                    + zusammenfassung
+                                    + QStringLiteral("(Hinweis: Sie können die Belegnummer für jeden Erfassungsbereich auch schleppend vergeben lassen!)"))) {
+        e.fehlerLabel = QStringLiteral("Diese Belegnummer ist bereits vergeben!");
+        e.fokus = MaskenFokus::Nr;
+        return e;
+    }
+    if (opRechnung && haupt.GKonto != 0 && k.ansicht != Ansicht::ImportPool) {
+        const bool stamm = k.dm.Archiv().einzelwert(QStringLiteral("SELECT COALESCE(MAX(Bankeinzug), 0) FROM KontoZVDaten WHERE MNr=? AND Konto=?"),
+                                                    {st.MNr, haupt.GKonto}).toLongLong() != 0;
+        if (stamm != zv.Bankeinzug
+            && !jaGesagt(k.dialoge, QStringLiteral("Der Bankeinzug dieser Rechnung weicht von dem im Stamm hinterlegten Bankeinzug ab!\n\n") + zusammenfassung
+                                        + QStringLiteral("Möchten Sie die Erfassung trotzdem speichern?"))) {
+            e.fokus = MaskenFokus::Zahlungsreiter;
+            return e;
+        }
+    }
+    e.speichern = true;
+    return e;
+}
+
+bool BuchungPruefenBuchungsID(const PruefKontext& k, const QString& tabelle, int id, tBuchung& b)
+{
+    b = tBuchung();
+    b.BuchungsListe << tBuchungsListenEintrag();
+    Datenbank& daten = k.dm.Daten();
+    const bool erfassungen = tabelle == QStringLiteral("Erfassungen");
+    Abfrage a(daten, QStringLiteral("SELECT * FROM %1 WHERE ID=?").arg(Datenbank::Bezeichner(tabelle)));
+    a.binden(1, id);
+    if (a.naechste()) {
+        auto text = [&](const char* spalte) { return a.spaltenIndex(QLatin1String(spalte)) >= 0 ? a.text(QLatin1String(spalte)) : QString(); };
+        auto zahl = [&](const char* spalte) { return a.spaltenIndex(QLatin1String(spalte)) >= 0 ? a.zahl(QLatin1String(spalte)) : 0.0; };
+        auto flag = [&](const char* spalte) { return a.spaltenIndex(QLatin1String(spalte)) >= 0 && a.janein(QLatin1String(spalte), false); };
+        b.BuchungsID = int(a.ganzzahl(QStringLiteral("BuchungsID")));
+        b.TSName = text("TSName");
+        b.BelegMaske = text("BelegMaske");
+        b.Belegnummer = text("Belegnummer");
+        tBuchungsListenEintrag& z = b.BuchungsListe.first();
+        z.BuchungsbereichID = int(a.ganzzahl(QStringLiteral("BuchungsBereich")));
+        if (!b.Belegnummer.isEmpty()) {
+            b.BelegMaske.clear();
+        } else {
+            const QVariant vergabe = daten.einzelwert(QStringLiteral("SELECT BelegNrVergabe FROM Buchungsbereiche WHERE BereichID=?"), {z.BuchungsbereichID});
+            if (vergabe.toInt() != 3) {
+                Abfrage ber(daten, QStringLiteral("SELECT BelegMaske, BelegNrNeuBeginnen, BelegNrVergabe FROM Buchungsbereiche WHERE BereichID=?"));
+                ber.binden(1, z.BuchungsbereichID);
+                if (ber.naechste()) {
+                    const int wb = k.status.Firma.Wirtschaftsbeginn;
+                    if (b.BelegMaske.isEmpty())
+                        b.BelegMaske = BelegMaskeAufloesen(k.status.ArbeitsJahr, k.status.ArbeitsMonat, 0, ber.text(0), 0, wb);
+                    b.Belegnummer = NaechsteBelegnummer(daten, k.status.ArbeitsJahr, k.status.ArbeitsMonat, 0, int(ber.ganzzahl(1)),
+                                                        int(ber.ganzzahl(2)), 0, ber.text(0), 0, wb);
+                }
+            }
+        }
+        z.Betrag = a.zahl(QStringLiteral("Betrag"));
+        z.BelegDatum = a.datum(QStringLiteral("Belegdatum"));
+        z.Konto = int(a.ganzzahl(QStringLiteral("Konto")));
+        z.GKonto = int(a.ganzzahl(QStringLiteral("GKonto")));
+        z.BelegMaske = b.BelegMaske;
+        z.Belegnummer = b.Belegnummer;
+        z.Buchungstext = text("Buchungstext");
+        z.Buchungsseite = text("Buchungsseite");
+        z.Steuer = text("Steuer");
+        z.Bemerkung = text("Bemerkung");
+        z.Rechungsnummer = text("Rechnungsnummer");
+        z.Festgeschrieben = flag("Festgeschrieben");
+        z.Systembuchung = flag("Systembuchung");
+        if (erfassungen) {
+            b.ZVDaten.Bankeinzug = flag("Bankeinzug");
+            b.ZVDaten.SkontoTage = int(zahl("SkontoTage"));
+            b.ZVDaten.Nettotage = int(zahl("NettoTage"));
+            b.ZVDaten.Valutatage = int(zahl("ValutaTage"));
+            b.ZVDaten.SkontoSatz = zahl("SkontoSatz");
+        } else {
+            Abfrage op(daten, QStringLiteral("SELECT Bankeinzug, SkontoTage, NettoTage, ValutaTage, RechBetrag, ZahlBetrag, SkontoSatz "
+                                             "FROM OffenePosten WHERE BuchungsID=?"));
+            op.binden(1, b.BuchungsID);
+            if (op.naechste()) {
+                b.ZVDaten.Bankeinzug = op.janein(0, false);
+                b.ZVDaten.SkontoTage = int(op.ganzzahl(1));
+                b.ZVDaten.Nettotage = int(op.ganzzahl(2));
+                b.ZVDaten.Valutatage = int(op.ganzzahl(3));
+                b.ZVDaten.RechBetrag = op.zahl(4);
+                b.ZVDaten.ZahlBetrag = op.zahl(5);
+                b.ZVDaten.SkontoSatz = op.zahl(6);
+            }
+        }
+        b.ZVDaten.SkontoBetrag = b.ZVDaten.RechBetrag / 100.0 * b.ZVDaten.SkontoSatz;
+    }
+    b.FehlerCode = 0;
+    b.FehlerSpalte = 0;
+    b.FehlerString.clear();
+    return BuchungPruefenRecord(k, b);
+}
+
+} // namespace kivo
