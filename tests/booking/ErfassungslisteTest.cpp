@@ -1,0 +1,76 @@
+#include "booking/Erfassungsliste.h"
+#include "BuchungsFixture.h"
+
+using namespace kivo;
+
+// The list of an area and month, the user filter and the search.
+class ErfassungslisteTest : public test::BuchungsFixture {
+protected:
+    void SetUp() override
+    {
+        BuchungsFixture::SetUp();
+        // Two bookings of AK, one of BM on a private account (range 104: 1800..1899 here), one split row, one in April.
+        dm->Daten().skriptAusfuehren(QStringLiteral(
+            "INSERT INTO Erfassungen (ID, BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, Betrag, Buchungsseite, "
+            "Buchungstext, Belegnummer, ErstelltVon, ErstelltAm, BuchungKlaeren) VALUES "
+            "(1, 1, 1, '2026-03-02 00:00:00', -1, 1600, 4400, 100.0, 'E', 'Tageskasse', 'K-1', 'AK', '2026-03-02 10:00:00', 0),"
+            "(2, 2, 1, '2026-03-05 00:00:00', -1, 1600, 6815, 20.0, 'A', 'Porto 50% Rabatt', 'K-2', 'AK', '2026-03-05 09:00:00', -1),"
+            "(3, 2, 1, '2026-03-05 00:00:00', 0, 6815, 6800, 5.0, 'A', 'Porto', 'K-2', 'AK', '2026-03-05 09:00:00', 0),"
+            "(4, 4, 1, '2026-03-07 00:00:00', -1, 1600, 1800, 50.0, 'A', 'Privatentnahme', 'K-3', 'BM', '2026-03-07 08:00:00', 0),"
+            "(5, 5, 1, '2026-04-01 00:00:00', -1, 1600, 4400, 70.0, 'E', 'Tageskasse', 'K-4', 'AK', '2026-04-01 08:00:00', 0);"));
+    }
+    static QList<int> ids(const QList<ErfassungsZeile>& zeilen)
+    {
+        QList<int> liste;
+        for (const auto& z : zeilen)
+            liste << z.ID;
+        return liste;
+    }
+};
+
+TEST_F(ErfassungslisteTest, BereichUndMonat)
+{
+    ListenSicht sicht{QStringLiteral("AK"), {}, false};
+    const auto zeilen = ErfassungenEintragenBereich(*dm, Ansicht::Erfassungen, 1, 1, 2026, 3, sicht);
+    EXPECT_EQ(ids(zeilen), (QList<int>{4, 2, 1}));   // newest first, split rows hidden, April left out
+    EXPECT_EQ(zeilen.first().Bereichsname, QStringLiteral("Kasse"));
+    EXPECT_DOUBLE_EQ(zeilen.last().Einnahme(), 100.0);
+    EXPECT_DOUBLE_EQ(zeilen.last().Rechnung(1), -100.0);
+    EXPECT_DOUBLE_EQ(zeilen.last().Rechnung(4), 100.0);
+    sicht.aufteilungenZeigen = true;
+    EXPECT_EQ(ids(ErfassungenEintragenBereich(*dm, Ansicht::Erfassungen, 1, 2, 2026, 3, sicht)), (QList<int>{1, 2, 3, 4}));
+
+    // Without the right for private accounts, another user's private booking is hidden; one's own stay.
+    sicht = {QStringLiteral("AK"), {tKontenbereich{104, 1800, 1899, {}, {}}}, false};
+    EXPECT_EQ(ids(ErfassungenEintragenBereich(*dm, Ansicht::Erfassungen, 1, 2, 2026, 3, sicht)), (QList<int>{1, 2}));
+    sicht.kuerzel = QStringLiteral("BM");
+    EXPECT_EQ(ids(ErfassungenEintragenBereich(*dm, Ansicht::Erfassungen, 1, 2, 2026, 3, sicht)), (QList<int>{1, 2, 4}));
+
+    EXPECT_EQ(ids(ErfassungenZumKlaeren(*dm, QDate(2026, 1, 1), QDate(2026, 12, 31), {})), QList<int>{2});
+}
+
+TEST_F(ErfassungslisteTest, Suche)
+{
+    struct Fall {
+        const char* name;
+        std::function<void(ErfassungsSuche&)> setzen;
+        QList<int> erwartet;
+    };
+    const QList<Fall> faelle = {
+        {"alles", [](ErfassungsSuche&) {}, {1, 2, 3, 4, 5}},
+        {"Text enthält", [](ErfassungsSuche& s) { s.Buchungstext = QStringLiteral("kasse"); }, {1, 5}},
+        {"Prozent wörtlich", [](ErfassungsSuche& s) { s.Buchungstext = QStringLiteral("50%"); }, {2}},
+        {"nur Betrag von", [](ErfassungsSuche& s) { s.betragVonGesetzt = true; s.betragVon = 50.0; }, {1, 5}},
+        {"Betrag von bis", [](ErfassungsSuche& s) { s.betragVonGesetzt = s.betragBisGesetzt = true; s.betragVon = 20.0; s.betragBis = 70.0; }, {2, 4, 5}},
+        {"Konto oder Gegenkonto", [](ErfassungsSuche& s) { s.konto = 6815; }, {2, 3}},
+        {"Belegnummer und Zeitraum", [](ErfassungsSuche& s) { s.Belegnummer = QStringLiteral("K-"); s.bis = QDate(2026, 3, 31); }, {1, 2, 3, 4}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ErfassungsSuche s;
+        s.von = QDate(2026, 1, 1);
+        s.bis = QDate(2026, 12, 31);
+        f.setzen(s);
+        EXPECT_EQ(ids(ErfassungenEintragenSuche(*dm, s)), f.erwartet);
+    }
+}
