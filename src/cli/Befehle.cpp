@@ -1,4 +1,5 @@
 #include "cli/Befehle.h"
+#include "cli/Ausgabe.h"
 #include "accounts/Beispieldaten.h"
 #include "app/Ersteinrichtung.h"
 #include "common/KonsolenDialoge.h"
@@ -16,18 +17,6 @@
 namespace kivo::cli {
 
 namespace {
-
-QTextStream& aus()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream& err()
-{
-    static QTextStream s(stderr);
-    return s;
-}
 
 // The data root: --root, else the one the start settings file names.
 QString datenwurzel(const Argumente& a, const storage::StartEinstellungen& start)
@@ -64,6 +53,11 @@ QString Hilfetext()
         "         [--mandat ..] [--mandatsdatum TT.MM.JJJJ] [--nettotage N] [--skontotage N] [--skonto N]\n"
         "  bereiche\n"
         "  bereich-anlegen --art 1..5 --name NAME [--konto NR] [--ab MM.JJJJ] [--saldo BETRAG] [--iban ..] [--maske ..]\n"
+        "  buchen --erfassungsbereich NR --datum TT.MM.JJJJ [--konto NR] --gkonto NR --betrag BETRAG --seite E|A\n"
+        "         --text TEXT [--steuer S] [--ts TEXTSCHLÜSSEL] [--bel MASKE] [--nr NR] [--rechnr NR] [--bemerkung ..]\n"
+        "         [--bankeinzug ja|nein] [--valutatage N] [--skontotage N] [--nettotage N] [--skontosatz N]\n"
+        "         [--skontobetrag N] [--klaeren ja]   Betrag wie in der Maske: 119,00 (ohne Komma zählt er in Cent)\n"
+        "  erfassungen --erfassungsbereich NR --monat MM.JJJJ [--aufteilungen ja]\n"
         "\n"
         "Ohne --root gilt das Datenverzeichnis aus zhk.KIVO_Online.ini neben dem Programm.\n"
         "Das Datenbankkennwort steht in derselben Datei (Abschnitt System, Schlüssel\n"

@@ -4,6 +4,7 @@
 #include "accounts/KontoFormular.h"
 #include "app/Rechte.h"
 #include "cli/Befehle.h"
+#include "cli/Ausgabe.h"
 #include "cli/Sitzung.h"
 #include "payments/Bankdaten.h"
 #include "payments/Sepa.h"
@@ -13,18 +14,6 @@
 namespace kivo::cli {
 
 namespace {
-
-QTextStream& aus()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream& err()
-{
-    static QTextStream s(stderr);
-    return s;
-}
 
 int kontoArtAusText(const QString& text)
 {

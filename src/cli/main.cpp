@@ -62,6 +62,10 @@ int main(int argc, char* argv[])
         return BefehlBereiche(a);
     if (a.befehl == QStringLiteral("bereich-anlegen"))
         return BefehlBereichAnlegen(a);
+    if (a.befehl == QStringLiteral("buchen"))
+        return BefehlBuchen(a);
+    if (a.befehl == QStringLiteral("erfassungen"))
+        return BefehlErfassungen(a);
     err << QStringLiteral("Unbekannter Befehl \"%1\".").arg(a.befehl) << Qt::endl << Hilfetext();
     return 2;
 }

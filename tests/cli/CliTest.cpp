@@ -31,7 +31,24 @@ Lauf kivoCli(const QStringList& argumente, const QByteArray& eingabe = QByteArra
 
 } // namespace
 
-class CliTest : public test::TempVerzeichnisTest {};
+class CliTest : public test::TempVerzeichnisTest {
+protected:
+    // Data root with area b1, company 50240 with sample data, main user Anna (password "geheim").
+    static void beispielbetriebEinrichten(const QString& root)
+    {
+        ASSERT_EQ(kivoCli({QStringLiteral("init"), QStringLiteral("--root"), root}).rc, 0);
+        ASSERT_EQ(kivoCli({QStringLiteral("setup"), QStringLiteral("--root"), root, QStringLiteral("--bereich"), QStringLiteral("b1"),
+                           QStringLiteral("--mnr"), QStringLiteral("50240"), QStringLiteral("--firma"), QStringLiteral("Korn"),
+                           QStringLiteral("--beginn"), QStringLiteral("01.2026"), QStringLiteral("--benutzer"), QStringLiteral("Anna"),
+                           QStringLiteral("--kuerzel"), QStringLiteral("AK"), QStringLiteral("--beispieldaten"), QStringLiteral("ja")},
+                          "geheim\n").rc, 0);
+    }
+    static QStringList anmeldungFuer(const QString& root)
+    {
+        return {QStringLiteral("--root"), root, QStringLiteral("--bereich"), QStringLiteral("b1"),
+                QStringLiteral("--mnr"), QStringLiteral("50240"), QStringLiteral("--benutzer"), QStringLiteral("Anna")};
+    }
+};
 
 TEST_F(CliTest, InitUndCheck)
 {
@@ -117,14 +134,8 @@ TEST_F(CliTest, SetupLegtErstenBereichAn)
 TEST_F(CliTest, StammdatenMitAnmeldung)
 {
     const QString root = pfad(QStringLiteral("kivo"));
-    ASSERT_EQ(kivoCli({QStringLiteral("init"), QStringLiteral("--root"), root}).rc, 0);
-    ASSERT_EQ(kivoCli({QStringLiteral("setup"), QStringLiteral("--root"), root, QStringLiteral("--bereich"), QStringLiteral("b1"),
-                       QStringLiteral("--mnr"), QStringLiteral("50240"), QStringLiteral("--firma"), QStringLiteral("Korn"),
-                       QStringLiteral("--beginn"), QStringLiteral("01.2026"), QStringLiteral("--benutzer"), QStringLiteral("Anna"),
-                       QStringLiteral("--kuerzel"), QStringLiteral("AK"), QStringLiteral("--beispieldaten"), QStringLiteral("ja")},
-                      "geheim\n").rc, 0);
-    const QStringList anmeldung = {QStringLiteral("--root"), root, QStringLiteral("--bereich"), QStringLiteral("b1"),
-                                   QStringLiteral("--mnr"), QStringLiteral("50240"), QStringLiteral("--benutzer"), QStringLiteral("Anna")};
+    ASSERT_NO_FATAL_FAILURE(beispielbetriebEinrichten(root));
+    const QStringList anmeldung = anmeldungFuer(root);
     Lauf l = kivoCli(QStringList{QStringLiteral("bereiche")} + anmeldung, "geheim\n");
     ASSERT_EQ(l.rc, 0) << l.err.toStdString();
     EXPECT_TRUE(l.aus.contains(QStringLiteral("1;Kasse;1600;Kasse;aktiv;01.01.2026;250.00")));
@@ -149,4 +160,45 @@ TEST_F(CliTest, StammdatenMitAnmeldung)
     l = kivoCli(QStringList{QStringLiteral("konten")} + anmeldung, "falsch\n");
     EXPECT_EQ(l.rc, 1);
     EXPECT_TRUE(l.err.contains(QStringLiteral("Ungültiges Passwort!")));
+}
+
+TEST_F(CliTest, BuchenUndErfassungenListen)
+{
+    const QString root = pfad(QStringLiteral("kivo"));
+    ASSERT_NO_FATAL_FAILURE(beispielbetriebEinrichten(root));
+    const QStringList anmeldung = anmeldungFuer(root);
+    auto buchen = [&](const QString& datum, const QString& betrag, const QStringList& mehr = {}) {
+        return kivoCli(QStringList{QStringLiteral("buchen"), QStringLiteral("--erfassungsbereich"), QStringLiteral("1"), QStringLiteral("--datum"),
+                                   datum, QStringLiteral("--gkonto"), QStringLiteral("4400"), QStringLiteral("--steuer"), QStringLiteral("3"),
+                                   QStringLiteral("--betrag"), betrag, QStringLiteral("--seite"), QStringLiteral("E"), QStringLiteral("--text"),
+                                   QStringLiteral("Tageskasse")} + mehr + anmeldung,
+                       "geheim\n");
+    };
+    Lauf l = buchen(QStringLiteral("10.03.2026"), QStringLiteral("119,00"));
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_EQ(l.aus.trimmed(), QStringLiteral("Erfassung 1 gespeichert."));
+
+    // The record check speaks through the error text and the column.
+    l = buchen(QStringLiteral("11.03.2026"), QStringLiteral("12,345"));
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_EQ(l.err.trimmed(), QStringLiteral("Ungültiger Betrag! (Spalte Betrag)"));
+    // The same booking again is a duplicate: refused unless the question is answered.
+    EXPECT_EQ(buchen(QStringLiteral("10.03.2026"), QStringLiteral("119,00")).rc, 1);
+    EXPECT_EQ(buchen(QStringLiteral("10.03.2026"), QStringLiteral("119,00"), {QStringLiteral("--fragen"), QStringLiteral("ja")}).rc, 0);
+
+    l = kivoCli(QStringList{QStringLiteral("erfassungen"), QStringLiteral("--erfassungsbereich"), QStringLiteral("1"), QStringLiteral("--monat"),
+                            QStringLiteral("03.2026")} + anmeldung, "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_EQ(l.aus, QStringLiteral("1;H;10.03.2026;;1600;4400;119,00;E;3;26_03_1;Tageskasse;;AK\n"
+                                    "2;H;10.03.2026;;1600;4400;119,00;E;3;26_03_2;Tageskasse;;AK\n"));
+
+    // A closed month takes no more bookings.
+    {
+        auto db = storage::Datenbank::oeffnen(root + QStringLiteral("/daten/b1/50240/daten.mdb"), test::kPasswort);
+        db->ausfuehren(QStringLiteral("INSERT INTO Abschluss (Monat, Jahr) VALUES (3, 2026)"));
+    }
+    l = buchen(QStringLiteral("12.03.2026"), QStringLiteral("50,00"));
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("Der Monat 3/2026 ist bereits abgeschlossen!\nSie können daher keine weiteren Erfassungen in diesem Monat mehr vornehmen.")))
+        << l.err.toStdString();
 }

@@ -1,0 +1,154 @@
+#include "app/Listensicht.h"
+#include "app/Navigation.h"
+#include "booking/Belegnummern.h"
+#include "booking/Eingabe.h"
+#include "booking/Erfassungsliste.h"
+#include "booking/MaskenPruefung.h"
+#include "booking/Speichern.h"
+#include "cli/Befehle.h"
+#include "cli/Ausgabe.h"
+#include "cli/Sitzung.h"
+#include "storage/DbFehler.h"
+
+#include <QTextStream>
+
+namespace kivo::cli {
+
+namespace {
+
+// Saving's forms have no place in a script: a missing account is created
+// with konto-anlegen, open items are settled in the program.
+class KonsolenRueckfragen : public SpeicherRueckfragen {
+public:
+    bool neuesKonto(int konto, int, const QString&) override
+    {
+        err() << QStringLiteral("Das Konto %1 gibt es nicht. Legen Sie es zuerst mit konto-anlegen an.").arg(konto) << Qt::endl;
+        return false;
+    }
+    bool opAusgleich(int konto, const QDate&, double, QList<tOffenerPosten>&) override
+    {
+        err() << QStringLiteral("Zahlungen auf das Konto %1 gleichen offene Posten aus; das ist nur im Programm möglich.").arg(konto) << Qt::endl;
+        return false;
+    }
+};
+
+// Signs in and finds the booking area of --erfassungsbereich among the
+// areas the user may work in; 0 or the exit code.
+int anmeldenMitBereich(const Argumente& a, Sitzung& s, QList<tBuchungsbereich>& bereiche, const tBuchungsbereich*& bereich)
+{
+    if (!s.anmelden(a))
+        return 1;
+    bereiche = BuchungsbereicheLaden(s.status, *s.dm);
+    bool ok = false;
+    const int id = a.optionen.value(QStringLiteral("erfassungsbereich")).toInt(&ok);
+    for (const auto& b : bereiche)
+        if (ok && id > 0 && b.BereichID == id)
+            bereich = &b;
+    if (bereich)
+        return 0;
+    err() << QStringLiteral("Geben Sie mit --erfassungsbereich die Nummer eines Erfassungsbereichs an, für den Sie berechtigt sind (siehe \"bereiche\").")
+          << Qt::endl;
+    return 2;
+}
+
+const QStringList kSpaltenNamen = {QStringLiteral("Datum"), QStringLiteral("TS"), QStringLiteral("Konto"), QStringLiteral("GKonto"),
+                                   QStringLiteral("Betrag"), QStringLiteral("E/A"), QStringLiteral("Steuer"), QStringLiteral("Bel."),
+                                   QStringLiteral("Nr."), QStringLiteral("Text"), QStringLiteral("Rech-Nr.")};
+
+} // namespace
+
+int BefehlBuchen(const Argumente& a)
+{
+    Sitzung s;
+    QList<tBuchungsbereich> bereiche;
+    const tBuchungsbereich* bereich = nullptr;
+    if (const int rc = anmeldenMitBereich(a, s, bereiche, bereich))
+        return rc;
+    const QString datumText = a.optionen.value(QStringLiteral("datum"));
+    const QDate datum = DatumAusText(datumText, s.status.ArbeitsMonat, s.status.ArbeitsJahr);
+    if (datum.isValid()) {
+        // The date chooses the working month, as switching the month in the program would.
+        s.status.ArbeitsMonat = datum.month();
+        s.status.ArbeitsJahr = datum.year();
+        BuchungsbereicheLaden(s.status, *s.dm);
+    }
+    MaskenInhalt m;
+    m.bereich = bereich;
+    m.Datum = datumText;
+    m.TSName = a.optionen.value(QStringLiteral("ts"));
+    const bool geldbereich = bereich->Bereichsart == 1 || bereich->Bereichsart == 2;
+    m.Konto = a.optionen.value(QStringLiteral("konto"), geldbereich ? QString::number(bereich->Konto) : QString());
+    m.GKonto = a.optionen.value(QStringLiteral("gkonto"));
+    m.Betrag = a.optionen.value(QStringLiteral("betrag"));
+    m.Seite = a.optionen.value(QStringLiteral("seite"));
+    m.Steuer = a.optionen.value(QStringLiteral("steuer"));
+    m.Buchungstext = a.optionen.value(QStringLiteral("text"));
+    m.Rechnungsnummer = a.optionen.value(QStringLiteral("rechnr"));
+    m.Bemerkung = a.optionen.value(QStringLiteral("bemerkung"));
+    m.Bankeinzug = a.optionen.value(QStringLiteral("bankeinzug")) == QStringLiteral("ja");
+    m.Valutatage = a.optionen.value(QStringLiteral("valutatage"));
+    m.SkontoTage = a.optionen.value(QStringLiteral("skontotage"));
+    m.Nettotage = a.optionen.value(QStringLiteral("nettotage"));
+    m.SkontoSatz = a.optionen.value(QStringLiteral("skontosatz"));
+    m.SkontoBetrag = a.optionen.value(QStringLiteral("skontobetrag"));
+    // Receipt number as the cleared mask proposes it, unless given.
+    const int wb = s.status.Firma.Wirtschaftsbeginn;
+    m.Bel = a.optionen.value(QStringLiteral("bel"),
+                             BelegMaskeAufloesen(s.status.ArbeitsJahr, s.status.ArbeitsMonat, 0, bereich->BelegMaske, 0, wb));
+    if (a.optionen.contains(QStringLiteral("nr")))
+        m.Nr = a.optionen.value(QStringLiteral("nr"));
+    else if (bereich->BelegNrVergabe != 0 && bereich->BelegNrVergabe != 3)
+        m.Nr = NaechsteBelegnummer(s.dm->Daten(), s.status.ArbeitsJahr, s.status.ArbeitsMonat, 0, bereich->BelegNrNeuBeginnen,
+                                   bereich->BelegNrVergabe, 0, bereich->BelegMaske, 0, wb);
+
+    const PruefKontext k{s.status, *s.dm, s.dialoge, Ansicht::Erfassungen, bereich->Bereichsart};
+    tBuchung b;
+    try {
+        const MaskenErgebnis e = BuchungPruefenMaske(k, m, -1, b);
+        if (!e.speichern) {
+            if (!e.fehlerLabel.isEmpty()) {
+                const int spalte = b.FehlerSpalte;
+                err() << e.fehlerLabel;
+                if (e.fokus == MaskenFokus::Zelle && b.FehlerCode == -1 && spalte >= 0 && spalte < kSpaltenNamen.size())
+                    err() << QStringLiteral(" (Spalte %1)").arg(kSpaltenNamen[spalte]);
+                err() << Qt::endl;
+            }
+            return 1;
+        }
+        SpeicherAuftrag auftrag;
+        auftrag.klaeren = a.optionen.value(QStringLiteral("klaeren")) == QStringLiteral("ja");
+        KonsolenRueckfragen rueckfragen;
+        if (!AktuelleBuchungSpeichern(k, b, auftrag, rueckfragen))
+            return 1;
+    } catch (const storage::DbFehler& f) {
+        err() << f.meldung() << Qt::endl;
+        return 1;
+    }
+    aus() << QStringLiteral("Erfassung %1 gespeichert.").arg(b.BuchungsID) << Qt::endl;
+    return 0;
+}
+
+int BefehlErfassungen(const Argumente& a)
+{
+    Sitzung s;
+    QList<tBuchungsbereich> bereiche;
+    const tBuchungsbereich* bereich = nullptr;
+    if (const int rc = anmeldenMitBereich(a, s, bereiche, bereich))
+        return rc;
+    const QDate monat = QDate::fromString(QStringLiteral("01.") + a.optionen.value(QStringLiteral("monat")), QStringLiteral("dd.MM.yyyy"));
+    if (!monat.isValid()) {
+        err() << QStringLiteral("Geben Sie mit --monat MM.JJJJ den Monat an.") << Qt::endl;
+        return 2;
+    }
+    ListenSicht sicht = ListenSichtErmitteln(s.status, *s.dm);
+    sicht.aufteilungenZeigen = a.optionen.value(QStringLiteral("aufteilungen")) == QStringLiteral("ja");
+    for (const auto& z : ErfassungenEintragenBereich(*s.dm, Ansicht::Erfassungen, bereich->BereichID, 2, monat.year(), monat.month(), sicht))
+        aus() << QStringList{QString::number(z.BuchungsID), z.Hauptbuchung ? QStringLiteral("H") : QStringLiteral("A"),
+                             z.Belegdatum.toString(QStringLiteral("dd.MM.yyyy")), z.TSName, QString::number(z.Konto), QString::number(z.GKonto),
+                             BetragText(z.Betrag), z.Buchungsseite, z.Steuer, z.Belegnummer, z.Buchungstext, z.Rechnungsnummer, z.ErstelltVon}
+                     .join(QLatin1Char(';'))
+              << Qt::endl;
+    return 0;
+}
+
+} // namespace kivo::cli
