@@ -126,20 +126,23 @@ KontoSaldo KontoSaldoErmitteln(storage::TDataModule1& dm, int konto, const QDate
             s.Anfangssaldo = a.zahl(1);
         }
     }
-    Abfrage a(dm.Daten(), QStringLiteral("SELECT Konto, GKonto, Buchungsseite, Betrag, Belegdatum FROM Erfassungen "
-                                         "WHERE (Konto=? OR GKonto=?) AND Belegdatum >= ? AND Belegdatum <= ?"));
-    a.bindenAlle({konto, konto, start, tagesende(bis)});
-    while (a.naechste()) {
-        const bool seiteE = a.text(2).toUpper() == QStringLiteral("E");
-        const bool erhoeht = (a.ganzzahl(0) == konto && seiteE) || (a.ganzzahl(1) == konto && !seiteE);
-        const double betrag = a.zahl(3);
-        if (a.datum(4) < von)
-            s.Anfangssaldo += erhoeht ? betrag : -betrag;
-        else if (erhoeht)
-            s.Zugaenge += betrag;
-        else
-            s.Abgaenge += betrag;
-        ++s.Anzahl;
+    // Summed by the engine over two index ranges (account/date, counter
+    // account/date): an OR would make it scan the table.
+    const QString zeilen = QStringLiteral(
+        "SELECT Betrag, Belegdatum, CASE WHEN UPPER(Buchungsseite) = 'E' THEN 1 ELSE 0 END AS erhoeht FROM Erfassungen "
+        "WHERE Konto=? AND Belegdatum >= ? AND Belegdatum <= ? "
+        "UNION ALL SELECT Betrag, Belegdatum, CASE WHEN UPPER(Buchungsseite) = 'E' THEN 0 ELSE 1 END FROM Erfassungen "
+        "WHERE GKonto=? AND Konto<>? AND Belegdatum >= ? AND Belegdatum <= ?");
+    Abfrage a(dm.Daten(), QStringLiteral(
+        "SELECT SUM(CASE WHEN Belegdatum < ? THEN CASE WHEN erhoeht = 1 THEN Betrag ELSE -Betrag END ELSE 0 END), "
+        "SUM(CASE WHEN Belegdatum >= ? AND erhoeht = 1 THEN Betrag ELSE 0 END), "
+        "SUM(CASE WHEN Belegdatum >= ? AND erhoeht = 0 THEN Betrag ELSE 0 END), COUNT(*) FROM (%1) x").arg(zeilen));
+    a.bindenAlle({von, von, von, konto, start, tagesende(bis), konto, konto, start, tagesende(bis)});
+    if (a.naechste()) {
+        s.Anfangssaldo += a.zahl(0);
+        s.Zugaenge = a.zahl(1);
+        s.Abgaenge = a.zahl(2);
+        s.Anzahl = int(a.ganzzahl(3));
     }
     return s;
 }

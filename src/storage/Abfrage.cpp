@@ -15,9 +15,37 @@ QString ZeitpunktAlsText(const QDateTime& zeitpunkt)
     return zeitpunkt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+
+// Digits at [pos, pos + n) as a number; -1 when any is not a digit.
+int ziffern(const QString& t, int pos, int n)
+{
+    int wert = 0;
+    for (int i = pos; i < pos + n; ++i) {
+        const QChar c = t[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        wert = wert * 10 + (c.unicode() - '0');
+    }
+    return wert;
+}
+
+} // namespace
+
 QDateTime ZeitpunktAusText(const QString& text)
 {
     const QString t = text.trimmed();
+    // The form this layer writes, read by hand: lists and balances read it for every row.
+    if ((t.size() == 19 || t.size() == 10) && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+        const QDate datum(ziffern(t, 0, 4), ziffern(t, 5, 2), ziffern(t, 8, 2));
+        if (datum.isValid() && t.size() == 10)
+            return QDateTime(datum, QTime(0, 0));
+        if (datum.isValid() && t[10] == QLatin1Char(' ') && t[13] == QLatin1Char(':') && t[16] == QLatin1Char(':')) {
+            const QTime zeit(ziffern(t, 11, 2), ziffern(t, 14, 2), ziffern(t, 17, 2));
+            if (zeit.isValid())
+                return QDateTime(datum, zeit);
+        }
+    }
     QDateTime zeit = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!zeit.isValid())
         zeit = QDateTime::fromString(t, Qt::ISODate);

@@ -81,6 +81,9 @@ std::unique_ptr<Datenbank> Datenbank::oeffnen(const QString& pfad, const QString
     rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fehlerWerfen(db, rc, QStringLiteral("journal_mode"));
+    // Every page read from disk is decrypted: a larger cache (16 MiB) keeps
+    // the pages of a month's bookings decrypted between queries.
+    sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
     return datenbank;
 }
 
