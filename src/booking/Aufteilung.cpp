@@ -1,0 +1,139 @@
+#include "booking/Aufteilung.h"
+#include "booking/Eingabe.h"
+#include "booking/Textschluessel.h"
+#include "common/ProgrammStatus.h"
+#include "storage/Abfrage.h"
+#include "storage/DataModule.h"
+
+namespace kivo {
+
+using storage::Abfrage;
+
+namespace {
+
+bool rechnungsbereich(int art) { return art >= 3 && art <= 5; }
+
+struct KontoInfo {
+    bool sachkonto = false;
+    QString name;
+    QString steuer;   // fixed tax key of a general-ledger account
+};
+
+KontoInfo kontoInfo(storage::TDataModule1& dm, int konto)
+{
+    KontoInfo info;
+    Abfrage s(dm.Archiv(), QStringLiteral("SELECT Bezeichnung, Steuer FROM Sachkonten WHERE Konto=?"));
+    s.binden(1, konto);
+    if (s.naechste()) {
+        info.sachkonto = true;
+        info.name = s.text(0);
+        info.steuer = s.text(1);
+        return info;
+    }
+    const QVariant name = dm.Archiv().einzelwert(QStringLiteral("SELECT Bezeichnung FROM Kunden WHERE Konto=? UNION ALL "
+                                                                "SELECT Bezeichnung FROM Lieferanten WHERE Konto=?"),
+                                                 {konto, konto});
+    info.name = name.toString();
+    return info;
+}
+
+QString zeilenText(const KontoInfo& info, int bereichsart, int gkonto)
+{
+    if (info.name.isEmpty())
+        return QStringLiteral("< Aufteilung ohne Konto >");
+    if (rechnungsbereich(bereichsart))
+        return QStringLiteral("%1 (%2)").arg(info.name).arg(gkonto);
+    return info.name;
+}
+
+void anfuegen(storage::TDataModule1& dm, int bereichsart, int gkonto, int konto, QList<AufteilungsZeile>& zeilen)
+{
+    for (const auto& z : zeilen)
+        if (z.Konto == konto)
+            return;
+    const KontoInfo info = kontoInfo(dm, konto);
+    zeilen << AufteilungsZeile{konto, BetragText(0.0), info.steuer, zeilenText(info, bereichsart, gkonto)};
+}
+
+} // namespace
+
+AufteilungsStart AufteilungStarten(storage::TDataModule1& dm, const ProgrammStatus& status, const tBuchungsbereich& bereich, int konto,
+                                   int gkonto, const QString& betrag, const QString& steuer, const tTextschluessel* ts)
+{
+    AufteilungsStart start;
+    double wert = 0.0;
+    if (!BetragAusText(betrag, wert) || wert == 0.0)
+        return start;
+    start.gestartet = true;
+    start.nichtAufteilungskonto = konto;
+    start.kontoErsetzt = rechnungsbereich(bereich.Bereichsart);
+    const int ersetzt = start.kontoErsetzt ? konto : gkonto;
+    const KontoInfo info = kontoInfo(dm, ersetzt);
+    start.zeilen << AufteilungsZeile{info.sachkonto ? ersetzt : 0, BetragText(wert), steuer, zeilenText(info, bereich.Bereichsart, gkonto)};
+    start.verrechnungskonto = int(dm.Stamm().einzelwert(QStringLiteral("SELECT Aufteilungskonto FROM AufteilungsVerrechnungskonten "
+                                                                        "WHERE Kontenplan=? AND Bereichsart=?"),
+                                                         {status.Kontenplan, bereich.Bereichsart}).toLongLong());
+    AufteilungskontenErgaenzen(dm, bereich, gkonto, ts, start.zeilen);
+    return start;
+}
+
+void AufteilungskontenErgaenzen(storage::TDataModule1& dm, const tBuchungsbereich& bereich, int gkonto, const tTextschluessel* ts,
+                                QList<AufteilungsZeile>& zeilen)
+{
+    if (!ts || !ts->ArchivAufteilungsKontenAusblenden) {
+        QList<int> konten;
+        {
+            Abfrage a(dm.Daten(), QStringLiteral("SELECT Aufteilungskonto FROM AufteilungskontenBereich WHERE BereichID=? ORDER BY Reihenfolge"));
+            a.binden(1, bereich.BereichID);
+            while (a.naechste())
+                konten << int(a.ganzzahl(0));
+        }
+        for (int konto : konten)
+            anfuegen(dm, bereich.Bereichsart, gkonto, konto, zeilen);
+    }
+    if (ts)
+        for (int konto : ts->Aufteilungskonten)
+            anfuegen(dm, bereich.Bereichsart, gkonto, konto, zeilen);
+    while (zeilen.size() < 2)
+        zeilen << AufteilungsZeile{};
+}
+
+double AufteilungDurchRechnen(const QString& betrag, QList<AufteilungsZeile>& zeilen)
+{
+    double rest = 0.0;
+    BetragAusText(betrag, rest);
+    for (int i = 1; i < zeilen.size(); ++i) {
+        double wert = 0.0;
+        if (BetragAusText(zeilen[i].Betrag, wert))
+            rest -= wert;
+    }
+    if (zeilen.isEmpty())
+        zeilen << AufteilungsZeile{};
+    zeilen[0].Betrag = BetragText(rest);
+    return rest;
+}
+
+void AufteilungskontenBestuecken(storage::TDataModule1& dm, const ProgrammStatus& status, int bereichID)
+{
+    QList<QPair<int, int>> bereiche;   // BereichID, Bereichsart
+    {
+        Abfrage a(dm.Daten(), QStringLiteral("SELECT BereichID, Bereichsart FROM Buchungsbereiche WHERE Aktiv<>0 AND Aktiviert<>0"));
+        while (a.naechste())
+            if (bereichID < 0 || a.ganzzahl(0) == bereichID)
+                bereiche << qMakePair(int(a.ganzzahl(0)), int(a.ganzzahl(1)));
+    }
+    storage::Transaktion t(dm.Daten());
+    for (const auto& [id, art] : bereiche) {
+        if (dm.Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM AufteilungskontenBereich WHERE BereichID=?"), {id}).toLongLong() > 0)
+            continue;
+        Abfrage vorlage(dm.Stamm(), QStringLiteral("SELECT Aufteilungskonto, Reihenfolge FROM AufteilungskontenArchiv "
+                                                   "WHERE Kontenplan=? AND Bereichsart=? ORDER BY Reihenfolge"));
+        vorlage.bindenAlle({status.Kontenplan, art});
+        while (vorlage.naechste())
+            dm.Daten().ausfuehren(QStringLiteral("INSERT INTO AufteilungskontenBereich (BereichID, Aufteilungskonto, Reihenfolge) VALUES (?, ?, ?)"),
+                                  {id, vorlage.ganzzahl(0), vorlage.ganzzahl(1)});
+    }
+    t.bestaetigen();
+}
+
+} // namespace kivo

@@ -1,0 +1,40 @@
+#include "booking/Textschluessel.h"
+#include "storage/Abfrage.h"
+#include "storage/DataModule.h"
+
+namespace kivo {
+
+using storage::Abfrage;
+
+bool TextschluesselLesen(storage::TDataModule1& dm, const QString& name, tTextschluessel& ts)
+{
+    ts = tTextschluessel();
+    Abfrage a(dm.Archiv(), QStringLiteral("SELECT ID, TSName, Buchungstext, Betrag, Buchungsseite, Steuer, Konto, ArchivAufteilungsKontenAusblenden, "
+                                          "ErstesAufteilungskontoHauptkonto FROM Textschluessel WHERE TSName=?"));
+    a.binden(1, name);
+    if (!a.naechste())
+        return false;
+    ts.ID = int(a.ganzzahl(0));
+    ts.TSName = a.text(1);
+    ts.Buchungstext = a.text(2);
+    ts.Betrag = a.zahl(3);
+    ts.Buchungsseite = a.text(4);
+    ts.Steuer = a.text(5);
+    ts.Konto = int(a.ganzzahl(6));
+    ts.ArchivAufteilungsKontenAusblenden = a.janein(7, false);
+    ts.ErstesAufteilungskontoHauptkonto = a.janein(8, false);
+    Abfrage k(dm.Archiv(), QStringLiteral("SELECT Aufteilungskonto FROM AufteilungskontenTextschluessel WHERE TSID=? ORDER BY Reihenfolge"));
+    k.binden(1, ts.ID);
+    while (k.naechste())
+        ts.Aufteilungskonten << int(k.ganzzahl(0));
+    return true;
+}
+
+bool ErstesAufteilungskontoAlsKonto(const tTextschluessel& ts, int bereichsart)
+{
+    if (ts.Aufteilungskonten.isEmpty())
+        return false;
+    return bereichsart == 5 || bereichsart == -1 || ((bereichsart == 3 || bereichsart == 4) && ts.ErstesAufteilungskontoHauptkonto);
+}
+
+} // namespace kivo

@@ -1,0 +1,30 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+namespace kivo {
+namespace storage { class TDataModule1; }
+
+// A named booking template with its split accounts.
+struct tTextschluessel {
+    int ID = 0;
+    QString TSName;
+    QString Buchungstext;
+    double Betrag = 0.0;
+    QString Buchungsseite;
+    QString Steuer;
+    int Konto = 0;
+    bool ArchivAufteilungsKontenAusblenden = false;
+    bool ErstesAufteilungskontoHauptkonto = false;
+    QList<int> Aufteilungskonten;   // in their order
+};
+
+// The text key of that exact name with its split accounts; false when there is none.
+bool TextschluesselLesen(storage::TDataModule1& dm, const QString& name, tTextschluessel& ts);
+
+// Whether applying the key puts its first split account into the account
+// column: in cost areas (5), the cross-area view (-1), and in goods-in and
+// customer-invoice areas (3, 4) when the key asks for it.
+bool ErstesAufteilungskontoAlsKonto(const tTextschluessel& ts, int bereichsart);
+
+} // namespace kivo
