@@ -1,4 +1,6 @@
 #include "booking/Textschluessel.h"
+#include "booking/Eingabe.h"
+#include "booking/MaskenPruefung.h"
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
 
@@ -35,6 +37,20 @@ bool ErstesAufteilungskontoAlsKonto(const tTextschluessel& ts, int bereichsart)
     if (ts.Aufteilungskonten.isEmpty())
         return false;
     return bereichsart == 5 || bereichsart == -1 || ((bereichsart == 3 || bereichsart == 4) && ts.ErstesAufteilungskontoHauptkonto);
+}
+
+void TextschluesselAnwenden(const tTextschluessel& ts, int bereichsart, bool neueBuchung, const QDate& belegdatum, MaskenInhalt& m,
+                            const ManuelleEingabe& eingabe, const QDateTime& jetzt)
+{
+    m.TSName = ts.TSName;
+    m.GKonto = ts.Konto != 0 ? QString::number(ts.Konto) : QString();
+    if (ErstesAufteilungskontoAlsKonto(ts, bereichsart))
+        m.Konto = QString::number(ts.Aufteilungskonten.first());
+    if (neueBuchung)
+        m.Betrag = BetragText(ts.Betrag);
+    m.Seite = ts.Buchungsseite;
+    m.Steuer = ts.Steuer;
+    m.Buchungstext = BuchungstextMitPlatzhaltern(ts.Buchungstext, belegdatum, jetzt, eingabe);
 }
 
 } // namespace kivo

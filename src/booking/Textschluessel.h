@@ -1,4 +1,6 @@
 #pragma once
+#include "booking/Platzhalter.h"
+
 #include <QList>
 #include <QString>
 
@@ -26,5 +28,14 @@ bool TextschluesselLesen(storage::TDataModule1& dm, const QString& name, tTextsc
 // column: in cost areas (5), the cross-area view (-1), and in goods-in and
 // customer-invoice areas (3, 4) when the key asks for it.
 bool ErstesAufteilungskontoAlsKonto(const tTextschluessel& ts, int bereichsart);
+
+struct MaskenInhalt;
+
+// Applies a key to the booking line as leaving the "TS" column does: its
+// account to the counter account (its first split account to the account
+// where ErstesAufteilungskontoAlsKonto says so), for a new booking its
+// amount, then side, tax key and the text with placeholders expanded.
+void TextschluesselAnwenden(const tTextschluessel& ts, int bereichsart, bool neueBuchung, const QDate& belegdatum, MaskenInhalt& m,
+                            const ManuelleEingabe& eingabe, const QDateTime& jetzt = QDateTime::currentDateTime());
 
 } // namespace kivo

@@ -5,6 +5,7 @@
 #include "booking/Erfassungsliste.h"
 #include "booking/MaskenPruefung.h"
 #include "booking/Speichern.h"
+#include "booking/Textschluessel.h"
 #include "cli/Befehle.h"
 #include "cli/Ausgabe.h"
 #include "cli/Sitzung.h"
@@ -75,14 +76,21 @@ int BefehlBuchen(const Argumente& a)
     MaskenInhalt m;
     m.bereich = bereich;
     m.Datum = datumText;
-    m.TSName = a.optionen.value(QStringLiteral("ts"));
     const bool geldbereich = bereich->Bereichsart == 1 || bereich->Bereichsart == 2;
-    m.Konto = a.optionen.value(QStringLiteral("konto"), geldbereich ? QString::number(bereich->Konto) : QString());
-    m.GKonto = a.optionen.value(QStringLiteral("gkonto"));
-    m.Betrag = a.optionen.value(QStringLiteral("betrag"));
-    m.Seite = a.optionen.value(QStringLiteral("seite"));
-    m.Steuer = a.optionen.value(QStringLiteral("steuer"));
-    m.Buchungstext = a.optionen.value(QStringLiteral("text"));
+    m.Konto = geldbereich ? QString::number(bereich->Konto) : QString();
+    m.TSName = a.optionen.value(QStringLiteral("ts"));
+    tTextschluessel ts;
+    if (!m.TSName.isEmpty() && TextschluesselLesen(*s.dm, m.TSName, ts)) {
+        // The key fills the line as in the mask; "%%" in its text takes --eingabe.
+        const QString eingabe = a.optionen.value(QStringLiteral("eingabe"));
+        TextschluesselAnwenden(ts, bereich->Bereichsart, true, datum, m, [&](const QString&) { return eingabe; });
+    }
+    // What is given on the command line wins over the key, as typing over a cell does.
+    const QList<QPair<const char*, QString*>> felder = {{"konto", &m.Konto}, {"gkonto", &m.GKonto}, {"betrag", &m.Betrag},
+                                                        {"seite", &m.Seite}, {"steuer", &m.Steuer}, {"text", &m.Buchungstext}};
+    for (const auto& [name, feld] : felder)
+        if (a.optionen.contains(QLatin1String(name)))
+            *feld = a.optionen.value(QLatin1String(name));
     m.Rechnungsnummer = a.optionen.value(QStringLiteral("rechnr"));
     m.Bemerkung = a.optionen.value(QStringLiteral("bemerkung"));
     m.Bankeinzug = a.optionen.value(QStringLiteral("bankeinzug")) == QStringLiteral("ja");

@@ -192,6 +192,16 @@ TEST_F(CliTest, BuchenUndErfassungenListen)
     EXPECT_EQ(l.aus, QStringLiteral("1;H;10.03.2026;;1600;4400;119,00;E;3;26_03_1;Tageskasse;;AK\n"
                                     "2;H;10.03.2026;;1600;4400;119,00;E;3;26_03_2;Tageskasse;;AK\n"));
 
+    // A text key fills counter account, side, tax key and text; what is given wins.
+    l = kivoCli(QStringList{QStringLiteral("buchen"), QStringLiteral("--erfassungsbereich"), QStringLiteral("5"), QStringLiteral("--datum"),
+                            QStringLiteral("12.03.2026"), QStringLiteral("--ts"), QStringLiteral("SWK"), QStringLiteral("--konto"), QStringLiteral("6325"),
+                            QStringLiteral("--betrag"), QStringLiteral("119,00"), QStringLiteral("--rechnr"), QStringLiteral("S-3"),
+                            QStringLiteral("--bankeinzug"), QStringLiteral("ja")} + anmeldung, "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    l = kivoCli(QStringList{QStringLiteral("erfassungen"), QStringLiteral("--erfassungsbereich"), QStringLiteral("5"), QStringLiteral("--monat"),
+                            QStringLiteral("03.2026")} + anmeldung, "geheim\n");
+    EXPECT_EQ(l.aus, QStringLiteral("3;H;12.03.2026;SWK;6325;89000;119,00;A;9;26_03_3;Stadtwerke Köln;S-3;AK\n"));
+
     // A closed month takes no more bookings.
     {
         auto db = storage::Datenbank::oeffnen(root + QStringLiteral("/daten/b1/50240/daten.mdb"), test::kPasswort);
