@@ -3,6 +3,7 @@
 #include "booking/MaskenPruefung.h"
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
+#include "storage/Sichtbarkeit.h"
 
 namespace kivo {
 
@@ -37,6 +38,31 @@ bool ErstesAufteilungskontoAlsKonto(const tTextschluessel& ts, int bereichsart)
     if (ts.Aufteilungskonten.isEmpty())
         return false;
     return bereichsart == 5 || bereichsart == -1 || ((bereichsart == 3 || bereichsart == 4) && ts.ErstesAufteilungskontoHauptkonto);
+}
+
+bool TSKontoEingabe(storage::TDataModule1& dm, const QString& mnr, const QString& eingabe, TSKontoErgebnis& ergebnis)
+{
+    ergebnis = TSKontoErgebnis();
+    const QString text = eingabe.trimmed();
+    if (text.isEmpty())
+        return false;
+    tTextschluessel ts;
+    if (TextschluesselLesen(dm, text, ts)) {
+        ergebnis.TSName = ts.TSName;
+        ergebnis.Konto = ts.Konto;
+        return true;
+    }
+    bool ok = false;
+    const int konto = text.toInt(&ok);
+    if (!ok || konto <= 0)
+        return false;
+    const bool vorhanden = dm.Archiv().einzelwert(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM Sachkonten WHERE Konto=?) + (SELECT COUNT(*) FROM Kunden WHERE Konto=? AND %1) + "
+        "(SELECT COUNT(*) FROM Lieferanten WHERE Konto=? AND %1)").arg(storage::SichtbarkeitsBedingung()),
+        {konto, konto, mnr, konto, mnr}).toLongLong() > 0;
+    if (vorhanden)
+        ergebnis.Konto = konto;
+    return vorhanden;
 }
 
 void TextschluesselAnwenden(const tTextschluessel& ts, int bereichsart, bool neueBuchung, const QDate& belegdatum, MaskenInhalt& m,

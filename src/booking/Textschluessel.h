@@ -29,6 +29,15 @@ bool TextschluesselLesen(storage::TDataModule1& dm, const QString& name, tTextsc
 // customer-invoice areas (3, 4) when the key asks for it.
 bool ErstesAufteilungskontoAlsKonto(const tTextschluessel& ts, int bereichsart);
 
+// A typed entry read as a text key name (giving the key's account) or as an
+// account number that is a general-ledger account or a personal account the
+// company may use. False when it is neither.
+struct TSKontoErgebnis {
+    QString TSName;   // empty when the entry was an account number
+    int Konto = 0;
+};
+bool TSKontoEingabe(storage::TDataModule1& dm, const QString& mnr, const QString& eingabe, TSKontoErgebnis& ergebnis);
+
 struct MaskenInhalt;
 
 // Applies a key to the booking line as leaving the "TS" column does: its

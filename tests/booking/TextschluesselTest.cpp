@@ -1,4 +1,5 @@
 #include "booking/Aufteilung.h"
+#include "booking/MaskenPruefung.h"
 #include "booking/Platzhalter.h"
 #include "booking/Textschluessel.h"
 #include "BuchungsFixture.h"
@@ -100,5 +101,42 @@ TEST_F(AufteilungTest, StartenMitBereichsUndSchluesselkonten)
     for (const Fall& f : {Fall{5, false, true}, Fall{-1, false, true}, Fall{3, true, true}, Fall{4, false, false}, Fall{1, true, false}}) {
         ts.ErstesAufteilungskontoHauptkonto = f.erstes;
         EXPECT_EQ(ErstesAufteilungskontoAlsKonto(ts, f.art), f.erwartet) << f.art;
+    }
+}
+
+TEST_F(AufteilungTest, SchluesselAnwendenUndKontoEingabe)
+{
+    dm->Archiv().skriptAusfuehren(QStringLiteral(
+        "INSERT INTO Textschluessel (ID, TSName, Buchungstext, Konto, Betrag, Buchungsseite, Steuer) "
+        "VALUES (8, 'MIETE', 'Miete %Monat2%/%Jahr4% %%', 94000, 1190, 'A', '9');"
+        "INSERT INTO AufteilungskontenTextschluessel (TSID, Aufteilungskonto, Reihenfolge) VALUES (8, 4210, 0);"));
+    tTextschluessel ts;
+    ASSERT_TRUE(TextschluesselLesen(*dm, QStringLiteral("MIETE"), ts));
+    MaskenInhalt m;
+    m.Konto = QStringLiteral("1600");
+    TextschluesselAnwenden(ts, 5, true, QDate(2026, 3, 1), m, [](const QString&) { return QStringLiteral("Laden"); });
+    EXPECT_EQ(m.Konto, QStringLiteral("4210"));   // cost area: the first split account
+    EXPECT_EQ(m.GKonto, QStringLiteral("94000"));
+    EXPECT_EQ(m.Betrag, QStringLiteral("1.190,00"));
+    EXPECT_EQ(m.Seite, QStringLiteral("A"));
+    EXPECT_EQ(m.Steuer, QStringLiteral("9"));
+    EXPECT_EQ(m.Buchungstext, QStringLiteral("Miete 03/2026 Laden"));
+    m = MaskenInhalt();
+    m.Konto = QStringLiteral("1600");
+    m.Betrag = QStringLiteral("5,00");
+    TextschluesselAnwenden(ts, 1, false, QDate(2026, 3, 1), m, {});
+    EXPECT_EQ(m.Konto, QStringLiteral("1600"));   // cash area keeps its account; an edited booking its amount
+    EXPECT_EQ(m.Betrag, QStringLiteral("5,00"));
+
+    struct Fall { const char* eingabe; bool gefunden; int konto; const char* ts; };
+    const Fall faelle[] = {
+        {"MIETE", true, 94000, "MIETE"}, {" 6815 ", true, 6815, ""}, {"94000", true, 94000, ""}, {"20200", true, 20200, ""},
+        {"20999", false, 0, ""}, {"miet", false, 0, ""}, {"", false, 0, ""},
+    };
+    for (const Fall& f : faelle) {
+        TSKontoErgebnis e;
+        EXPECT_EQ(TSKontoEingabe(*dm, status.MNr, QString::fromUtf8(f.eingabe), e), f.gefunden) << f.eingabe;
+        EXPECT_EQ(e.Konto, f.konto) << f.eingabe;
+        EXPECT_EQ(e.TSName, QString::fromUtf8(f.ts)) << f.eingabe;
     }
 }
