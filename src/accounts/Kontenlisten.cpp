@@ -95,12 +95,7 @@ qint64 ganzzahlOderNull(const QString& text)
 
 double dezimalOderNull(const QString& text)
 {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double w = t.toDouble(&ok);
-    return ok ? std::round(w * 100.0) / 100.0 : 0.0;
+    return std::round(DezimalAusText(text) * 100.0) / 100.0;
 }
 
 bool textPasst(const QString& wert, int operatorIndex, const QString& suche)

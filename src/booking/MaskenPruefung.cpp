@@ -2,6 +2,7 @@
 #include "booking/Belegnummern.h"
 #include "booking/Eingabe.h"
 #include "common/Dialoge.h"
+#include "common/Texte.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
@@ -13,23 +14,10 @@ using storage::Datenbank;
 
 namespace {
 
-int ganzzahl(const QString& text)
-{
-    bool ok = false;
-    const int wert = text.trimmed().toInt(&ok);
-    return ok ? wert : 0;
-}
+int ganzzahl(const QString& text) { return GanzzahlAusText(text.trimmed(), 0); }
 
 // Rates and discount amounts are typed as decimals ("2,5"), not in cents.
-double dezimal(const QString& text)
-{
-    QString t = text.trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double wert = t.toDouble(&ok);
-    return ok ? wert : 0.0;
-}
+double dezimal(const QString& text) { return DezimalAusText(text); }
 
 double betrag(const QString& text)
 {

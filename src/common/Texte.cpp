@@ -38,4 +38,14 @@ int GanzzahlAusText(const QString& text, int ersatz)
     return ok ? wert : ersatz;
 }
 
+double DezimalAusText(const QString& text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double wert = t.toDouble(&ok);
+    return ok ? wert : 0.0;
+}
+
 } // namespace kivo

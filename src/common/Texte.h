@@ -16,4 +16,8 @@ QString MitTrenner(const QString& verzeichnis);
 // Integer value of a text, or the fallback when the text is not a whole number.
 int GanzzahlAusText(const QString& text, int ersatz);
 
+// A decimal typed the German way ("1.234,5"): dots group, the comma
+// separates; 0 when the text is not a number.
+double DezimalAusText(const QString& text);
+
 } // namespace kivo
