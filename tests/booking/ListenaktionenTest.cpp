@@ -5,6 +5,7 @@
 #include "booking/Verschieben.h"
 #include "BuchungsFixture.h"
 #include "storage/Abfrage.h"
+#include "storage/DbFehler.h"
 
 #include <QFile>
 
@@ -212,4 +213,24 @@ TEST_F(ListenaktionenTest, VerlaufInfoUndBemerkung)
     status.NurLesen = true;
     EXPECT_FALSE(BemerkungLoeschen(kontext(), id));
     EXPECT_EQ(dialoge.texte().last(), QStringLiteral("Sie haben hierfür keine Berechtigung!"));
+}
+
+TEST_F(ListenaktionenTest, FehlerBeimLoeschenOderVerschiebenHinterlaesstNichts)
+{
+    const int id = speichern(3, QDate(2026, 3, 10), 5400, 94000, QStringLiteral("A"), QStringLiteral("R1"), Ansicht::Erfassungen, 19.0);
+    // Archive copy written, deleting the rows fails: the booking stays whole and unarchived.
+    dm->Daten().setzeSchreibfehlerNach(1);
+    EXPECT_THROW(ErfassungenLoeschen(kontext(3), {id}, QStringLiteral("weg")), storage::DbFehler);
+    dm->Daten().setzeSchreibfehlerNach(-1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")), 2);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM OffenePosten")), 1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_geloescht")), 0);
+
+    // History written, the first row moved, the second fails: all keep their date, no history left behind.
+    dialoge.antworten({Antwort::Ja});
+    dm->Daten().setzeSchreibfehlerNach(3);
+    EXPECT_THROW(ErfassungenVerschieben(kontext(), {id}, {4, 2026}), storage::DbFehler);
+    dm->Daten().setzeSchreibfehlerNach(-1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Belegdatum=?"), {QDate(2026, 3, 10)}), 2);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_Verlauf")), 0);
 }
