@@ -57,7 +57,7 @@ void anfuegen(storage::TDataModule1& dm, int bereichsart, int gkonto, int konto,
 
 } // namespace
 
-AufteilungsStart AufteilungStarten(storage::TDataModule1& dm, const ProgrammStatus& status, const tBuchungsbereich& bereich, int konto,
+AufteilungsStart AufteilungskontenLaden(storage::TDataModule1& dm, const ProgrammStatus& status, const tBuchungsbereich& bereich, int konto,
                                    int gkonto, const QString& betrag, const QString& steuer, const tTextschluessel* ts)
 {
     AufteilungsStart start;

@@ -27,10 +27,10 @@ struct AufteilungsStart {
     QList<AufteilungsZeile> zeilen;
 };
 
-// Starts a split: row 0 takes the replaced account with the full amount and
+// Starts a split (the completion of a loaded split is AufteilungskontenErgaenzen): row 0 takes the replaced account with the full amount and
 // the line's tax key, the replaced column gets the clearing account, and the
 // area's and the key's split accounts are offered. The line's tax key becomes "0".
-AufteilungsStart AufteilungStarten(storage::TDataModule1& dm, const ProgrammStatus& status, const tBuchungsbereich& bereich, int konto,
+AufteilungsStart AufteilungskontenLaden(storage::TDataModule1& dm, const ProgrammStatus& status, const tBuchungsbereich& bereich, int konto,
                                    int gkonto, const QString& betrag, const QString& steuer, const tTextschluessel* ts);
 
 // Appends the area's split accounts (unless the key hides them) and the key's

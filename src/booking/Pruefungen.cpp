@@ -126,23 +126,27 @@ KontoSaldo KontoSaldoErmitteln(storage::TDataModule1& dm, int konto, const QDate
             s.Anfangssaldo = a.zahl(1);
         }
     }
-    // Summed by the engine over two index ranges (account/date, counter
-    // account/date): an OR would make it scan the table.
-    const QString zeilen = QStringLiteral(
-        "SELECT Betrag, Belegdatum, CASE WHEN UPPER(Buchungsseite) = 'E' THEN 1 ELSE 0 END AS erhoeht FROM Erfassungen "
-        "WHERE Konto=? AND Belegdatum >= ? AND Belegdatum <= ? "
-        "UNION ALL SELECT Betrag, Belegdatum, CASE WHEN UPPER(Buchungsseite) = 'E' THEN 0 ELSE 1 END FROM Erfassungen "
-        "WHERE GKonto=? AND Konto<>? AND Belegdatum >= ? AND Belegdatum <= ?");
-    Abfrage a(dm.Daten(), QStringLiteral(
-        "SELECT SUM(CASE WHEN Belegdatum < ? THEN CASE WHEN erhoeht = 1 THEN Betrag ELSE -Betrag END ELSE 0 END), "
-        "SUM(CASE WHEN Belegdatum >= ? AND erhoeht = 1 THEN Betrag ELSE 0 END), "
-        "SUM(CASE WHEN Belegdatum >= ? AND erhoeht = 0 THEN Betrag ELSE 0 END), COUNT(*) FROM (%1) x").arg(zeilen));
-    a.bindenAlle({von, von, von, konto, start, tagesende(bis), konto, konto, start, tagesende(bis)});
-    if (a.naechste()) {
-        s.Anfangssaldo += a.zahl(0);
-        s.Zugaenge = a.zahl(1);
-        s.Abgaenge = a.zahl(2);
-        s.Anzahl = int(a.ganzzahl(3));
+    // Summed by the engine, once over the account/date index and once over the
+    // counter-account/date index: an OR of both would make it scan the table.
+    const QString summen = QStringLiteral(
+        "SELECT SUM(CASE WHEN Belegdatum < ? THEN CASE WHEN %1 THEN Betrag ELSE -Betrag END ELSE 0 END), "
+        "SUM(CASE WHEN Belegdatum >= ? AND %1 THEN Betrag ELSE 0 END), "
+        "SUM(CASE WHEN Belegdatum >= ? AND NOT (%1) THEN Betrag ELSE 0 END), COUNT(*) FROM Erfassungen WHERE %2 AND Belegdatum >= ? AND Belegdatum <= ?");
+    const QString erhoehtAlsKonto = QStringLiteral("COALESCE(UPPER(Buchungsseite), '') = 'E'");
+    const QString erhoehtAlsGegenkonto = QStringLiteral("COALESCE(UPPER(Buchungsseite), '') <> 'E'");
+    const QList<QPair<QString, QVariantList>> teile = {
+        {summen.arg(erhoehtAlsKonto, QStringLiteral("Konto=?")), {von, von, von, konto, start, tagesende(bis)}},
+        {summen.arg(erhoehtAlsGegenkonto, QStringLiteral("GKonto=? AND Konto<>?")), {von, von, von, konto, konto, start, tagesende(bis)}},
+    };
+    for (const auto& [sql, werte] : teile) {
+        Abfrage a(dm.Daten(), sql);
+        a.bindenAlle(werte);
+        if (a.naechste()) {
+            s.Anfangssaldo += a.zahl(0);
+            s.Zugaenge += a.zahl(1);
+            s.Abgaenge += a.zahl(2);
+            s.Anzahl += int(a.ganzzahl(3));
+        }
     }
     return s;
 }

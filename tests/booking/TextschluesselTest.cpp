@@ -60,7 +60,7 @@ TEST_F(AufteilungTest, RestbetragInZeileNull)
 
 TEST_F(AufteilungTest, StartenMitBereichsUndSchluesselkonten)
 {
-    EXPECT_FALSE(AufteilungStarten(*dm, status, kasse, 1600, 6815, QStringLiteral("0,00"), QStringLiteral("9"), nullptr).gestartet);
+    EXPECT_FALSE(AufteilungskontenLaden(*dm, status, kasse, 1600, 6815, QStringLiteral("0,00"), QStringLiteral("9"), nullptr).gestartet);
 
     AufteilungskontenBestuecken(*dm, status);
     AufteilungskontenBestuecken(*dm, status);   // areas that have accounts keep them
@@ -77,7 +77,7 @@ TEST_F(AufteilungTest, StartenMitBereichsUndSchluesselkonten)
     EXPECT_EQ(ts.Aufteilungskonten, (QList<int>{6815, 4980, 4930}));
 
     // Cash area: the counter account is replaced by the clearing account.
-    const AufteilungsStart start = AufteilungStarten(*dm, status, kasse, 1600, 6815, QStringLiteral("119,00"), QStringLiteral("9"), &ts);
+    const AufteilungsStart start = AufteilungskontenLaden(*dm, status, kasse, 1600, 6815, QStringLiteral("119,00"), QStringLiteral("9"), &ts);
     ASSERT_TRUE(start.gestartet);
     EXPECT_FALSE(start.kontoErsetzt);
     EXPECT_EQ(start.nichtAufteilungskonto, 1600);
@@ -91,7 +91,7 @@ TEST_F(AufteilungTest, StartenMitBereichsUndSchluesselkonten)
 
     // Goods-in area: the account is replaced; a personal counter account is named in brackets, no general-ledger number.
     ts.ArchivAufteilungsKontenAusblenden = true;
-    const AufteilungsStart we1 = AufteilungStarten(*dm, status, we, 94000, 94000, QStringLiteral("50,00"), QString(), &ts);
+    const AufteilungsStart we1 = AufteilungskontenLaden(*dm, status, we, 94000, 94000, QStringLiteral("50,00"), QString(), &ts);
     EXPECT_TRUE(we1.kontoErsetzt);
     EXPECT_EQ(we1.zeilen[0].Konto, 0);
     EXPECT_EQ(we1.zeilen[0].Text, QStringLiteral("Mühle (94000)"));
