@@ -1,7 +1,7 @@
 #include "accounts/Beispieldaten.h"
 #include "accounts/Buchungsbereiche.h"
 #include "accounts/Firmendaten.h"
-#include "accounts/Kontenarten.h"
+#include "common/Kontenarten.h"
 #include "accounts/Kontenbereiche.h"
 #include "accounts/KontoFormular.h"
 #include "common/ProgrammStatus.h"

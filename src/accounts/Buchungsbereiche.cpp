@@ -1,4 +1,5 @@
 #include "accounts/Buchungsbereiche.h"
+#include "common/Kontenarten.h"
 #include "accounts/Kontenbereiche.h"
 #include "booking/Belegnummern.h"
 #include "common/ProgrammStatus.h"
@@ -54,7 +55,7 @@ QList<GeldkontoZeile> GeldkontenEintragen(const ProgrammStatus& status, storage:
         z.Bereichsart = int(a.ganzzahl(QStringLiteral("Bereichsart"), 0));
         z.Bezeichnung = a.text(QStringLiteral("Bezeichnung"));
         z.Aktiv = a.janein(QStringLiteral("Aktiv"), false);
-        const bool geldkonto = z.Bereichsart == 1 || z.Bereichsart == 2;
+        const bool geldkonto = IstGeldbereich(z.Bereichsart);
         if (z.Aktiv && geldkonto) {
             z.standardZahlbank = z.BereichID == status.Optionen.StandardZahlbank;
             if (eroeffnung(daten, z.Konto, z.Aktivierung, z.Saldo))
@@ -105,7 +106,7 @@ QString GeldkontoLaden(const ProgrammStatus& status, storage::TDataModule1& dm, 
     f.Alternative.Kontonummer = a.text(QStringLiteral("AlternativeKontonummer"));
     f.Alternative.Bankleitzahl = a.text(QStringLiteral("AlternativeBankleitzahl"));
     f.Alternative.Geprueft = a.janein(QStringLiteral("AlternativeGeprueft"), false);
-    f.KeinHinweisDoppelteBNr = (f.Bereichsart == 1 || f.Bereichsart == 2) && a.janein(QStringLiteral("KeinHinweisDoppelteBNr"), false);
+    f.KeinHinweisDoppelteBNr = IstGeldbereich(f.Bereichsart) && a.janein(QStringLiteral("KeinHinweisDoppelteBNr"), false);
     f.BelegMaskeAendern = a.janein(QStringLiteral("BelegMaskeAendern"), false);
     f.BNrAlsRNr = a.janein(QStringLiteral("BNrAlsRNr"), false);
     f.StammAenderbar = daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE BuchungsBereich=?"), {bereichID}).toLongLong() == 0;
@@ -145,7 +146,7 @@ bool BelegAbstimmungsHinweis(const QString& maske)
 
 GeldkontoPruefung GeldkontoPruefen(const ProgrammStatus& status, storage::TDataModule1& dm, const tGeldkontoFormular& f)
 {
-    const bool geldkonto = f.Bereichsart == 1 || f.Bereichsart == 2;
+    const bool geldkonto = IstGeldbereich(f.Bereichsart);
     if (geldkonto && f.StammAenderbar) {
         const int bereich = f.Bereichsart == 1 ? Bereich::Kasse : Bereich::Bank;
         if (!IstImKontenbereich(status, f.Konto, bereich))
@@ -178,7 +179,7 @@ GeldkontoPruefung GeldkontoPruefen(const ProgrammStatus& status, storage::TDataM
 QString GeldkontoSpeichern(const ProgrammStatus& status, storage::TDataModule1& dm, tGeldkontoFormular& f)
 {
     storage::Datenbank& daten = dm.Daten();
-    const bool geldkonto = f.Bereichsart == 1 || f.Bereichsart == 2;
+    const bool geldkonto = IstGeldbereich(f.Bereichsart);
     storage::Transaktion t(daten);
     if (f.BereichID < 0) {
         f.BereichID = NaechsteBereichID(daten);

@@ -1,5 +1,5 @@
 #include "accounts/Konten.h"
-#include "accounts/Kontenarten.h"
+#include "common/Kontenarten.h"
 #include "storage/Abfrage.h"
 #include "storage/Sichtbarkeit.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/Datentypen.h"
+#include "common/Kontenbereichsgrenzen.h"
 
 #include <utility>
 
@@ -7,25 +8,7 @@ namespace kivo {
 struct ProgrammStatus;
 namespace storage { class Datenbank; }
 
-// Range IDs the program uses.
-namespace Bereich {
-constexpr int Sachkonten = 100;
-constexpr int Kasse = 102;
-constexpr int Bank = 103;
-constexpr int Privatkonten = 104;
-constexpr int Personalkonten = 105;
-constexpr int Kostenkonten = 107;
-constexpr int KostenbereichKonten = 108;
-constexpr int Verrechnungskonto = 109;
-}
-
 // Loads the ranges of the company's plan into the program state (after login).
 void KontenbereicheLaden(ProgrammStatus& status, storage::Datenbank& stamm);
-// KontoVon and KontoBis of the first row with that ID; (0, 0) when none.
-std::pair<int, int> KontenbereichGrenzen(const ProgrammStatus& status, int id);
-// Any row with that ID contains the number.
-bool IstImKontenbereich(const ProgrammStatus& status, int konto, int id);
-// Cash or bank range.
-bool IstGeldkonto(const ProgrammStatus& status, int konto);
 
 } // namespace kivo

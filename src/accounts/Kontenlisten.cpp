@@ -1,5 +1,5 @@
 #include "accounts/Kontenlisten.h"
-#include "accounts/Kontenarten.h"
+#include "common/Kontenarten.h"
 #include "accounts/Kontenbereiche.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"

@@ -1,5 +1,5 @@
 #include "accounts/KontoFormular.h"
-#include "accounts/Kontenarten.h"
+#include "common/Kontenarten.h"
 #include "accounts/Kontonummern.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"

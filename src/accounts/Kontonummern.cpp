@@ -1,5 +1,5 @@
 #include "accounts/Kontonummern.h"
-#include "accounts/Kontenarten.h"
+#include "common/Kontenarten.h"
 #include "common/Texte.h"
 #include "storage/Abfrage.h"
 

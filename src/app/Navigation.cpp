@@ -1,4 +1,5 @@
 #include "app/Navigation.h"
+#include "common/Kontenarten.h"
 #include "app/Rechte.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
@@ -45,7 +46,7 @@ QList<tBuchungsbereich> BuchungsbereicheLaden(ProgrammStatus& status, storage::T
         }
         // A money account is offered from the month of its opening balance on
         // (also in that month itself, when the balance is dated after the 1st).
-        const bool rechnungsbereich = b.Bereichsart >= 3 && b.Bereichsart <= 5;
+        const bool rechnungsbereich = IstRechnungsbereich(b.Bereichsart);
         if (!rechnungsbereich && b.Eroeffnungsdatum.isValid()
             && monatsanfang < QDate(b.Eroeffnungsdatum.year(), b.Eroeffnungsdatum.month(), 1))
             continue;

@@ -1,6 +1,7 @@
 #include "booking/Aufteilung.h"
 #include "booking/Eingabe.h"
 #include "booking/Textschluessel.h"
+#include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
@@ -10,8 +11,6 @@ namespace kivo {
 using storage::Abfrage;
 
 namespace {
-
-bool rechnungsbereich(int art) { return art >= 3 && art <= 5; }
 
 struct KontoInfo {
     bool sachkonto = false;
@@ -41,7 +40,7 @@ QString zeilenText(const KontoInfo& info, int bereichsart, int gkonto)
 {
     if (info.name.isEmpty())
         return QStringLiteral("< Aufteilung ohne Konto >");
-    if (rechnungsbereich(bereichsart))
+    if (IstRechnungsbereich(bereichsart))
         return QStringLiteral("%1 (%2)").arg(info.name).arg(gkonto);
     return info.name;
 }
@@ -66,7 +65,7 @@ AufteilungsStart AufteilungskontenLaden(storage::TDataModule1& dm, const Program
         return start;
     start.gestartet = true;
     start.nichtAufteilungskonto = konto;
-    start.kontoErsetzt = rechnungsbereich(bereich.Bereichsart);
+    start.kontoErsetzt = IstRechnungsbereich(bereich.Bereichsart);
     const int ersetzt = start.kontoErsetzt ? konto : gkonto;
     const KontoInfo info = kontoInfo(dm, ersetzt);
     start.zeilen << AufteilungsZeile{info.sachkonto ? ersetzt : 0, BetragText(wert), steuer, zeilenText(info, bereich.Bereichsart, gkonto)};

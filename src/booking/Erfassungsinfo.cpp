@@ -16,51 +16,6 @@ namespace {
 
 QString artText(qint64 kennzeichen) { return kennzeichen == 0 ? QStringLiteral("manuell") : QStringLiteral("Import"); }
 
-const QString kZeilenSpalten = QStringLiteral(
-    "Belegdatum, Hauptbuchung, Konto, GKonto, Betrag, Buchungsseite, Buchungstext, Steuer, Belegnummer, Rechnungsnummer, Bemerkung, "
-    "ErstelltAm, ErstelltVon, LetzteAenderung, AenderungVon, AnzahlAenderungen, AenderungSteuerRelevant, Erfassungskennzeichen");
-
-struct GelesenerStand {
-    VerlaufStand stand;
-    QDateTime erstelltAm, geaendertAm;
-    QString erstelltVon, geaendertVon;
-    int anzahl = 0;
-    bool steuerRelevant = false;
-    qint64 kennzeichen = 0;
-};
-
-void staendeLesen(Datenbank& db, const QString& tabelle, int buchungsID, QMap<int, GelesenerStand>& staende, int festeAnzahl)
-{
-    Abfrage a(db, QStringLiteral("SELECT %1 FROM %2 WHERE BuchungsID=? ORDER BY CASE WHEN Hauptbuchung<>0 THEN 0 ELSE 1 END, ID").arg(kZeilenSpalten, tabelle));
-    a.binden(1, buchungsID);
-    while (a.naechste()) {
-        const int anzahl = festeAnzahl >= 0 ? festeAnzahl : int(a.ganzzahl(15, 0));
-        GelesenerStand& g = staende[anzahl];
-        if (g.stand.Zeilen.isEmpty()) {
-            g.erstelltAm = a.zeitpunkt(11);
-            g.erstelltVon = a.text(12);
-            g.geaendertAm = a.zeitpunkt(13);
-            g.geaendertVon = a.text(14);
-            g.anzahl = int(a.ganzzahl(15, 0));
-            g.steuerRelevant = a.janein(16, false);
-            g.kennzeichen = a.ganzzahl(17, 0);
-        }
-        VerlaufZeile z;
-        z.Belegdatum = a.datum(0);
-        z.Hauptbuchung = a.janein(1, false);
-        z.Konto = int(a.ganzzahl(2));
-        z.GKonto = int(a.ganzzahl(3));
-        z.Betrag = a.zahl(4);
-        z.Buchungsseite = a.text(5);
-        z.Buchungstext = a.text(6);
-        z.Steuer = a.text(7);
-        z.Belegnummer = a.text(8);
-        z.Rechnungsnummer = a.text(9);
-        z.Bemerkung = a.text(10);
-        g.stand.Zeilen << z;
-    }
-}
-
 } // namespace
 
 QString ErfassungsInfoText(storage::TDataModule1& dm, const QString& tabelle, int buchungsID)
@@ -77,27 +32,31 @@ QString ErfassungsInfoText(storage::TDataModule1& dm, const QString& tabelle, in
 QList<VerlaufStand> ErfassungsVerlaufLesen(storage::TDataModule1& dm, int buchungsID)
 {
     // History copies carry the change count of their time; the current rows come last.
-    QMap<int, GelesenerStand> staende;
-    staendeLesen(dm.Daten(), QStringLiteral("Erfassungen_Verlauf"), buchungsID, staende, -1);
-    QMap<int, GelesenerStand> aktuell;
-    staendeLesen(dm.Daten(), QStringLiteral("Erfassungen"), buchungsID, aktuell, 0);
-    QList<GelesenerStand> liste = staende.values();
+    QMap<int, QList<ErfassungsZeile>> staende;
+    for (const auto& z : ErfassungszeilenLesen(dm, QStringLiteral("Erfassungen_Verlauf"), buchungsID))
+        staende[z.AnzahlAenderungen] << z;
+    QList<QList<ErfassungsZeile>> liste = staende.values();
+    const QList<ErfassungsZeile> aktuell = ErfassungszeilenLesen(dm, QStringLiteral("Erfassungen"), buchungsID);
     if (!aktuell.isEmpty())
-        liste << aktuell.first();
+        liste << aktuell;
 
     const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
     QList<VerlaufStand> ergebnis;
     for (int i = 0; i < liste.size(); ++i) {
-        GelesenerStand& g = liste[i];
+        const ErfassungsZeile& h = liste[i].first();
+        VerlaufStand stand;
         if (i == 0) {
-            g.stand.Aenderungszeile = QStringLiteral("%1 %2 durch %3: Ursprungserfassung - Erfassungsart: %4")
-                                          .arg(g.erstelltAm.toString(format), g.erstelltAm.toString(format), g.erstelltVon, artText(g.kennzeichen));
+            stand.Aenderungszeile = QStringLiteral("%1 %2 durch %3: Ursprungserfassung - Erfassungsart: %4")
+                                        .arg(h.ErstelltAm.toString(format), h.ErstelltAm.toString(format), h.ErstelltVon,
+                                             artText(h.Erfassungskennzeichen));
         } else {
-            g.stand.Aenderungszeile = QStringLiteral("%1 %2 durch %3").arg(g.geaendertAm.toString(format), g.geaendertAm.toString(format), g.geaendertVon);
-            if (!g.steuerRelevant)
-                g.stand.Aenderungszeile += QStringLiteral(" (keine Änderung steuerrelevanter Felder)");
+            stand.Aenderungszeile = QStringLiteral("%1 %2 durch %3").arg(h.LetzteAenderung.toString(format), h.LetzteAenderung.toString(format),
+                                                                        h.AenderungVon);
+            if (!h.AenderungSteuerRelevant)
+                stand.Aenderungszeile += QStringLiteral(" (keine Änderung steuerrelevanter Felder)");
         }
-        ergebnis << g.stand;
+        stand.Zeilen = liste[i];
+        ergebnis << stand;
     }
     return ergebnis;
 }

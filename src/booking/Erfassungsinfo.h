@@ -1,4 +1,5 @@
 #pragma once
+#include "booking/Erfassungsliste.h"
 #include "booking/Pruefungen.h"
 
 #include <QDate>
@@ -11,25 +12,10 @@ namespace kivo {
 // Creation info of a booking for the information box; empty when it does not exist.
 QString ErfassungsInfoText(storage::TDataModule1& dm, const QString& tabelle, int buchungsID);
 
-// One row of a booking in one of its states.
-struct VerlaufZeile {
-    QDate Belegdatum;
-    bool Hauptbuchung = false;
-    int Konto = 0;
-    int GKonto = 0;
-    double Betrag = 0.0;
-    QString Buchungsseite;
-    QString Buchungstext;
-    QString Steuer;
-    QString Belegnummer;
-    QString Rechnungsnummer;
-    QString Bemerkung;
-};
-
 // One state of a booking: its rows and the line saying who made it when.
 struct VerlaufStand {
     QString Aenderungszeile;
-    QList<VerlaufZeile> Zeilen;
+    QList<ErfassungsZeile> Zeilen;
 };
 
 // The states of a booking, earliest first, ending with the current one.

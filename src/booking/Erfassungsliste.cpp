@@ -91,6 +91,15 @@ QString sortierungText(int sortierung)
 
 } // namespace
 
+QList<ErfassungsZeile> ErfassungszeilenLesen(storage::TDataModule1& dm, const QString& tabelle, int buchungsID)
+{
+    return laden(dm.Daten(),
+                 QStringLiteral("SELECT %1 FROM %2 e LEFT JOIN Buchungsbereiche b ON b.BereichID = e.BuchungsBereich WHERE e.BuchungsID=? "
+                                "ORDER BY CASE WHEN e.Hauptbuchung<>0 THEN 0 ELSE 1 END, e.ID")
+                     .arg(kSpalten, Datenbank::Bezeichner(tabelle)),
+                 {buchungsID});
+}
+
 QList<ErfassungsZeile> ErfassungenEintragenBereich(storage::TDataModule1& dm, Ansicht ansicht, int bereichID, int sortierung, int jahr,
                                                    int monat, const ListenSicht& sicht)
 {

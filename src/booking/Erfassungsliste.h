@@ -44,6 +44,9 @@ struct ErfassungsZeile {
     double Rechnung(int bereichsart) const;   // signed invoice amount; reversed in customer-invoice areas
 };
 
+// All rows of one booking in a table, the main row first.
+QList<ErfassungsZeile> ErfassungszeilenLesen(storage::TDataModule1& dm, const QString& tabelle, int buchungsID);
+
 // Which rows a user may see: a user of status 2 who lacks the right for a
 // restricted account range sees other users' bookings only when neither
 // account lies in such a range.

@@ -3,6 +3,7 @@
 #include "booking/Speichern.h"
 #include "booking/Zeilenkopie.h"
 #include "common/Dialoge.h"
+#include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
@@ -16,8 +17,6 @@ namespace {
 
 const QString kKeineBerechtigung = QStringLiteral("Sie haben hierfür keine Berechtigung!");
 
-bool istLieferant(int konto) { return konto >= 80000 && konto <= 99999; }
-bool istKunde(int konto) { return konto >= 10000 && konto <= 69999; }
 
 // The main row of a booking as the checks need it.
 bool hauptzeileLesen(Datenbank& db, const QString& tabelle, int buchungsID, tBuchungsListenEintrag& z)
@@ -48,7 +47,7 @@ bool RechnungBezahlt(storage::TDataModule1& dm, Dialoge& dialoge, int buchungsID
         return false;
     const QString nummer = a.text(0);
     const int gkonto = int(a.ganzzahl(1));
-    if (nummer.isEmpty() || !(istLieferant(gkonto) || istKunde(gkonto)))
+    if (nummer.isEmpty() || !((IstLieferantenkonto(gkonto) || IstKostenLieferantenkonto(gkonto)) || IstKundenkonto(gkonto)))
         return false;
     // Deleted items count too: a payment once booked against the invoice stays a payment.
     Abfrage op(dm.Daten(), QStringLiteral("SELECT BuchungsID, RechBetrag, ZahlBetrag FROM OffenePosten WHERE Konto=? AND Rechnungsnummer=?"));
@@ -58,7 +57,7 @@ bool RechnungBezahlt(storage::TDataModule1& dm, Dialoge& dialoge, int buchungsID
         if (int(op.ganzzahl(0)) == buchungsID)
             continue;
         const double rech = op.zahl(1);
-        bezahlt = op.zahl(2) != 0.0 || (istLieferant(gkonto) && rech < 0.0) || (istKunde(gkonto) && rech > 0.0);
+        bezahlt = op.zahl(2) != 0.0 || ((IstLieferantenkonto(gkonto) || IstKostenLieferantenkonto(gkonto)) && rech < 0.0) || (IstKundenkonto(gkonto) && rech > 0.0);
     }
     if (bezahlt && mitMeldung)
         dialoge.fehler(QStringLiteral("Diese Rechnung kann nicht mehr bearbeitet oder gelöscht werden, da sie schon teilweise oder ganz bezahlt wurde!"));
@@ -92,7 +91,7 @@ QList<int> LoeschListeErmitteln(const PruefKontext& k, const QList<ListenAuswahl
         return {};
     }
     const int art = BereichsartLesen(k.dm, haupt.BuchungsbereichID);
-    if (art == 1 || art == 2 || !erfassungen)
+    if (IstGeldbereich(art) || !erfassungen)
         return {auswahl.first().BuchungsID};
     // A paid invoice stays; the user learns why nothing happens.
     if (RechnungBezahlt(k.dm, k.dialoge, auswahl.first().BuchungsID, true))

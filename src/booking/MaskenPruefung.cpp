@@ -2,6 +2,7 @@
 #include "booking/Belegnummern.h"
 #include "booking/Eingabe.h"
 #include "common/Dialoge.h"
+#include "common/Kontenarten.h"
 #include "common/Texte.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
@@ -24,8 +25,6 @@ double betrag(const QString& text)
     double wert = 0.0;
     return BetragAusText(text, wert) ? wert : 0.0;
 }
-
-bool rechnungsbereich(int art) { return art >= 3 && art <= 5; }
 
 void zusammenbauen(const ProgrammStatus& st, const MaskenInhalt& m, int buchungsID, tBuchung& b)
 {
@@ -57,7 +56,7 @@ void zusammenbauen(const ProgrammStatus& st, const MaskenInhalt& m, int buchungs
     b.ZVDaten.SkontoBetrag = dezimal(m.SkontoBetrag);
     b.BuchungsListe << z;
     if (m.aufteilungAktiv) {
-        const bool rechnung = rechnungsbereich(m.bereich->Bereichsart);
+        const bool rechnung = IstRechnungsbereich(m.bereich->Bereichsart);
         for (const auto& r : m.aufteilung) {
             if (r.Betrag.trimmed().isEmpty())
                 continue;
@@ -137,7 +136,7 @@ MaskenErgebnis BuchungPruefenMaske(const PruefKontext& k, const MaskenInhalt& m,
         e.fokus = MaskenFokus::Skontosatz;
         return e;
     }
-    const bool opRechnung = rechnungsbereich(m.bereich->Bereichsart) && st.Optionen.OPOS;
+    const bool opRechnung = IstRechnungsbereich(m.bereich->Bereichsart) && st.Optionen.OPOS;
     if (opRechnung) {
         const bool skonto = zv.SkontoSatz != 0.0 || zv.SkontoBetrag != 0.0;
         if (zv.SkontoTage == 0 && skonto

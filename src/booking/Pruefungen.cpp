@@ -3,6 +3,8 @@
 #include "booking/Eingabe.h"
 #include "booking/Steuerschluessel.h"
 #include "common/Dialoge.h"
+#include "common/Kontenarten.h"
+#include "common/Kontenbereichsgrenzen.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
@@ -16,19 +18,6 @@ namespace kivo {
 using storage::Abfrage;
 
 namespace {
-
-bool imBereich(const ProgrammStatus& status, int konto, int id)
-{
-    for (const auto& b : status.Kontenbereiche)
-        if (b.ID == id && konto >= b.KontoVon && konto <= b.KontoBis)
-            return true;
-    return false;
-}
-
-bool istGeldkonto(const ProgrammStatus& status, int konto)
-{
-    return imBereich(status, konto, 102) || imBereich(status, konto, 103);
-}
 
 QDateTime tagesende(const QDate& d)
 {
@@ -47,7 +36,7 @@ bool KontenstellungPruefen(const ProgrammStatus& status, storage::TDataModule1& 
             "AND b.Kontenplan = ? AND z.Kontenplan = ? AND z.BereichsArt = ? AND b.KontoVon <= ? AND b.KontoBis >= ?"),
             {status.Kontenplan, status.Kontenplan, bereichsart, k, k}).toLongLong() > 0;
     };
-    return zugeordnet(konto) && zugeordnet(gkonto) && !(istGeldkonto(status, konto) && istGeldkonto(status, gkonto));
+    return zugeordnet(konto) && zugeordnet(gkonto) && !(IstGeldkonto(status, konto) && IstGeldkonto(status, gkonto));
 }
 
 bool BuchungsseitePruefen(const QString& seite)
@@ -107,6 +96,20 @@ bool DoppelteErfassungSuchen(storage::TDataModule1& dm, int buchungsID, int kont
     return !liste.isEmpty();
 }
 
+bool SachOderPersonenkontoVorhanden(storage::TDataModule1& dm, const QString& mnr, int konto)
+{
+    return dm.Archiv().einzelwert(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM Sachkonten WHERE Konto=?) + (SELECT COUNT(*) FROM Kunden WHERE Konto=? AND %1) + "
+        "(SELECT COUNT(*) FROM Lieferanten WHERE Konto=? AND %1)").arg(storage::SichtbarkeitsBedingung()),
+        {konto, konto, mnr, konto, mnr}).toLongLong() > 0;
+}
+
+bool KontoHatOPOS(storage::TDataModule1& dm, const QString& mnr, int konto)
+{
+    return dm.Archiv().einzelwert(QStringLiteral("SELECT COALESCE(MAX(OPOS), -1) FROM KontoZVDaten WHERE MNr=? AND Konto=?"),
+                                  {mnr, konto}).toLongLong() != 0;
+}
+
 bool TextschluesselVorhanden(storage::TDataModule1& dm, const QString& mnr, const QString& name)
 {
     return dm.Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Textschluessel WHERE UPPER(TSName)=UPPER(?) "
@@ -156,7 +159,7 @@ bool StoppenWegenKassenMinusPruefung(const PruefKontext& k, const tBuchung& buch
     if (buchung.BuchungsListe.isEmpty())
         return false;
     const tBuchungsListenEintrag& z = buchung.BuchungsListe.first();
-    if (!imBereich(k.status, z.Konto, 102) || k.status.Optionen.KassenminusbestandIgnorieren)
+    if (!IstImKontenbereich(k.status, z.Konto, Bereich::Kasse) || k.status.Optionen.KassenminusbestandIgnorieren)
         return false;
     const double eigener = z.Buchungsseite.toUpper() == QStringLiteral("E") ? z.Betrag : -z.Betrag;
     const QDate vortag = z.BelegDatum.addDays(-1);
@@ -216,7 +219,7 @@ bool BuchungPruefenRecord(const PruefKontext& k, tBuchung& b)
         return false;
     const tBuchungsListenEintrag& z = b.BuchungsListe.first();
     const ProgrammStatus& st = k.status;
-    const bool rechnungsbereich = k.bereichsart >= 3 && k.bereichsart <= 5;
+    const bool rechnungsbereich = IstRechnungsbereich(k.bereichsart);
     if (k.ansicht != Ansicht::DauerVorlagen
         && (!z.BelegDatum.isValid() || z.BelegDatum.month() != st.ArbeitsMonat || z.BelegDatum.year() != st.ArbeitsJahr)) {
         b.fehler(-1, 0, QStringLiteral("Ungültiges Belegdatum!"));
@@ -287,8 +290,7 @@ bool BuchungPruefenRecord(const PruefKontext& k, tBuchung& b)
         return false;
     }
     if (rechnungsbereich && st.Optionen.OPOS) {
-        const bool gegenOPOS = k.dm.Archiv().einzelwert(QStringLiteral("SELECT COALESCE(MAX(OPOS), -1) FROM KontoZVDaten WHERE MNr=? AND Konto=?"),
-                                                        {st.MNr, z.GKonto}).toLongLong() != 0;
+        const bool gegenOPOS = KontoHatOPOS(k.dm, st.MNr, z.GKonto);
         if (gegenOPOS && zv.Nettotage < zv.SkontoTage) {
             b.fehler(4, 0, QStringLiteral("Fälligkeitsdatum liegt vor Skontodatum!"));
             return false;

@@ -30,6 +30,10 @@ bool BelegnummerVorhanden(const ProgrammStatus& status, storage::TDataModule1& d
 // number; the list text for the question. True when any.
 bool DoppelteErfassungSuchen(storage::TDataModule1& dm, int buchungsID, int konto, int gkonto, const QString& rechnungsnummer,
                              double betrag, const QDate& belegdatum, QString& liste);
+// A general-ledger account, or a personal account the company may use.
+bool SachOderPersonenkontoVorhanden(storage::TDataModule1& dm, const QString& mnr, int konto);
+// Whether the account manages open items; without payment data it does.
+bool KontoHatOPOS(storage::TDataModule1& dm, const QString& mnr, int konto);
 bool TextschluesselVorhanden(storage::TDataModule1& dm, const QString& mnr, const QString& name);
 
 struct KontoSaldo {

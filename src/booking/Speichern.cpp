@@ -2,6 +2,8 @@
 #include "booking/Aenderungsprotokoll.h"
 #include "booking/Eingabe.h"
 #include "booking/Zeilenkopie.h"
+#include "common/Kontenarten.h"
+#include "common/Kontenbereichsgrenzen.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
 #include "storage/Abfrage.h"
@@ -16,45 +18,6 @@ using storage::Abfrage;
 using storage::Datenbank;
 
 namespace {
-
-bool istPersonenkonto(int konto)
-{
-    return (konto >= 10000 && konto <= 69999) || (konto >= 80000 && konto <= 99999);
-}
-
-int personenkontoArt(int konto)
-{
-    if (konto >= 90000 && konto <= 99999)
-        return 0;
-    if (konto >= 10000 && konto <= 69999)
-        return 1;
-    return 2;
-}
-
-bool istGeldkonto(const ProgrammStatus& status, int konto)
-{
-    for (const auto& b : status.Kontenbereiche)
-        if ((b.ID == 102 || b.ID == 103) && konto >= b.KontoVon && konto <= b.KontoBis)
-            return true;
-    return false;
-}
-
-bool kontoVorhanden(storage::TDataModule1& dm, const QString& mnr, int konto)
-{
-    return dm.Archiv().einzelwert(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM Sachkonten WHERE Konto=?) + (SELECT COUNT(*) FROM Kunden WHERE Konto=? AND "
-        "(COALESCE(Oeffentlich, 0) <> 0 OR AngelegtVonMNr=?)) + (SELECT COUNT(*) FROM Lieferanten WHERE Konto=? AND "
-        "(COALESCE(Oeffentlich, 0) <> 0 OR AngelegtVonMNr=?))"),
-        {konto, konto, mnr, konto, mnr}).toLongLong() > 0;
-}
-
-bool zvOPOS(storage::TDataModule1& dm, const QString& mnr, int konto)
-{
-    // Without payment data an account has open-item management.
-    return dm.Archiv().einzelwert(QStringLiteral("SELECT COALESCE(MAX(OPOS), -1) FROM KontoZVDaten WHERE MNr=? AND Konto=?"),
-                                  {mnr, konto}).toLongLong() != 0;
-}
-
 
 QDate naechstesDatum(const QDate& datum, int option, int intervall)
 {
@@ -140,24 +103,24 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
     bool opAnlegen = true;
 
     // The forms come before anything is written, so a cancel leaves the data as it was.
-    if (istPersonenkonto(gkonto) && !kontoVorhanden(dm, st.MNr, gkonto)) {
+    if (IstPersonenkonto(gkonto) && !SachOderPersonenkontoVorhanden(dm, st.MNr, gkonto)) {
         if (!st.HinweisImportKundenRechnungen && rueckfragen.hinweisImportKundenrechnungen()) {
             dm.Bereich().ausfuehren(QStringLiteral("UPDATE Benutzer SET HinweisImportKundenRechnungen=? WHERE ID=?"), {true, st.BenutzerID});
             st.HinweisImportKundenRechnungen = true;
         }
-        if (!rueckfragen.neuesKonto(gkonto, personenkontoArt(gkonto), haupt.Buchungstext))
+        if (!rueckfragen.neuesKonto(gkonto, PersonenkontoArt(gkonto), haupt.Buchungstext))
             return false;
     }
-    const bool gegenOPOS = zvOPOS(dm, st.MNr, gkonto);
-    const bool geldbereich = k.bereichsart == 1 || k.bereichsart == 2 || (k.bereichsart == -1 && istGeldkonto(st, haupt.Konto));
-    if (st.Optionen.OPOS && gegenOPOS && geldbereich && gkonto != 0 && istPersonenkonto(gkonto) && gkonto != 20110) {
+    const bool gegenOPOS = KontoHatOPOS(dm, st.MNr, gkonto);
+    const bool geldbereich = IstGeldbereich(k.bereichsart) || (k.bereichsart == -1 && IstGeldkonto(st, haupt.Konto));
+    if (st.Optionen.OPOS && gegenOPOS && geldbereich && gkonto != 0 && IstPersonenkonto(gkonto) && gkonto != kKontoOhneOPOS) {
         const double betrag = haupt.Buchungsseite.toUpper() == QStringLiteral("E") ? -haupt.Betrag : haupt.Betrag;
         b.OPListe.clear();
         if (!rueckfragen.opAusgleich(gkonto, haupt.BelegDatum, betrag, b.OPListe))
             return false;
         opAnlegen = false;
     }
-    if (gkonto == 20110)
+    if (gkonto == kKontoOhneOPOS)
         opAnlegen = false;
 
     const bool bearbeitung = b.BuchungsID >= 0;
@@ -275,7 +238,7 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
                 daten.ausfuehren(QStringLiteral("DELETE FROM OffenePosten WHERE BuchungsID=?"), {b.BuchungsID});
                 AenderungProtokollieren(st, anzahl, QStringLiteral("Löschen von OP-Einträgen durch Bearbeiten (%1): %2").arg(b.BuchungsID).arg(logText));
             }
-            if (istPersonenkonto(gkonto) && k.ansicht != Ansicht::DauerVorlagen) {
+            if (IstPersonenkonto(gkonto) && k.ansicht != Ansicht::DauerVorlagen) {
                 const bool ausgabe = haupt.Buchungsseite.toUpper() == QStringLiteral("A");
                 const double vorzeichen = ausgabe ? 1.0 : -1.0;
                 double rech = 0.0;

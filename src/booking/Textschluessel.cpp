@@ -1,9 +1,9 @@
 #include "booking/Textschluessel.h"
 #include "booking/Eingabe.h"
 #include "booking/MaskenPruefung.h"
+#include "booking/Pruefungen.h"
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
-#include "storage/Sichtbarkeit.h"
 
 namespace kivo {
 
@@ -56,10 +56,7 @@ bool TSKontoEingabe(storage::TDataModule1& dm, const QString& mnr, const QString
     const int konto = text.toInt(&ok);
     if (!ok || konto <= 0)
         return false;
-    const bool vorhanden = dm.Archiv().einzelwert(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM Sachkonten WHERE Konto=?) + (SELECT COUNT(*) FROM Kunden WHERE Konto=? AND %1) + "
-        "(SELECT COUNT(*) FROM Lieferanten WHERE Konto=? AND %1)").arg(storage::SichtbarkeitsBedingung()),
-        {konto, konto, mnr, konto, mnr}).toLongLong() > 0;
+    const bool vorhanden = SachOderPersonenkontoVorhanden(dm, mnr, konto);
     if (vorhanden)
         ergebnis.Konto = konto;
     return vorhanden;

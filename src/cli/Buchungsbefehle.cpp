@@ -1,4 +1,5 @@
 #include "app/Listensicht.h"
+#include "common/Kontenarten.h"
 #include "app/Navigation.h"
 #include "booking/Belegnummern.h"
 #include "booking/Eingabe.h"
@@ -76,7 +77,7 @@ int BefehlBuchen(const Argumente& a)
     MaskenInhalt m;
     m.bereich = bereich;
     m.Datum = datumText;
-    const bool geldbereich = bereich->Bereichsart == 1 || bereich->Bereichsart == 2;
+    const bool geldbereich = IstGeldbereich(bereich->Bereichsart);
     m.Konto = geldbereich ? QString::number(bereich->Konto) : QString();
     m.TSName = a.optionen.value(QStringLiteral("ts"));
     tTextschluessel ts;

@@ -1,5 +1,5 @@
 #include "accounts/Buchungsbereiche.h"
-#include "accounts/Kontenarten.h"
+#include "common/Kontenarten.h"
 #include "accounts/Kontenlisten.h"
 #include "accounts/KontoFormular.h"
 #include "app/Rechte.h"

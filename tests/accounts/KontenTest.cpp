@@ -1,5 +1,5 @@
 #include "accounts/Konten.h"
-#include "accounts/Kontenarten.h"
+#include "common/Kontenarten.h"
 #include "accounts/Kontenbereiche.h"
 #include "accounts/KontoFormular.h"
 #include "accounts/Kontonummern.h"

@@ -1,5 +1,5 @@
 #include "accounts/ui/TformKonto.h"
-#include "accounts/Kontenarten.h"
+#include "common/Kontenarten.h"
 #include "accounts/Konten.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"

@@ -1,5 +1,5 @@
 #include "accounts/ui/TfrmKunden.h"
-#include "accounts/Kontenarten.h"
+#include "common/Kontenarten.h"
 #include "accounts/ui/TformKonto.h"
 
 namespace kivo {

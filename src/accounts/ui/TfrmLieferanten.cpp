@@ -1,5 +1,5 @@
 #include "accounts/ui/TfrmLieferanten.h"
-#include "accounts/Kontenarten.h"
+#include "common/Kontenarten.h"
 #include "accounts/ui/TformKonto.h"
 
 #include <QMenu>

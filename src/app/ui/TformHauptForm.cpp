@@ -11,7 +11,7 @@
 #include "app/ui/TformAnmeldung.h"
 #include "app/ui/TformOptionen.h"
 #include "app/ui/TfrmBenutzer.h"
-#include "accounts/Kontenarten.h"
+#include "common/Kontenarten.h"
 #include "accounts/ui/TformKonto.h"
 #include "accounts/ui/TformGeldkonto.h"
 #include "accounts/Buchungsbereiche.h"

@@ -1,4 +1,4 @@
-#include "accounts/Kontenarten.h"
+#include "common/Kontenarten.h"
 #include "accounts/Kontenbereiche.h"
 #include "accounts/ui/TformGeldkonto.h"
 #include "accounts/ui/TformKonto.h"

@@ -23,6 +23,11 @@ QString PersonenkontoTabelle(int kontoArt);     // "Lieferanten", "Kunden" or em
 std::pair<int, int> PersonenkontoBereich(int kontoArt);
 QString KontoArtName(int kontoArt);             // "Lieferant", "Kunde", "Lieferant (Kosten)"
 
+// Kinds of booking areas: cash and bank (1, 2), invoice areas (3 goods in,
+// 4 customer invoices, 5 costs).
+inline bool IstGeldbereich(int bereichsart) { return bereichsart == 1 || bereichsart == 2; }
+inline bool IstRechnungsbereich(int bereichsart) { return bereichsart >= 3 && bereichsart <= 5; }
+
 constexpr int kKontoOhneOPOS = 20110;           // never carries open-item management
 
 } // namespace kivo

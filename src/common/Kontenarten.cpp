@@ -1,4 +1,4 @@
-#include "accounts/Kontenarten.h"
+#include "common/Kontenarten.h"
 
 namespace kivo {
 
