@@ -39,4 +39,16 @@ void BenutzereinstellungenSpeichern(storage::Datenbank& bereich, int benutzerID,
     t.bestaetigen();
 }
 
+QByteArray ErfassungslisteLayoutLesen(storage::Datenbank& bereich, int benutzerID)
+{
+    return bereich.einzelwert(QStringLiteral("SELECT GridViewErfassungen FROM Benutzer WHERE ID=?"), {benutzerID}).toByteArray();
+}
+
+void ErfassungslisteLayoutSpeichern(storage::Datenbank& bereich, int benutzerID, const QByteArray& layout)
+{
+    storage::Abfrage a(bereich, QStringLiteral("UPDATE Benutzer SET GridViewErfassungen=? WHERE ID=?"));
+    a.bindenAlle({layout, benutzerID});
+    a.ausfuehren();
+}
+
 } // namespace kivo

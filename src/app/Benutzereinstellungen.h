@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -23,5 +24,9 @@ tBenutzerEinstellungListe BenutzereinstellungenLaden(storage::Datenbank& bereich
 // Replaces exactly those rows by the list, stored for the company.
 void BenutzereinstellungenSpeichern(storage::Datenbank& bereich, int benutzerID, const QString& mnr,
                                     const tBenutzerEinstellungListe& liste);
+
+// The layout of the entry list a user left behind; empty when none.
+QByteArray ErfassungslisteLayoutLesen(storage::Datenbank& bereich, int benutzerID);
+void ErfassungslisteLayoutSpeichern(storage::Datenbank& bereich, int benutzerID, const QByteArray& layout);
 
 } // namespace kivo

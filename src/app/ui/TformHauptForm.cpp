@@ -1,4 +1,6 @@
 #include "app/ui/TformHauptForm.h"
+#include "booking/ui/TfrmErfassungen.h"
+#include "booking/ui/TframeErfassungsmaske.h"
 #include "accounts/Firmendaten.h"
 #include "app/Benutzerverwaltung.h"
 #include "app/Hinweise.h"
@@ -139,7 +141,9 @@ const QStringList kVerfuegbar = {
     QStringLiteral("acLieferantKostenAnlegen"), QStringLiteral("acBenutzer"), QStringLiteral("acStartseite"), QStringLiteral("acBenutzerWechseln"),
     QStringLiteral("acProgrammende"), QStringLiteral("acOptionen"), QStringLiteral("acHilfe"), QStringLiteral("acInfo"),
     QStringLiteral("acMailBerater"), QStringLiteral("acMailSachbearbeiter"), QStringLiteral("acMailLohnSachbearbeiter"),
-    QStringLiteral("acMailHotline"), QStringLiteral("acFernwartung"), QStringLiteral("acDatenverzeichnisOeffnen")};
+    QStringLiteral("acMailHotline"), QStringLiteral("acFernwartung"), QStringLiteral("acDatenverzeichnisOeffnen"),
+    QStringLiteral("acErfassungVerwerfen"), QStringLiteral("acErfassungKlaeren"), QStringLiteral("acErfassungBemerkungen"),
+    QStringLiteral("acErfassungAufteilen"), QStringLiteral("acErfassungSpeichern"), QStringLiteral("acKontoBearbeiten")};
 
 const char16_t* const kGruppen[] = {u"Erfassen", u"Stammdaten", u"Auswertungen", u"Datensicherung", u"Monatsabschluss",
                                    u"Zahlungsverkehr"};
@@ -239,7 +243,7 @@ void TformHauptForm::stammdatenAnlegen()
     frmSachkonten = new TfrmSachkonten(m_status, m_dm, m_dialoge, this);
     for (QWidget* w : std::initializer_list<QWidget*>{frmFirmendaten, frmZHKDaten, frmGeldkonten, frmKunden, frmLieferanten, frmSachkonten})
         w->hide();
-    connect(frmGeldkonten, &TfrmGeldkonten::bereicheGeaendert, this, &TformHauptForm::BuchungsbereicheLaden);
+    connect(frmGeldkonten, &TfrmGeldkonten::bereicheGeaendert, this, [this] { BuchungsbereicheLaden(); });
     connect(frmZHKDaten, &TfrmZHKDaten::gespeichert, this, [this] { startseiteFuellen(); });
     connect(frmSachkonten, &TfrmSachkonten::anzahlGeaendert, this, [this](const QString& text) { statusBar()->showMessage(text); });
     connect(aktion(QStringLiteral("acFirmendaten")), &QAction::triggered, this, [this] {
@@ -469,7 +473,11 @@ void TformHauptForm::seitenAnlegen()
     laErfassungTitel = new QLabel(erfassungen);
     laErfassungTitel->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
     le->addWidget(laErfassungTitel);
-    le->addStretch();
+    frmErfassungen = new TfrmErfassungen(m_status, m_dm, m_dialoge, erfassungen);
+    le->addWidget(frmErfassungen, 1);
+    connect(frmErfassungen, &TfrmErfassungen::monatGewechselt, this, [this] { BuchungsbereicheLaden(false); });
+    connect(frmErfassungen, &TfrmErfassungen::erfassungenGeaendert, this, [this] { BuchungsbereicheLaden(false); });
+    erfassungsbefehleAnlegen();
     seiten->addWidget(erfassungen);
     // Panel für alles
     auto* panel = new QWidget(seiten);
@@ -627,7 +635,31 @@ void TformHauptForm::BenutzerEinstellungenUebernehmen()
     }
 }
 
-void TformHauptForm::BuchungsbereicheLaden()
+void TformHauptForm::erfassungsbefehleAnlegen()
+{
+    // The entry commands act on the mask only while the entry page is shown;
+    // they belong to the window so that their keys work from every cell.
+    const QList<std::tuple<const char*, Qt::Key, std::function<void()>>> befehle = {
+        {"acErfassungVerwerfen", Qt::Key_F2, [this] { frmErfassungen->maske->verwerfen(); }},
+        {"acErfassungKlaeren", Qt::Key_F3, [this] { frmErfassungen->maske->klaerenUmschalten(); }},
+        {"acErfassungBemerkungen", Qt::Key_F4, [this] { frmErfassungen->maske->bemerkungen(); }},
+        {"acErfassungAufteilen", Qt::Key_F5, [this] { frmErfassungen->maske->aufteilen(); }},
+        {"acErfassungSpeichern", Qt::Key_F9, [this] { frmErfassungen->maske->speichern(); }},
+        {"acKontoBearbeiten", Qt::Key_F10, [this] { frmErfassungen->maske->kontoBearbeiten(); }},
+    };
+    for (const auto& [name, taste, funktion] : befehle) {
+        QAction* a = aktion(QString::fromLatin1(name));
+        a->setShortcut(taste);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, f = funktion] {
+            if (seiten->currentIndex() == Erfassungen && frmErfassungen->isVisible())
+                f();
+        });
+    }
+}
+
+void TformHauptForm::BuchungsbereicheLaden(bool bereichNeuOeffnen)
 {
     const int gewaehlt = lbErfassen->currentRow();
     const QString name = gewaehlt >= 0 && gewaehlt < m_status.Buchungsbereiche.size()
@@ -645,8 +677,10 @@ void TformHauptForm::BuchungsbereicheLaden()
     }
     for (int i = 0; i < m_status.Buchungsbereiche.size(); ++i)
         if (QString::number(m_status.Buchungsbereiche[i].BereichID) == name) {
+            const QSignalBlocker sperre(lbErfassen);
             lbErfassen->setCurrentRow(i);
-            bereichOeffnen(i);
+            if (bereichNeuOeffnen)
+                bereichOeffnen(i);
         }
 }
 
@@ -662,6 +696,7 @@ void TformHauptForm::bereichOeffnen(int zeile)
     ribbon->setCurrentIndex(ribbonErfassen);
     laErfassungTitel->setText(QStringLiteral("Belegerfassung [%1]  %2").arg(m_status.Firma.Firmenname, b.Bezeichnung));
     navigation->setWindowTitle(QStringLiteral("Menü [Erfassen]"));
+    frmErfassungen->bereichOeffnen(b);
 }
 
 void TformHauptForm::navigationGruppeGewaehlt(int gruppe)

@@ -19,6 +19,7 @@ namespace kivo {
 struct ProgrammStatus;
 class Dialoge;
 class TfrmBenutzer;
+class TfrmErfassungen;
 class TfrmFirmendaten;
 class TfrmZHKDaten;
 class TfrmGeldkonten;
@@ -42,7 +43,8 @@ public:
 
     // Steps of the start that run once the window is shown.
     void FormShow();
-    void BuchungsbereicheLaden();
+    // Reloads the navigation's areas; the open area is opened again unless only its month changed.
+    void BuchungsbereicheLaden(bool bereichNeuOeffnen = true);
     void acStartseiteExecute();
     void acBenutzerWechselnExecute();
     void acOptionenExecute();
@@ -69,6 +71,7 @@ public:
     QPushButton* btnFernwartung = nullptr;
     QTimer* timerUhrzeit = nullptr;
     TfrmBenutzer* frmBenutzer = nullptr;
+    TfrmErfassungen* frmErfassungen = nullptr;
     TfrmFirmendaten* frmFirmendaten = nullptr;
     TfrmZHKDaten* frmZHKDaten = nullptr;
     TfrmGeldkonten* frmGeldkonten = nullptr;
@@ -81,6 +84,7 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    void erfassungsbefehleAnlegen();
     QAction* neueAktion(const QString& name, const QString& text, const QString& icon = QString(), bool sichtbar = false);
     void aktionenAnlegen();
     void ribbonAnlegen();

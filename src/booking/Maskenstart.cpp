@@ -1,0 +1,71 @@
+#include "booking/Maskenstart.h"
+
+#include "booking/Belegnummern.h"
+#include "booking/Eingabe.h"
+#include "common/Kontenarten.h"
+#include "common/ProgrammStatus.h"
+#include "storage/Abfrage.h"
+#include "storage/DataModule.h"
+
+namespace kivo {
+
+using storage::Abfrage;
+
+QString FesterSteuerschluessel(storage::TDataModule1& dm, int konto)
+{
+    if (konto == 0)
+        return QStringLiteral("0");
+    Abfrage a(dm.Archiv(), QStringLiteral("SELECT Steuer FROM Sachkonten WHERE Konto=?"));
+    a.binden(1, konto);
+    const QString steuer = a.naechste() ? a.text(0).trimmed() : QString();
+    return steuer.isEmpty() ? QStringLiteral("0") : steuer;
+}
+
+QString NaechsteBelegnummerBereich(const ProgrammStatus& status, storage::TDataModule1& dm, const tBuchungsbereich& bereich)
+{
+    return NaechsteBelegnummer(dm.Daten(), status.ArbeitsJahr, status.ArbeitsMonat, 0, bereich.BelegNrNeuBeginnen,
+                               bereich.BelegNrVergabe, 0, bereich.BelegMaske, 0, status.Firma.Wirtschaftsbeginn);
+}
+
+MaskenStart BuchungsmaskeLeerenWerte(const ProgrammStatus& status, storage::TDataModule1& dm, const tBuchungsbereich* bereich,
+                                     Ansicht ansicht, bool datumSetzen, const QDate& heute)
+{
+    MaskenStart m;
+    const QDate erster(status.ArbeitsJahr, status.ArbeitsMonat, 1);
+    if (bereich)
+        m.zellen[Spalte::Bel] = BelegMaskeAufloesen(status.ArbeitsJahr, status.ArbeitsMonat, 0, bereich->BelegMaske, 0,
+                                                    status.Firma.Wirtschaftsbeginn);
+    m.editierbar[Spalte::Bel] = bereich && bereich->BelegMaskeAendern;
+
+    if (datumSetzen) {
+        QDate datum = erster;
+        if (bereich) {
+            Abfrage a(dm.Daten(), QStringLiteral("SELECT MAX(Belegdatum) FROM Erfassungen WHERE BuchungsBereich=? AND Belegdatum BETWEEN ? AND ?"));
+            a.bindenAlle({bereich->BereichID, erster, QDateTime(QDate(erster.year(), erster.month(), erster.daysInMonth()), QTime(23, 59, 59))});
+            if (a.naechste() && !a.istNull(0))
+                datum = a.datum(0);
+            if (datum > heute)
+                datum = heute;
+        }
+        m.zellen[Spalte::Datum] = datum.toString(QStringLiteral("dd.MM.yyyy"));
+    }
+
+    const int bereichsart = bereich ? bereich->Bereichsart : -1;
+    const int konto = bereich ? bereich->Konto : 0;
+    m.zellen[Spalte::Konto] = konto != 0 ? QString::number(konto) : QString();
+    m.zellen[Spalte::Betrag] = QStringLiteral("0,00");
+    m.zellen[Spalte::Seite] = bereichsart == 4 ? QStringLiteral("E") : QStringLiteral("A");
+    m.zellen[Spalte::Steuer] = FesterSteuerschluessel(dm, konto);
+    if (bereich && ansicht != Ansicht::DauerVorlagen && bereich->BelegNrVergabe != 0 && bereich->BelegNrVergabe != 3)
+        m.zellen[Spalte::Nr] = NaechsteBelegnummerBereich(status, dm, *bereich);
+
+    m.editierbar[Spalte::Konto] = status.Optionen.KontoAnzeige && m.zellen[Spalte::Konto].isEmpty();
+    m.editierbar[Spalte::GKonto] = status.Optionen.KontoAnzeige;
+    m.zeileAktiv = bereichsart != -1;
+    m.zvReiter = !IstGeldbereich(bereichsart);
+    m.wiederholungsReiter = ansicht == Ansicht::DauerVorlagen;
+    m.rechnungsnummerEditierbar = !(bereich && bereich->BNrAlsRNr);
+    return m;
+}
+
+} // namespace kivo

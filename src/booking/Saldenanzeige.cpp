@@ -1,0 +1,77 @@
+#include "booking/Saldenanzeige.h"
+
+#include "booking/Eingabe.h"
+#include "booking/Pruefungen.h"
+#include "common/Kontenarten.h"
+#include "common/ProgrammStatus.h"
+#include "storage/Abfrage.h"
+#include "storage/DataModule.h"
+
+namespace kivo {
+
+using storage::Abfrage;
+
+SaldenWerte SaldenAnzeigeBerechnen(const ProgrammStatus& status, storage::TDataModule1& dm, const tBuchungsbereich& bereich,
+                                   bool geldkontensaldenSehen)
+{
+    SaldenWerte w;
+    const int art = bereich.Bereichsart;
+    if (art < 0 || art == 5 || (IstGeldbereich(art) && !geldkontensaldenSehen))
+        return w;
+    w.sichtbar = true;
+    const QDate von(status.ArbeitsJahr, status.ArbeitsMonat, 1);
+    const QDate bis(von.year(), von.month(), von.daysInMonth());
+    if (IstGeldbereich(art)) {
+        const KontoSaldo s = KontoSaldoErmitteln(dm, bereich.Konto, von, bis);
+        w.titel1 = QStringLiteral("Anfangssaldo:");
+        w.titel2 = QStringLiteral("Saldo Erfassungen:");
+        w.titel3 = QStringLiteral("Endsaldo:");
+        w.wert1 = Runden2(s.Anfangssaldo);
+        w.wert2 = Runden2(s.Zugaenge - s.Abgaenge);
+        w.wert3 = Runden2(s.Endsaldo());
+        return w;
+    }
+    const bool verkauf = art == 4;
+    w.titel1 = verkauf ? QStringLiteral("Verkauf normal:") : QStringLiteral("Einkauf normal:");
+    w.titel2 = verkauf ? QStringLiteral("Verkauf ermäßigt:") : QStringLiteral("Einkauf ermäßigt:");
+    w.titel3 = QStringLiteral("Gutschriften:");
+    const QString seite = verkauf ? QStringLiteral("E") : QStringLiteral("A");
+    // The fixed key of the account counts when the line carries none of its own.
+    const QString sql = QStringLiteral(
+        "SELECT e.Betrag, e.Steuer, e.Konto, e.Buchungsseite, e.Hauptbuchung FROM Erfassungen e WHERE e.BuchungsBereich=? "
+        "AND e.Belegdatum BETWEEN ? AND ?");
+    Abfrage a(dm.Daten(), sql);
+    a.bindenAlle({bereich.BereichID, von, QDateTime(bis, QTime(23, 59, 59))});
+    QHash<int, QString> fest;
+    Abfrage sk(dm.Archiv(), QStringLiteral("SELECT Steuer FROM Sachkonten WHERE Konto=?"));
+    auto festerSchluessel = [&](int konto) {
+        if (!fest.contains(konto)) {
+            sk.zuruecksetzen();
+            sk.binden(1, konto);
+            fest.insert(konto, sk.naechste() ? sk.text(0).trimmed() : QString());
+        }
+        return fest.value(konto);
+    };
+    double normal = 0.0, ermaessigt = 0.0, gutschriften = 0.0;
+    while (a.naechste()) {
+        const double betrag = a.zahl(0);
+        const QString steuer = a.text(1).trimmed();
+        const QString fs = festerSchluessel(int(a.ganzzahl(2)));
+        const bool eigeneSeite = a.text(3).toUpper() == seite;
+        auto hat = [&](const char* x, const char* y) {
+            return steuer == QLatin1String(x) || steuer == QLatin1String(y) || fs == QLatin1String(x) || fs == QLatin1String(y);
+        };
+        if (eigeneSeite && hat("3", "9"))
+            normal += betrag;
+        else if (eigeneSeite && hat("2", "8"))
+            ermaessigt += betrag;
+        if (!eigeneSeite && a.janein(4, true))
+            gutschriften += betrag;
+    }
+    w.wert1 = Runden2(normal);
+    w.wert2 = Runden2(ermaessigt);
+    w.wert3 = Runden2(gutschriften);
+    return w;
+}
+
+} // namespace kivo

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+
+namespace kivo {
+
+struct ProgrammStatus;
+struct tBuchungsbereich;
+namespace storage { class TDataModule1; }
+
+// The three figures of the panel above the booking line for the working month.
+struct SaldenWerte {
+    bool sichtbar = false;
+    QString titel1, titel2, titel3;
+    double wert1 = 0.0, wert2 = 0.0, wert3 = 0.0;
+};
+
+// Money areas: opening balance, movements and closing balance of the area's
+// account (only with the right to see them); invoice areas: the sums at the
+// normal rate, at the reduced rate and of the credits.
+SaldenWerte SaldenAnzeigeBerechnen(const ProgrammStatus& status, storage::TDataModule1& dm, const tBuchungsbereich& bereich,
+                                   bool geldkontensaldenSehen);
+
+} // namespace kivo

@@ -1,0 +1,31 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+namespace kivo {
+
+// Money rounded as the payment tab shows it: cents rounded to the nearest
+// integer, an exact half to the even one.
+double RundenHalbGerade(double wert);
+
+// Discount amount from the rate and the other way round (rate 0 when the amount is 0).
+double SkontoBetragAusSatz(double satz, double betrag);
+double SkontoSatzAusBetrag(double skontoBetrag, double betrag);
+// "Zahlbetrag: 116,62"
+QString ZahlbetragText(double betrag, double skontoBetrag);
+
+// Dates of the payment tab from the receipt date and the days.
+struct ZVTermine {
+    QDate valuta, skonto, netto;
+};
+ZVTermine ZVTermineBerechnen(const QDate& belegdatum, int valutatage, int skontotage, int nettotage);
+
+// Days back from a typed date: value date against the receipt date,
+// discount and due date against the value date. -1: the date lies before
+// its base (the days become 0 and the focus stays in the field).
+int TageAusDatum(const QDate& basis, const QDate& datum);
+
+// Net days for "due at month end": from the receipt date to its month's last day.
+int NettotageMonatsende(const QDate& belegdatum);
+
+} // namespace kivo

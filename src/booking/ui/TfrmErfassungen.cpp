@@ -1,0 +1,281 @@
+#include "booking/ui/TfrmErfassungen.h"
+
+#include "accounts/ui/TformKonto.h"
+#include "app/Benutzereinstellungen.h"
+#include "app/Listensicht.h"
+#include "app/Navigation.h"
+#include "booking/Erfassungsinfo.h"
+#include "booking/Erfassungsliste.h"
+#include "booking/Loeschen.h"
+#include "booking/Pruefungen.h"
+#include "booking/Verschieben.h"
+#include "booking/ui/TformErfassungLoeschen.h"
+#include "booking/ui/TformErfassungsVerlauf.h"
+#include "booking/ui/TframeErfassungsmaske.h"
+#include "booking/ui/TfrmErfassungsliste.h"
+#include "common/Dialoge.h"
+#include "common/Kontenarten.h"
+#include "common/ProgrammStatus.h"
+#include "storage/Datenbank.h"
+#include "storage/DataModule.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QSplitter>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace kivo {
+
+TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern)
+    : QWidget(eltern), m_status(status), m_dm(dm), m_dialoge(dialoge)
+{
+    setObjectName(QStringLiteral("TfrmErfassungen"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    // The first tab set; the import pool fills its second tab once statements can be imported.
+    ansichten = new QTabBar(this);
+    ansichten->addTab(QStringLiteral("Erfassungen"));
+    ansichten->setVisible(false);
+    l->addWidget(ansichten);
+    auto* teiler = new QSplitter(Qt::Vertical, this);
+    maske = new TframeErfassungsmaske(status, dm, dialoge, teiler);
+    liste = new TfrmErfassungsliste(teiler);
+    teiler->addWidget(maske);
+    teiler->addWidget(liste);
+    teiler->setStretchFactor(1, 1);
+    l->addWidget(teiler, 1);
+
+    connect(maske, &TframeErfassungsmaske::gespeichert, this, [this](int id) {
+        ErfassungenEintragenBereich();
+        liste->buchungAuswaehlen(id);
+        emit erfassungenGeaendert();
+    });
+    connect(maske, &TframeErfassungsmaske::monatGewechselt, this, [this] {
+        ErfassungenEintragenBereich();
+        emit monatGewechselt();
+    });
+    connect(liste, &TfrmErfassungsliste::bearbeitenAngefordert, this, &TfrmErfassungen::bearbeiten);
+    connect(liste, &TfrmErfassungsliste::menueAngefordert, this, [this](const QPoint& p) {
+        QMenu menue(this);
+        menueAufbauen(menue);
+        menue.exec(p);
+    });
+    try {
+        liste->layoutSetzen(ErfassungslisteLayoutLesen(m_dm.Bereich(), m_status.BenutzerID));
+    } catch (const storage::DbFehler&) {
+        // A layout that cannot be read leaves the default one.
+    }
+    // The layout is stored a moment after the user changed it.
+    auto* layoutTimer = new QTimer(this);
+    layoutTimer->setSingleShot(true);
+    layoutTimer->setInterval(1000);
+    connect(layoutTimer, &QTimer::timeout, this, [this] {
+        try {
+            ErfassungslisteLayoutSpeichern(m_dm.Bereich(), m_status.BenutzerID, liste->layout());
+        } catch (const storage::DbFehler&) {
+            // Not stored: the next start shows the default layout.
+        }
+    });
+    auto* kopf = liste->twErfassungen->header();
+    connect(kopf, &QHeaderView::sectionResized, layoutTimer, qOverload<>(&QTimer::start));
+    connect(kopf, &QHeaderView::sectionMoved, layoutTimer, qOverload<>(&QTimer::start));
+    connect(kopf, &QHeaderView::sectionCountChanged, layoutTimer, qOverload<>(&QTimer::start));
+}
+
+PruefKontext TfrmErfassungen::kontext() const
+{
+    return {m_status, m_dm, m_dialoge, maske->ansicht(), bereichsart()};
+}
+
+int TfrmErfassungen::bereichsart() const { return m_hatBereich ? m_bereich.Bereichsart : -1; }
+
+void TfrmErfassungen::bereichOeffnen(const tBuchungsbereich& bereich)
+{
+    m_bereich = bereich;
+    m_hatBereich = true;
+    ansichten->setVisible(m_status.Optionen.DatenImportAktiv);
+    maske->bereichSetzen(&m_bereich, Ansicht::Erfassungen);
+    ErfassungenEintragenBereich();
+}
+
+void TfrmErfassungen::ErfassungenEintragenBereich()
+{
+    if (!m_hatBereich)
+        return;
+    ListenSicht sicht = ListenSichtErmitteln(m_status, m_dm);
+    sicht.aufteilungenZeigen = m_status.Optionen.AufteilungInBuchungsListeAnzeigen;
+    try {
+        const QDate erster(m_status.ArbeitsJahr, m_status.ArbeitsMonat, 1);
+        // The pseudo-area "Erfassungen klären" lists what is to be clarified in every area.
+        const auto zeilen = m_bereich.BereichID == kBereichKlaeren
+            ? ErfassungenZumKlaeren(m_dm, erster, QDate(erster.year(), erster.month(), erster.daysInMonth()), sicht)
+            : kivo::ErfassungenEintragenBereich(m_dm, maske->ansicht(), m_bereich.BereichID, 1, m_status.ArbeitsJahr,
+                                                m_status.ArbeitsMonat, sicht);
+        liste->zeilenSetzen(zeilen, m_bereich.Bereichsart, sicht.aufteilungenZeigen);
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+}
+
+void TfrmErfassungen::bearbeiten()
+{
+    const auto auswahl = liste->auswahl();
+    QSet<int> buchungen;
+    for (const auto& a : auswahl)
+        buchungen.insert(a.BuchungsID);
+    if (buchungen.size() != 1) {
+        m_dialoge.information(QStringLiteral("Wählen Sie bitte genau eine Erfassung aus!"));
+        return;
+    }
+    const int id = *buchungen.begin();
+    try {
+        if (maske->ansicht() == Ansicht::Erfassungen && MonatAbgeschlossen(m_dm, m_status.ArbeitsMonat, m_status.ArbeitsJahr)) {
+            m_dialoge.fehler(QStringLiteral("Der Monat %1/%2 ist bereits abgeschlossen!\nSie können daher keine Erfassungen in diesem Monat bearbeiten.")
+                                 .arg(m_status.ArbeitsMonat)
+                                 .arg(m_status.ArbeitsJahr));
+            return;
+        }
+        if (IstRechnungsbereich(bereichsart()) && RechnungBezahlt(m_dm, m_dialoge, id, true))
+            return;
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+        return;
+    }
+    maske->BuchungLaden(maske->ansicht(), id);
+}
+
+void TfrmErfassungen::loeschen()
+{
+    const PruefKontext k = kontext();
+    QList<int> loeschListe;
+    try {
+        loeschListe = LoeschListeErmitteln(k, liste->auswahl());
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+        return;
+    }
+    if (loeschListe.isEmpty())
+        return;
+    TformErfassungLoeschen form(k, this);
+    if (!form.ExecuteListe(loeschListe))
+        return;
+    ErfassungenEintragenBereich();
+    maske->SaldenAnzeige();
+    maske->BuchungsmaskeLeeren(false, true, true);
+    emit erfassungenGeaendert();
+}
+
+void TfrmErfassungen::verschieben(int monat, int jahr)
+{
+    QList<int> ids;
+    for (const auto& a : liste->auswahl())
+        if (!ids.contains(a.BuchungsID))
+            ids << a.BuchungsID;
+    try {
+        if (!ErfassungenVerschieben(kontext(), ids, Monat{monat, jahr}))
+            return;
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+        return;
+    }
+    ErfassungenEintragenBereich();
+    maske->SaldenAnzeige();
+    emit erfassungenGeaendert();
+}
+
+void TfrmErfassungen::bemerkungLoeschen()
+{
+    const ErfassungsZeile* z = liste->ersteAuswahl();
+    if (!z)
+        return;
+    try {
+        if (BemerkungLoeschen(kontext(), z->BuchungsID))
+            ErfassungenEintragenBereich();
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+}
+
+void TfrmErfassungen::erfassungsinfo()
+{
+    const ErfassungsZeile* z = liste->ersteAuswahl();
+    if (!z)
+        return;
+    try {
+        const QString text = ErfassungsInfoText(m_dm, AnsichtTabelle(maske->ansicht()), z->BuchungsID);
+        if (!text.isEmpty())
+            m_dialoge.information(text);
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+}
+
+void TfrmErfassungen::erfassungsverlauf()
+{
+    const ErfassungsZeile* z = liste->ersteAuswahl();
+    if (!z || !z->Hauptbuchung)
+        return;
+    TformErfassungsVerlauf form(m_dm, m_dialoge, this);
+    form.ErfassungsVerlaufOeffnen(z->BuchungsID);
+}
+
+void TfrmErfassungen::menueAufbauen(QMenu& menue)
+{
+    const ErfassungsZeile* z = liste->ersteAuswahl();
+    const bool haupt = z && z->Hauptbuchung;
+    bool gesperrt = false;
+    try {
+        gesperrt = MonatAbgeschlossen(m_dm, m_status.ArbeitsMonat, m_status.ArbeitsJahr);
+    } catch (const storage::DbFehler&) {
+    }
+    auto eintrag = [&](const QString& text, auto funktion, bool aktiv) {
+        QAction* a = menue.addAction(text);
+        a->setEnabled(aktiv);
+        connect(a, &QAction::triggered, this, funktion);
+        return a;
+    };
+    eintrag(QStringLiteral("bearbeiten"), &TfrmErfassungen::bearbeiten, haupt)->setVisible(!gesperrt);
+    eintrag(QStringLiteral("löschen"), &TfrmErfassungen::loeschen, haupt)->setVisible(!gesperrt);
+    QMenu* ziel = menue.addMenu(QStringLiteral("verschieben"));
+    ziel->setEnabled(z != nullptr);
+    QList<Monat> monate;
+    try {
+        monate = OffeneZielMonate(m_dm, m_status.Firma.ErfassungsBeginn, QDate::currentDate());
+    } catch (const storage::DbFehler&) {
+    }
+    if (monate.isEmpty()) {
+        QAction* a = ziel->addAction(QStringLiteral("(keine)"));
+        connect(a, &QAction::triggered, this, [this] {
+            m_dialoge.information(QStringLiteral("Es gibt keine weiteren offenen Monate, in den die Erfassungen verschoben werden können!"));
+        });
+    }
+    for (const Monat& m : monate) {
+        QAction* a = ziel->addAction(QStringLiteral("%1/%2").arg(m.monat).arg(m.jahr));
+        connect(a, &QAction::triggered, this, [this, m] { verschieben(m.monat, m.jahr); });
+    }
+    menue.addSeparator();
+    eintrag(QStringLiteral("Bemerkungen"), [this] { maske->bemerkungen(); }, true);
+    eintrag(QStringLiteral("Bemerkung löschen"), &TfrmErfassungen::bemerkungLoeschen, haupt)->setVisible(!gesperrt);
+    eintrag(QStringLiteral("Erfassungsinfo"), &TfrmErfassungen::erfassungsinfo, z != nullptr);
+    eintrag(QStringLiteral("Erfassungsverlauf"), &TfrmErfassungen::erfassungsverlauf, haupt);
+    eintrag(QStringLiteral("Aufteilungen anzeigen"), [this] { liste->aufteilungenUmschalten(); }, true);
+    if (z) {
+        QMenu* stamm = menue.addMenu(QStringLiteral("Stammdaten"));
+        for (const auto& [text, konto] : {std::pair{QStringLiteral("Konto bearbeiten (Konto)"), z->Konto},
+                                          std::pair{QStringLiteral("Konto bearbeiten (Gegenkonto)"), z->GKonto}}) {
+            if (!IstLieferantenkonto(konto) && !IstKostenLieferantenkonto(konto))
+                continue;
+            QAction* a = stamm->addAction(text);
+            connect(a, &QAction::triggered, this, [this, k = konto] {
+                TformKonto form(m_status, m_dm, m_dialoge, this);
+                form.KontoBearbeiten(PersonenkontoArt(k), k);
+            });
+        }
+        stamm->menuAction()->setVisible(!stamm->isEmpty());
+    }
+}
+
+} // namespace kivo

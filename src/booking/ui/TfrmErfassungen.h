@@ -1,0 +1,59 @@
+#pragma once
+#include "booking/Buchung.h"
+#include "common/Datentypen.h"
+
+#include <QWidget>
+
+class QMenu;
+class QTabBar;
+
+namespace kivo {
+
+struct ProgrammStatus;
+struct PruefKontext;
+class Dialoge;
+class TframeErfassungsmaske;
+class TfrmErfassungsliste;
+namespace storage { class TDataModule1; }
+
+// The page "Erfassungen": the entry mask above the list of the area's
+// bookings in the working month, with the list's commands.
+class TfrmErfassungen : public QWidget {
+    Q_OBJECT
+public:
+    TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern = nullptr);
+
+    void bereichOeffnen(const tBuchungsbereich& bereich);
+    void ErfassungenEintragenBereich();
+
+    // Commands of the list.
+    void bearbeiten();
+    void loeschen();
+    void verschieben(int monat, int jahr);
+    void bemerkungLoeschen();
+    void erfassungsinfo();
+    void erfassungsverlauf();
+    // The list's pop-up menu for its first selected row.
+    void menueAufbauen(QMenu& menue);
+
+    TframeErfassungsmaske* maske = nullptr;
+    TfrmErfassungsliste* liste = nullptr;
+    QTabBar* ansichten = nullptr;
+
+signals:
+    // Bookings were added, deleted or moved: area counters may change.
+    void erfassungenGeaendert();
+    void monatGewechselt();
+
+private:
+    PruefKontext kontext() const;
+    int bereichsart() const;
+
+    ProgrammStatus& m_status;
+    storage::TDataModule1& m_dm;
+    Dialoge& m_dialoge;
+    tBuchungsbereich m_bereich;
+    bool m_hatBereich = false;
+};
+
+} // namespace kivo

@@ -1,0 +1,193 @@
+// The entry mask typed as a user would: cells, keys, payment tab, loading.
+#include "booking/Maskenspalten.h"
+#include "booking/ui/TBuchungsZeile.h"
+#include "booking/ui/TframeErfassungsmaske.h"
+#include "BuchungsFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kivo::test {
+namespace {
+
+class ErfassungsmaskeTest : public BuchungsFixture {
+protected:
+    void SetUp() override
+    {
+        BuchungsFixture::SetUp();
+        status.ArbeitsMonat = 3;
+        status.ArbeitsJahr = 2016;
+        maske = std::make_unique<TframeErfassungsmaske>(status, *dm, dialoge);
+        maske->show();
+        QApplication::setActiveWindow(maske.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(maske.get()));
+    }
+    void TearDown() override
+    {
+        maske.reset();
+        BuchungsFixture::TearDown();
+    }
+    void oeffnen(int id, int art, int konto = 0)
+    {
+        bereich.BereichID = id;
+        bereich.Bereichsart = art;
+        bereich.Konto = konto;
+        bereich.Bezeichnung = QStringLiteral("B%1").arg(id);
+        maske->bereichSetzen(&bereich);
+    }
+    QLineEdit* zelle(int s) { return maske->BuchungsZeile->zelle(s); }
+    // Replaces a cell's text by typing and leaves it with Enter.
+    void tippen(int s, const QString& text, Qt::Key abschluss = Qt::Key_Return)
+    {
+        zelle(s)->setFocus();
+        zelle(s)->selectAll();
+        QTest::keyClick(zelle(s), Qt::Key_Backspace);
+        QTest::keyClicks(zelle(s), text);
+        if (abschluss != Qt::Key_unknown)
+            QTest::keyClick(zelle(s), abschluss);
+    }
+    void feldTippen(QLineEdit* feld, const QString& text)
+    {
+        feld->clear();
+        QTest::keyClicks(feld, text);
+    }
+    tBuchungsbereich bereich;
+    std::unique_ptr<TframeErfassungsmaske> maske;
+};
+
+TEST_F(ErfassungsmaskeTest, DatumszelleUndPlusMinus)
+{
+    oeffnen(1, 1, 1600);
+    tippen(Spalte::Datum, QStringLiteral("15"));
+    EXPECT_EQ(zelle(Spalte::Datum)->text(), QStringLiteral("15.03.2016"));
+    EXPECT_TRUE(maske->BuchungFehlerLabel->text().isEmpty());
+
+    // Another month is refused and the cursor stays.
+    tippen(Spalte::Datum, QStringLiteral("15.04.2016"));
+    EXPECT_EQ(maske->BuchungFehlerLabel->text(), QStringLiteral("Ungültiges Belegdatum!"));
+    EXPECT_TRUE(zelle(Spalte::Datum)->hasFocus());
+
+    // "+" and "-" step the date inside the month only; the key is swallowed.
+    tippen(Spalte::Datum, QStringLiteral("31.03.2016"));
+    QTest::keyClick(zelle(Spalte::Betrag), Qt::Key_Plus);
+    EXPECT_EQ(zelle(Spalte::Datum)->text(), QStringLiteral("31.03.2016"));
+    QTest::keyClick(zelle(Spalte::Betrag), Qt::Key_Minus);
+    EXPECT_EQ(zelle(Spalte::Datum)->text(), QStringLiteral("30.03.2016"));
+    EXPECT_EQ(zelle(Spalte::Betrag)->text(), QStringLiteral("0,00"));
+    // Text cells take the characters.
+    tippen(Spalte::Text, QStringLiteral("a+b"), Qt::Key_unknown);
+    EXPECT_EQ(zelle(Spalte::Text)->text(), QStringLiteral("a+b"));
+    // The amount cell takes digits and the comma only.
+    tippen(Spalte::Betrag, QStringLiteral("12x,5"), Qt::Key_unknown);
+    EXPECT_EQ(zelle(Spalte::Betrag)->text(), QStringLiteral("12,5"));
+}
+
+TEST_F(ErfassungsmaskeTest, StartwerteNachBereichsartUndErstemEingabefeld)
+{
+    struct Fall {
+        int art, konto, erstesFeld;
+        QString seite;
+        int fokus;
+        bool kontoAktiv, zvReiter;
+    };
+    const Fall faelle[] = {
+        {1, 1600, 1, QStringLiteral("A"), Spalte::TS, false, false},
+        {4, 0, 3, QStringLiteral("E"), Spalte::Betrag, true, true},
+        {3, 0, 0, QStringLiteral("A"), Spalte::Datum, true, true},
+        {3, 0, 2, QStringLiteral("A"), Spalte::Konto, true, true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.art * 10 + f.erstesFeld);
+        status.Optionen.ErstesEingabeFeld = f.erstesFeld;
+        oeffnen(f.art, f.art, f.konto);
+        EXPECT_EQ(zelle(Spalte::Seite)->text(), f.seite);
+        EXPECT_EQ(zelle(Spalte::Betrag)->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(zelle(Spalte::Datum)->text(), QStringLiteral("01.03.2016"));
+        EXPECT_TRUE(zelle(f.fokus)->hasFocus());
+        EXPECT_EQ(maske->BuchungsZeile->spalteAktiv(Spalte::Konto), f.kontoAktiv);
+        EXPECT_EQ(maske->Reiter->isTabVisible(maske->Reiter->indexOf(maske->tsZVDaten)), f.zvReiter);
+    }
+}
+
+TEST_F(ErfassungsmaskeTest, GegenkontoNachBereichsart)
+{
+    oeffnen(3, 3);
+    // A customer is no counter account of goods received.
+    tippen(Spalte::GKonto, QStringLiteral("20110"));
+    EXPECT_EQ(maske->BuchungFehlerLabel->text(), QStringLiteral("Ungültiges Gegenkonto!"));
+    EXPECT_TRUE(zelle(Spalte::GKonto)->hasFocus());
+    // Money accounts never are.
+    oeffnen(1, 1, 1600);
+    tippen(Spalte::GKonto, QStringLiteral("1600"));
+    EXPECT_EQ(maske->BuchungFehlerLabel->text(), QStringLiteral("Ungültiges Gegenkonto!"));
+    // In a cash area any existing account passes and names the text.
+    tippen(Spalte::GKonto, QStringLiteral("20110"));
+    EXPECT_TRUE(maske->BuchungFehlerLabel->text().isEmpty());
+    EXPECT_EQ(zelle(Spalte::Text)->text(), QStringLiteral("Bar"));
+    // A different text asks before it is replaced.
+    dialoge.antworten({Antwort::Nein});
+    tippen(Spalte::GKonto, QStringLiteral("20200"));
+    EXPECT_EQ(zelle(Spalte::Text)->text(), QStringLiteral("Bar"));
+    ASSERT_EQ(dialoge.fragen().size(), 1);
+    EXPECT_TRUE(dialoge.fragen().first().startsWith(QStringLiteral("Möchten Sie den vorhanden Erfassungstext\n\n\"Bar\"")));
+}
+
+TEST_F(ErfassungsmaskeTest, SkontoUndZahlbetrag)
+{
+    oeffnen(3, 3);
+    tippen(Spalte::Betrag, QStringLiteral("119,00"));
+    feldTippen(maske->edSkontoSatz, QStringLiteral("2"));
+    EXPECT_EQ(maske->edSkontoBetrag->text(), QStringLiteral("2,38"));
+    EXPECT_EQ(maske->laZahlbetrag->text(), QStringLiteral("Zahlbetrag: 116,62"));
+    feldTippen(maske->edSkontoBetrag, QStringLiteral("2,38"));
+    EXPECT_EQ(maske->edSkontoSatz->text(), QStringLiteral("2,00"));
+    // Each key in the amount recomputes the discount from the rate.
+    tippen(Spalte::Betrag, QStringLiteral("10000"), Qt::Key_unknown);
+    EXPECT_EQ(maske->edSkontoBetrag->text(), QStringLiteral("2,00"));
+    EXPECT_EQ(maske->laZahlbetrag->text(), QStringLiteral("Zahlbetrag: 98,00"));
+}
+
+TEST_F(ErfassungsmaskeTest, NettofaelligkeitMonatsendeUndTermine)
+{
+    dm->Archiv().ausfuehren(QStringLiteral("INSERT INTO KontoZVDaten (MNr, Konto, NettoTage, SkontoTage, SkontoSatz, Bankeinzug, OPOS, "
+                                           "Kundennummer, NettoFaelligkeitMonatsende) VALUES ('50240', 94000, 30, 0, 0, 0, -1, 'K-7', -1)"));
+    oeffnen(3, 3);
+    tippen(Spalte::Datum, QStringLiteral("10"));
+    tippen(Spalte::Konto, QStringLiteral("5400"));
+    tippen(Spalte::GKonto, QStringLiteral("94000"));
+    EXPECT_TRUE(maske->BuchungFehlerLabel->text().isEmpty()) << maske->BuchungFehlerLabel->text().toStdString();
+    EXPECT_EQ(maske->edNettoTage->text(), QStringLiteral("21"));
+    EXPECT_EQ(maske->laKundennummer->text(), QStringLiteral("K-7"));
+    EXPECT_EQ(maske->laIBAN->text(), QStringLiteral("-"));
+    EXPECT_EQ(zelle(Spalte::Text)->text(), QStringLiteral("Mühle"));
+    feldTippen(maske->edValutaTage, QStringLiteral("5"));
+    feldTippen(maske->edSkontoTage, QStringLiteral("10"));
+    EXPECT_EQ(maske->edValutaDatum->text(), QStringLiteral("15.03.2016"));
+    EXPECT_EQ(maske->edSkontoDatum->text(), QStringLiteral("25.03.2016"));
+    EXPECT_EQ(maske->edNettoDatum->text(), QStringLiteral("05.04.2016"));
+    // A discount date before the value date gives 0 days and keeps the cursor there.
+    maske->Reiter->setCurrentWidget(maske->tsZVDaten);
+    feldTippen(maske->edSkontoDatum, QStringLiteral("12.03.2016"));
+    emit maske->edSkontoDatum->editingFinished();
+    EXPECT_EQ(maske->edSkontoTage->text(), QStringLiteral("0"));
+    EXPECT_TRUE(maske->edSkontoDatum->hasFocus());
+}
+
+TEST_F(ErfassungsmaskeTest, FestgeschriebeneBuchungWirdNichtGeladen)
+{
+    oeffnen(1, 1, 1600);
+    dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen (BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, "
+                                          "Betrag, Buchungsseite, Steuer, Festgeschrieben) VALUES (7, 1, '2016-03-04 00:00:00', -1, 1600, "
+                                          "4400, 50, 'E', '3', -1)"));
+    EXPECT_FALSE(maske->BuchungLaden(Ansicht::Erfassungen, 7));
+    EXPECT_EQ(dialoge.texte(), QStringList{QStringLiteral("Diese Buchung kann nicht bearbeitet, sondern nur gelöscht werden!")});
+    EXPECT_EQ(maske->bearbeiteteBuchung(), -1);
+    EXPECT_EQ(zelle(Spalte::GKonto)->text(), QString());
+}
+
+} // namespace
+} // namespace kivo::test
