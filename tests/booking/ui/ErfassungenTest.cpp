@@ -1,0 +1,111 @@
+// A booking's way through the entry page: typed, saved with F9, listed,
+// edited, its history shown, deleted with a justification.
+#include "booking/Maskenspalten.h"
+#include "booking/ui/TBuchungsZeile.h"
+#include "booking/ui/TformErfassungLoeschen.h"
+#include "booking/ui/TformErfassungsVerlauf.h"
+#include "booking/ui/TframeErfassungsmaske.h"
+#include "booking/ui/TfrmErfassungen.h"
+#include "booking/ui/TfrmErfassungsliste.h"
+#include "BuchungsFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace kivo::test {
+namespace {
+
+class ErfassungenTest : public BuchungsFixture {
+protected:
+    QLineEdit* zelle(TfrmErfassungen& f, int s) { return f.maske->BuchungsZeile->zelle(s); }
+    void tippen(TfrmErfassungen& f, int s, const QString& text)
+    {
+        zelle(f, s)->setFocus();
+        zelle(f, s)->selectAll();
+        QTest::keyClick(zelle(f, s), Qt::Key_Backspace);
+        QTest::keyClicks(zelle(f, s), text);
+    }
+};
+
+TEST_F(ErfassungenTest, RechnungErfassenBearbeitenVerlaufLoeschen)
+{
+    TfrmErfassungen seite(status, *dm, dialoge);
+    seite.show();
+    QApplication::setActiveWindow(&seite);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&seite));
+    tBuchungsbereich ra;
+    ra.BereichID = 4;
+    ra.Bereichsart = 4;
+    ra.Bezeichnung = QStringLiteral("RA");
+    seite.bereichOeffnen(ra);
+    EXPECT_EQ(zelle(seite, Spalte::Seite)->text(), QStringLiteral("E"));
+
+    tippen(seite, Spalte::Datum, QStringLiteral("10"));
+    QTest::keyClick(zelle(seite, Spalte::Datum), Qt::Key_Return);
+    tippen(seite, Spalte::Konto, QStringLiteral("4400"));
+    QTest::keyClick(zelle(seite, Spalte::Konto), Qt::Key_Return);
+    tippen(seite, Spalte::GKonto, QStringLiteral("20110"));
+    QTest::keyClick(zelle(seite, Spalte::GKonto), Qt::Key_Return);
+    tippen(seite, Spalte::Betrag, QStringLiteral("119,00"));
+    seite.maske->edRechnungsnummer->setText(QStringLiteral("R-1"));
+    dialoge.antworten({Antwort::Ja});
+    tippen(seite, Spalte::Text, QStringLiteral("Rechnung R-1"));
+    QTest::keyClick(zelle(seite, Spalte::Text), Qt::Key_F9);
+    ASSERT_TRUE(seite.maske->BuchungFehlerLabel->text().isEmpty()) << seite.maske->BuchungFehlerLabel->text().toStdString();
+    ASSERT_EQ(seite.liste->zeilenAnzahl(), 1);
+    EXPECT_EQ(zelle(seite, Spalte::GKonto)->text(), QString());   // the mask is cleared for the next receipt
+    QTreeWidgetItem* zeile = seite.liste->twErfassungen->topLevelItem(0);
+    EXPECT_EQ(zeile->text(TfrmErfassungsliste::Einnahme), QStringLiteral("119,00"));
+    EXPECT_EQ(zeile->text(TfrmErfassungsliste::Rechnungsnummer), QStringLiteral("R-1"));
+    const int id = seite.liste->ersteAuswahl()->BuchungsID;
+
+    // Edited: the amount changes, the earlier state goes into the history.
+    seite.bearbeiten();
+    ASSERT_EQ(seite.maske->bearbeiteteBuchung(), id);
+    EXPECT_EQ(zelle(seite, Spalte::Betrag)->text(), QStringLiteral("119,00"));
+    EXPECT_EQ(seite.maske->edRechnungsnummer->text(), QStringLiteral("R-1"));
+    EXPECT_TRUE(zelle(seite, Spalte::Betrag)->hasFocus());
+    tippen(seite, Spalte::Betrag, QStringLiteral("120,00"));
+    QTest::keyClick(zelle(seite, Spalte::Betrag), Qt::Key_F9);
+    ASSERT_TRUE(seite.maske->BuchungFehlerLabel->text().isEmpty()) << seite.maske->BuchungFehlerLabel->text().toStdString();
+    ASSERT_EQ(seite.liste->zeilenAnzahl(), 1);
+    EXPECT_EQ(seite.liste->twErfassungen->topLevelItem(0)->text(TfrmErfassungsliste::Einnahme), QStringLiteral("120,00"));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE BuchungsID=?"), {id}), 1);
+
+    TformErfassungsVerlauf verlauf(*dm, dialoge);
+    ASSERT_TRUE(verlauf.laden(id));
+    ASSERT_EQ(verlauf.twVerlauf->topLevelItemCount(), 2);
+    EXPECT_TRUE(verlauf.twVerlauf->topLevelItem(0)->text(0).contains(QStringLiteral("Ursprungserfassung")));
+    EXPECT_EQ(verlauf.twVerlauf->topLevelItem(1)->child(0)->text(3), QStringLiteral("120,00"));
+
+    // A customer invoice goes only with a justification, which is archived.
+    seite.liste->buchungAuswaehlen(id);
+    bool formGesehen = false;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TformErfassungLoeschen*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        formGesehen = true;
+        EXPECT_FALSE(form->btnJa->isEnabled());
+        EXPECT_EQ(form->laBetrag->text(), QStringLiteral("120,00"));
+        form->memBegruendung->setPlainText(QStringLiteral("Doppelt erfasst"));
+        EXPECT_TRUE(form->btnJa->isEnabled());
+        form->btnJa->click();
+    });
+    seite.loeschen();
+    EXPECT_TRUE(formGesehen);
+    EXPECT_EQ(seite.liste->zeilenAnzahl(), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM OffenePosten WHERE BuchungsID=?"), {id}), 0);
+    EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT Bemerkung FROM Erfassungen_geloescht WHERE BuchungsID=?"), {id}).toString(),
+              QStringLiteral("Doppelt erfasst"));
+}
+
+} // namespace
+} // namespace kivo::test
