@@ -50,6 +50,17 @@ bool PersonenkontoLesen(storage::Datenbank& archiv, const QString& mnr, int kont
     return true;
 }
 
+QString KontoBezeichnungLesen(storage::Datenbank& archiv, const QString& mnr, int konto)
+{
+    tSachkonto s;
+    if (SachkontoLesen(archiv, QString::number(konto), s) && !s.Bezeichnung.isEmpty())
+        return s.Bezeichnung;
+    tPersonenkonto p;
+    if (PersonenkontoLesen(archiv, mnr, konto, p))
+        return p.Bezeichnung;
+    return QString();
+}
+
 bool KontoVorhanden(storage::Datenbank& archiv, const QString& mnr, int konto)
 {
     tSachkonto s;

@@ -26,7 +26,8 @@ TfrmGeldkonten::TfrmGeldkonten(ProgrammStatus& status, storage::TDataModule1& dm
     btnBearbeiten = new QPushButton(QStringLiteral("Bearbeiten"), this);
     btnLoeschen = new QPushButton(QStringLiteral("löschen"), this);
     btnStandardzahlbank = new QPushButton(QStringLiteral("Standardzahlbank setzen"), this);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnNeueKasse, btnNeueBank, btnBearbeiten, btnLoeschen, btnStandardzahlbank})
+    btnAufteilungskonten = new QPushButton(QStringLiteral("Aufteilungskonten"), this);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnNeueKasse, btnNeueBank, btnBearbeiten, btnLoeschen, btnStandardzahlbank, btnAufteilungskonten})
         leiste->addWidget(w);
     leiste->addStretch();
     l->addLayout(leiste);
@@ -48,6 +49,10 @@ TfrmGeldkonten::TfrmGeldkonten(ProgrammStatus& status, storage::TDataModule1& dm
         }
     };
     connect(btnNeueKasse, &QPushButton::clicked, this, [neu] { neu(1); });
+    connect(btnAufteilungskonten, &QPushButton::clicked, this, [this] {
+        if (const GeldkontoZeile* z = gewaehlt())
+            emit aufteilungskontenAngefordert(z->BereichID);
+    });
     connect(btnNeueBank, &QPushButton::clicked, this, [neu] { neu(2); });
     auto bearbeiten = [this] {
         const GeldkontoZeile* z = gewaehlt();

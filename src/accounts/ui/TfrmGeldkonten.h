@@ -24,10 +24,13 @@ public:
     QPushButton* btnBearbeiten = nullptr;
     QPushButton* btnLoeschen = nullptr;
     QPushButton* btnStandardzahlbank = nullptr;
+    QPushButton* btnAufteilungskonten = nullptr;
 
 signals:
     // Areas changed: the navigation reloads.
     void bereicheGeaendert();
+    // The split accounts of the selected area are to be chosen.
+    void aufteilungskontenAngefordert(int bereichID);
 
 private:
     const GeldkontoZeile* gewaehlt() const;

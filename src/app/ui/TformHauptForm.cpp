@@ -1,5 +1,7 @@
 #include "app/ui/TformHauptForm.h"
 #include "booking/ui/TfrmErfassungen.h"
+#include "booking/ui/TformAufteilungskontenAuswahl.h"
+#include "booking/ui/TfrmTextschluessel.h"
 #include "booking/ui/TframeErfassungsmaske.h"
 #include "accounts/Firmendaten.h"
 #include "app/Benutzerverwaltung.h"
@@ -143,7 +145,8 @@ const QStringList kVerfuegbar = {
     QStringLiteral("acMailBerater"), QStringLiteral("acMailSachbearbeiter"), QStringLiteral("acMailLohnSachbearbeiter"),
     QStringLiteral("acMailHotline"), QStringLiteral("acFernwartung"), QStringLiteral("acDatenverzeichnisOeffnen"),
     QStringLiteral("acErfassungVerwerfen"), QStringLiteral("acErfassungKlaeren"), QStringLiteral("acErfassungBemerkungen"),
-    QStringLiteral("acErfassungAufteilen"), QStringLiteral("acErfassungSpeichern"), QStringLiteral("acKontoBearbeiten")};
+    QStringLiteral("acErfassungAufteilen"), QStringLiteral("acErfassungSpeichern"), QStringLiteral("acKontoBearbeiten"),
+    QStringLiteral("acTextschluesselAnlegen"), QStringLiteral("acTextschluesselBearbeiten"), QStringLiteral("acTextschluessel")};
 
 const char16_t* const kGruppen[] = {u"Erfassen", u"Stammdaten", u"Auswertungen", u"Datensicherung", u"Monatsabschluss",
                                    u"Zahlungsverkehr"};
@@ -244,6 +247,18 @@ void TformHauptForm::stammdatenAnlegen()
     for (QWidget* w : std::initializer_list<QWidget*>{frmFirmendaten, frmZHKDaten, frmGeldkonten, frmKunden, frmLieferanten, frmSachkonten})
         w->hide();
     connect(frmGeldkonten, &TfrmGeldkonten::bereicheGeaendert, this, [this] { BuchungsbereicheLaden(); });
+    connect(frmGeldkonten, &TfrmGeldkonten::aufteilungskontenAngefordert, this, [this](int bereichID) {
+        TformAufteilungskontenAuswahl form(m_status, m_dm, m_dialoge, this);
+        form.execute(bereichID);
+    });
+    frmTextschluessel = new TfrmTextschluessel(m_status, m_dm, m_dialoge, this);
+    frmTextschluessel->hide();
+    connect(frmTextschluessel, &TfrmTextschluessel::anzahlGeaendert, this, [this](const QString& text) { statusBar()->showMessage(text); });
+    connect(frmTextschluessel, &TfrmTextschluessel::geaendert, this, [this] { frmErfassungen->maske->TextschluesselLaden(); });
+    connect(aktion(QStringLiteral("acTextschluessel")), &QAction::triggered, this, [this] {
+        panelZeigen(frmTextschluessel, QStringLiteral("Textschlüssel"));
+        frmTextschluessel->TextschluesselEintragen();
+    });
     connect(frmZHKDaten, &TfrmZHKDaten::gespeichert, this, [this] { startseiteFuellen(); });
     connect(frmSachkonten, &TfrmSachkonten::anzahlGeaendert, this, [this](const QString& text) { statusBar()->showMessage(text); });
     connect(aktion(QStringLiteral("acFirmendaten")), &QAction::triggered, this, [this] {
@@ -644,7 +659,9 @@ void TformHauptForm::erfassungsbefehleAnlegen()
         {"acErfassungKlaeren", Qt::Key_F3, [this] { frmErfassungen->maske->klaerenUmschalten(); }},
         {"acErfassungBemerkungen", Qt::Key_F4, [this] { frmErfassungen->maske->bemerkungen(); }},
         {"acErfassungAufteilen", Qt::Key_F5, [this] { frmErfassungen->maske->aufteilen(); }},
+        {"acTextschluesselAnlegen", Qt::Key_F6, [this] { frmErfassungen->maske->textschluesselAnlegen(); }},
         {"acErfassungSpeichern", Qt::Key_F9, [this] { frmErfassungen->maske->speichern(); }},
+        {"acTextschluesselBearbeiten", Qt::Key_F11, [this] { frmErfassungen->maske->textschluesselBearbeiten(); }},
         {"acKontoBearbeiten", Qt::Key_F10, [this] { frmErfassungen->maske->kontoBearbeiten(); }},
     };
     for (const auto& [name, taste, funktion] : befehle) {

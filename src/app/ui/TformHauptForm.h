@@ -20,6 +20,7 @@ struct ProgrammStatus;
 class Dialoge;
 class TfrmBenutzer;
 class TfrmErfassungen;
+class TfrmTextschluessel;
 class TfrmFirmendaten;
 class TfrmZHKDaten;
 class TfrmGeldkonten;
@@ -72,6 +73,7 @@ public:
     QTimer* timerUhrzeit = nullptr;
     TfrmBenutzer* frmBenutzer = nullptr;
     TfrmErfassungen* frmErfassungen = nullptr;
+    TfrmTextschluessel* frmTextschluessel = nullptr;
     TfrmFirmendaten* frmFirmendaten = nullptr;
     TfrmZHKDaten* frmZHKDaten = nullptr;
     TfrmGeldkonten* frmGeldkonten = nullptr;

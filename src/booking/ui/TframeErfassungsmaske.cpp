@@ -17,6 +17,8 @@
 #include "booking/Zahlungsreiter.h"
 #include "booking/ui/TBuchungsZeile.h"
 #include "booking/ui/TformBemerkung.h"
+#include "booking/ui/TformEingabefensterForm.h"
+#include "booking/ui/TformTextschluessel.h"
 #include "common/Dialoge.h"
 #include "common/Kontenarten.h"
 #include "common/Kontenbereichsgrenzen.h"
@@ -31,7 +33,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,19 +77,6 @@ private:
     Dialoge& m_dialoge;
     QWidget* m_eltern;
 };
-
-// The name of an account for the booking text: general-ledger first, then
-// the personal account the company may use.
-QString kontoName(storage::TDataModule1& dm, const QString& mnr, int konto)
-{
-    tSachkonto s;
-    if (SachkontoLesen(dm.Archiv(), QString::number(konto), s) && !s.Bezeichnung.isEmpty())
-        return s.Bezeichnung;
-    tPersonenkonto p;
-    if (PersonenkontoLesen(dm.Archiv(), mnr, konto, p))
-        return p.Bezeichnung;
-    return QString();
-}
 
 } // namespace
 
@@ -200,18 +188,7 @@ QWidget* TframeErfassungsmaske::knoepfeAnlegen()
     connect(btnAufteilen, &QPushButton::clicked, this, &TframeErfassungsmaske::aufteilen);
     connect(btnKlaeren, &QPushButton::clicked, this, [this](bool an) { m_klaeren = an; });
     connect(btnTSListe, &QPushButton::clicked, this, &TframeErfassungsmaske::textschluesselListeUmschalten);
-    connect(btnTSAnlegen, &QPushButton::clicked, this, [this] {
-        // In invoice areas the partner is created instead of a text key.
-        const int art = m_hatBereich ? m_bereich.Bereichsart : -1;
-        const int kontoArt = art == 3 ? KontoArt::Lieferant : art == 4 ? KontoArt::Kunde : art == 5 ? KontoArt::LieferantKosten : KontoArt::Keine;
-        if (kontoArt == KontoArt::Keine)
-            return;
-        TformKonto form(m_status, m_dm, m_dialoge, this);
-        if (form.NeuesKonto(0, kontoArt, QString()) && BuchungsZeile->spalteAktiv(Spalte::GKonto)) {
-            BuchungsZeile->setText(Spalte::GKonto, QString::number(form.gespeichertesKonto()));
-            BuchungsZeile->spalteFokussieren(Spalte::GKonto);
-        }
-    });
+    connect(btnTSAnlegen, &QPushButton::clicked, this, &TframeErfassungsmaske::textschluesselAnlegen);
     return pnKnoepfe;
 }
 
@@ -390,9 +367,6 @@ void TframeErfassungsmaske::bereichSetzen(const tBuchungsbereich* bereich, Ansic
                           : art == 4 ? QStringLiteral("Kunde anlegen")
                           : art == 5 ? QStringLiteral("Lieferant (Kosten) anlegen")
                                      : QStringLiteral("Textschlüssel anlegen"));
-    // The text-key form itself belongs to the key maintenance; until then
-    // the button serves the invoice areas only.
-    btnTSAnlegen->setVisible(IstRechnungsbereich(art));
     BuchungsmaskeLeeren(true, true, true);
     SaldenAnzeige();
     monatssperreAnwenden();
@@ -531,7 +505,8 @@ bool TframeErfassungsmaske::BuchungLaden(Ansicht ansicht, int buchungsID)
     GeladeneBuchung g;
     try {
         g = BuchungLadenDaten(m_status, m_dm, ansicht, art, buchungsID, [this](const QString& bisher) {
-            return QInputDialog::getText(this, QStringLiteral("Manuelle Eingabe"), bisher);
+            TformEingabefensterForm form(this);
+            return form.eingabe(bisher);
         });
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());
@@ -659,8 +634,10 @@ bool TframeErfassungsmaske::zelleTaste(int spalte, QKeyEvent* taste)
     case Qt::Key_F3: klaerenUmschalten(); return true;
     case Qt::Key_F4: bemerkungen(); return true;
     case Qt::Key_F5: aufteilen(); return true;
+    case Qt::Key_F6: textschluesselAnlegen(); return true;
     case Qt::Key_F9: speichern(); return true;
     case Qt::Key_F10: kontoBearbeiten(); return true;
+    case Qt::Key_F11: textschluesselBearbeiten(); return true;
     default: break;
     }
     if ((k == Qt::Key_Plus || k == Qt::Key_Minus) && spalte != Spalte::Nr && spalte != Spalte::Text) {
@@ -842,7 +819,7 @@ bool TframeErfassungsmaske::gegenkontoVerlassen()
         return false;
     const int gkonto = BuchungsZeile->text(Spalte::GKonto).toInt();
     if (gkonto != 0)
-        textAnbieten(kontoName(m_dm, m_status.MNr, gkonto));
+        textAnbieten(KontoBezeichnungLesen(m_dm.Archiv(), m_status.MNr, gkonto));
     return true;
 }
 
@@ -873,9 +850,8 @@ bool TframeErfassungsmaske::textschluesselVerlassen()
     m.Buchungstext = alterText;
     const bool neu = m_buchungsID == -1;
     TextschluesselAnwenden(ts, art, neu, belegdatum(), m, [this](const QString& bisher) {
-        bool ok = false;
-        const QString t = QInputDialog::getText(this, QStringLiteral("Manuelle Eingabe"), bisher, QLineEdit::Normal, QString(), &ok);
-        return ok ? t : QString();
+        TformEingabefensterForm form(this);
+        return form.eingabe(bisher);
     });
     BuchungsZeile->setText(Spalte::TS, ts.TSName);
     BuchungsZeile->setText(Spalte::Konto, m.Konto);
@@ -899,6 +875,44 @@ bool TframeErfassungsmaske::textschluesselVerlassen()
 }
 
 // ---------------------------------------------------------------- text-key list
+
+void TframeErfassungsmaske::textschluesselAnlegen()
+{
+    const int art = m_hatBereich ? m_bereich.Bereichsart : -1;
+    // In invoice areas the partner is created instead of a text key.
+    const int kontoArt = art == 3 ? KontoArt::Lieferant : art == 4 ? KontoArt::Kunde : art == 5 ? KontoArt::LieferantKosten : KontoArt::Keine;
+    if (kontoArt != KontoArt::Keine) {
+        TformKonto form(m_status, m_dm, m_dialoge, this);
+        if (form.NeuesKonto(0, kontoArt, QString()) && BuchungsZeile->spalteAktiv(Spalte::GKonto)) {
+            BuchungsZeile->setText(Spalte::GKonto, QString::number(form.gespeichertesKonto()));
+            m_spalte = Spalte::GKonto;
+            BuchungsZeile->spalteFokussieren(Spalte::GKonto);
+        }
+        return;
+    }
+    TformTextschluessel form(m_status, m_dm, m_dialoge, this);
+    if (!form.NeuerTexschluessel(QString(), BuchungsZeile->text(Spalte::Text), BuchungsZeile->text(Spalte::GKonto).toInt()))
+        return;
+    textschluesselListeLaden();
+    if (BuchungsZeile->spalteAktiv(Spalte::TS) && BuchungsZeile->text(Spalte::TS).isEmpty()) {
+        BuchungsZeile->setText(Spalte::TS, form.gespeicherterName());
+        TSAuswaehlen(form.gespeicherterName());
+        m_spalte = Spalte::TS;
+        BuchungsZeile->spalteFokussieren(Spalte::TS);
+    }
+}
+
+void TframeErfassungsmaske::textschluesselBearbeiten()
+{
+    QString name = BuchungsZeile->text(Spalte::TS).trimmed();
+    if (name.isEmpty() && TextschluesselListe->currentItem() && TextschluesselListe->currentItem()->parent())
+        name = TextschluesselListe->currentItem()->text(0);
+    if (name.isEmpty())
+        return;
+    TformTextschluessel form(m_status, m_dm, m_dialoge, this);
+    if (form.TexschluesselBearbeiten(name, false))
+        textschluesselListeLaden();
+}
 
 void TframeErfassungsmaske::textschluesselListeLaden()
 {
@@ -930,7 +944,7 @@ void TframeErfassungsmaske::textschluesselListeLaden()
                 gruppe->setFlags(Qt::ItemIsEnabled);
                 gruppe->setExpanded(true);
             }
-            const QString text = ts.Buchungstext.isEmpty() ? kontoName(m_dm, m_status.MNr, k) : ts.Buchungstext;
+            const QString text = ts.Buchungstext.isEmpty() ? KontoBezeichnungLesen(m_dm.Archiv(), m_status.MNr, k) : ts.Buchungstext;
             auto* item = new QTreeWidgetItem(gruppe, {ts.TSName, text, QString::number(k)});
             const QColor farbe = IstKundenkonto(k) ? QColor(0, 128, 0)
                                  : IstLieferantenkonto(k) ? QColor(192, 0, 0)

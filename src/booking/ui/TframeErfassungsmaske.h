@@ -58,6 +58,10 @@ public:
     void aufteilen();
     void kontoBearbeiten();
     void textschluesselListeUmschalten();
+    // F6: a new text key from the line (in invoice areas a new partner account); F11: edit the line's key.
+    void textschluesselAnlegen();
+    void textschluesselBearbeiten();
+    void TextschluesselLaden() { textschluesselListeLaden(); }
 
     // Parts the tests and the main window reach.
     TBuchungsZeile* BuchungsZeile = nullptr;

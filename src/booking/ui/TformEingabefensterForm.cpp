@@ -1,0 +1,37 @@
+#include "booking/ui/TformEingabefensterForm.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kivo {
+
+TformEingabefensterForm::TformEingabefensterForm(QWidget* eltern) : QDialog(eltern)
+{
+    setWindowTitle(QStringLiteral("Eingabe"));
+    auto* l = new QVBoxLayout(this);
+    laText = new QLabel(this);
+    laText->setWordWrap(true);
+    l->addWidget(laText);
+    l->addWidget(new QLabel(QStringLiteral("Eingabe:"), this));
+    edEingabe = new QLineEdit(this);
+    l->addWidget(edEingabe);
+    auto* knoepfe = new QDialogButtonBox(this);
+    knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    l->addWidget(knoepfe);
+    resize(380, 140);
+}
+
+QString TformEingabefensterForm::eingabe(const QString& bisherigerText)
+{
+    laText->setText(QStringLiteral("Erfassungstext: ") + bisherigerText);
+    edEingabe->clear();
+    return exec() == QDialog::Accepted ? edEingabe->text() : QString();
+}
+
+} // namespace kivo
