@@ -98,4 +98,9 @@ QString KlaerenBeschriftung(int anzahl)
     return anzahl > 0 ? QStringLiteral("%1 (%2)").arg(text).arg(anzahl) : text;
 }
 
+QString WiederkehrendBeschriftung(int anzahl, int monat, int jahr)
+{
+    return QStringLiteral("%1 (%2 fällige für %3/%4)").arg(BereichsartText(kBereichWiederkehrend)).arg(anzahl).arg(monat).arg(jahr);
+}
+
 } // namespace kivo

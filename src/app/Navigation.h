@@ -21,5 +21,7 @@ QList<tBuchungsbereich> BuchungsbereicheLaden(ProgrammStatus& status, storage::T
 // the caption of the navigation entry from it.
 int AnzahlKlaerungen(ProgrammStatus& status, storage::TDataModule1& dm);
 QString KlaerenBeschriftung(int anzahl);
+// "Wiederk. Erfassungen (3 fällige für 3/2026)"
+QString WiederkehrendBeschriftung(int anzahl, int monat, int jahr);
 
 } // namespace kivo

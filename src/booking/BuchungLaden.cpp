@@ -2,6 +2,7 @@
 
 #include "booking/Belegnummern.h"
 #include "booking/Eingabe.h"
+#include "booking/Pruefungen.h"
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
@@ -50,6 +51,9 @@ GeladeneBuchung BuchungLadenDaten(const ProgrammStatus& status, storage::TDataMo
     }
     g.BuchungsID = buchungsID;
     g.bereichID = int(a.ganzzahl(QStringLiteral("BuchungsBereich")));
+    // Cross-area views know the kind only from the booking's own area.
+    if (bereichsart < 0)
+        bereichsart = BereichsartLesen(dm, g.bereichID);
     const QDate datum = a.datum(QStringLiteral("Belegdatum"));
     const QString ts = a.text(QStringLiteral("TSName"));
     const QString konto = QString::number(a.ganzzahl(QStringLiteral("Konto")));

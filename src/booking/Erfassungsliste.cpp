@@ -125,6 +125,22 @@ QList<ErfassungsZeile> ErfassungenZumKlaeren(storage::TDataModule1& dm, const QD
     return laden(dm.Daten(), sql, werte);
 }
 
+QList<ErfassungsZeile> ErfassungenEintragenWiederkehrend(storage::TDataModule1& dm, Ansicht ansicht, int jahr, int monat, const ListenSicht& sicht)
+{
+    QVariantList werte;
+    QString sql = QStringLiteral("SELECT %1 FROM %2 e LEFT JOIN Buchungsbereiche b ON b.BereichID = e.BuchungsBereich WHERE 1=1")
+                      .arg(kSpalten, Datenbank::Bezeichner(AnsichtTabelle(ansicht)));
+    if (ansicht == Ansicht::DauerPool) {
+        const QDate erster(jahr, monat, 1);
+        sql += QStringLiteral(" AND e.Belegdatum BETWEEN ? AND ?");
+        werte << erster << QDate(jahr, monat, erster.daysInMonth());
+    }
+    if (!sicht.aufteilungenZeigen)
+        sql += QStringLiteral(" AND e.Hauptbuchung <> 0");
+    sql += sichtBedingung(sicht, werte) + sortierungText(2);
+    return laden(dm.Daten(), sql, werte);
+}
+
 QList<ErfassungsZeile> ErfassungenEintragenSuche(storage::TDataModule1& dm, const ErfassungsSuche& s)
 {
     QVariantList werte{s.von, s.bis};

@@ -117,7 +117,8 @@ int ErfassungenLoeschen(const PruefKontext& k, const QList<int>& loeschListe, co
 {
     Datenbank& daten = k.dm.Daten();
     const QString tabelle = AnsichtTabelle(k.ansicht);
-    const bool archivieren = k.ansicht != Ansicht::DauerVorlagen;
+    // Templates and their due occurrences are no bookings yet: nothing to archive.
+    const bool archivieren = k.ansicht != Ansicht::DauerVorlagen && k.ansicht != Ansicht::DauerPool;
     // Only booked rows own open items; the pools and templates number their
     // bookings separately, so their numbers may match a booked one.
     const bool offenePosten = tabelle == QStringLiteral("Erfassungen");

@@ -61,7 +61,8 @@ MaskenStart BuchungsmaskeLeerenWerte(const ProgrammStatus& status, storage::TDat
 
     m.editierbar[Spalte::Konto] = status.Optionen.KontoAnzeige && m.zellen[Spalte::Konto].isEmpty();
     m.editierbar[Spalte::GKonto] = status.Optionen.KontoAnzeige;
-    m.zeileAktiv = bereichsart != -1;
+    // The pseudo-areas have no account of their own: typing starts with an opened booking.
+    m.zeileAktiv = bereichsart >= 0;
     m.zvReiter = !IstGeldbereich(bereichsart);
     m.wiederholungsReiter = ansicht == Ansicht::DauerVorlagen;
     m.rechnungsnummerEditierbar = !(bereich && bereich->BNrAlsRNr);

@@ -1,4 +1,5 @@
 #include "booking/Speichern.h"
+#include "booking/Wiederkehrend.h"
 #include "booking/Aenderungsprotokoll.h"
 #include "booking/Eingabe.h"
 #include "booking/Zeilenkopie.h"
@@ -16,19 +17,6 @@ namespace kivo {
 
 using storage::Abfrage;
 using storage::Datenbank;
-
-namespace {
-
-QDate naechstesDatum(const QDate& datum, int option, int intervall)
-{
-    switch (option) {
-    case 2: return datum.addDays(7 * intervall);
-    case 3: return datum.addMonths(intervall);
-    default: return datum.addDays(intervall);
-    }
-}
-
-} // namespace
 
 QString ErfassungBeschreiben(storage::TDataModule1& dm, int id)
 {
@@ -280,7 +268,7 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
 
     if (auftrag.wiederholung && zielTabelle == QStringLiteral("Erfassungen"))
         ZeilenKopieren(daten, QStringLiteral("Erfassungen"), QStringLiteral("Erfassungen_Dauer"), b.BuchungsID,
-                       {{QStringLiteral("Belegdatum"), naechstesDatum(haupt.BelegDatum, auftrag.intervallOption, auftrag.intervallWert)},
+                       {{QStringLiteral("Belegdatum"), NaechstesDatum(auftrag.intervallOption, auftrag.intervallWert, haupt.BelegDatum)},
                         {QStringLiteral("IntervallOption"), auftrag.intervallOption},
                         {QStringLiteral("IntervallWert"), auftrag.intervallWert},
                         {QStringLiteral("Bankeinzug"), b.ZVDaten.Bankeinzug},

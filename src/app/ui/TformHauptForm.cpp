@@ -1,4 +1,5 @@
 #include "app/ui/TformHauptForm.h"
+#include "booking/Wiederkehrend.h"
 #include "booking/ui/TfrmErfassungen.h"
 #include "booking/ui/TformAufteilungskontenAuswahl.h"
 #include "booking/ui/TfrmTextschluessel.h"
@@ -493,6 +494,13 @@ void TformHauptForm::seitenAnlegen()
     connect(frmErfassungen, &TfrmErfassungen::monatGewechselt, this, [this] { BuchungsbereicheLaden(false); });
     connect(frmErfassungen, &TfrmErfassungen::erfassungenGeaendert, this, [this] { BuchungsbereicheLaden(false); });
     erfassungsbefehleAnlegen();
+    connect(aktion(QStringLiteral("acWiederkErfassungen")), &QAction::triggered, this, [this] {
+        for (int i = 0; i < m_status.Buchungsbereiche.size(); ++i)
+            if (m_status.Buchungsbereiche[i].BereichID == kBereichWiederkehrend) {
+                lbErfassen->setCurrentRow(i);
+                bereichOeffnen(i);
+            }
+    });
     seiten->addWidget(erfassungen);
     // Panel für alles
     auto* panel = new QWidget(seiten);
@@ -577,6 +585,13 @@ void TformHauptForm::FormShow()
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());
     }
+    // Occurrences that fell due since the last start; a failure must not stop the start.
+    if (m_status.Optionen.WiederkErfassungenAktiv) {
+        try {
+            DauerPoolAktualisieren(m_dm);
+        } catch (const storage::DbFehler&) {
+        }
+    }
     BuchungsbereicheLaden();
     navGruppen->setCurrentIndex(GErfassen);
 }
@@ -607,8 +622,8 @@ void TformHauptForm::startseiteFuellen()
 
 void TformHauptForm::OptionenUebernehmen(bool bereicheLaden)
 {
-    aktion(QStringLiteral("acWiederkErfassungen"))->setVisible(false);   // its screen comes with the recurring entries
-    aktion(QStringLiteral("acErfassungWiederholen"))->setVisible(false);
+    aktion(QStringLiteral("acWiederkErfassungen"))->setVisible(m_status.Optionen.WiederkErfassungenAktiv);
+    aktion(QStringLiteral("acErfassungWiederholen"))->setVisible(m_status.Optionen.WiederkErfassungenAktiv);
     if (bereicheLaden)
         BuchungsbereicheLaden();
 }
@@ -660,6 +675,7 @@ void TformHauptForm::erfassungsbefehleAnlegen()
         {"acErfassungBemerkungen", Qt::Key_F4, [this] { frmErfassungen->maske->bemerkungen(); }},
         {"acErfassungAufteilen", Qt::Key_F5, [this] { frmErfassungen->maske->aufteilen(); }},
         {"acTextschluesselAnlegen", Qt::Key_F6, [this] { frmErfassungen->maske->textschluesselAnlegen(); }},
+        {"acErfassungWiederholen", Qt::Key_F8, [this] { frmErfassungen->maske->wiederholungUmschalten(); }},
         {"acErfassungSpeichern", Qt::Key_F9, [this] { frmErfassungen->maske->speichern(); }},
         {"acTextschluesselBearbeiten", Qt::Key_F11, [this] { frmErfassungen->maske->textschluesselBearbeiten(); }},
         {"acKontoBearbeiten", Qt::Key_F10, [this] { frmErfassungen->maske->kontoBearbeiten(); }},
@@ -686,8 +702,15 @@ void TformHauptForm::BuchungsbereicheLaden(bool bereichNeuOeffnen)
         const auto bereiche = kivo::BuchungsbereicheLaden(m_status, m_dm);
         const int klaeren = AnzahlKlaerungen(m_status, m_dm);
         for (const auto& b : bereiche) {
-            const QString text = b.BereichID == kBereichKlaeren ? KlaerenBeschriftung(klaeren) : b.Bezeichnung;
-            new QListWidgetItem(QIcon(bereichsIcon(b)), text, lbErfassen);
+            QString text = b.BereichID == kBereichKlaeren ? KlaerenBeschriftung(klaeren) : b.Bezeichnung;
+            if (b.BereichID == kBereichWiederkehrend) {
+                text = WiederkehrendBeschriftung(DauerPoolAnzahl(m_dm, m_status.ArbeitsMonat, m_status.ArbeitsJahr), m_status.ArbeitsMonat,
+                                                 m_status.ArbeitsJahr);
+                aktion(QStringLiteral("acWiederkErfassungen"))->setText(text);
+            }
+            auto* eintrag = new QListWidgetItem(QIcon(bereichsIcon(b)), text, lbErfassen);
+            if (b.BereichID == kBereichWiederkehrend)
+                eintrag->setToolTip(QStringLiteral("Öffnet die fälligen wiederkehrenden Erfassungen"));
         }
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());

@@ -14,6 +14,8 @@
 #include "booking/Saldenanzeige.h"
 #include "booking/Steuerschluessel.h"
 #include "booking/Textschluessel.h"
+#include "booking/Wiederkehrend.h"
+#include "booking/Belegnummern.h"
 #include "booking/Zahlungsreiter.h"
 #include "booking/ui/TBuchungsZeile.h"
 #include "booking/ui/TformBemerkung.h"
@@ -561,6 +563,15 @@ bool TframeErfassungsmaske::BuchungLaden(Ansicht ansicht, int buchungsID)
         aufteilungNeuRechnen();
         Reiter->setCurrentWidget(tsAufteilung);
     }
+    // A due occurrence becomes a booking of the working month with its own receipt number.
+    if (ansicht == Ansicht::DauerPool || ansicht == Ansicht::ImportPool) {
+        if (const tBuchungsbereich* b = arbeitsbereich()) {
+            BuchungsZeile->setText(Spalte::Bel, BelegMaskeAufloesen(m_status.ArbeitsJahr, m_status.ArbeitsMonat, 0, b->BelegMaske, 0,
+                                                                    m_status.Firma.Wirtschaftsbeginn));
+            if (b->BelegNrVergabe != 0 && b->BelegNrVergabe != 3)
+                BuchungsZeile->setText(Spalte::Nr, NaechsteBelegnummerBereich(m_status, m_dm, *b));
+        }
+    }
     m_faelligkeiten = g.faelligkeiten;
     if (m_faelligkeiten.size() > 1)
         Reiter->setCurrentWidget(tsZVDaten);
@@ -635,6 +646,7 @@ bool TframeErfassungsmaske::zelleTaste(int spalte, QKeyEvent* taste)
     case Qt::Key_F4: bemerkungen(); return true;
     case Qt::Key_F5: aufteilen(); return true;
     case Qt::Key_F6: textschluesselAnlegen(); return true;
+    case Qt::Key_F8: wiederholungUmschalten(); return true;
     case Qt::Key_F9: speichern(); return true;
     case Qt::Key_F10: kontoBearbeiten(); return true;
     case Qt::Key_F11: textschluesselBearbeiten(); return true;
@@ -1310,6 +1322,27 @@ void TframeErfassungsmaske::aufteilen()
 
 // ---------------------------------------------------------------- commands
 
+void TframeErfassungsmaske::wiederholungUmschalten()
+{
+    if (m_ansicht != Ansicht::Erfassungen || !m_status.Optionen.WiederkErfassungenAktiv)
+        return;
+    const int index = Reiter->indexOf(tsWiederholungen);
+    const bool an = !Reiter->isTabVisible(index);
+    Reiter->setTabVisible(index, an);
+    if (an) {
+        rbMonatlich->setChecked(true);
+        spIntervall->setValue(0);
+        Reiter->setCurrentWidget(tsWiederholungen);
+    }
+}
+
+void TframeErfassungsmaske::ansichtSetzen(Ansicht ansicht)
+{
+    m_ansicht = ansicht;
+    BuchungsZeile->setKopf(Spalte::Datum, ansicht == Ansicht::DauerVorlagen ? QStringLiteral("Startdatum") : QStringLiteral("Bel.Datum"));
+    BuchungsmaskeLeeren(true, true, true);
+}
+
 void TframeErfassungsmaske::klaerenUmschalten()
 {
     m_klaeren = !m_klaeren;
@@ -1417,6 +1450,13 @@ bool TframeErfassungsmaske::speichern()
         return false;
     }
     const int id = b.BuchungsID;
+    if (m.wiederholung) {
+        try {
+            DauerPoolAktualisieren(m_dm);
+        } catch (const storage::DbFehler& f) {
+            m_dialoge.fehler(f.meldung());
+        }
+    }
     BuchungsmaskeLeeren(false, true, true);
     SaldenAnzeige();
     emit gespeichert(id);

@@ -37,6 +37,8 @@ public:
 
     // The area the mask works on (null: none) and the view.
     void bereichSetzen(const tBuchungsbereich* bereich, Ansicht ansicht = Ansicht::Erfassungen);
+    // Another view of the same area (the recurring entries' two tabs).
+    void ansichtSetzen(Ansicht ansicht);
     const tBuchungsbereich* bereich() const { return m_hatBereich ? &m_bereich : nullptr; }
     Ansicht ansicht() const { return m_ansicht; }
     int bearbeiteteBuchung() const { return m_buchungsID; }
@@ -54,6 +56,8 @@ public:
     bool speichern();
     void verwerfen() { BuchungsmaskeLeeren(true, true, true); }
     void klaerenUmschalten();
+    // F8: the repetition tab on or off (entry view only).
+    void wiederholungUmschalten();
     void bemerkungen();
     void aufteilen();
     void kontoBearbeiten();

@@ -40,6 +40,17 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
     ansichten->addTab(QStringLiteral("Erfassungen"));
     ansichten->setVisible(false);
     l->addWidget(ansichten);
+    ansichtenWiederkehrend = new QTabBar(this);
+    ansichtenWiederkehrend->addTab(QStringLiteral("Fällige Erfassungen"));
+    ansichtenWiederkehrend->addTab(QStringLiteral("Vorlagen"));
+    ansichtenWiederkehrend->setVisible(false);
+    l->addWidget(ansichtenWiederkehrend);
+    connect(ansichtenWiederkehrend, &QTabBar::currentChanged, this, [this](int tab) {
+        if (!wiederkehrend())
+            return;
+        maske->ansichtSetzen(tab == 0 ? Ansicht::DauerPool : Ansicht::DauerVorlagen);
+        ErfassungenEintragenBereich();
+    });
     auto* teiler = new QSplitter(Qt::Vertical, this);
     maske = new TframeErfassungsmaske(status, dm, dialoge, teiler);
     liste = new TfrmErfassungsliste(teiler);
@@ -92,12 +103,19 @@ PruefKontext TfrmErfassungen::kontext() const
 
 int TfrmErfassungen::bereichsart() const { return m_hatBereich ? m_bereich.Bereichsart : -1; }
 
+bool TfrmErfassungen::wiederkehrend() const { return m_hatBereich && m_bereich.BereichID == kBereichWiederkehrend; }
+
 void TfrmErfassungen::bereichOeffnen(const tBuchungsbereich& bereich)
 {
     m_bereich = bereich;
     m_hatBereich = true;
-    ansichten->setVisible(m_status.Optionen.DatenImportAktiv);
-    maske->bereichSetzen(&m_bereich, Ansicht::Erfassungen);
+    ansichten->setVisible(m_status.Optionen.DatenImportAktiv && !wiederkehrend());
+    ansichtenWiederkehrend->setVisible(wiederkehrend());
+    if (wiederkehrend()) {
+        const QSignalBlocker sperre(ansichtenWiederkehrend);
+        ansichtenWiederkehrend->setCurrentIndex(0);
+    }
+    maske->bereichSetzen(&m_bereich, wiederkehrend() ? Ansicht::DauerPool : Ansicht::Erfassungen);
     ErfassungenEintragenBereich();
 }
 
@@ -110,10 +128,14 @@ void TfrmErfassungen::ErfassungenEintragenBereich()
     try {
         const QDate erster(m_status.ArbeitsJahr, m_status.ArbeitsMonat, 1);
         // The pseudo-area "Erfassungen klären" lists what is to be clarified in every area.
-        const auto zeilen = m_bereich.BereichID == kBereichKlaeren
-            ? ErfassungenZumKlaeren(m_dm, erster, QDate(erster.year(), erster.month(), erster.daysInMonth()), sicht)
-            : kivo::ErfassungenEintragenBereich(m_dm, maske->ansicht(), m_bereich.BereichID, 1, m_status.ArbeitsJahr,
-                                                m_status.ArbeitsMonat, sicht);
+        QList<ErfassungsZeile> zeilen;
+        if (m_bereich.BereichID == kBereichKlaeren)
+            zeilen = ErfassungenZumKlaeren(m_dm, erster, QDate(erster.year(), erster.month(), erster.daysInMonth()), sicht);
+        else if (wiederkehrend())
+            zeilen = ErfassungenEintragenWiederkehrend(m_dm, maske->ansicht(), m_status.ArbeitsJahr, m_status.ArbeitsMonat, sicht);
+        else
+            zeilen = kivo::ErfassungenEintragenBereich(m_dm, maske->ansicht(), m_bereich.BereichID, 1, m_status.ArbeitsJahr,
+                                                       m_status.ArbeitsMonat, sicht);
         liste->zeilenSetzen(zeilen, m_bereich.Bereichsart, sicht.aufteilungenZeigen);
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());

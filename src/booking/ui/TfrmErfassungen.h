@@ -39,6 +39,7 @@ public:
     TframeErfassungsmaske* maske = nullptr;
     TfrmErfassungsliste* liste = nullptr;
     QTabBar* ansichten = nullptr;
+    QTabBar* ansichtenWiederkehrend = nullptr;   // due occurrences, templates
 
 signals:
     // Bookings were added, deleted or moved: area counters may change.
@@ -48,6 +49,7 @@ signals:
 private:
     PruefKontext kontext() const;
     int bereichsart() const;
+    bool wiederkehrend() const;
 
     ProgrammStatus& m_status;
     storage::TDataModule1& m_dm;

@@ -1,0 +1,21 @@
+#pragma once
+#include <QDate>
+
+namespace kivo {
+
+namespace storage { class TDataModule1; }
+
+// The next occurrence: weekly steps of 7 days, monthly steps of one month
+// each keeping the day it starts from (the month's last day where that day
+// does not exist), otherwise days.
+QDate NaechstesDatum(int intervallOption, int intervallWert, const QDate& datum);
+
+// Copies every occurrence of the templates that is due up to heute into the
+// pool (missed ones too) and moves each template to its first occurrence
+// after heute. One transaction per template. Returns the entries made.
+int DauerPoolAktualisieren(storage::TDataModule1& dm, const QDate& heute = QDate::currentDate());
+
+// Due entries (main rows) of the pool in a month.
+int DauerPoolAnzahl(storage::TDataModule1& dm, int monat, int jahr);
+
+} // namespace kivo
