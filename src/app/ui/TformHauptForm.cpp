@@ -3,6 +3,7 @@
 #include "booking/ui/TfrmErfassungen.h"
 #include "booking/ui/TformAufteilungskontenAuswahl.h"
 #include "booking/ui/TfrmTextschluessel.h"
+#include "booking/ui/TfrmErfassungssuche.h"
 #include "booking/ui/TframeErfassungsmaske.h"
 #include "accounts/Firmendaten.h"
 #include "app/Benutzerverwaltung.h"
@@ -147,7 +148,8 @@ const QStringList kVerfuegbar = {
     QStringLiteral("acMailHotline"), QStringLiteral("acFernwartung"), QStringLiteral("acDatenverzeichnisOeffnen"),
     QStringLiteral("acErfassungVerwerfen"), QStringLiteral("acErfassungKlaeren"), QStringLiteral("acErfassungBemerkungen"),
     QStringLiteral("acErfassungAufteilen"), QStringLiteral("acErfassungSpeichern"), QStringLiteral("acKontoBearbeiten"),
-    QStringLiteral("acTextschluesselAnlegen"), QStringLiteral("acTextschluesselBearbeiten"), QStringLiteral("acTextschluessel")};
+    QStringLiteral("acTextschluesselAnlegen"), QStringLiteral("acTextschluesselBearbeiten"), QStringLiteral("acTextschluessel"),
+    QStringLiteral("acAuswSuche")};
 
 const char16_t* const kGruppen[] = {u"Erfassen", u"Stammdaten", u"Auswertungen", u"Datensicherung", u"Monatsabschluss",
                                    u"Zahlungsverkehr"};
@@ -256,6 +258,12 @@ void TformHauptForm::stammdatenAnlegen()
     frmTextschluessel->hide();
     connect(frmTextschluessel, &TfrmTextschluessel::anzahlGeaendert, this, [this](const QString& text) { statusBar()->showMessage(text); });
     connect(frmTextschluessel, &TfrmTextschluessel::geaendert, this, [this] { frmErfassungen->maske->TextschluesselLaden(); });
+    frmErfassungssuche = new TfrmErfassungssuche(m_status, m_dm, m_dialoge, this);
+    frmErfassungssuche->hide();
+    connect(frmErfassungssuche, &TfrmErfassungssuche::anzahlGeaendert, this, [this](const QString& text) { statusBar()->showMessage(text); });
+    connect(aktion(QStringLiteral("acAuswSuche")), &QAction::triggered, this, [this] {
+        panelZeigen(frmErfassungssuche, QStringLiteral("Suche"));
+    });
     connect(aktion(QStringLiteral("acTextschluessel")), &QAction::triggered, this, [this] {
         panelZeigen(frmTextschluessel, QStringLiteral("Textschlüssel"));
         frmTextschluessel->TextschluesselEintragen();
@@ -493,6 +501,10 @@ void TformHauptForm::seitenAnlegen()
     le->addWidget(frmErfassungen, 1);
     connect(frmErfassungen, &TfrmErfassungen::monatGewechselt, this, [this] { BuchungsbereicheLaden(false); });
     connect(frmErfassungen, &TfrmErfassungen::erfassungenGeaendert, this, [this] { BuchungsbereicheLaden(false); });
+    connect(frmErfassungen, &TfrmErfassungen::belegnummerSuchen, this, [this](const QString& nr) {
+        panelZeigen(frmErfassungssuche, QStringLiteral("Suche"));
+        frmErfassungssuche->belegnummerSuchen(nr);
+    });
     erfassungsbefehleAnlegen();
     connect(aktion(QStringLiteral("acWiederkErfassungen")), &QAction::triggered, this, [this] {
         for (int i = 0; i < m_status.Buchungsbereiche.size(); ++i)

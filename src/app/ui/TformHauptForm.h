@@ -21,6 +21,7 @@ class Dialoge;
 class TfrmBenutzer;
 class TfrmErfassungen;
 class TfrmTextschluessel;
+class TfrmErfassungssuche;
 class TfrmFirmendaten;
 class TfrmZHKDaten;
 class TfrmGeldkonten;
@@ -74,6 +75,7 @@ public:
     TfrmBenutzer* frmBenutzer = nullptr;
     TfrmErfassungen* frmErfassungen = nullptr;
     TfrmTextschluessel* frmTextschluessel = nullptr;
+    TfrmErfassungssuche* frmErfassungssuche = nullptr;
     TfrmFirmendaten* frmFirmendaten = nullptr;
     TfrmZHKDaten* frmZHKDaten = nullptr;
     TfrmGeldkonten* frmGeldkonten = nullptr;

@@ -285,6 +285,9 @@ void TfrmErfassungen::menueAufbauen(QMenu& menue)
     eintrag(QStringLiteral("Erfassungsverlauf"), &TfrmErfassungen::erfassungsverlauf, haupt);
     eintrag(QStringLiteral("Aufteilungen anzeigen"), [this] { liste->aufteilungenUmschalten(); }, true);
     if (z) {
+        QMenu* suche = menue.addMenu(QStringLiteral("Suche"));
+        QAction* a = suche->addAction(QStringLiteral("Suche nach Belegnummer"));
+        connect(a, &QAction::triggered, this, [this, nr = z->Belegnummer] { emit belegnummerSuchen(nr); });
         QMenu* stamm = menue.addMenu(QStringLiteral("Stammdaten"));
         for (const auto& [text, konto] : {std::pair{QStringLiteral("Konto bearbeiten (Konto)"), z->Konto},
                                           std::pair{QStringLiteral("Konto bearbeiten (Gegenkonto)"), z->GKonto}}) {

@@ -45,6 +45,8 @@ signals:
     // Bookings were added, deleted or moved: area counters may change.
     void erfassungenGeaendert();
     void monatGewechselt();
+    // "Suche nach Belegnummer" for the selected booking.
+    void belegnummerSuchen(const QString& belegnummer);
 
 private:
     PruefKontext kontext() const;

@@ -6,12 +6,15 @@
 #include "booking/ui/TformErfassungsVerlauf.h"
 #include "booking/ui/TframeErfassungsmaske.h"
 #include "booking/ui/TfrmErfassungen.h"
+#include "booking/ui/TfrmErfassungssuche.h"
 #include "booking/ui/TfrmErfassungsliste.h"
 #include "BuchungsFixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -105,6 +108,17 @@ TEST_F(ErfassungenTest, RechnungErfassenBearbeitenVerlaufLoeschen)
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM OffenePosten WHERE BuchungsID=?"), {id}), 0);
     EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT Bemerkung FROM Erfassungen_geloescht WHERE BuchungsID=?"), {id}).toString(),
               QStringLiteral("Doppelt erfasst"));
+
+    // The search finds it among the deleted bookings by its receipt number.
+    TfrmErfassungssuche suche(status, *dm, dialoge);
+    suche.deVon->setDate(QDate(2026, 3, 1));
+    suche.deBis->setDate(QDate(2026, 3, 31));
+    suche.edBelegnummer->setText(QStringLiteral("1"));
+    suche.suchen();
+    EXPECT_EQ(suche.liste->zeilenAnzahl(), 0);
+    suche.cbTabelle->setCurrentIndex(1);
+    suche.suchen();
+    EXPECT_EQ(suche.liste->zeilenAnzahl(), 1);
 }
 
 } // namespace
