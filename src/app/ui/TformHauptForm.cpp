@@ -698,7 +698,7 @@ void TformHauptForm::erfassungsbefehleAnlegen()
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
         connect(a, &QAction::triggered, this, [this, f = funktion] {
-            if (seiten->currentIndex() == Erfassungen && frmErfassungen->isVisible())
+            if (seiten->currentIndex() == Erfassungen)
                 f();
         });
     }

@@ -1,10 +1,16 @@
 #include "app/ui/TformHauptForm.h"
 #include "app/Optionen.h"
+#include "booking/Maskenspalten.h"
+#include "booking/ui/TBuchungsZeile.h"
+#include "booking/ui/TframeErfassungsmaske.h"
+#include "booking/ui/TfrmErfassungen.h"
+#include "booking/ui/TfrmErfassungsliste.h"
 #include "AppFixture.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
 #include <QToolBar>
@@ -52,4 +58,34 @@ TEST_F(HauptFormTest, RahmenUndBefehle)
     EXPECT_EQ(dm->Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Kunden WHERE Konto=69999")).toInt(), 1);
     form.UhrzeitAktualisieren();
     EXPECT_TRUE(form.laUhrzeit->text().endsWith(QStringLiteral(" Uhr")));
+}
+
+TEST_F(HauptFormTest, ErfassenImHauptfenster)
+{
+    oeffnen();
+    status.BenutzerName = QStringLiteral("Chefin");
+    status.Kuerzel = QStringLiteral("CH");
+    dm->Daten().ausfuehren(QStringLiteral(
+        "INSERT INTO Buchungsbereiche (BereichID, Konto, Bereichsart, Bezeichnung, Aktiv, Aktiviert) VALUES (1, 1600, 1, 'Kasse', -1, -1)"));
+    TformHauptForm form(status, *dm, dialoge, {});
+    form.FormShow();
+    ASSERT_EQ(form.lbErfassen->count(), 2);
+    emit form.lbErfassen->itemClicked(form.lbErfassen->item(0));
+    ASSERT_NE(form.frmErfassungen->maske->bereich(), nullptr);
+    EXPECT_EQ(form.frmErfassungen->maske->bereich()->BereichID, 1);
+    EXPECT_TRUE(form.ribbon->isTabVisible(form.ribbonErfassen));
+    QAction* speichern = form.aktion(QStringLiteral("acErfassungSpeichern"));
+    EXPECT_TRUE(speichern->isVisible());
+    EXPECT_EQ(speichern->shortcut(), QKeySequence(Qt::Key_F9));
+
+    auto* zeile = form.frmErfassungen->maske->BuchungsZeile;
+    zeile->setText(Spalte::GKonto, QStringLiteral("4400"));
+    zeile->setText(Spalte::Betrag, QStringLiteral("12,50"));
+    zeile->setText(Spalte::Seite, QStringLiteral("E"));
+    zeile->setText(Spalte::Steuer, QStringLiteral("3"));
+    zeile->setText(Spalte::Text, QStringLiteral("Tageskasse"));
+    speichern->trigger();
+    EXPECT_EQ(form.frmErfassungen->maske->BuchungFehlerLabel->text(), QString());
+    EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Betrag=12.5")).toInt(), 1);
+    EXPECT_EQ(form.frmErfassungen->liste->zeilenAnzahl(), 1);
 }
