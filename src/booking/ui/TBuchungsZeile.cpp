@@ -28,7 +28,7 @@ TBuchungsZeile::TBuchungsZeile(QWidget* eltern) : QWidget(eltern)
         const bool letzte = i == spalten.size() - 1;
         if (!letzte) {
             // Widths are for a 96-dpi screen; they grow with the font.
-            const int breite = s.Breite * fontMetrics().averageCharWidth() / 6;
+            const int breite = s.Breite * fontMetrics().averageCharWidth() / 5;
             kopf->setFixedWidth(breite);
             zelle->setFixedWidth(breite);
         }

@@ -468,7 +468,8 @@ void TframeErfassungsmaske::BuchungsmaskeLeeren(bool TSLaden, bool TSFocus, bool
         BuchungsZeile->setText(Spalte::Datum, altesDatum);
     BuchungsZeile->setSpalteSichtbar(Spalte::Konto, m_status.Optionen.KontoAnzeige);
     BuchungsZeile->setSpalteSichtbar(Spalte::GKonto, m_status.Optionen.KontoAnzeige);
-    BuchungsZeile->setEnabled(s.zeileAktiv);
+    // Pool lines are worked on one by one: the line waits for an opened one.
+    BuchungsZeile->setEnabled(s.zeileAktiv && m_ansicht != Ansicht::ImportPool && m_ansicht != Ansicht::DauerPool);
     m_buchungsID = -1;
     m_ersatzBereichID = -1;
     m_zvAusdruckID = -1;
@@ -524,8 +525,8 @@ bool TframeErfassungsmaske::BuchungLaden(Ansicht ansicht, int buchungsID)
     for (const auto& b : m_status.Buchungsbereiche)
         if (b.BereichID == g.bereichID)
             m_ersatzBereich = b;
-    if (m_ersatzBereich.BereichID == g.bereichID)
-        BuchungsZeile->setEnabled(true);
+    const tBuchungsbereich* arbeit = arbeitsbereich();
+    BuchungsZeile->setEnabled(arbeit && arbeit->Bereichsart >= 0);
     m_buchungsID = g.BuchungsID;
     for (int i = 0; i < Spalte::Anzahl; ++i)
         BuchungsZeile->setText(i, g.zellen[i]);

@@ -38,8 +38,28 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
     // The first tab set; the import pool fills its second tab once statements can be imported.
     ansichten = new QTabBar(this);
     ansichten->addTab(QStringLiteral("Erfassungen"));
+    ansichten->addTab(QStringLiteral("Import-Pool (0)"));
     ansichten->setVisible(false);
     l->addWidget(ansichten);
+    connect(ansichten, &QTabBar::currentChanged, this, [this](int tab) {
+        if (!m_hatBereich || wiederkehrend())
+            return;
+        if (tab == 1) {
+            bool gesperrt = false;
+            try {
+                gesperrt = MonatAbgeschlossen(m_dm, m_status.ArbeitsMonat, m_status.ArbeitsJahr);
+            } catch (const storage::DbFehler&) {
+            }
+            if (gesperrt) {
+                m_dialoge.information(QStringLiteral("Der aktuelle Erfassungsmonat ist bereits abgeschlossen!"));
+                const QSignalBlocker sperre(ansichten);
+                ansichten->setCurrentIndex(0);
+                return;
+            }
+        }
+        maske->ansichtSetzen(tab == 1 ? Ansicht::ImportPool : Ansicht::Erfassungen);
+        ErfassungenEintragenBereich();
+    });
     ansichtenWiederkehrend = new QTabBar(this);
     ansichtenWiederkehrend->addTab(QStringLiteral("Fällige Erfassungen"));
     ansichtenWiederkehrend->addTab(QStringLiteral("Vorlagen"));
@@ -110,6 +130,10 @@ void TfrmErfassungen::bereichOeffnen(const tBuchungsbereich& bereich)
     m_bereich = bereich;
     m_hatBereich = true;
     ansichten->setVisible(m_status.Optionen.DatenImportAktiv && !wiederkehrend());
+    {
+        const QSignalBlocker sperre(ansichten);
+        ansichten->setCurrentIndex(0);
+    }
     ansichtenWiederkehrend->setVisible(wiederkehrend());
     if (wiederkehrend()) {
         const QSignalBlocker sperre(ansichtenWiederkehrend);
@@ -134,8 +158,17 @@ void TfrmErfassungen::ErfassungenEintragenBereich()
         else if (wiederkehrend())
             zeilen = ErfassungenEintragenWiederkehrend(m_dm, maske->ansicht(), m_status.ArbeitsJahr, m_status.ArbeitsMonat, sicht);
         else
-            zeilen = kivo::ErfassungenEintragenBereich(m_dm, maske->ansicht(), m_bereich.BereichID, 1, m_status.ArbeitsJahr,
+            // The import pool is worked through in date order, the entries newest first.
+            zeilen = kivo::ErfassungenEintragenBereich(m_dm, maske->ansicht(), m_bereich.BereichID,
+                                                       maske->ansicht() == Ansicht::ImportPool ? 2 : 1, m_status.ArbeitsJahr,
                                                        m_status.ArbeitsMonat, sicht);
+        if (!wiederkehrend() && m_bereich.BereichID >= 0) {
+            const qint64 wartend = m_dm.Daten()
+                                       .einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_Import WHERE BuchungsBereich=? AND Hauptbuchung<>0"),
+                                                   {m_bereich.BereichID})
+                                       .toLongLong();
+            ansichten->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(wartend));
+        }
         liste->zeilenSetzen(zeilen, m_bereich.Bereichsart, sicht.aufteilungenZeigen);
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -99,6 +100,38 @@ TEST_F(ErfassungslisteAnzeigeTest, MonatWechselnUndSperre)
     maske.BuchungsZeile->setText(Spalte::Nr, QString());
     QTest::keyClick(maske.BuchungsZeile->zelle(Spalte::Nr), Qt::Key_Plus);
     EXPECT_EQ(maske.BuchungsZeile->text(Spalte::Nr), QStringLiteral("1"));
+}
+
+TEST_F(ErfassungslisteAnzeigeTest, ImportPoolAnsicht)
+{
+    status.Optionen.DatenImportAktiv = true;
+    dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen_Import (BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, "
+                                          "Betrag, Buchungsseite, Steuer, Buchungstext, Festgeschrieben) VALUES "
+                                          "(1, 1, '2026-03-05 00:00:00', -1, 1600, 4400, 20, 'E', '3', 'Einzahlung', 0)"));
+    tBuchungsbereich kasse;
+    kasse.BereichID = 1;
+    kasse.Bereichsart = 1;
+    kasse.Konto = 1600;
+    TfrmErfassungen seite(status, *dm, dialoge);
+    seite.show();
+    seite.bereichOeffnen(kasse);
+    ASSERT_TRUE(seite.ansichten->isVisible());
+    EXPECT_EQ(seite.ansichten->tabText(1), QStringLiteral("Import-Pool (1)"));
+    seite.ansichten->setCurrentIndex(1);
+    EXPECT_EQ(seite.maske->ansicht(), Ansicht::ImportPool);
+    EXPECT_FALSE(seite.maske->BuchungsZeile->isEnabled());
+    ASSERT_EQ(seite.liste->zeilenAnzahl(), 1);
+    seite.liste->twErfassungen->topLevelItem(0)->setSelected(true);
+    seite.bearbeiten();
+    EXPECT_TRUE(seite.maske->BuchungsZeile->isEnabled());
+    EXPECT_EQ(seite.maske->BuchungsZeile->text(Spalte::Text), QStringLiteral("Einzahlung"));
+
+    // In a closed month the pool stays shut.
+    seite.ansichten->setCurrentIndex(0);
+    dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Abschluss (Monat, Jahr) VALUES (3, 2026)"));
+    seite.ansichten->setCurrentIndex(1);
+    EXPECT_EQ(seite.ansichten->currentIndex(), 0);
+    EXPECT_EQ(dialoge.texte().last(), QStringLiteral("Der aktuelle Erfassungsmonat ist bereits abgeschlossen!"));
 }
 
 } // namespace
