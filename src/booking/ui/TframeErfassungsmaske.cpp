@@ -297,10 +297,9 @@ QWidget* TframeErfassungsmaske::aufteilungsReiterAnlegen()
     AufteilungsListe->verticalHeader()->hide();
     AufteilungsListe->horizontalHeader()->setStretchLastSection(true);
     AufteilungsListe->setEnabled(false);
-    connect(AufteilungsListe, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (item->column() == 1 && item->row() > 0)
-            aufteilungNeuRechnen();
-    });
+    AufteilungsListe->installEventFilter(this);
+    connect(AufteilungsListe, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* item) { aufteilungZelleGeaendert(item->row(), item->column()); });
     l->addWidget(AufteilungsListe);
     return w;
 }
@@ -600,6 +599,8 @@ bool TframeErfassungsmaske::eventFilter(QObject* objekt, QEvent* ereignis)
         }
         return false;
     }
+    if (objekt == AufteilungsListe && ereignis->type() == QEvent::KeyPress)
+        return aufteilungTaste(static_cast<QKeyEvent*>(ereignis));
     if (ereignis->type() == QEvent::KeyPress) {
         auto* taste = static_cast<QKeyEvent*>(ereignis);
         auto* feld = qobject_cast<QLineEdit*>(objekt);
@@ -1244,6 +1245,7 @@ void TframeErfassungsmaske::aufteilungAnzeigen(const QList<AufteilungsZeile>& ze
         const QStringList werte = {z.Konto ? QString::number(z.Konto) : QString(), z.Betrag, z.Steuer, z.Text};
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem(werte[c]);
+            item->setData(Qt::UserRole, werte[c]);
             if (r == 0)
                 item->setFlags(Qt::ItemIsEnabled);   // the remainder row is computed
             AufteilungsListe->setItem(r, c, item);
@@ -1269,10 +1271,136 @@ void TframeErfassungsmaske::aufteilungNeuRechnen()
     if (zeilen.isEmpty())
         return;
     AufteilungDurchRechnen(BuchungsZeile->text(Spalte::Betrag), zeilen);
-    AufteilungsListe->blockSignals(true);
+    const QSignalBlocker sperre(AufteilungsListe);
     if (auto* item = AufteilungsListe->item(0, 1))
         item->setText(zeilen[0].Betrag);
-    AufteilungsListe->blockSignals(false);
+}
+
+void TframeErfassungsmaske::aufteilungZeileAnfuegen()
+{
+    const QSignalBlocker sperre(AufteilungsListe);
+    const int r = AufteilungsListe->rowCount();
+    AufteilungsListe->insertRow(r);
+    for (int c = 0; c < 4; ++c)
+        AufteilungsListe->setItem(r, c, new QTableWidgetItem);
+}
+
+bool TframeErfassungsmaske::aufteilungTaste(QKeyEvent* taste)
+{
+    const int r = AufteilungsListe->currentRow();
+    const int c = AufteilungsListe->currentColumn();
+    switch (taste->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (c == 3) {
+            if (r == AufteilungsListe->rowCount() - 1)
+                aufteilungZeileAnfuegen();
+            AufteilungsListe->setCurrentCell(r + 1, 0);
+        } else {
+            AufteilungsListe->setCurrentCell(qMax(r, 1), c + 1);
+        }
+        return true;
+    case Qt::Key_Down:
+        if (r == AufteilungsListe->rowCount() - 1) {
+            aufteilungZeileAnfuegen();
+            AufteilungsListe->setCurrentCell(r + 1, c);
+            return true;
+        }
+        return false;
+    case Qt::Key_Insert:
+        if (c == 0 && r > 0) {
+            TformKontoauswahl::Reiter reiter;
+            reiter.sachkonten = true;
+            reiter.kostenkonten = true;
+            TformKontoauswahl auswahl(m_status, m_dm, m_dialoge, this);
+            int konto = 0;
+            if (auswahl.KontoAuswahl(konto, reiter) && AufteilungsListe->item(r, 0))
+                AufteilungsListe->item(r, 0)->setText(QString::number(konto));
+        }
+        return true;
+    case Qt::Key_F5:
+        aufteilen();
+        return true;
+    default: return false;
+    }
+}
+
+void TframeErfassungsmaske::aufteilungZelleGeaendert(int zeile, int spalte)
+{
+    if (zeile <= 0 || m_aufteilungsSeite == 0)
+        return;
+    auto zelle = [&](int c) -> QTableWidgetItem* {
+        if (!AufteilungsListe->item(zeile, c))
+            AufteilungsListe->setItem(zeile, c, new QTableWidgetItem);
+        return AufteilungsListe->item(zeile, c);
+    };
+    const QSignalBlocker sperre(AufteilungsListe);
+    QTableWidgetItem* item = zelle(spalte);
+    const QString vorher = item->data(Qt::UserRole).toString();
+    auto ablehnen = [&](const QString& fehler) {
+        fehlerZeigen(fehler);
+        item->setText(vorher);
+    };
+    BuchungFehlerLabel->clear();
+    const int art = arbeitsbereich() ? arbeitsbereich()->Bereichsart : -1;
+    if (spalte == 0) {
+        const QString text = item->text().trimmed();
+        if (!text.isEmpty()) {
+            bool zahl = false;
+            const int konto = text.toInt(&zahl);
+            if (zahl && IstGeldkonto(m_status, konto))
+                return ablehnen(QStringLiteral("Ungültiges Konto!"));
+            tSachkonto sach;
+            if (zahl && SachkontoLesen(m_dm.Archiv(), text, sach)) {
+                zelle(3)->setText(sach.Bezeichnung);
+                if (zelle(2)->text().isEmpty())
+                    zelle(2)->setText(sach.Steuer.isEmpty() ? QStringLiteral("0") : sach.Steuer);
+            } else {
+                // Otherwise the text key the list follows is applied to the row.
+                textschluesselListeFolgen(text);
+                const QTreeWidgetItem* gewaehlt = TextschluesselListe->currentItem();
+                tTextschluessel ts;
+                if (!gewaehlt || !gewaehlt->parent() || !TextschluesselLesen(m_dm, gewaehlt->text(0), ts))
+                    return ablehnen(QStringLiteral("Ungültiger Textschlüssel!"));
+                item->setText(QString::number(ts.Konto));
+                zelle(1)->setText(BetragText(ts.Betrag));
+                zelle(2)->setText(ts.Steuer);
+                zelle(3)->setText(BuchungstextMitPlatzhaltern(ts.Buchungstext, belegdatum(), QDateTime::currentDateTime(),
+                                                             [this](const QString& bisher) {
+                                                                 TformEingabefensterForm form(this);
+                                                                 return form.eingabe(bisher);
+                                                             }));
+            }
+        }
+    } else if (spalte == 1) {
+        QString text = item->text().trimmed();
+        if (text.endsWith(QLatin1Char('B'), Qt::CaseInsensitive)) {
+            // "B" turns the net amount typed into the gross amount of the row's key.
+            text.chop(1);
+            double netto = 0.0, brutto = 0.0;
+            if (BetragAusText(text, netto)
+                && BruttoAusNetto(netto, zelle(2)->text().trimmed(), belegdatum(), m_status.Optionen.SteuerErmaessigungVon,
+                                  m_status.Optionen.SteuerErmaessigungBis, brutto))
+                item->setText(BetragText(brutto));
+            else
+                return ablehnen(QStringLiteral("Ungültiger Betrag!"));
+        }
+    } else if (spalte == 2) {
+        const QString steuer = item->text().trimmed();
+        const QString konto = zelle(0)->text().trimmed();
+        if (!konto.isEmpty() && !steuer.isEmpty() && steuer != QStringLiteral("0")) {
+            const SteuerKontext sk{m_dm.Archiv(), m_dm.Stamm(), m_status.Kontenplan, m_status.ArbeitsMonat, m_status.ArbeitsJahr};
+            // The split line books the clearing account against the row's account (mirrored in invoice areas).
+            const QString verrechnung = IstRechnungsbereich(art) ? BuchungsZeile->text(Spalte::GKonto) : BuchungsZeile->text(Spalte::Konto);
+            const bool ok = IstRechnungsbereich(art) ? SteuerschluesselPruefen(sk, konto, verrechnung, steuer)
+                                                     : SteuerschluesselPruefen(sk, verrechnung, konto, steuer);
+            if (!ok)
+                return ablehnen(QStringLiteral("Ungültige Steuer!"));
+        }
+    }
+    for (int c = 0; c < 4; ++c)
+        zelle(c)->setData(Qt::UserRole, zelle(c)->text());
+    aufteilungNeuRechnen();
 }
 
 void TframeErfassungsmaske::aufteilen()

@@ -173,6 +173,10 @@ private:
     void aufteilungAnzeigen(const QList<AufteilungsZeile>& zeilen);
     QList<AufteilungsZeile> aufteilungsZeilen() const;
     void aufteilungNeuRechnen();
+    // A cell of the split list was changed: its checks and lookups.
+    void aufteilungZelleGeaendert(int zeile, int spalte);
+    bool aufteilungTaste(QKeyEvent* taste);
+    void aufteilungZeileAnfuegen();
 
     ProgrammStatus& m_status;
     storage::TDataModule1& m_dm;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -187,6 +188,52 @@ TEST_F(ErfassungsmaskeTest, FestgeschriebeneBuchungWirdNichtGeladen)
     EXPECT_EQ(dialoge.texte(), QStringList{QStringLiteral("Diese Buchung kann nicht bearbeitet, sondern nur gelöscht werden!")});
     EXPECT_EQ(maske->bearbeiteteBuchung(), -1);
     EXPECT_EQ(zelle(Spalte::GKonto)->text(), QString());
+}
+
+TEST_F(ErfassungsmaskeTest, AufteilungRechnenUndSpeichern)
+{
+    status.ArbeitsJahr = 2026;
+    oeffnen(1, 1, 1600);
+    tippen(Spalte::Datum, QStringLiteral("10"));
+    tippen(Spalte::GKonto, QStringLiteral("4400"));
+    tippen(Spalte::Betrag, QStringLiteral("100,00"));
+    tippen(Spalte::Seite, QStringLiteral("E"));
+    maske->aufteilen();
+    ASSERT_TRUE(maske->AufteilungsListe->isEnabled());
+    auto* liste = maske->AufteilungsListe;
+    EXPECT_EQ(liste->item(0, 0)->text(), QStringLiteral("4400"));
+    EXPECT_EQ(liste->item(0, 1)->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(zelle(Spalte::GKonto)->text(), QStringLiteral("1380"));   // the clearing account
+    EXPECT_EQ(zelle(Spalte::Steuer)->text(), QStringLiteral("0"));
+
+    // Row 1: a general-ledger account names itself; its amount leaves the rest in row 0.
+    liste->item(1, 0)->setText(QStringLiteral("4300"));
+    EXPECT_EQ(liste->item(1, 3)->text(), QStringLiteral("Erlöse 7 % USt"));
+    EXPECT_EQ(liste->item(1, 2)->text(), QStringLiteral("2"));
+    liste->item(1, 1)->setText(QStringLiteral("30,00"));
+    EXPECT_EQ(liste->item(0, 1)->text(), QStringLiteral("70,00"));
+    // Without a comma the amount counts in cents; a money account is refused.
+    liste->item(1, 1)->setText(QStringLiteral("70"));
+    EXPECT_EQ(liste->item(0, 1)->text(), QStringLiteral("99,30"));
+    liste->item(1, 0)->setText(QStringLiteral("1600"));
+    EXPECT_EQ(maske->BuchungFehlerLabel->text(), QStringLiteral("Ungültiges Konto!"));
+    EXPECT_EQ(liste->item(1, 0)->text(), QStringLiteral("4300"));
+    // "B" grosses the net amount up by the row's key (7 %).
+    liste->item(1, 1)->setText(QStringLiteral("100,00B"));
+    EXPECT_EQ(liste->item(1, 1)->text(), QStringLiteral("107,00"));
+    EXPECT_EQ(liste->item(0, 1)->text(), QStringLiteral("-7,00"));
+    liste->item(1, 1)->setText(QStringLiteral("30,00"));
+
+    ASSERT_TRUE(maske->speichern()) << maske->BuchungFehlerLabel->text().toStdString();
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")), 3);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Hauptbuchung<>0 AND GKonto=1380 AND Betrag=100")), 1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Hauptbuchung=0 AND GKonto=4300 AND Betrag=30")), 1);
+    const int id = int(zahl(QStringLiteral("SELECT BuchungsID FROM Erfassungen WHERE Hauptbuchung<>0")));
+
+    // Loaded again, the split comes back with its rest.
+    ASSERT_TRUE(maske->BuchungLaden(Ansicht::Erfassungen, id));
+    EXPECT_EQ(liste->item(1, 0)->text(), QStringLiteral("4300"));
+    EXPECT_EQ(liste->item(0, 1)->text(), QStringLiteral("70,00"));
 }
 
 } // namespace
