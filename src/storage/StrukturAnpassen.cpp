@@ -131,8 +131,17 @@ void weitereIndizesAnlegen(Datenbank& db, const QString& name, const tMDBTable& 
                            StrukturBericht* bericht)
 {
     for (const auto& index : tabelle.Indizes) {
-        if (hatIndex(indizes, index.Name))
-            continue;
+        if (hatIndex(indizes, index.Name)) {
+            // An index whose definition changed is built anew with its new columns.
+            bool gleich = false;
+            for (const auto& i : indizes)
+                if (i.name.compare(index.Name, Qt::CaseInsensitive) == 0)
+                    gleich = GrossSchreiben(i.spalten.join(QLatin1Char(','))) == GrossSchreiben(index.Spalten.join(QLatin1Char(',')));
+            if (gleich)
+                continue;
+            db.ausfuehren(QStringLiteral("DROP INDEX %1").arg(Datenbank::Bezeichner(index.Name)));
+            notieren(bericht, QStringLiteral("Index %1 geändert").arg(index.Name));
+        }
         QStringList liste;
         for (const auto& s : index.Spalten)
             liste << Datenbank::Bezeichner(s);
