@@ -7,7 +7,10 @@
 #include "storage/Datenbank.h"
 #include "storage/DataModule.h"
 
+#include "common/ui/Knopfleiste.h"
+
 #include <QDialogButtonBox>
+
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,15 +22,8 @@ TformAufteilungskontenAuswahl::TformAufteilungskontenAuswahl(ProgrammStatus& sta
     auto* l = new QVBoxLayout(this);
     frmAuswahl = new TfrmAufteilungskontenAuswahl(status, dm, dialoge, false, this);
     l->addWidget(frmAuswahl);
-    auto* knoepfe = new QDialogButtonBox(this);
-    knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    connect(knoepfe, &QDialogButtonBox::accepted, this, [this] {
-        if (okClick())
-            accept();
-    });
-    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    l->addWidget(knoepfe);
+    l->addWidget(OkAbbrechenKnoepfe(this, QStringLiteral("OK"),
+                                    [](QDialog* d) { return static_cast<TformAufteilungskontenAuswahl*>(d)->okClick(); }));
     resize(480, 360);
 }
 

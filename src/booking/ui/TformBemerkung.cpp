@@ -1,6 +1,9 @@
 #include "booking/ui/TformBemerkung.h"
 
+#include "common/ui/Knopfleiste.h"
+
 #include <QDialogButtonBox>
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,12 +16,7 @@ TformBemerkung::TformBemerkung(QWidget* eltern) : QDialog(eltern)
     auto* l = new QVBoxLayout(this);
     memBemerkung = new QPlainTextEdit(this);
     l->addWidget(memBemerkung);
-    auto* knoepfe = new QDialogButtonBox(this);
-    knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    l->addWidget(knoepfe);
+    l->addWidget(OkAbbrechenKnoepfe(this));
     resize(420, 220);
 }
 

@@ -1,6 +1,9 @@
 #include "booking/ui/TformEingabefensterForm.h"
 
+#include "common/ui/Knopfleiste.h"
+
 #include <QDialogButtonBox>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,12 +21,7 @@ TformEingabefensterForm::TformEingabefensterForm(QWidget* eltern) : QDialog(elte
     l->addWidget(new QLabel(QStringLiteral("Eingabe:"), this));
     edEingabe = new QLineEdit(this);
     l->addWidget(edEingabe);
-    auto* knoepfe = new QDialogButtonBox(this);
-    knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    l->addWidget(knoepfe);
+    l->addWidget(OkAbbrechenKnoepfe(this));
     resize(380, 140);
 }
 

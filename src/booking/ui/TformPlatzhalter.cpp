@@ -2,7 +2,10 @@
 
 #include "booking/Platzhalter.h"
 
+#include "common/ui/Knopfleiste.h"
+
 #include <QDialogButtonBox>
+
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -23,12 +26,7 @@ TformPlatzhalter::TformPlatzhalter(QWidget* eltern) : QDialog(eltern)
     twPlatzhalter->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(twPlatzhalter, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     l->addWidget(twPlatzhalter);
-    auto* knoepfe = new QDialogButtonBox(this);
-    knoepfe->addButton(QStringLiteral("Einfügen"), QDialogButtonBox::AcceptRole);
-    knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    l->addWidget(knoepfe);
+    l->addWidget(OkAbbrechenKnoepfe(this, QStringLiteral("Einfügen")));
     resize(420, 460);
 }
 

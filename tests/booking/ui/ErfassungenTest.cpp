@@ -9,6 +9,7 @@
 #include "booking/ui/TfrmErfassungssuche.h"
 #include "booking/ui/TfrmErfassungsliste.h"
 #include "BuchungsFixture.h"
+#include "ZellenTippen.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,13 +29,7 @@ namespace {
 class ErfassungenTest : public BuchungsFixture {
 protected:
     QLineEdit* zelle(TfrmErfassungen& f, int s) { return f.maske->BuchungsZeile->zelle(s); }
-    void tippen(TfrmErfassungen& f, int s, const QString& text)
-    {
-        zelle(f, s)->setFocus();
-        zelle(f, s)->selectAll();
-        QTest::keyClick(zelle(f, s), Qt::Key_Backspace);
-        QTest::keyClicks(zelle(f, s), text);
-    }
+    void tippen(TfrmErfassungen& f, int s, const QString& text) { zelleTippen(zelle(f, s), text, Qt::Key_unknown); }
 };
 
 TEST_F(ErfassungenTest, RechnungErfassenBearbeitenVerlaufLoeschen)

@@ -3,6 +3,7 @@
 #include "booking/ui/TBuchungsZeile.h"
 #include "booking/ui/TframeErfassungsmaske.h"
 #include "BuchungsFixture.h"
+#include "ZellenTippen.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -42,15 +43,7 @@ protected:
     }
     QLineEdit* zelle(int s) { return maske->BuchungsZeile->zelle(s); }
     // Replaces a cell's text by typing and leaves it with Enter.
-    void tippen(int s, const QString& text, Qt::Key abschluss = Qt::Key_Return)
-    {
-        zelle(s)->setFocus();
-        zelle(s)->selectAll();
-        QTest::keyClick(zelle(s), Qt::Key_Backspace);
-        QTest::keyClicks(zelle(s), text);
-        if (abschluss != Qt::Key_unknown)
-            QTest::keyClick(zelle(s), abschluss);
-    }
+    void tippen(int s, const QString& text, Qt::Key abschluss = Qt::Key_Return) { zelleTippen(zelle(s), text, abschluss); }
     void feldTippen(QLineEdit* feld, const QString& text)
     {
         feld->clear();

@@ -8,6 +8,7 @@
 #include "booking/ui/TfrmErfassungsliste.h"
 #include "app/Navigation.h"
 #include "BuchungsFixture.h"
+#include "ZellenTippen.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,14 +28,7 @@ namespace {
 class WiederkehrendeErfassungenTest : public BuchungsFixture {
 protected:
     QLineEdit* zelle(TfrmErfassungen& f, int s) { return f.maske->BuchungsZeile->zelle(s); }
-    void tippen(TfrmErfassungen& f, int s, const QString& text)
-    {
-        zelle(f, s)->setFocus();
-        zelle(f, s)->selectAll();
-        QTest::keyClick(zelle(f, s), Qt::Key_Backspace);
-        QTest::keyClicks(zelle(f, s), text);
-        QTest::keyClick(zelle(f, s), Qt::Key_Return);
-    }
+    void tippen(TfrmErfassungen& f, int s, const QString& text) { zelleTippen(zelle(f, s), text); }
 };
 
 TEST_F(WiederkehrendeErfassungenTest, VorlagePoolUndBuchen)
