@@ -27,6 +27,7 @@
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
 #include "payments/Bankdaten.h"
+#include "payments/ui/TformZVVerbuchung.h"
 #include "storage/Datenbank.h"
 #include "storage/DataModule.h"
 
@@ -734,6 +735,8 @@ bool TframeErfassungsmaske::zelleVerlassen(int spalte, int nach)
     switch (spalte) {
     case Spalte::Betrag:
         p = BetragZellePruefen(BuchungsZeile->text(spalte));
+        if (p.ok && nach >= 0)
+            sammlerVerbuchen();
         if (p.ok) {
             skontoBetragNeu();
             zahlbetragNeu();
@@ -791,6 +794,25 @@ bool TframeErfassungsmaske::zelleVerlassen(int spalte, int nach)
         return false;
     }
     return true;
+}
+
+void TframeErfassungsmaske::sammlerVerbuchen()
+{
+    // A bank booking of 0,00 against the clearing account books a payment run's total.
+    const tBuchungsbereich* b = arbeitsbereich();
+    const int verrechnung = KontenbereichGrenzen(m_status, Bereich::Verrechnungskonto).first;
+    if (!b || b->Bereichsart != 2 || verrechnung == 0 || maskenBetrag() != 0.0
+        || BuchungsZeile->text(Spalte::GKonto).trimmed().toInt() != verrechnung)
+        return;
+    TformZVVerbuchung form(m_dm, m_dialoge, this);
+    double summe = 0.0;
+    int id = -1;
+    if (!form.Execute(false, summe, id))
+        return;
+    BuchungsZeile->setText(Spalte::Betrag, BetragText(std::abs(summe)));
+    BuchungsZeile->setText(Spalte::Seite, summe >= 0.0 ? QStringLiteral("A") : QStringLiteral("E"));
+    BuchungsZeile->setText(Spalte::Text, BuchungsZeile->text(Spalte::Text) + QStringLiteral(" #") + QString::number(id));
+    m_zvAusdruckID = id;
 }
 
 bool TframeErfassungsmaske::steuerlisteNeu(bool maskeLeerenBeiFehler)

@@ -144,6 +144,7 @@ private:
     bool spalteWechseln(int von, int nach);
     bool zelleVerlassen(int spalte, int nach);
     bool gegenkontoVerlassen();
+    void sammlerVerbuchen();
     bool textschluesselVerlassen();
     void textAnbieten(const QString& neuerText);
     bool steuerlisteNeu(bool maskeLeerenBeiFehler);

@@ -1,6 +1,9 @@
 #include "booking/ui/TfrmErfassungen.h"
 
 #include "accounts/ui/TformKonto.h"
+#include "accounts/ui/TformSachkonto.h"
+#include "booking/ui/TformTextschluessel.h"
+#include "common/Kontenbereichsgrenzen.h"
 #include "app/Benutzereinstellungen.h"
 #include "app/Listensicht.h"
 #include "app/Navigation.h"
@@ -317,11 +320,30 @@ void TfrmErfassungen::menueAufbauen(QMenu& menue)
     eintrag(QStringLiteral("Erfassungsinfo"), &TfrmErfassungen::erfassungsinfo, z != nullptr);
     eintrag(QStringLiteral("Erfassungsverlauf"), &TfrmErfassungen::erfassungsverlauf, haupt);
     eintrag(QStringLiteral("Aufteilungen anzeigen"), [this] { liste->aufteilungenUmschalten(); }, true);
+    eintrag(QStringLiteral("Spalten verwalten"), [this] { liste->spaltenVerwalten(); }, true);
     if (z) {
         QMenu* suche = menue.addMenu(QStringLiteral("Suche"));
         QAction* a = suche->addAction(QStringLiteral("Suche nach Belegnummer"));
         connect(a, &QAction::triggered, this, [this, nr = z->Belegnummer] { emit belegnummerSuchen(nr); });
         QMenu* stamm = menue.addMenu(QStringLiteral("Stammdaten"));
+        if (!z->TSName.isEmpty()) {
+            QAction* a = stamm->addAction(QStringLiteral("Textschlüssel bearbeiten"));
+            connect(a, &QAction::triggered, this, [this, name = z->TSName] {
+                TformTextschluessel form(m_status, m_dm, m_dialoge, this);
+                if (form.TexschluesselBearbeiten(name, false))
+                    maske->TextschluesselLaden();
+            });
+        }
+        for (const auto& [text, konto] : {std::pair{QStringLiteral("Eigenschaften (Konto)"), z->Konto},
+                                          std::pair{QStringLiteral("Eigenschaften (Gegenkonto)"), z->GKonto}}) {
+            if (!IstImKontenbereich(m_status, konto, Bereich::Sachkonten))
+                continue;
+            QAction* a = stamm->addAction(text);
+            connect(a, &QAction::triggered, this, [this, k = konto] {
+                TformSachkonto form(m_status, m_dm, m_dialoge, this);
+                form.Execute(k);
+            });
+        }
         for (const auto& [text, konto] : {std::pair{QStringLiteral("Konto bearbeiten (Konto)"), z->Konto},
                                           std::pair{QStringLiteral("Konto bearbeiten (Gegenkonto)"), z->GKonto}}) {
             if (!IstLieferantenkonto(konto) && !IstKostenLieferantenkonto(konto))

@@ -2,6 +2,7 @@
 
 #include "booking/Belegnummern.h"
 #include "booking/Eingabe.h"
+#include "booking/ui/TformErfassungsSpalten.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -110,24 +111,14 @@ TfrmErfassungsliste::TfrmErfassungsliste(QWidget* eltern) : QWidget(eltern)
     twErfassungen->setContextMenuPolicy(Qt::CustomContextMenu);
     twErfassungen->setUniformRowHeights(true);
     twErfassungen->setAllColumnsShowFocus(true);
-    // The default layout leaves the technical columns out.
-    for (int s : {ID, Erfassungsbereich, ErfassungsID, Haupterfassung, Buchungsseite, Erfassungskennzeichen})
-        twErfassungen->setColumnHidden(s, true);
+    for (int s = 0; s < Anzahl; ++s)
+        twErfassungen->setColumnHidden(s, !standardSpalten().contains(s));
     twErfassungen->setColumnWidth(LfdNr, 50);
     twErfassungen->setColumnWidth(Erfassungstext, 220);
     twErfassungen->header()->setSectionsMovable(true);
-    // Columns are shown and hidden from the header's menu.
+    // The header's menu opens the column form as well.
     twErfassungen->header()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(twErfassungen->header(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& p) {
-        QMenu spalten(this);
-        for (int s = 0; s < Anzahl; ++s) {
-            QAction* a = spalten.addAction(twErfassungen->headerItem()->text(s));
-            a->setCheckable(true);
-            a->setChecked(!twErfassungen->isColumnHidden(s));
-            connect(a, &QAction::toggled, this, [this, s](bool an) { twErfassungen->setColumnHidden(s, !an); });
-        }
-        spalten.exec(twErfassungen->header()->mapToGlobal(p));
-    });
+    connect(twErfassungen->header(), &QHeaderView::customContextMenuRequested, this, &TfrmErfassungsliste::spaltenVerwalten);
     connect(twErfassungen, &QTreeWidget::itemDoubleClicked, this, [this] { emit bearbeitenAngefordert(); });
     connect(twErfassungen, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { emit menueAngefordert(twErfassungen->viewport()->mapToGlobal(p)); });
@@ -209,6 +200,22 @@ void TfrmErfassungsliste::aufteilungenUmschalten()
         twErfassungen->expandAll();
     else
         twErfassungen->collapseAll();
+}
+
+QList<int> TfrmErfassungsliste::standardSpalten()
+{
+    // The technical columns stay out of the default layout.
+    QList<int> spalten;
+    for (int s = 0; s < Anzahl; ++s)
+        if (s != ID && s != Erfassungsbereich && s != ErfassungsID && s != Haupterfassung && s != Buchungsseite && s != Erfassungskennzeichen)
+            spalten << s;
+    return spalten;
+}
+
+void TfrmErfassungsliste::spaltenVerwalten()
+{
+    TformErfassungsSpalten form(twErfassungen, standardSpalten(), this);
+    form.exec();
 }
 
 QByteArray TfrmErfassungsliste::layout() const { return twErfassungen->header()->saveState(); }

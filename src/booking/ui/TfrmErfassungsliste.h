@@ -35,6 +35,10 @@ public:
     void aufteilungenUmschalten();
     QByteArray layout() const;
     void layoutSetzen(const QByteArray& layout);
+    // The columns shown by default.
+    static QList<int> standardSpalten();
+    // "Spalten verwalten": the columns shown and hidden in a form.
+    void spaltenVerwalten();
 
     QTreeWidget* twErfassungen = nullptr;
     QMenu* menue = nullptr;

@@ -4,6 +4,7 @@
 #include "app/Benutzereinstellungen.h"
 #include "booking/Maskenspalten.h"
 #include "booking/ui/TBuchungsZeile.h"
+#include "booking/ui/TformErfassungsSpalten.h"
 #include "booking/ui/TframeErfassungsmaske.h"
 #include "booking/ui/TfrmErfassungen.h"
 #include "booking/ui/TfrmErfassungsliste.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -67,6 +69,16 @@ TEST_F(ErfassungslisteAnzeigeTest, AufteilungenSortierungMenueUndLayout)
     for (QAction* a : menue2.actions())
         if (a->text() == QStringLiteral("bearbeiten"))
             EXPECT_TRUE(a->isEnabled());
+
+    // The column form shows and hides columns and restores the default.
+    TformErfassungsSpalten spalten(liste.twErfassungen, TfrmErfassungsliste::standardSpalten());
+    spalten.lwSpalten->item(TfrmErfassungsliste::Rechnung)->setCheckState(Qt::Unchecked);
+    spalten.lwSpalten->item(TfrmErfassungsliste::ID)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(liste.twErfassungen->isColumnHidden(TfrmErfassungsliste::Rechnung));
+    EXPECT_FALSE(liste.twErfassungen->isColumnHidden(TfrmErfassungsliste::ID));
+    spalten.standardWiederherstellen();
+    EXPECT_FALSE(liste.twErfassungen->isColumnHidden(TfrmErfassungsliste::Rechnung));
+    EXPECT_TRUE(liste.twErfassungen->isColumnHidden(TfrmErfassungsliste::ID));
 
     // The user's layout is kept in the area file and restored.
     liste.twErfassungen->setColumnHidden(TfrmErfassungsliste::Steuer, true);

@@ -2,6 +2,7 @@
 #include "booking/Maskenspalten.h"
 #include "booking/ui/TBuchungsZeile.h"
 #include "booking/ui/TframeErfassungsmaske.h"
+#include "payments/ui/TformZVVerbuchung.h"
 #include "BuchungsFixture.h"
 #include "ZellenTippen.h"
 
@@ -11,6 +12,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace kivo::test {
@@ -227,6 +231,37 @@ TEST_F(ErfassungsmaskeTest, AufteilungRechnenUndSpeichern)
     ASSERT_TRUE(maske->BuchungLaden(Ansicht::Erfassungen, id));
     EXPECT_EQ(liste->item(1, 0)->text(), QStringLiteral("4300"));
     EXPECT_EQ(liste->item(0, 1)->text(), QStringLiteral("70,00"));
+}
+
+TEST_F(ErfassungsmaskeTest, SammlerVerbuchenInDerBank)
+{
+    status.ArbeitsJahr = 2026;
+    dm->Daten().skriptAusfuehren(QStringLiteral(
+        "INSERT INTO ZVBegleitschreiben (ID, BereichsBezeichnung, ErstelltAm, BuchungID) VALUES (5, 'Sparkasse', '2026-03-09 10:00:00', 0);"
+        "INSERT INTO ZVBegleitschreiben (ID, BereichsBezeichnung, ErstelltAm, BuchungID) VALUES (6, 'Sparkasse', '2026-03-09 11:00:00', -1);"
+        "INSERT INTO ZVUeberweisungen (ID, Empfaenger, ZahlBetrag) VALUES (5, 'Mühle', 100);"
+        "INSERT INTO ZVUeberweisungen (ID, Empfaenger, ZahlBetrag) VALUES (5, 'Mühle', 50);"));
+    oeffnen(2, 2, 1800);
+    tippen(Spalte::Datum, QStringLiteral("10"));
+    tippen(Spalte::GKonto, QStringLiteral("1390"));
+    int angeboten = -1;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TformZVVerbuchung*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Sammler-Verbuchung"));
+        angeboten = form->twSammler->topLevelItemCount();   // the removed collector is not offered
+        form->twSammler->setCurrentItem(form->twSammler->topLevelItem(0));
+        form->btnVerbuchen->click();
+    });
+    tippen(Spalte::Betrag, QStringLiteral("0,00"));
+    EXPECT_EQ(angeboten, 1);
+    EXPECT_EQ(zelle(Spalte::Betrag)->text(), QStringLiteral("150,00"));
+    EXPECT_EQ(zelle(Spalte::Seite)->text(), QStringLiteral("A"));
+    EXPECT_TRUE(zelle(Spalte::Text)->text().endsWith(QStringLiteral(" #5")));
+    ASSERT_TRUE(maske->speichern()) << maske->BuchungFehlerLabel->text().toStdString();
+    EXPECT_EQ(zahl(QStringLiteral("SELECT BuchungID FROM ZVBegleitschreiben WHERE ID=5")),
+              zahl(QStringLiteral("SELECT BuchungsID FROM Erfassungen WHERE ZVAusdruckID=5")));
+    EXPECT_GT(zahl(QStringLiteral("SELECT BuchungID FROM ZVBegleitschreiben WHERE ID=5")), 0);
 }
 
 } // namespace

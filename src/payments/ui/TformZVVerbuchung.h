@@ -1,0 +1,44 @@
+#pragma once
+#include "payments/Sammler.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTreeWidget;
+
+namespace kivo {
+
+class Dialoge;
+namespace storage { class TDataModule1; }
+
+// Chooses the payment run whose total a bank booking books.
+class TformZVVerbuchung : public QDialog {
+    Q_OBJECT
+public:
+    TformZVVerbuchung(storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern = nullptr);
+
+    // With mitBetrag only a collector of that (negated) total may be chosen.
+    // True with the chosen collector's ID and total in betrag; false sets betrag to 0.
+    bool Execute(bool mitBetrag, double& betrag, int& sammlerID);
+    // Steps without the modal loop, for tests.
+    void vorbereiten(bool mitBetrag, double betrag);
+    bool verbuchenClick();
+    void entfernenClick();
+    const SammlerZeile* gewaehlt() const;
+
+    QTreeWidget* twSammler = nullptr;
+    QPushButton* btnVerbuchen = nullptr;
+    QPushButton* btnEntfernen = nullptr;
+    QPushButton* btnAbbrechen = nullptr;
+
+private:
+    void laden();
+
+    storage::TDataModule1& m_dm;
+    Dialoge& m_dialoge;
+    QList<SammlerZeile> m_sammler;
+    bool m_mitBetrag = false;
+    double m_betrag = 0.0;
+};
+
+} // namespace kivo
