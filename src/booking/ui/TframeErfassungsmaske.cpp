@@ -365,9 +365,9 @@ void TframeErfassungsmaske::bereichSetzen(const tBuchungsbereich* bereich, Ansic
     m_ansicht = ansicht;
     BuchungsZeile->setKopf(Spalte::Datum, ansicht == Ansicht::DauerVorlagen ? QStringLiteral("Startdatum") : QStringLiteral("Bel.Datum"));
     const int art = m_hatBereich ? m_bereich.Bereichsart : -1;
-    btnTSAnlegen->setText(art == 3 ? QStringLiteral("Lieferant anlegen")
-                          : art == 4 ? QStringLiteral("Kunde anlegen")
-                          : art == 5 ? QStringLiteral("Lieferant (Kosten) anlegen")
+    btnTSAnlegen->setText(art == 3 ? QStringLiteral("Lieferanten anlegen")
+                          : art == 4 ? QStringLiteral("Kunden anlegen")
+                          : art == 5 ? QStringLiteral("Lieferanten (Kosten) anlegen")
                                      : QStringLiteral("Textschlüssel anlegen"));
     BuchungsmaskeLeeren(true, true, true);
     SaldenAnzeige();

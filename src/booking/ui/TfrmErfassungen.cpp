@@ -296,7 +296,7 @@ void TfrmErfassungen::menueAufbauen(QMenu& menue)
         return a;
     };
     eintrag(QStringLiteral("bearbeiten"), &TfrmErfassungen::bearbeiten, haupt)->setVisible(!gesperrt);
-    eintrag(QStringLiteral("löschen"), &TfrmErfassungen::loeschen, haupt)->setVisible(!gesperrt);
+    eintrag(QStringLiteral("löschen"), &TfrmErfassungen::loeschen, haupt)->setVisible(!gesperrt && m_bereich.BereichID != kBereichKlaeren);
     QMenu* ziel = menue.addMenu(QStringLiteral("verschieben"));
     ziel->setEnabled(z != nullptr);
     QList<Monat> monate;

@@ -131,6 +131,14 @@ void TfrmErfassungsliste::zeilenSetzen(const QList<ErfassungsZeile>& zeilen, int
     const ErfassungsZeile* alt = ersteAuswahl();
     const int gewaehlt = alt ? alt->BuchungsID : -1;
     m_zeilen = zeilen;
+    // Invoice areas show the signed invoice amount, the others income and expense.
+    if (bereichsart != m_bereichsart) {
+        m_bereichsart = bereichsart;
+        const bool rechnung = bereichsart >= 3 && bereichsart <= 5;
+        twErfassungen->setColumnHidden(Rechnung, !rechnung);
+        twErfassungen->setColumnHidden(Einnahme, rechnung);
+        twErfassungen->setColumnHidden(Ausgabe, rechnung);
+    }
     twErfassungen->setSortingEnabled(false);
     twErfassungen->clear();
     QHash<int, QTreeWidgetItem*> haupt;

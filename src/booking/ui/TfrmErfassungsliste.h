@@ -50,6 +50,7 @@ signals:
 private:
     QList<ErfassungsZeile> m_zeilen;
     bool m_aufgeklappt = false;
+    int m_bereichsart = -99;
 };
 
 } // namespace kivo
