@@ -27,7 +27,7 @@ const QString kPasswort = QStringLiteral("bench-kennwort");
 class KeineRueckfragen : public SpeicherRueckfragen {
 public:
     bool neuesKonto(int, int, const QString&) override { return true; }
-    bool opAusgleich(int, const QDate&, double, QList<tOffenerPosten>&) override { return true; }
+    bool opAusgleich(int, const QDate&, double, tBuchung&) override { return true; }
 };
 
 // A company opened as after the login, with a cash area and a goods-in area.

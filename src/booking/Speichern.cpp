@@ -104,7 +104,7 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
     if (st.Optionen.OPOS && gegenOPOS && geldbereich && gkonto != 0 && IstPersonenkonto(gkonto) && gkonto != kKontoOhneOPOS) {
         const double betrag = haupt.Buchungsseite.toUpper() == QStringLiteral("E") ? -haupt.Betrag : haupt.Betrag;
         b.OPListe.clear();
-        if (!rueckfragen.opAusgleich(gkonto, haupt.BelegDatum, betrag, b.OPListe))
+        if (!rueckfragen.opAusgleich(gkonto, haupt.BelegDatum, betrag, b))
             return false;
         opAnlegen = false;
     }
@@ -252,7 +252,7 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
                             continue;
                         const QString nummer = haupt.Rechungsnummer + QLatin1Char('#') + QStringLiteral("%1").arg(n + 1, 2, 10, QLatin1Char('0'));
                         OffenenPostenAnlegen(k, bearbeitung, b.BuchungsID, gkonto, nummer, zv.Bankeinzug, haupt.BelegDatum,
-                                             ausgabe ? t.betrag : 0.0, ausgabe ? 0.0 : t.betrag, zv.Nettotage,
+                                             ausgabe ? t.betrag : -t.betrag, 0.0, zv.Nettotage,
                                              int(haupt.BelegDatum.daysTo(t.datum)), zv.SkontoTage, zv.SkontoSatz, zv.SkontoBetrag,
                                              QString(), false);
                     }
@@ -260,7 +260,7 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
             }
         } else {
             for (const auto& op : b.OPListe)
-                OffenenPostenAnlegen(k, bearbeitung, b.BuchungsID, op.Konto, op.Rechnungsnummer, b.ZVDaten.Bankeinzug, op.Belegdatum,
+                OffenenPostenAnlegen(k, bearbeitung, b.BuchungsID, op.Konto, op.Rechnungsnummer, op.ZVDaten.Bankeinzug, op.Belegdatum,
                                      op.ZVDaten.RechBetrag, op.ZVDaten.ZahlBetrag, op.ZVDaten.Nettotage, op.ZVDaten.Valutatage,
                                      op.ZVDaten.SkontoTage, op.ZVDaten.SkontoSatz, op.ZVDaten.SkontoBetrag, op.Bemerkung, false);
         }

@@ -31,8 +31,10 @@ public:
     virtual ~SpeicherRueckfragen() = default;
     // New personal account for a number that does not exist yet; true when created.
     virtual bool neuesKonto(int konto, int kontoArt, const QString& bezeichnung) = 0;
-    // Settlement of open items; false on cancel, else the chosen movements.
-    virtual bool opAusgleich(int konto, const QDate& datum, double betrag, QList<tOffenerPosten>& liste) = 0;
+    // Settlement of open items by a cash or bank booking; false on cancel.
+    // Fills the booking's pending movements (OPListe) and may rebuild its
+    // lines as a split over the clearing account.
+    virtual bool opAusgleich(int konto, const QDate& datum, double betrag, tBuchung& buchung) = 0;
     // The one-time hint on importing customer invoices; true when it shall not come again.
     virtual bool hinweisImportKundenrechnungen() { return false; }
 };

@@ -13,10 +13,10 @@ public:
     QList<tOffenerPosten> auswahl;
     int ausgleichAufrufe = 0;
     bool neuesKonto(int, int, const QString&) override { return kontoAnlegen; }
-    bool opAusgleich(int, const QDate&, double, QList<tOffenerPosten>& liste) override
+    bool opAusgleich(int, const QDate&, double, tBuchung& buchung) override
     {
         ++ausgleichAufrufe;
-        liste = auswahl;
+        buchung.OPListe = auswahl;
         return ausgleichen;
     }
 };
@@ -129,6 +129,12 @@ TEST_F(SpeichernTest, AufteilungFaelligkeitenUndSonderfaelle)
     ASSERT_TRUE(op.naechste());
     EXPECT_EQ(op.text(0), QStringLiteral("R1#02"));
     EXPECT_DOUBLE_EQ(op.zahl(1), 200.0);
+    // A customer invoice splits into customer items: negative invoice amounts.
+    tBuchung kunde = rechnung(300.0, QStringLiteral("E"), 4400, 20200, QStringLiteral("K-9"));
+    kunde.BuchungsListe[0].BuchungsbereichID = 4;
+    ASSERT_TRUE(AktuelleBuchungSpeichern(kontext(4), kunde, auftrag, rueck));
+    EXPECT_DOUBLE_EQ(zahl(QStringLiteral("SELECT SUM(RechBetrag) FROM OffenePosten WHERE Konto=20200 AND Rechnungsnummer LIKE 'K-9#%'")), -300.0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT SUM(ZahlBetrag) FROM OffenePosten WHERE Konto=20200")), 0);
 
     // Counter account 20110: no settlement form, no open item.
     tBuchung bar = rechnung(20.0, QStringLiteral("E"), 1600, 20110);

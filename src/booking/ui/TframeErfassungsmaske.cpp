@@ -72,7 +72,7 @@ public:
         TformKonto form(m_status, m_dm, m_dialoge, m_eltern);
         return form.NeuesKonto(konto, kontoArt, bezeichnung);
     }
-    bool opAusgleich(int, const QDate&, double, QList<tOffenerPosten>&) override { return true; }
+    bool opAusgleich(int, const QDate&, double, tBuchung&) override { return true; }
 
 private:
     ProgrammStatus& m_status;
