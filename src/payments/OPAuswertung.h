@@ -1,0 +1,81 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace kivo {
+
+struct ProgrammStatus;
+namespace storage { class TDataModule1; }
+
+// One open item: all movements of an account and invoice number, evaluated.
+struct OPPosten {
+    int BuchungsID = 0;          // the largest of its movements
+    int Konto = 0;
+    QString Bezeichnung;         // the account's name
+    QString Rechnungsnummer;
+    QString Belegnummer;         // the largest receipt number of its bookings
+    double Rechnungsbetrag = 0.0;
+    double Saldo = 0.0;
+    double SkontoSatz = 0.0;
+    double SkontoBetrag = 0.0;
+    double SkontoSatzZiehen = 0.0;     // the discount to apply
+    double SkontoBetragZiehen = 0.0;
+    double Zahlbetrag = 0.0;
+    QDate Belegdatum;
+    int ValutaTage = 0, NettoTage = 0, SkontoTage = 0;
+    QDate Nettofaelligkeit;
+    QDate Skontofaelligkeit;           // invalid when no discount applies
+    bool Bankeinzug = false;           // the first movement's flag
+    bool SkontoSaetzeVerschieden = false;
+    bool alleGeloescht = false;
+};
+
+// Which items a list shows.
+struct OPFilter {
+    enum Bereich { Alle, Lieferanten, Kunden } bereich = Alle;   // 80000-99999 / 10000-69999
+    bool mitEinzug = true;        // items with a direct-debit movement
+    bool ohneEinzug = true;       // items with a movement without it
+    int vorzeichen = 0;           // 1 only positive, -1 only negative balances
+    QDate faelligBis;             // invalid: no due-date filter
+    int konto = 0;                // 0: all; a regulator brings its partners
+    QString rechnungsnummer;      // contained in the invoice number
+    bool ausgeglichene = false;   // "ausgeglichene OPs anzeigen"
+    bool geloeschte = false;      // "gelöschte OPs anzeigen"
+    bool ausgleichsfenster = false;   // settlement: the discount always applies
+};
+
+// Sort orders of ZVSortierung: 0 discount/due date, 1 document date, 2 due date, 3 account, date, invoice.
+QList<OPPosten> OffenePostenVorschlagen(const ProgrammStatus& status, storage::TDataModule1& dm, const OPFilter& filter, int sortierung,
+                                        const QDate& heute = QDate::currentDate());
+
+// One movement of an item, for the list below the items.
+struct OPBewegung {
+    int ID = 0;
+    int BuchungsID = 0;
+    QString Rechnungsnummer;
+    QString Belegnummer;
+    QDate Belegdatum;
+    QDate Faelligkeit;
+    double RechBetrag = 0.0;
+    double ZahlBetrag = 0.0;
+    QDate Skontofaelligkeit;
+    double SkontoSatz = 0.0;
+    double Skonto = 0.0;
+    QString Bemerkung;
+    bool Geloescht = false;
+};
+QList<OPBewegung> OPBewegungenLesen(storage::TDataModule1& dm, int konto, const QString& rechnungsnummer);
+
+// Items due for the payment run: suppliers without direct debit, or
+// customers with it, due by net date within ZVFaelligkeitstage or by
+// discount date within ZVSkontoTage.
+struct OPFaelligkeit {
+    int offen = 0;
+    int faellig = 0;
+    QStringList zeilen;   // "account invoice" per due item
+};
+OPFaelligkeit FaelligeOffenePosten(const ProgrammStatus& status, storage::TDataModule1& dm, bool lieferanten,
+                                   const QDate& heute = QDate::currentDate());
+
+} // namespace kivo
