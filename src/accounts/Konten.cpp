@@ -71,6 +71,9 @@ bool KontoVorhanden(storage::Datenbank& archiv, const QString& mnr, int konto)
 tKontoZVDaten KontoZVDatenLesen(storage::Datenbank& archiv, const QString& mnr, int konto)
 {
     tKontoZVDaten z;
+    // Suppliers collect by default; customers pay by transfer.
+    const bool einzugVorgabe = IstLieferantenkonto(konto) || IstKostenLieferantenkonto(konto);
+    z.Bankeinzug = einzugVorgabe;
     Abfrage a(archiv, QStringLiteral("SELECT * FROM KontoZVDaten WHERE MNr=? AND Konto=?"));
     a.bindenAlle({mnr, konto});
     if (!a.naechste())
@@ -81,7 +84,7 @@ tKontoZVDaten KontoZVDatenLesen(storage::Datenbank& archiv, const QString& mnr, 
     z.NettoTage = int(a.ganzzahl(QStringLiteral("NettoTage"), 0));
     z.SkontoTage = int(a.ganzzahl(QStringLiteral("SkontoTage"), 0));
     z.SkontoSatz = a.zahl(QStringLiteral("SkontoSatz"), 0.0);
-    z.Bankeinzug = a.janein(QStringLiteral("Bankeinzug"), false);
+    z.Bankeinzug = a.janein(QStringLiteral("Bankeinzug"), einzugVorgabe);
     z.Kundennummer = a.text(QStringLiteral("Kundennummer"));
     z.OPOS = a.janein(QStringLiteral("OPOS"), true);
     z.Mandatsreferenz = a.text(QStringLiteral("Mandatsreferenz"));
