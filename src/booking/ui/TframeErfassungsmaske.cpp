@@ -27,7 +27,10 @@
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
 #include "payments/Bankdaten.h"
+#include "payments/Faelligkeiten.h"
 #include "payments/ui/TformZVVerbuchung.h"
+#include "payments/ui/TformFaelligkeitAufteilen.h"
+#include "payments/ui/TformOPAusgleich.h"
 #include "storage/Datenbank.h"
 #include "storage/DataModule.h"
 
@@ -72,7 +75,11 @@ public:
         TformKonto form(m_status, m_dm, m_dialoge, m_eltern);
         return form.NeuesKonto(konto, kontoArt, bezeichnung);
     }
-    bool opAusgleich(int, const QDate&, double, tBuchung&) override { return true; }
+    bool opAusgleich(int konto, const QDate& datum, double betrag, tBuchung& buchung) override
+    {
+        TformOPAusgleich form(m_status, m_dm, m_dialoge, m_eltern);
+        return form.Oeffnen(konto, true, datum, betrag, buchung);
+    }
 
 private:
     ProgrammStatus& m_status;
@@ -261,7 +268,8 @@ QWidget* TframeErfassungsmaske::zvReiterAnlegen()
     konto->addRow(QStringLiteral("Mandatsunterschrift am:"), laMandatsunterschrift);
     g->addLayout(konto, 0, 4, 3, 1);
     btnFaelligkeitAufteilen = new QPushButton(QStringLiteral("Fälligkeit aufteilen"), w);
-    btnFaelligkeitAufteilen->setVisible(false);   // the due-date split comes with the open-item window
+    btnFaelligkeitAufteilen->setFocusPolicy(Qt::NoFocus);
+    connect(btnFaelligkeitAufteilen, &QPushButton::clicked, this, &TframeErfassungsmaske::faelligkeitAufteilen);
     btnKontoBearbeiten = new QPushButton(QStringLiteral("Konto bearbeiten (F10)"), w);
     btnKontoBearbeiten->setFocusPolicy(Qt::NoFocus);
     connect(btnKontoBearbeiten, &QPushButton::clicked, this, &TframeErfassungsmaske::kontoBearbeiten);
@@ -478,6 +486,7 @@ void TframeErfassungsmaske::BuchungsmaskeLeeren(bool TSLaden, bool TSFocus, bool
     m_klaeren = false;
     btnKlaeren->setChecked(false);
     m_faelligkeiten.clear();
+    faelligkeitenAnwenden();
     m_zusatztextGezeigt = false;
     memZusatztext->hide();
     laKontoInfo->clear();
@@ -574,6 +583,7 @@ bool TframeErfassungsmaske::BuchungLaden(Ansicht ansicht, int buchungsID)
         }
     }
     m_faelligkeiten = g.faelligkeiten;
+    faelligkeitenAnwenden();
     if (m_faelligkeiten.size() > 1)
         Reiter->setCurrentWidget(tsZVDaten);
     const int ziel = m_tsZuletzt.isEmpty() ? Spalte::Betrag : Spalte::TS;
@@ -1227,6 +1237,39 @@ void TframeErfassungsmaske::skontoSatzNeu()
 void TframeErfassungsmaske::zahlbetragNeu()
 {
     laZahlbetrag->setText(ZahlbetragText(maskenBetrag(), DezimalAusText(edSkontoBetrag->text())));
+}
+
+void TframeErfassungsmaske::faelligkeitAufteilen()
+{
+    const double betrag = maskenBetrag();
+    if (!BetragZellePruefen(BuchungsZeile->text(Spalte::Betrag)).ok || betrag == 0.0) {
+        m_dialoge.fehler(QStringLiteral("Der Rechnungsbetrag ist ungültig!"));
+        return;
+    }
+    QDate valuta = ZVDatumAusText(edValutaDatum->text(), QDate::currentDate());
+    TformFaelligkeitAufteilen form(m_dialoge, this);
+    form.FaelligkeitenAufteilen(betrag, valuta, m_faelligkeiten);
+    faelligkeitenAnwenden();
+}
+
+void TframeErfassungsmaske::faelligkeitenAnwenden()
+{
+    // Each part's own date is its due date: no discount and no net days beside it.
+    const bool aufgeteilt = !m_faelligkeiten.isEmpty();
+    for (QLineEdit* e : {edSkontoSatz, edSkontoBetrag, edSkontoTage, edSkontoDatum, edNettoTage, edNettoDatum})
+        e->setEnabled(!aufgeteilt);
+    if (aufgeteilt) {
+        m_zvRechnet = true;
+        edSkontoSatz->setText(QStringLiteral("0,00"));
+        edSkontoBetrag->setText(QStringLiteral("0,00"));
+        edSkontoTage->setText(QStringLiteral("0"));
+        edNettoTage->setText(QStringLiteral("0"));
+        m_zvRechnet = false;
+        zahlbetragNeu();
+        zvTermineNeu();
+    }
+    btnFaelligkeitAufteilen->setText(aufgeteilt ? QStringLiteral("Fälligkeit aufteilen (%1)").arg(m_faelligkeiten.size())
+                                                : QStringLiteral("Fälligkeit aufteilen"));
 }
 
 void TframeErfassungsmaske::kontoBearbeiten()

@@ -61,6 +61,8 @@ public:
     void bemerkungen();
     void aufteilen();
     void kontoBearbeiten();
+    // "Fälligkeit aufteilen": the invoice in up to ten due parts.
+    void faelligkeitAufteilen();
     void textschluesselListeUmschalten();
     // F6: a new text key from the line (in invoice areas a new partner account); F11: edit the line's key.
     void textschluesselAnlegen();
@@ -168,6 +170,7 @@ private:
     int tage(QLineEdit* feld) const;
     QDate belegdatum() const;
     void zvAnzeigen(const tZVDaten& zv);
+    void faelligkeitenAnwenden();
 
     // Split.
     void aufteilungLeeren();

@@ -1,0 +1,123 @@
+#include "payments/ui/TformOPAusgleich.h"
+
+#include "common/Dialoge.h"
+#include "common/Kontenarten.h"
+#include "common/ProgrammStatus.h"
+#include "payments/OPAusgleich.h"
+#include "payments/ui/TfrmOffenePosten.h"
+#include "storage/DataModule.h"
+#include "storage/Datenbank.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace kivo {
+
+QPoint TformOPAusgleich::s_position;
+bool TformOPAusgleich::s_hatPosition = false;
+
+TformOPAusgleich::TformOPAusgleich(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern)
+    : QDialog(eltern), m_status(status), m_dm(dm), m_dialoge(dialoge)
+{
+    auto* l = new QVBoxLayout(this);
+    frmPosten = new TfrmOffenePosten(status, dm, dialoge, true, this);
+    l->addWidget(frmPosten, 1);
+    auto* k = new QHBoxLayout;
+    k->addStretch();
+    btnAusgleichen = new QPushButton(QStringLiteral("Ausgleichen"), this);
+    btnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    k->addWidget(btnAusgleichen);
+    k->addWidget(btnAbbrechen);
+    l->addLayout(k);
+    connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    resize(980, 480);
+    // The surplus invoice number: the checked items' numbers offered, any typed.
+    rechnungsnummerFragen = [this](const QStringList& vorschlaege) {
+        bool ok = false;
+        const QString nr = QInputDialog::getItem(this, QStringLiteral("Auswahl der Rechnungsnummer"), QStringLiteral("Rechnungsnummer:"),
+                                                 vorschlaege, 0, true, &ok);
+        return ok ? nr.trimmed() : QString();
+    };
+}
+
+void TformOPAusgleich::vorbereiten(int konto, double betrag)
+{
+    m_konto = konto;
+    m_betrag = betrag;
+    const QString name = m_dm.Archiv()
+                             .einzelwert(QStringLiteral("SELECT Bezeichnung FROM %1 WHERE Konto=?")
+                                             .arg(IstKundenkonto(konto) ? QStringLiteral("Kunden") : QStringLiteral("Lieferanten")),
+                                         {konto})
+                             .toString();
+    setWindowTitle(name.isEmpty() ? QStringLiteral("OP-Ausgleich") : QStringLiteral("OP-Ausgleich - ") + name);
+    OPFilter f;
+    f.konto = konto;
+    f.ausgleichsfenster = true;
+    // Customers pay what we do not collect; suppliers' collections show on the statement.
+    f.mitEinzug = !IstKundenkonto(konto);
+    f.ohneEinzug = IstKundenkonto(konto);
+    frmPosten->OffenePostenEintragen(f);
+    frmPosten->setAusgleichsbetrag(betrag);
+}
+
+bool TformOPAusgleich::ausgleichenClick(tBuchung& buchung)
+{
+    const QList<OPAusgleichWahl> wahl = frmPosten->wahl();
+    const double rest = OPRestzahlbetrag(m_betrag, wahl);
+    QString nummer;
+    switch (OPAusgleichPruefen(m_konto, m_betrag, rest)) {
+    case OPAusgleichPruefung::RestNichtNull:
+        m_dialoge.fehler(QStringLiteral("Der Restzahlbetrag muss 0 ergeben!"));
+        return false;
+    case OPAusgleichPruefung::RechnungsnummerNoetig: {
+        QStringList vorschlaege;
+        for (const auto& w : wahl)
+            vorschlaege << w.posten.Rechnungsnummer;
+        nummer = rechnungsnummerFragen(vorschlaege);
+        if (nummer.isEmpty()) {
+            m_dialoge.fehler(QStringLiteral("Bitte geben Sie eine Rechnungsnummer ein!"));
+            return false;
+        }
+        break;
+    }
+    case OPAusgleichPruefung::Ok: break;
+    }
+    try {
+        OPAusgleichAufbauen(m_status, m_dm, buchung, m_konto, m_betrag, wahl, nummer);
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+        return false;
+    }
+    return true;
+}
+
+bool TformOPAusgleich::Oeffnen(int konto, bool letztePosition, const QDate&, double betrag, tBuchung& buchung)
+{
+    vorbereiten(konto, betrag);
+    if (letztePosition && s_hatPosition) {
+        move(s_position);
+    } else if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->availableGeometry();
+        move(r.center().x() - width() / 2, r.center().y() - height() / 2 + 100);
+    }
+    bool ausgeglichen = false;
+    auto verbindung = connect(btnAusgleichen, &QPushButton::clicked, this, [&] {
+        if (ausgleichenClick(buchung)) {
+            ausgeglichen = true;
+            accept();
+        }
+    });
+    exec();
+    disconnect(verbindung);
+    s_position = pos();
+    s_hatPosition = true;
+    return ausgeglichen;
+}
+
+} // namespace kivo

@@ -1,0 +1,269 @@
+#include "payments/ui/TfrmOffenePosten.h"
+
+#include "booking/Eingabe.h"
+#include "common/Dialoge.h"
+#include "common/ProgrammStatus.h"
+#include "common/Texte.h"
+#include "payments/Sepa.h"
+#include "storage/Datenbank.h"
+#include "storage/DataModule.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kivo {
+
+namespace {
+QString datum(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
+QString geld(double b) { return BetragText(b); }
+}
+
+TfrmOffenePosten::TfrmOffenePosten(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, bool ausgleich, QWidget* eltern)
+    : QWidget(eltern), m_status(status), m_dm(dm), m_dialoge(dialoge), m_ausgleich(ausgleich)
+{
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    pnFilter = new QWidget(this);
+    auto* f = new QHBoxLayout(pnFilter);
+    f->setContentsMargins(0, 0, 0, 0);
+    chkFaelligBis = new QCheckBox(QStringLiteral("Fällig bis:"), pnFilter);
+    deFaelligBis = new QDateEdit(QDate::currentDate(), pnFilter);
+    deFaelligBis->setCalendarPopup(true);
+    deFaelligBis->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    chkAusgeglichene = new QCheckBox(QStringLiteral("ausgeglichene OPs anzeigen"), pnFilter);
+    chkGeloeschte = new QCheckBox(QStringLiteral("gelöschte OPs anzeigen"), pnFilter);
+    edSuche = new QLineEdit(pnFilter);
+    edSuche->setPlaceholderText(QStringLiteral("Rechnungsnummer"));
+    edSuche->setClearButtonEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{chkFaelligBis, deFaelligBis, chkAusgeglichene, chkGeloeschte, edSuche})
+        f->addWidget(w);
+    f->addStretch();
+    pnFilter->setVisible(!ausgleich);
+    l->addWidget(pnFilter);
+    for (QCheckBox* c : {chkFaelligBis, chkAusgeglichene, chkGeloeschte})
+        connect(c, &QCheckBox::toggled, this, &TfrmOffenePosten::neuLaden);
+    connect(deFaelligBis, &QDateEdit::dateChanged, this, [this] {
+        if (chkFaelligBis->isChecked())
+            neuLaden();
+    });
+    connect(edSuche, &QLineEdit::textChanged, this, &TfrmOffenePosten::neuLaden);
+
+    auto* teiler = new QSplitter(Qt::Vertical, this);
+    twPosten = new QTreeWidget(teiler);
+    twPosten->setObjectName(QStringLiteral("twPosten"));
+    twPosten->setRootIsDecorated(false);
+    twPosten->setHeaderLabels({QStringLiteral("Konto"), QStringLiteral("Bezeichnung"), QStringLiteral("Rg.-Nr."), QStringLiteral("Belegnr."),
+                               QStringLiteral("Bel.Datum"), QStringLiteral("Fälligkeit"), QStringLiteral("Rg.-Betrag"), QStringLiteral("Skonto bis"),
+                               QStringLiteral("Skonto %"), QStringLiteral("Skonto"), QStringLiteral("offen"), QStringLiteral("Zahlbetrag")});
+    twPosten->header()->resizeSection(Bezeichnung, 200);
+    twPosten->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    twBewegungen = new QTreeWidget(teiler);
+    twBewegungen->setRootIsDecorated(false);
+    twBewegungen->setHeaderLabels({QStringLiteral("Rg.-Nr."), QStringLiteral("Belegnr."), QStringLiteral("Bel.Datum"), QStringLiteral("Fälligkeit"),
+                                   QStringLiteral("Rechnung"), QStringLiteral("bisher gezahlt"), QStringLiteral("Skonto bis"),
+                                   QStringLiteral("Skonto %"), QStringLiteral("Skonto"), QStringLiteral("Bemerkung")});
+    teiler->setStretchFactor(0, 3);
+    teiler->setStretchFactor(1, 1);
+    l->addWidget(teiler, 1);
+    laRest = new QLabel(this);
+    laRest->setObjectName(QStringLiteral("laRest"));
+    laRest->setVisible(ausgleich);
+    l->addWidget(laRest);
+    connect(twPosten, &QTreeWidget::currentItemChanged, this, &TfrmOffenePosten::bewegungenZeigen);
+    // The user's sort order of payment lists; 1 (document date) when none is stored.
+    try {
+        m_sortierung = int(m_dm.Bereich().einzelwert(QStringLiteral("SELECT COALESCE(ZVSortierung, 1) FROM Benutzer WHERE ID=?"),
+                                                     {m_status.BenutzerID}).toLongLong());
+    } catch (const storage::DbFehler&) {
+        m_sortierung = 1;
+    }
+    if (m_sortierung < 0 || m_sortierung > 3)
+        m_sortierung = 1;
+    connect(twPosten, &QTreeWidget::itemChanged, this, &TfrmOffenePosten::zeileGeaendert);
+}
+
+QString TfrmOffenePosten::schluessel(const OPPosten& p) { return QString::number(p.Konto) + QLatin1Char('|') + p.Rechnungsnummer; }
+
+void TfrmOffenePosten::OffenePostenEintragen(const OPFilter& filter)
+{
+    m_filter = filter;
+    neuLaden();
+}
+
+void TfrmOffenePosten::neuLaden()
+{
+    OPFilter f = m_filter;
+    if (!m_ausgleich) {
+        f.faelligBis = chkFaelligBis->isChecked() ? deFaelligBis->date() : QDate();
+        f.ausgeglichene = chkAusgeglichene->isChecked();
+        f.geloeschte = chkGeloeschte->isChecked();
+        f.rechnungsnummer = edSuche->text().trimmed();
+    }
+    try {
+        m_posten = OffenePostenVorschlagen(m_status, m_dm, f, m_sortierung);
+    } catch (const storage::DbFehler& e) {
+        m_dialoge.fehler(e.meldung());
+        m_posten.clear();
+    }
+    m_fuellen = true;
+    twPosten->clear();
+    QSet<QString> gesehen;
+    for (int i = 0; i < m_posten.size(); ++i) {
+        OPPosten& p = m_posten[i];
+        const QString k = schluessel(p);
+        gesehen.insert(k);
+        // What the user edited before the refresh stays.
+        const bool bearbeitet = m_bearbeitet.contains(k);
+        const Bearbeitung b = m_bearbeitet.value(k);
+        const double satz = bearbeitet ? b.satz : p.SkontoSatzZiehen;
+        const double skonto = bearbeitet ? b.skonto : p.SkontoBetragZiehen;
+        const double zahl = bearbeitet ? b.zahlbetrag : p.Zahlbetrag;
+        auto* item = new QTreeWidgetItem(twPosten, {QString::number(p.Konto), p.Bezeichnung, p.Rechnungsnummer, p.Belegnummer, datum(p.Belegdatum),
+                                                    datum(p.Nettofaelligkeit), geld(p.Rechnungsbetrag), datum(p.Skontofaelligkeit),
+                                                    geld(satz), geld(skonto), geld(p.Saldo), geld(zahl)});
+        item->setData(0, Qt::UserRole, i);
+        for (int s : {RgBetrag, SkontoProzent, Skonto, Offen, Zahlbetrag})
+            item->setTextAlignment(s, Qt::AlignRight | Qt::AlignVCenter);
+        if (m_ausgleich) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
+            item->setCheckState(Konto, bearbeitet && b.markiert ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    for (auto it = m_bearbeitet.begin(); it != m_bearbeitet.end();) {
+        if (!gesehen.contains(it.key())) {
+            const QString nummer = it.key().section(QLatin1Char('|'), 1);
+            m_dialoge.information(QStringLiteral("Der offene Posten der Rechnung \"%1\" hat sich geändert!\n\nBitte überprüfen Sie die Skonto- und Zahlbeträge.")
+                                      .arg(nummer));
+            it = m_bearbeitet.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_fuellen = false;
+    if (twPosten->topLevelItemCount() > 0)
+        twPosten->setCurrentItem(twPosten->topLevelItem(0));
+    bewegungenZeigen();
+    restZeigen();
+}
+
+void TfrmOffenePosten::zeileGeaendert(QTreeWidgetItem* item, int spalte)
+{
+    if (m_fuellen)
+        return;
+    const int i = item->data(0, Qt::UserRole).toInt();
+    if (i < 0 || i >= m_posten.size())
+        return;
+    const OPPosten& p = m_posten[i];
+    m_fuellen = true;
+    double satz = DezimalAusText(item->text(SkontoProzent));
+    double skonto = DezimalAusText(item->text(Skonto));
+    double zahl = DezimalAusText(item->text(Zahlbetrag));
+    if (spalte == SkontoProzent) {
+        skonto = Runden2(satz * p.Saldo / 100.0);
+        zahl = Runden2(p.Saldo - skonto);
+    } else if (spalte == Skonto) {
+        satz = p.Saldo != 0.0 ? Runden2(skonto * 100.0 / p.Saldo) : 0.0;
+        zahl = Runden2(p.Saldo - skonto);
+    }
+    item->setText(SkontoProzent, geld(satz));
+    item->setText(Skonto, geld(skonto));
+    item->setText(Zahlbetrag, geld(zahl));
+    m_bearbeitet.insert(schluessel(p), {item->checkState(Konto) == Qt::Checked, satz, skonto, zahl});
+    m_fuellen = false;
+    restZeigen();
+}
+
+void TfrmOffenePosten::bewegungenZeigen()
+{
+    twBewegungen->clear();
+    const OPPosten* p = gewaehlterPosten();
+    if (!p)
+        return;
+    try {
+        for (const auto& b : OPBewegungenLesen(m_dm, p->Konto, p->Rechnungsnummer)) {
+            auto* item = new QTreeWidgetItem(twBewegungen, {b.Rechnungsnummer, b.Belegnummer, datum(b.Belegdatum), datum(b.Faelligkeit),
+                                                            b.RechBetrag != 0.0 ? geld(b.RechBetrag) : QString(),
+                                                            b.ZahlBetrag != 0.0 ? geld(b.ZahlBetrag) : QString(), datum(b.Skontofaelligkeit),
+                                                            geld(b.SkontoSatz), geld(b.Skonto), b.Bemerkung});
+            item->setData(0, Qt::UserRole, b.ID);
+            if (b.Geloescht)
+                for (int c = 0; c < 10; ++c)
+                    item->setForeground(c, Qt::gray);
+        }
+    } catch (const storage::DbFehler& e) {
+        m_dialoge.fehler(e.meldung());
+    }
+    if (twBewegungen->topLevelItemCount() > 0)
+        twBewegungen->setCurrentItem(twBewegungen->topLevelItem(0));
+}
+
+void TfrmOffenePosten::setAusgleichsbetrag(double betrag)
+{
+    m_betrag = betrag;
+    restZeigen();
+}
+
+QList<OPAusgleichWahl> TfrmOffenePosten::wahl() const
+{
+    QList<OPAusgleichWahl> liste;
+    for (int r = 0; r < twPosten->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* item = twPosten->topLevelItem(r);
+        if (item->checkState(Konto) != Qt::Checked)
+            continue;
+        const int i = item->data(0, Qt::UserRole).toInt();
+        liste.append({m_posten[i], DezimalAusText(item->text(Zahlbetrag)), DezimalAusText(item->text(Skonto)),
+                      DezimalAusText(item->text(SkontoProzent))});
+    }
+    return liste;
+}
+
+double TfrmOffenePosten::restzahlbetrag() const { return OPRestzahlbetrag(m_betrag, wahl()); }
+
+void TfrmOffenePosten::restZeigen()
+{
+    if (!m_ausgleich)
+        return;
+    const double rest = restzahlbetrag();
+    laRest->setText(QStringLiteral("Restzahlbetrag: ") + geld(rest));
+    emit restGeaendert(rest);
+}
+
+const OPPosten* TfrmOffenePosten::gewaehlterPosten() const
+{
+    const QTreeWidgetItem* item = twPosten->currentItem();
+    if (!item)
+        return nullptr;
+    const int i = item->data(0, Qt::UserRole).toInt();
+    return i >= 0 && i < m_posten.size() ? &m_posten[i] : nullptr;
+}
+
+int TfrmOffenePosten::gewaehlteBewegung() const
+{
+    const QTreeWidgetItem* item = twBewegungen->currentItem();
+    return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}
+
+QList<const OPPosten*> TfrmOffenePosten::markiertePosten() const
+{
+    QList<const OPPosten*> liste;
+    for (const QTreeWidgetItem* item : twPosten->selectedItems()) {
+        const int i = item->data(0, Qt::UserRole).toInt();
+        if (i >= 0 && i < m_posten.size())
+            liste << &m_posten[i];
+    }
+    return liste;
+}
+
+void TfrmOffenePosten::setMehrfachauswahl(bool an)
+{
+    twPosten->setSelectionMode(an ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+} // namespace kivo

@@ -1,0 +1,81 @@
+#pragma once
+#include "payments/OPAusgleich.h"
+#include "payments/OPAuswertung.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kivo {
+
+struct ProgrammStatus;
+class Dialoge;
+namespace storage { class TDataModule1; }
+
+// The open items of the evaluation with the movements of the selected one.
+// In settlement mode the items can be checked and their payment and
+// discount edited against the amount to distribute.
+class TfrmOffenePosten : public QWidget {
+    Q_OBJECT
+public:
+    enum Spalte { Konto, Bezeichnung, RgNr, Belegnr, BelDatum, Faelligkeit, RgBetrag, SkontoBis, SkontoProzent, Skonto, Offen, Zahlbetrag, Anzahl };
+
+    TfrmOffenePosten(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, bool ausgleich, QWidget* eltern = nullptr);
+
+    // The list's own filters (due date, settled, deleted, search) come on top of the given one.
+    void OffenePostenEintragen(const OPFilter& filter);
+    void neuLaden();
+    // Settlement: the signed amount the booking distributes.
+    void setAusgleichsbetrag(double betrag);
+    double restzahlbetrag() const;
+    QList<OPAusgleichWahl> wahl() const;
+    const OPPosten* gewaehlterPosten() const;
+    int gewaehlteBewegung() const;
+    QList<const OPPosten*> markiertePosten() const;
+    void setMehrfachauswahl(bool an);
+    // The user's sort order (ZVSortierung, 0 to 3).
+    void setSortierung(int sortierung) { m_sortierung = sortierung; }
+    const QList<OPPosten>& posten() const { return m_posten; }
+
+    QWidget* pnFilter = nullptr;
+    QCheckBox* chkFaelligBis = nullptr;
+    QDateEdit* deFaelligBis = nullptr;
+    QCheckBox* chkAusgeglichene = nullptr;
+    QCheckBox* chkGeloeschte = nullptr;
+    QLineEdit* edSuche = nullptr;
+    QTreeWidget* twPosten = nullptr;
+    QTreeWidget* twBewegungen = nullptr;
+    QLabel* laRest = nullptr;
+
+signals:
+    void restGeaendert(double rest);
+
+private:
+    struct Bearbeitung {
+        bool markiert = false;
+        double satz = 0.0, skonto = 0.0, zahlbetrag = 0.0;
+    };
+    void zeileGeaendert(QTreeWidgetItem* item, int spalte);
+    void bewegungenZeigen();
+    void restZeigen();
+    static QString schluessel(const OPPosten& p);
+
+    ProgrammStatus& m_status;
+    storage::TDataModule1& m_dm;
+    Dialoge& m_dialoge;
+    bool m_ausgleich;
+    OPFilter m_filter;
+    QList<OPPosten> m_posten;
+    QHash<QString, Bearbeitung> m_bearbeitet;
+    double m_betrag = 0.0;
+    bool m_fuellen = false;
+    int m_sortierung = 3;
+};
+
+} // namespace kivo
