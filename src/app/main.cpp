@@ -38,6 +38,7 @@ int main(int argc, char* argv[])
     const auto start = kivo::storage::StartEinstellungenLesen(QCoreApplication::applicationDirPath());
     status.KivoVerzeichnis = start.kivoVerzeichnis;
     status.DatenbankPasswort = start.datenbankPasswort;
+    status.OPLoeschCode = start.opLoeschCode;
     status.Endpunkte = start.endpunkte;
     kivo::SystemEinstellungenLesen(status);
 

@@ -59,6 +59,8 @@ QString Hilfetext()
         "         [--skontobetrag N] [--klaeren ja] [--eingabe TEXT]   Betrag wie in der Maske: 119,00 (ohne Komma zählt\n"
         "         er in Cent); --ts füllt die Zeile aus dem Textschlüssel, --eingabe ersetzt dessen \"%%\"\n"
         "  erfassungen --erfassungsbereich NR --monat MM.JJJJ [--aufteilungen ja]\n"
+        "  offene-posten [--konto NR | --art kunden|lieferanten] [--faellig-bis TT.MM.JJJJ] [--ausgeglichene ja]\n"
+        "         Saldo, Fälligkeit, Skontodatum und Zahlbetrag je Rechnung\n"
         "\n"
         "Ohne --root gilt das Datenverzeichnis aus zhk.KIVO_Online.ini neben dem Programm.\n"
         "Das Datenbankkennwort steht in derselben Datei (Abschnitt System, Schlüssel\n"

@@ -25,6 +25,7 @@ int BefehlBereiche(const Argumente& argumente);
 int BefehlBereichAnlegen(const Argumente& argumente);
 int BefehlBuchen(const Argumente& argumente);
 int BefehlErfassungen(const Argumente& argumente);
+int BefehlOffenePosten(const Argumente& argumente);
 
 QString Hilfetext();
 

@@ -1,6 +1,7 @@
 #include "app/Listensicht.h"
 #include "common/Kontenarten.h"
 #include "app/Navigation.h"
+#include "payments/OPAuswertung.h"
 #include "booking/Belegnummern.h"
 #include "booking/Eingabe.h"
 #include "booking/Erfassungsliste.h"
@@ -157,6 +158,50 @@ int BefehlErfassungen(const Argumente& a)
                              BetragText(z.Betrag), z.Buchungsseite, z.Steuer, z.Belegnummer, z.Buchungstext, z.Rechnungsnummer, z.ErstelltVon}
                      .join(QLatin1Char(';'))
               << Qt::endl;
+    return 0;
+}
+
+int BefehlOffenePosten(const Argumente& a)
+{
+    Sitzung s;
+    if (!s.anmelden(a))
+        return 1;
+    OPFilter f;
+    const QString art = a.optionen.value(QStringLiteral("art"));
+    if (art == QStringLiteral("kunden"))
+        f.bereich = OPFilter::Kunden;
+    else if (art == QStringLiteral("lieferanten"))
+        f.bereich = OPFilter::Lieferanten;
+    else if (!art.isEmpty()) {
+        err() << QStringLiteral("--art kennt kunden oder lieferanten.") << Qt::endl;
+        return 2;
+    }
+    bool ok = true;
+    if (a.optionen.contains(QStringLiteral("konto"))) {
+        f.konto = a.optionen.value(QStringLiteral("konto")).toInt(&ok);
+        if (!ok || !IstPersonenkonto(f.konto)) {
+            err() << QStringLiteral("--konto braucht die Nummer eines Kunden oder Lieferanten.") << Qt::endl;
+            return 2;
+        }
+    }
+    if (a.optionen.contains(QStringLiteral("faellig-bis"))) {
+        f.faelligBis = QDate::fromString(a.optionen.value(QStringLiteral("faellig-bis")), QStringLiteral("dd.MM.yyyy"));
+        if (!f.faelligBis.isValid()) {
+            err() << QStringLiteral("--faellig-bis braucht ein Datum TT.MM.JJJJ.") << Qt::endl;
+            return 2;
+        }
+    }
+    f.ausgeglichene = a.optionen.value(QStringLiteral("ausgeglichene")) == QStringLiteral("ja");
+    aus() << QStringLiteral("Konto;Bezeichnung;Rechnungsnummer;Belegdatum;Fälligkeit;Rechnungsbetrag;offen;Skonto bis;Skonto;Zahlbetrag")
+          << Qt::endl;
+    for (const auto& p : OffenePostenVorschlagen(s.status, *s.dm, f, 3)) {
+        aus() << QStringList{QString::number(p.Konto), p.Bezeichnung, p.Rechnungsnummer, p.Belegdatum.toString(QStringLiteral("dd.MM.yyyy")),
+                             p.Nettofaelligkeit.toString(QStringLiteral("dd.MM.yyyy")), BetragText(p.Rechnungsbetrag), BetragText(p.Saldo),
+                             p.Skontofaelligkeit.toString(QStringLiteral("dd.MM.yyyy")), BetragText(p.SkontoBetragZiehen),
+                             BetragText(p.Zahlbetrag)}
+                     .join(QLatin1Char(';'))
+              << Qt::endl;
+    }
     return 0;
 }
 

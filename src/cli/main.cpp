@@ -66,6 +66,8 @@ int main(int argc, char* argv[])
         return BefehlBuchen(a);
     if (a.befehl == QStringLiteral("erfassungen"))
         return BefehlErfassungen(a);
+    if (a.befehl == QStringLiteral("offene-posten"))
+        return BefehlOffenePosten(a);
     err << QStringLiteral("Unbekannter Befehl \"%1\".").arg(a.befehl) << Qt::endl << Hilfetext();
     return 2;
 }

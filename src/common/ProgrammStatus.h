@@ -10,6 +10,7 @@ namespace kivo {
 struct ProgrammStatus {
     QString KivoVerzeichnis;      // data root, always with trailing "/"
     QString DatenbankPasswort;    // installation's database password
+    QString OPLoeschCode;         // hashed access code for deleting several open items
     bool Online = false;          // hosted mode
     tEndpunkte Endpunkte;         // the advisory firm's service addresses
 

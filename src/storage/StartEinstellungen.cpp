@@ -27,6 +27,7 @@ StartEinstellungen StartEinstellungenLesen(const QString& programmVerzeichnis)
                                    QLatin1String(kStandardPasswort));
     if (e.datenbankPasswort.isEmpty())
         e.datenbankPasswort = QLatin1String(kStandardPasswort);
+    e.opLoeschCode = ini.wert(QStringLiteral("System"), QLatin1String(kSchluesselOPLoeschCode));
     const QString k = QStringLiteral("Kanzlei");
     e.endpunkte.FirmenFtpHost = ini.wert(k, QStringLiteral("FirmenFtpHost"));
     e.endpunkte.FirmenFtpBenutzer = ini.wert(k, QStringLiteral("FirmenFtpBenutzer"));

@@ -12,12 +12,14 @@ struct StartEinstellungen {
     QString startDatei;          // path of the settings file
     QString kivoVerzeichnis;     // data root with trailing "/"
     QString datenbankPasswort;
+    QString opLoeschCode;        // access code (hash) for deleting several open items; empty: not allowed
     tEndpunkte endpunkte;        // section "Kanzlei": the advisory firm's service addresses
 };
 
 inline constexpr const char* kProgrammName = "zhk.KIVO_Online";
 inline constexpr const char* kSchluesselVerzeichnis = "KIVO-Verzeichnis";
 inline constexpr const char* kSchluesselPasswort = "Datenbankkennwort";
+inline constexpr const char* kSchluesselOPLoeschCode = "OPLoeschCode";
 inline constexpr const char* kStandardPasswort = "velktor2861";
 
 // Start settings file name for a program directory.

@@ -202,6 +202,15 @@ TEST_F(CliTest, BuchenUndErfassungenListen)
                             QStringLiteral("03.2026")} + anmeldung, "geheim\n");
     EXPECT_EQ(l.aus, QStringLiteral("3;H;12.03.2026;SWK;6325;89000;119,00;A;9;26_03_3;Stadtwerke Köln;S-3;AK\n"));
 
+    // The cost invoice is an open item of the cost supplier.
+    l = kivoCli(QStringList{QStringLiteral("offene-posten"), QStringLiteral("--konto"), QStringLiteral("89000")} + anmeldung, "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    const QStringList zeilen = l.aus.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(zeilen.size(), 2);
+    EXPECT_TRUE(zeilen[1].startsWith(QStringLiteral("89000;Stadtwerke Köln;S-3;12.03.2026;"))) << zeilen[1].toStdString();
+    EXPECT_TRUE(zeilen[1].contains(QStringLiteral(";119,00;119,00;"))) << zeilen[1].toStdString();
+    EXPECT_EQ(kivoCli(QStringList{QStringLiteral("offene-posten"), QStringLiteral("--art"), QStringLiteral("x")} + anmeldung, "geheim\n").rc, 2);
+
     // A closed month takes no more bookings.
     {
         auto db = storage::Datenbank::oeffnen(root + QStringLiteral("/daten/b1/50240/daten.mdb"), test::kPasswort);

@@ -4,6 +4,8 @@
 #include "booking/ui/TformAufteilungskontenAuswahl.h"
 #include "booking/ui/TfrmTextschluessel.h"
 #include "booking/ui/TfrmErfassungssuche.h"
+#include "payments/ui/TfrmOPListe.h"
+#include "payments/OPAuswertung.h"
 #include "booking/ui/TframeErfassungsmaske.h"
 #include "accounts/Firmendaten.h"
 #include "app/Benutzerverwaltung.h"
@@ -96,8 +98,8 @@ const Befehl kBefehle[] = {
     {"acAuswKontoblatt", u"Kontoblatt", "auswertungen", GAuswertungen},
     {"acAuswKontenstatistik", u"Kontenstatistik", "auswertungen", GAuswertungen},
     {"acAuswSuche", u"Suche", "auswertungen", GAuswertungen},
-    {"acAuswOPListeKunden", u"OP-Liste Kunden", "auswertungen", GAuswertungen},
-    {"acAuswOPListeLieferanten", u"OP-Liste Lieferanten", "auswertungen", GAuswertungen},
+    {"acAuswOPListeKunden", u"OP-Liste (Kunden)", "auswertungen", GAuswertungen},
+    {"acAuswOPListeLieferanten", u"OP- Liste (Lieferanten)", "auswertungen", GAuswertungen},
     {"acSichSicherungErtellen", u"Sicherung erstellen", "datensicherung", GDatensicherung},
     {"acSichDatenRuecksichern", u"Daten rücksichern", "datensicherung", GDatensicherung},
     {"acDatenMonatsabschluss", u"Monatsabschluss", "monatsabschluss", GMonatsabschluss},
@@ -149,7 +151,7 @@ const QStringList kVerfuegbar = {
     QStringLiteral("acErfassungVerwerfen"), QStringLiteral("acErfassungKlaeren"), QStringLiteral("acErfassungBemerkungen"),
     QStringLiteral("acErfassungAufteilen"), QStringLiteral("acErfassungSpeichern"), QStringLiteral("acKontoBearbeiten"),
     QStringLiteral("acTextschluesselAnlegen"), QStringLiteral("acTextschluesselBearbeiten"), QStringLiteral("acTextschluessel"),
-    QStringLiteral("acAuswSuche")};
+    QStringLiteral("acAuswSuche"), QStringLiteral("acAuswOPListeKunden"), QStringLiteral("acAuswOPListeLieferanten")};
 
 const char16_t* const kGruppen[] = {u"Erfassen", u"Stammdaten", u"Auswertungen", u"Datensicherung", u"Monatsabschluss",
                                    u"Zahlungsverkehr"};
@@ -258,6 +260,17 @@ void TformHauptForm::stammdatenAnlegen()
     frmTextschluessel->hide();
     connect(frmTextschluessel, &TfrmTextschluessel::anzahlGeaendert, this, [this](const QString& text) { statusBar()->showMessage(text); });
     connect(frmTextschluessel, &TfrmTextschluessel::geaendert, this, [this] { frmErfassungen->maske->TextschluesselLaden(); });
+    frmOPListe = new TfrmOPListe(m_status, m_dm, m_dialoge, this);
+    frmOPListe->hide();
+    connect(frmOPListe, &TfrmOPListe::geaendert, this, &TformHauptForm::faelligkeitenAnzeigen);
+    for (const auto& [name, kunden] : {std::pair{"acAuswOPListeKunden", true}, std::pair{"acAuswOPListeLieferanten", false}}) {
+        connect(aktion(QString::fromLatin1(name)), &QAction::triggered, this, [this, kunden = kunden] {
+            // Several items can be deleted at once only when the list is opened with Shift held.
+            const bool mehrfach = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+            panelZeigen(frmOPListe, kunden ? QStringLiteral("OP-Liste (Kunden)") : QStringLiteral("OP- Liste (Lieferanten)"));
+            frmOPListe->oeffnen(kunden, mehrfach);
+        });
+    }
     frmErfassungssuche = new TfrmErfassungssuche(m_status, m_dm, m_dialoge, this);
     frmErfassungssuche->hide();
     connect(frmErfassungssuche, &TfrmErfassungssuche::anzahlGeaendert, this, [this](const QString& text) { statusBar()->showMessage(text); });
@@ -606,6 +619,29 @@ void TformHauptForm::FormShow()
     }
     BuchungsbereicheLaden();
     navGruppen->setCurrentIndex(GErfassen);
+    faelligkeitenAnzeigen();
+}
+
+void TformHauptForm::faelligkeitenAnzeigen()
+{
+    // The payment run itself comes later; its commands already carry the due counts.
+    try {
+        const struct {
+            const char* aktion;
+            bool lieferanten;
+            const char16_t* text;
+            const char16_t* hinweis;
+        } zeilen[] = {{"acZahlLieferantenueberweisung", true, u"Lieferantenüberweisungen", u"Startet die Lieferantenüberweisung"},
+                      {"acZahlKundenlastschrift", false, u"Kundenlastschriften", u"Startet den Kundenbankeinzug"}};
+        for (const auto& z : zeilen) {
+            const OPFaelligkeit f = FaelligeOffenePosten(m_status, m_dm, z.lieferanten);
+            QAction* a = aktion(QString::fromLatin1(z.aktion));
+            a->setText(QStringLiteral("%1 (%2 fällig)").arg(QString::fromUtf16(z.text)).arg(f.faellig));
+            a->setToolTip(QStringLiteral("%1\n----------\n%2 offene Rechnung(en)\n%3 davon heute fällig")
+                              .arg(QString::fromUtf16(z.hinweis)).arg(f.offen).arg(f.faellig));
+        }
+    } catch (const storage::DbFehler&) {
+    }
 }
 
 void TformHauptForm::startseiteFuellen()

@@ -22,6 +22,7 @@ class TfrmBenutzer;
 class TfrmErfassungen;
 class TfrmTextschluessel;
 class TfrmErfassungssuche;
+class TfrmOPListe;
 class TfrmFirmendaten;
 class TfrmZHKDaten;
 class TfrmGeldkonten;
@@ -53,6 +54,8 @@ public:
     void BenutzerEinstellungenUebernehmen();
     void OptionenUebernehmen(bool bereicheLaden);
     void UhrzeitAktualisieren();
+    // Due open items on the payment commands.
+    void faelligkeitenAnzeigen();
 
     QTabBar* ribbon = nullptr;
     QStackedWidget* ribbonSeiten = nullptr;
@@ -76,6 +79,7 @@ public:
     TfrmErfassungen* frmErfassungen = nullptr;
     TfrmTextschluessel* frmTextschluessel = nullptr;
     TfrmErfassungssuche* frmErfassungssuche = nullptr;
+    TfrmOPListe* frmOPListe = nullptr;
     TfrmFirmendaten* frmFirmendaten = nullptr;
     TfrmZHKDaten* frmZHKDaten = nullptr;
     TfrmGeldkonten* frmGeldkonten = nullptr;

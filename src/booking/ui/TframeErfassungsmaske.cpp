@@ -1280,7 +1280,7 @@ void TframeErfassungsmaske::kontoBearbeiten()
     TformKonto form(m_status, m_dm, m_dialoge, this);
     if (!form.KontoBearbeiten(PersonenkontoArt(gkonto), gkonto))
         return;
-    if (chkBankeinzug->isVisible()
+    if (!chkBankeinzug->isHidden()
         && m_dialoge.frageJaNein(QStringLiteral("Möchten Sie die Änderungen der Zahlungsstammdaten in die aktueller Erfassung übernehmen?"))
                != Antwort::Ja)
         return;
@@ -1570,7 +1570,7 @@ bool TframeErfassungsmaske::speichern()
     m.Buchungstext = BuchungsZeile->text(Spalte::Text);
     m.Rechnungsnummer = edRechnungsnummer->text();
     m.Bemerkung = m_bemerkung;
-    if (Reiter->isTabVisible(Reiter->indexOf(tsZVDaten)) && pnZVBlock->isVisible()) {
+    if (Reiter->isTabVisible(Reiter->indexOf(tsZVDaten)) && !pnZVBlock->isHidden()) {
         m.Bankeinzug = chkBankeinzug->isChecked();
         m.Valutatage = edValutaTage->text();
         m.SkontoTage = edSkontoTage->text();
