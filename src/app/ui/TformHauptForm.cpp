@@ -499,6 +499,10 @@ void TformHauptForm::seitenAnlegen()
         auto* knopf = new QPushButton(QString::fromUtf16(text), start);
         knopf->setVisible(false);
         knoepfe->addWidget(knopf);
+        if (QString::fromUtf16(text) == QStringLiteral("Lieferantenüberweisung"))
+            btnLieferantenueberweisung = knopf;
+        else if (QString::fromUtf16(text) == QStringLiteral("Kundenlastschriften"))
+            btnKundenlastschriften = knopf;
     }
     knoepfe->addStretch();
     l->addLayout(knoepfe);
@@ -626,20 +630,40 @@ void TformHauptForm::faelligkeitenAnzeigen()
 {
     // The payment run itself comes later; its commands already carry the due counts.
     try {
+        const bool recht = HatRecht(m_dm.Bereich(), m_status.MNr, m_status.BenutzerID, m_status.UserStatus, 0, Recht::Zahlungsverkehr);
         const struct {
             const char* aktion;
+            QPushButton* knopf;
             bool lieferanten;
             const char16_t* text;
+            const char16_t* knopfText;
             const char16_t* hinweis;
-        } zeilen[] = {{"acZahlLieferantenueberweisung", true, u"Lieferantenüberweisungen", u"Startet die Lieferantenüberweisung"},
-                      {"acZahlKundenlastschrift", false, u"Kundenlastschriften", u"Startet den Kundenbankeinzug"}};
+        } zeilen[] = {{"acZahlLieferantenueberweisung", btnLieferantenueberweisung, true, u"Lieferantenüberweisungen", u"Lieferantenüberweisung",
+                       u"Startet die Lieferantenüberweisung"},
+                      {"acZahlKundenlastschrift", btnKundenlastschriften, false, u"Kundenlastschriften", u"Kundenlastschriften",
+                       u"Startet den Kundenbankeinzug..."}};
+        bool vorhanden = m_status.Optionen.OPOS;
         for (const auto& z : zeilen) {
             const OPFaelligkeit f = FaelligeOffenePosten(m_status, m_dm, z.lieferanten);
+            vorhanden = vorhanden || f.offen > 0;
             QAction* a = aktion(QString::fromLatin1(z.aktion));
             a->setText(QStringLiteral("%1 (%2 fällig)").arg(QString::fromUtf16(z.text)).arg(f.faellig));
-            a->setToolTip(QStringLiteral("%1\n----------\n%2 offene Rechnung(en)\n%3 davon heute fällig")
-                              .arg(QString::fromUtf16(z.hinweis)).arg(f.offen).arg(f.faellig));
+            const QString hinweis = QStringLiteral("%1\n---------------------------\n%2 offene Rechnung(en)\n%3 davon heute fällig")
+                                        .arg(QString::fromUtf16(z.hinweis)).arg(f.offen).arg(f.faellig);
+            a->setToolTip(hinweis);
+            if (z.knopf) {
+                z.knopf->setText(f.faellig > 0 ? QStringLiteral("%1 (%2 fällig)").arg(QString::fromUtf16(z.knopfText)).arg(f.faellig)
+                                               : QString::fromUtf16(z.knopfText));
+                QFont schrift = z.knopf->font();
+                schrift.setBold(f.faellig > 0);
+                z.knopf->setFont(schrift);
+                z.knopf->setToolTip(hinweis);
+            }
         }
+        // Without open-item management the run needs at least one open item.
+        for (QPushButton* k : {btnLieferantenueberweisung, btnKundenlastschriften})
+            if (k)
+                k->setEnabled(recht && vorhanden);
     } catch (const storage::DbFehler&) {
     }
 }
@@ -822,6 +846,7 @@ void TformHauptForm::acStartseiteExecute()
     navGruppen->setCurrentIndex(GErfassen);
     navigation->setWindowTitle(QStringLiteral("Menü [Startseite]"));
     laStartTitel->setText(QStringLiteral("KIVO-Online [%1]").arg(m_status.Firma.Firmenname));
+    faelligkeitenAnzeigen();
 }
 
 void TformHauptForm::acOptionenExecute()

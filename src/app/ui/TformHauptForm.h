@@ -74,6 +74,8 @@ public:
     QLabel* laKontakt = nullptr;
     QLabel* laNiederlassung = nullptr;
     QPushButton* btnFernwartung = nullptr;
+    QPushButton* btnLieferantenueberweisung = nullptr;
+    QPushButton* btnKundenlastschriften = nullptr;
     QTimer* timerUhrzeit = nullptr;
     TfrmBenutzer* frmBenutzer = nullptr;
     TfrmErfassungen* frmErfassungen = nullptr;

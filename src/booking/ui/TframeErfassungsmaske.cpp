@@ -47,6 +47,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -290,8 +291,10 @@ QWidget* TframeErfassungsmaske::zvReiterAnlegen()
         connect(t, &QLineEdit::textEdited, this, &TframeErfassungsmaske::zvTermineNeu);
     for (QLineEdit* t : {edValutaTage, edSkontoTage, edSkontoDatum})
         connect(t, &QLineEdit::editingFinished, this, &TframeErfassungsmaske::nettotageAnheben);
-    for (QLineEdit* d : {edValutaDatum, edSkontoDatum, edNettoDatum})
+    for (QLineEdit* d : {edValutaDatum, edSkontoDatum, edNettoDatum}) {
+        d->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), d));
         connect(d, &QLineEdit::editingFinished, this, [this, d] { zvDatumGetippt(d); });
+    }
     connect(edRechnungsnummer, &QLineEdit::textChanged, this, [this] { BuchungFehlerLabel->clear(); });
     return w;
 }
@@ -1187,7 +1190,11 @@ void TframeErfassungsmaske::zvTermineNeu()
 
 void TframeErfassungsmaske::zvDatumGetippt(QLineEdit* feld)
 {
-    const QDate datum = DatumAusText(feld->text(), m_status.ArbeitsMonat, m_status.ArbeitsJahr);
+    // The payment-date fields read as the open-item windows do; a valid date is written out in full.
+    bool gueltig = false;
+    const QDate datum = ZVDatumAusText(feld->text(), QDate::currentDate(), &gueltig);
+    if (gueltig)
+        feld->setText(datumText(datum));
     QDate basis = belegdatum();
     if (!basis.isValid())
         basis = QDate(m_status.ArbeitsJahr, m_status.ArbeitsMonat, 1);

@@ -70,6 +70,14 @@ TEST_F(HauptFormTest, ErfassenImHauptfenster)
     TformHauptForm form(status, *dm, dialoge, {});
     form.FormShow();
     ASSERT_EQ(form.lbErfassen->count(), 2);
+    // Due open items on the payment commands: a supplier invoice due today.
+    dm->Daten().ausfuehren(QStringLiteral("INSERT INTO OffenePosten (BuchungsID, Konto, Rechnungsnummer, Belegdatum, RechBetrag, ZahlBetrag, "
+                                          "NettoTage, ValutaTage, SkontoTage, SkontoSatz, Bankeinzug, Geloescht) VALUES (-1, 94000, 'R1', ?, 50, 0, "
+                                          "0, 0, 0, 0, 0, 0)"),
+                           {QDate::currentDate()});
+    form.acStartseiteExecute();
+    EXPECT_EQ(form.aktion(QStringLiteral("acZahlLieferantenueberweisung"))->text(), QStringLiteral("Lieferantenüberweisungen (1 fällig)"));
+    EXPECT_EQ(form.aktion(QStringLiteral("acZahlKundenlastschrift"))->text(), QStringLiteral("Kundenlastschriften (0 fällig)"));
     emit form.lbErfassen->itemClicked(form.lbErfassen->item(0));
     ASSERT_NE(form.frmErfassungen->maske->bereich(), nullptr);
     EXPECT_EQ(form.frmErfassungen->maske->bereich()->BereichID, 1);
