@@ -90,6 +90,7 @@ void OptionenLaden(ProgrammStatus& status, storage::TDataModule1& dm, bool app25
             o.ZVFaelligkeitstage = int(a.ganzzahl(QStringLiteral("ZVFaelligkeitstage"), 0));
             o.ZVSkontoTage = int(a.ganzzahl(QStringLiteral("ZVSkontoTage"), 0));
             o.WannSkontoZiehen = int(a.ganzzahl(QStringLiteral("WannSkontoZiehen"), 0));
+            o.SEPAFormat = int(a.ganzzahl(QStringLiteral("SEPAFormat"), 0));
             o.UpdateCheckIntervall = int(a.ganzzahl(QStringLiteral("UpdateCheckIntervall"), 0));
             o.DatenImportAktiv = a.janein(QStringLiteral("DatenImportAktiv"), false);
             o.WiederkErfassungenAktiv = a.janein(QStringLiteral("WiederkErfassungenAktiv"), false);
@@ -188,12 +189,12 @@ void OptionenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm)
                     QStringLiteral("DaSiMaske"), QStringLiteral("OPOS"), QStringLiteral("RechNrPflicht"),
                     QStringLiteral("ErstesEingabefeld"), QStringLiteral("StandardZahlbank"),
                     QStringLiteral("ZVFaelligkeitstage"), QStringLiteral("ZVSkontoTage"), QStringLiteral("WannSkontoZiehen"),
-                    QStringLiteral("UpdateCheckIntervall"), QStringLiteral("DatenImportAktiv"),
+                    QStringLiteral("SEPAFormat"), QStringLiteral("UpdateCheckIntervall"), QStringLiteral("DatenImportAktiv"),
                     QStringLiteral("WiederkErfassungenAktiv"), QStringLiteral("BankensammlerDrucken"),
                     QStringLiteral("DiskettenBegleitzettelDrucken"), QStringLiteral("KassenminusbestandIgnorieren")},
                    {o.KontoAnzeige, o.AufteilungInBuchungsListeAnzeigen, o.DaSiVerzeichnis, o.DaSiVerzeichnisAuto,
                     o.AutoSicherungBeimBeenden, o.AutoSicherungVorherNachfragen, o.DaSiMaske, o.OPOS, o.RechNrPflicht,
-                    o.ErstesEingabeFeld, o.StandardZahlbank, o.ZVFaelligkeitstage, o.ZVSkontoTage, o.WannSkontoZiehen,
+                    o.ErstesEingabeFeld, o.StandardZahlbank, o.ZVFaelligkeitstage, o.ZVSkontoTage, o.WannSkontoZiehen, o.SEPAFormat,
                     o.UpdateCheckIntervall, o.DatenImportAktiv, o.WiederkErfassungenAktiv, o.BankensammlerDrucken,
                     o.DiskettenBegleitzettelDrucken, o.KassenminusbestandIgnorieren});
     KommunikationsOptionenSpeichern(status, dm);

@@ -26,6 +26,7 @@ int BefehlBereichAnlegen(const Argumente& argumente);
 int BefehlBuchen(const Argumente& argumente);
 int BefehlErfassungen(const Argumente& argumente);
 int BefehlOffenePosten(const Argumente& argumente);
+int BefehlZahlungsdatei(const Argumente& argumente);
 
 QString Hilfetext();
 

@@ -68,6 +68,8 @@ int main(int argc, char* argv[])
         return BefehlErfassungen(a);
     if (a.befehl == QStringLiteral("offene-posten"))
         return BefehlOffenePosten(a);
+    if (a.befehl == QStringLiteral("zahlungsdatei"))
+        return BefehlZahlungsdatei(a);
     err << QStringLiteral("Unbekannter Befehl \"%1\".").arg(a.befehl) << Qt::endl << Hilfetext();
     return 2;
 }

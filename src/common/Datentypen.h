@@ -66,6 +66,7 @@ struct tOptionen {
     int ZVFaelligkeitstage = 0;
     int ZVSkontoTage = 0;
     int WannSkontoZiehen = 0;
+    int SEPAFormat = 0;            // 0 current versions (pain.001.001.09 / pain.008.001.08), 1 the older German ones
     int UpdateCheckIntervall = 7;
     bool DatenImportAktiv = false;
     bool WiederkErfassungenAktiv = false;

@@ -1,4 +1,5 @@
 #include "storage/Abfrage.h"
+#include "payments/XsdPruefung.h"
 #include "storage/Datenbank.h"
 #include "storage/Pfade.h"
 #include "storage/StrukturAnpassen.h"
@@ -221,3 +222,58 @@ TEST_F(CliTest, BuchenUndErfassungenListen)
     EXPECT_TRUE(l.err.contains(QStringLiteral("Der Monat 3/2026 ist bereits abgeschlossen!\nSie können daher keine weiteren Erfassungen in diesem Monat mehr vornehmen.")))
         << l.err.toStdString();
 }
+
+TEST_F(CliTest, Zahlungsdateien)
+{
+    const QString root = pfad(QStringLiteral("kivo"));
+    ASSERT_NO_FATAL_FAILURE(beispielbetriebEinrichten(root));
+    const QStringList anmeldung = anmeldungFuer(root);
+    const QString csv = schreiben(QStringLiteral("auftraege.csv"),
+                                  "Name;IBAN;BIC;Betrag;Verwendungszweck\n"
+                                  "Mühle & Söhne GmbH;DE02120300000000202051;BYLADEM1001;1.234,50;Rechnung 4711 vom 01.03.2026\n"
+                                  "Stadtwerke;DE89370400440532013000;COBADEFFXXX;19,99;Abschlag März\n"
+                                  "Kleinkram;DE02120300000000202051;BYLADEM1001;0,05;Porto\n");
+    const QString ausfuehrung = QDate::currentDate().addDays(3).toString(QStringLiteral("dd.MM.yyyy"));
+    auto datei = [&](const QString& art, const QString& ziel, const QStringList& mehr = {}) {
+        return kivoCli(QStringList{QStringLiteral("zahlungsdatei"), QStringLiteral("--art"), art, QStringLiteral("--auftraege"), csv,
+                                   QStringLiteral("--datei"), ziel, QStringLiteral("--iban"), QStringLiteral("DE89370400440532013000"),
+                                   QStringLiteral("--bic"), QStringLiteral("COBADEFFXXX"), QStringLiteral("--ausfuehrung"), ausfuehrung}
+                           + mehr + anmeldung,
+                       "geheim\n");
+    };
+    for (const auto& [format, schema] : {std::pair{QStringLiteral("aktuell"), QStringLiteral("pain.001.001.09")},
+                                         std::pair{QStringLiteral("alt"), QStringLiteral("pain.001.002.03")}}) {
+        const QString ziel = pfad(QStringLiteral("ueberweisung-%1.xml").arg(format));
+        const Lauf l = datei(QStringLiteral("ueberweisung"), ziel, {QStringLiteral("--format"), format});
+        ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+        EXPECT_TRUE(l.aus.contains(QStringLiteral("3 Aufträge, Summe 1.254,54"))) << l.aus.toStdString();
+        QFile f(ziel);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray xml = f.readAll();
+        QStringList fehler;
+        EXPECT_TRUE(XsdPruefen(xml, schema, fehler)) << fehler.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(xml.contains("<CtrlSum>1254.54</CtrlSum>"));
+    }
+    // DTAUS: the E record carries count and sums.
+    const QString dta = pfad(QStringLiteral("dtaus0.txt"));
+    Lauf l = datei(QStringLiteral("dtaus"), dta);
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    QFile f(dta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray daten = f.readAll();
+    ASSERT_EQ(daten.size(), 128 + 3 * 256 + 128);
+    const QByteArray e = daten.right(128);
+    EXPECT_EQ(e.mid(10, 7), "0000003");
+    EXPECT_EQ(e.mid(64, 13), "0000000125454");
+    EXPECT_EQ(e.mid(30, 17).toLongLong(), 202051LL + 532013000LL + 202051LL);
+    EXPECT_EQ(e.mid(47, 17).toLongLong(), 12030000LL + 37040044LL + 12030000LL);
+    // Orders in the past or broken lines are refused with the reason.
+    l = kivoCli(QStringList{QStringLiteral("zahlungsdatei"), QStringLiteral("--art"), QStringLiteral("ueberweisung"), QStringLiteral("--auftraege"),
+                            schreiben(QStringLiteral("kaputt.csv"), "A;DE00;X;1,00;x\n"), QStringLiteral("--datei"), pfad(QStringLiteral("x.xml")),
+                            QStringLiteral("--iban"), QStringLiteral("DE89370400440532013000"), QStringLiteral("--ausfuehrung"), ausfuehrung}
+                    + anmeldung,
+                "geheim\n");
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("Zeile 1: Die IBAN DE00 ist ungültig."))) << l.err.toStdString();
+}
+

@@ -54,7 +54,7 @@ const Soll kSoll[] = {
                              "FDLohnSachbearbeiterTelefon FDLohnSachbearbeiterEMail ErfassungsBeginn Wirtschaftsbeginn Kontenplan"},
     {"daten", "Optionen", "KontoAnzeige AufteilungInBuchungsListeAnzeigen DaSiVerzeichnis DaSiVerzeichnisAuto AutoSicherungBeimBeenden "
                           "AutoSicherungVorherNachfragen DaSiMaske OPOS RechNrPflicht ErstesEingabefeld StandardZahlbank ZVFaelligkeitstage "
-                          "ZVSkontoTage WannSkontoZiehen UpdateCheckIntervall DatenImportAktiv WiederkErfassungenAktiv DTAUSVerschluesselung "
+                          "ZVSkontoTage WannSkontoZiehen SEPAFormat UpdateCheckIntervall DatenImportAktiv WiederkErfassungenAktiv DTAUSVerschluesselung "
                           "BankensammlerDrucken DiskettenBegleitzettelDrucken KassenminusbestandIgnorieren"},
     {"daten", "OptionenKommunikation", "FTPPassiveModus FTPProxyModus FTPProxyHost FTPProxyUser FTPProxyPasswort FTPProxyPort FTPAccount "
                                        "FTPAuthCmd FTPAutoLogin FTPDataPort FTPDataPortMax FTPDataPortMin FTPDataPortProtection FTPExternalIP "

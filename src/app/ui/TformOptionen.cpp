@@ -161,6 +161,10 @@ TformOptionen::TformOptionen(ProgrammStatus& status, storage::TDataModule1& dm, 
         cbWannSkontoZiehen->addItems({QStringLiteral("immer ziehen"), QStringLiteral("bis Skontofälligkeit"),
                                       QStringLiteral("bis Fälligkeit")});
         f->addRow(QStringLiteral("Skonto ziehen (ZV):"), cbWannSkontoZiehen);
+        cbSEPAFormat = new QComboBox(w);
+        cbSEPAFormat->addItems({QStringLiteral("aktuell (pain.001.001.09 / pain.008.001.08)"),
+                                QStringLiteral("alt (pain.001.002.03 / pain.008.002.02)")});
+        f->addRow(QStringLiteral("SEPA-Format:"), cbSEPAFormat);
         v->addLayout(f);
         chkBankensammlerDrucken = new QCheckBox(QStringLiteral("Bankensammler bei Erstellung der Zahlungsatei drucken"), w);
         v->addWidget(chkBankensammlerDrucken);
@@ -330,6 +334,7 @@ void TformOptionen::OptionenEintragen()
     edFaelligkeitstage->setValue(o.ZVFaelligkeitstage);
     edSkontotage->setValue(o.ZVSkontoTage);
     cbWannSkontoZiehen->setCurrentIndex(qBound(0, o.WannSkontoZiehen, 2));
+    cbSEPAFormat->setCurrentIndex(qBound(0, o.SEPAFormat, 1));
     chkBankensammlerDrucken->setChecked(o.BankensammlerDrucken);
     const TFTPUebertragung& f = o.FTPUebertragung;
     chkPassiveMode->setChecked(f.PassiveModus);
@@ -438,6 +443,7 @@ void TformOptionen::OptionenUebernehmen()
     o.ZVFaelligkeitstage = edFaelligkeitstage->value();
     o.ZVSkontoTage = edSkontotage->value();
     o.WannSkontoZiehen = cbWannSkontoZiehen->currentIndex();
+    o.SEPAFormat = cbSEPAFormat->currentIndex();
     o.UpdateCheckIntervall = UpdateIntervallAusPosition(cbProgrammupdate->currentIndex());
     o.DatenImportAktiv = chkDatenimport->isChecked();
     o.WiederkErfassungenAktiv = chkWiederkErfassungen->isChecked();

@@ -52,6 +52,7 @@ public:
     QCheckBox* chkRechNrPflicht = nullptr;
     QSpinBox* edFaelligkeitstage = nullptr;
     QSpinBox* edSkontotage = nullptr;
+    QComboBox* cbSEPAFormat = nullptr;
     QComboBox* cbWannSkontoZiehen = nullptr;
     QCheckBox* chkBankensammlerDrucken = nullptr;
     QLabel* laDatenGroesse = nullptr;

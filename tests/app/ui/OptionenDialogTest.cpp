@@ -103,6 +103,8 @@ TEST_F(OptionenDialogTest, BestaetigenSpeichertAllesUndLaedtEsWieder)
     dialog.edFaelligkeitstage->setValue(5);
     dialog.edSkontotage->setValue(255);
     dialog.cbWannSkontoZiehen->setCurrentIndex(2);
+    EXPECT_EQ(dialog.cbSEPAFormat->currentIndex(), 0);   // the current versions by default
+    dialog.cbSEPAFormat->setCurrentIndex(1);
     dialog.chkBankensammlerDrucken->setChecked(true);
     dialog.chkPassiveMode->setChecked(false);
     dialog.cbProxy->setCurrentIndex(1);
@@ -131,6 +133,7 @@ TEST_F(OptionenDialogTest, BestaetigenSpeichertAllesUndLaedtEsWieder)
     EXPECT_EQ(o.ZVFaelligkeitstage, 5);
     EXPECT_EQ(o.ZVSkontoTage, 255);
     EXPECT_EQ(o.WannSkontoZiehen, 2);
+    EXPECT_EQ(o.SEPAFormat, 1);
     EXPECT_EQ(o.UpdateCheckIntervall, 0);   // 14 was shown as "keine Updateprüfung"
     EXPECT_TRUE(o.BankensammlerDrucken);
     EXPECT_FALSE(o.FTPUebertragung.PassiveModus);
