@@ -40,6 +40,12 @@ QString transaktion(tTransaktion t)
 
 QString waehrung(tWaehrung w) { return w == tWaehrung::EURO ? QStringLiteral("1") : QStringLiteral(" "); }
 
+// A date that is not given stays blank in its width.
+QString datum(const QDate& d, const QString& format, int breite)
+{
+    return d.isValid() ? d.toString(format) : QString(breite, QLatin1Char(' '));
+}
+
 qint64 pflichtZahl(const QString& text)
 {
     bool ok = false;
@@ -137,8 +143,8 @@ QByteArray DTAUSDaten(const tDTAUSUeberweisung& d)
     // The A record's bank code keeps its first eight digits.
     const QString blz = QString::number(a.f04_Bankleitzahl).left(8);
     s += zahl(a.f01_Laenge, 4) + a.f02_Zeichen1 + transaktion(a.f03_Transaktion) + blz.rightJustified(8, QLatin1Char('0')) + a.f05_Zeichen2
-         + text27(a.f06_Name) + a.f07_Datum.toString(QStringLiteral("ddMMyy")) + a.f08_Zeichen3 + zahl(a.f09_Kontonummer, 10) + a.f10_Zeichen4
-         + a.f11a_Zeichen5 + a.f11b_Ausfuehrungsdatum.toString(QStringLiteral("ddMMyyyy")) + a.f11c_Zeichen6 + waehrung(a.f12_Waehrung);
+         + text27(a.f06_Name) + datum(a.f07_Datum, QStringLiteral("ddMMyy"), 6) + a.f08_Zeichen3 + zahl(a.f09_Kontonummer, 10) + a.f10_Zeichen4
+         + a.f11a_Zeichen5 + datum(a.f11b_Ausfuehrungsdatum, QStringLiteral("ddMMyyyy"), 8) + a.f11c_Zeichen6 + waehrung(a.f12_Waehrung);
     for (const auto& c : d.DTAUSZahlungC) {
         QString r = zahl(c.f01_Laenge, 4) + c.f02_Zeichen1 + zahl(c.f03_BankleitzahlAuftraggeber, 8) + zahl(c.f04_BankleitzahlKunde, 8)
                     + zahl(c.f05_KontonummerKunde, 10) + c.f06_Zeichen2 + c.f07_Transaktion + c.f08_Zeichen3 + betrag(c.f09_BetragDM, 11)

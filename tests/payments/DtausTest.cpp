@@ -115,5 +115,46 @@ TEST(Dtaus, ReferenzdateienNachbauen)
     }
 }
 
+// A file rebuilt from the orderer and payments it holds.
+QByteArray nachbauen(const QByteArray& soll)
+{
+    tDTAUSUeberweisung d;
+    const QByteArray art = soll.mid(5, 2);
+    const tTransaktion t = art == "LK" ? tTransaktion::LastschriftenKunde : art == "GB" ? tTransaktion::GutschriftenBank
+                           : art == "LB" ? tTransaktion::LastschriftenBank : tTransaktion::GutschriftenKunde;
+    DTAUSSatzA(d, t, QString::fromLatin1(soll.mid(23, 27)).trimmed(), tWaehrung::EURO,
+               QDate::fromString(QString::fromLatin1(soll.mid(95, 8)), QStringLiteral("ddMMyyyy")),
+               QDate::fromString(QString::fromLatin1(soll.mid(50, 6)), QStringLiteral("ddMMyy")).addYears(100),
+               QString::fromLatin1(soll.mid(60, 10)), QString::fromLatin1(soll.mid(7, 8)));
+    int pos = 128;
+    while (soll.at(pos + 4) == 'C') {
+        const int laenge = soll.mid(pos, 4).toInt();
+        const int anzahl = soll.mid(pos + 128 + 57, 2).toInt();
+        tErweiterungen erw;
+        for (int i = 0; i < anzahl; ++i) {
+            const int teil = i < 2 ? 1 : 2 + (i - 2) / 4;
+            const int stelle = i < 2 ? 59 + 29 * i : 29 * ((i - 2) % 4);
+            const QByteArray x = soll.mid(pos + 128 * teil + stelle, 29);
+            erw.append({QString::fromLatin1(x.left(2)), QString::fromLatin1(x.mid(2)).trimmed()});
+        }
+        DTAUSSatzC(d, QString::fromLatin1(soll.mid(pos + 93, 27)).trimmed(), QString::fromLatin1(soll.mid(pos + 13, 8)), erw, tWaehrung::EURO,
+                   QString::fromLatin1(soll.mid(pos + 44, 2)), QString::fromLatin1(soll.mid(pos + 128 + 27, 27)).trimmed(),
+                   QString::fromLatin1(soll.mid(pos + 21, 10)), soll.mid(pos + 79, 11).toLongLong() / 100.0, 0.0);
+        pos += laenge <= 187 ? 256 : 128 * (2 + (laenge - 187 - 58 + 115) / 116);
+    }
+    DTAUSSatzE(d);
+    return DTAUSDaten(d);
+}
+
+TEST(Dtaus, PearDateienByteGenau)
+{
+    for (const char* name : {"testContent.dta", "testSetExec_date.dta", "testParserBasicCredit.dta", "testParserBasicDebit.dta",
+                             "valid_C_record_15_extensions.dta", "testParseExec_Date.dta"}) {
+        SCOPED_TRACE(name);
+        const QByteArray soll = lesen(QStringLiteral("pear/") + QString::fromLatin1(name));
+        EXPECT_EQ(QString::fromLatin1(nachbauen(soll)), QString::fromLatin1(soll));
+    }
+}
+
 } // namespace
 } // namespace kivo
