@@ -68,6 +68,11 @@ bool KontoVorhanden(storage::Datenbank& archiv, const QString& mnr, int konto)
     return SachkontoLesen(archiv, QString::number(konto), s) || PersonenkontoLesen(archiv, mnr, konto, p);
 }
 
+bool KontoInKooperation(storage::Datenbank& daten, int konto)
+{
+    return daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Zentralregulierer WHERE KHaupt=? OR KPartner=?"), {konto, konto}).toLongLong() > 0;
+}
+
 tKontoZVDaten KontoZVDatenLesen(storage::Datenbank& archiv, const QString& mnr, int konto)
 {
     tKontoZVDaten z;

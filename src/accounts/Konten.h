@@ -46,6 +46,8 @@ bool PersonenkontoLesen(storage::Datenbank& archiv, const QString& mnr, int kont
 // The name of a general-ledger account, else of the personal account the company may use; empty when neither.
 QString KontoBezeichnungLesen(storage::Datenbank& archiv, const QString& mnr, int konto);
 bool KontoVorhanden(storage::Datenbank& archiv, const QString& mnr, int konto);
+// Whether the account belongs to a cooperation (central regulator or partner): its items are always collected.
+bool KontoInKooperation(storage::Datenbank& daten, int konto);
 tKontoZVDaten KontoZVDatenLesen(storage::Datenbank& archiv, const QString& mnr, int konto);
 QString OrtZurPLZ(storage::Datenbank& stamm, const QString& plz);
 

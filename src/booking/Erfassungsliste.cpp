@@ -125,6 +125,13 @@ QList<ErfassungsZeile> ErfassungenZumKlaeren(storage::TDataModule1& dm, const QD
     return laden(dm.Daten(), sql, werte);
 }
 
+int ImportPoolAnzahl(storage::TDataModule1& dm, int bereichID)
+{
+    return int(dm.Daten()
+                   .einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_Import WHERE BuchungsBereich=? AND Hauptbuchung<>0"), {bereichID})
+                   .toLongLong());
+}
+
 QList<ErfassungsZeile> ErfassungenEintragenWiederkehrend(storage::TDataModule1& dm, Ansicht ansicht, int jahr, int monat, const ListenSicht& sicht)
 {
     QVariantList werte;

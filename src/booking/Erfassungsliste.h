@@ -64,6 +64,9 @@ QList<ErfassungsZeile> ErfassungenEintragenBereich(storage::TDataModule1& dm, An
 // Bookings to clarify across all areas in a date range.
 QList<ErfassungsZeile> ErfassungenZumKlaeren(storage::TDataModule1& dm, const QDate& von, const QDate& bis, const ListenSicht& sicht);
 
+// Lines of an area waiting in the import pool.
+int ImportPoolAnzahl(storage::TDataModule1& dm, int bereichID);
+
 // The due recurring entries of a month (pool) or all templates, across areas, by date.
 QList<ErfassungsZeile> ErfassungenEintragenWiederkehrend(storage::TDataModule1& dm, Ansicht ansicht, int jahr, int monat, const ListenSicht& sicht);
 

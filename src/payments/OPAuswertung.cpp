@@ -54,7 +54,9 @@ QList<Bewegung> bewegungenLesen(storage::TDataModule1& dm, int von, int bis, con
     return liste;
 }
 
-QString kontoname(storage::TDataModule1& dm, const QString& mnr, int konto)
+} // namespace
+
+QString OPKontoname(storage::TDataModule1& dm, const QString& mnr, int konto)
 {
     const char* tabelle = IstKundenkonto(konto) ? "Kunden" : "Lieferanten";
     return dm.Archiv()
@@ -63,8 +65,6 @@ QString kontoname(storage::TDataModule1& dm, const QString& mnr, int konto)
                     {konto, mnr})
         .toString();
 }
-
-} // namespace
 
 QList<OPPosten> OffenePostenVorschlagen(const ProgrammStatus& status, storage::TDataModule1& dm, const OPFilter& filter, int sortierung,
                                         const QDate& heute)
@@ -176,7 +176,7 @@ QList<OPPosten> OffenePostenVorschlagen(const ProgrammStatus& status, storage::T
         p.SkontoBetrag = Runden2(p.SkontoBetrag);
         p.Zahlbetrag = p.Saldo == 0.0 ? 0.0 : Runden2(p.Saldo - p.SkontoBetragZiehen);
         if (!namen.contains(p.Konto))
-            namen.insert(p.Konto, kontoname(dm, status.MNr, p.Konto));
+            namen.insert(p.Konto, OPKontoname(dm, status.MNr, p.Konto));
         p.Bezeichnung = namen.value(p.Konto);
         liste.append(p);
     }

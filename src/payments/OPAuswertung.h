@@ -65,6 +65,8 @@ struct OPBewegung {
     QString Bemerkung;
     bool Geloescht = false;
 };
+// The name of a customer or supplier the company may use.
+QString OPKontoname(storage::TDataModule1& dm, const QString& mnr, int konto);
 QList<OPBewegung> OPBewegungenLesen(storage::TDataModule1& dm, int konto, const QString& rechnungsnummer);
 
 // Items due for the payment run: suppliers without direct debit, or

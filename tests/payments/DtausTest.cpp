@@ -73,48 +73,6 @@ TEST(Dtaus, FelderUndLaengen)
     EXPECT_FALSE(DTAUSDateiSchreiben(d, QStringLiteral("/proc/kein/ort/dtaus0.txt")));
 }
 
-// The reference files rebuilt from the payments they contain.
-TEST(Dtaus, ReferenzdateienNachbauen)
-{
-    for (const char* name : {"single_booking_LK.dta", "long_text_3_extensions_LK.dta", "six_bookings_LK.dta"}) {
-        SCOPED_TRACE(name);
-        const QByteArray soll = lesen(QString::fromLatin1(name));
-        tDTAUSUeberweisung d = datei(tTransaktion::LastschriftenKunde);
-        int pos = 128;
-        while (soll.at(pos + 4) == 'C') {
-            const int laenge = soll.mid(pos, 4).toInt();
-            const int anzahl = soll.mid(pos + 128 + 57, 2).toInt();
-            tErweiterungen erw;
-            for (int i = 0; i < anzahl; ++i) {
-                // Two extensions in the second part, up to four in each further one.
-                const int teil = i < 2 ? 1 : 2 + (i - 2) / 4;
-                const int stelle = i < 2 ? 59 + 29 * i : 29 * ((i - 2) % 4);
-                const QByteArray x = soll.mid(pos + 128 * teil + stelle, 29);
-                erw.append({QString::fromLatin1(x.left(2)), QString::fromLatin1(x.mid(2)).trimmed()});
-            }
-            DTAUSSatzC(d, QString::fromLatin1(soll.mid(pos + 93, 27)).trimmed(), QString::fromLatin1(soll.mid(pos + 13, 8)), erw,
-                       tWaehrung::EURO, QString::fromLatin1(soll.mid(pos + 44, 2)),
-                       QString::fromLatin1(soll.mid(pos + 128 + 27, 27)).trimmed(), QString::fromLatin1(soll.mid(pos + 21, 10)),
-                       soll.mid(pos + 79, 11).toLongLong() / 100.0, 0.0);
-            pos += laenge <= 187 ? 256 : 128 * (2 + (laenge - 187 - 58 + 115) / 116);
-        }
-        DTAUSSatzE(d);
-        QByteArray ist = DTAUSDaten(d);
-        // The reference files leave the first ordering bank of the C records empty and
-        // right-align the orderer's name; this program names the orderer's bank and
-        // left-aligns every text field. Everything else must match byte for byte.
-        QByteArray erwartet = soll;
-        for (int p = 128; erwartet.at(p + 4) == 'C';) {
-            erwartet.replace(p + 5, 8, "37040044");
-            erwartet.replace(p + 128, 27, erwartet.mid(p + 128, 27).trimmed().leftJustified(27, ' '));
-            const int laenge = erwartet.mid(p, 4).toInt();
-            p += laenge <= 187 ? 256 : 128 * (2 + (laenge - 187 - 58 + 115) / 116);
-        }
-        EXPECT_EQ(ist.size(), soll.size());
-        EXPECT_EQ(QString::fromLatin1(ist), QString::fromLatin1(erwartet));
-    }
-}
-
 // A file rebuilt from the orderer and payments it holds.
 QByteArray nachbauen(const QByteArray& soll)
 {
@@ -144,6 +102,26 @@ QByteArray nachbauen(const QByteArray& soll)
     }
     DTAUSSatzE(d);
     return DTAUSDaten(d);
+}
+
+// The reference files rebuilt from the payments they contain.
+TEST(Dtaus, ReferenzdateienNachbauen)
+{
+    for (const char* name : {"single_booking_LK.dta", "long_text_3_extensions_LK.dta", "six_bookings_LK.dta"}) {
+        SCOPED_TRACE(name);
+        const QByteArray soll = lesen(QString::fromLatin1(name));
+        // These files leave the first ordering bank of the C records empty and
+        // right-align the orderer's name; this program names the orderer's bank and
+        // left-aligns every text field. Everything else must match byte for byte.
+        QByteArray erwartet = soll;
+        for (int p = 128; erwartet.at(p + 4) == 'C';) {
+            erwartet.replace(p + 5, 8, erwartet.mid(7, 8));
+            erwartet.replace(p + 128, 27, erwartet.mid(p + 128, 27).trimmed().leftJustified(27, ' '));
+            const int laenge = erwartet.mid(p, 4).toInt();
+            p += laenge <= 187 ? 256 : 128 * (2 + (laenge - 187 - 58 + 115) / 116);
+        }
+        EXPECT_EQ(QString::fromLatin1(nachbauen(soll)), QString::fromLatin1(erwartet));
+    }
 }
 
 TEST(Dtaus, PearDateienByteGenau)

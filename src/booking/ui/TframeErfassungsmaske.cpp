@@ -1135,9 +1135,7 @@ void TframeErfassungsmaske::ZVDatenEintragen(int konto)
     try {
         zv = KontoZVDatenLesen(m_dm.Archiv(), m_status.MNr, konto);
         KontoBankverbindungLesen(m_dm.Archiv(), m_status.MNr, konto, !IstPersonenkonto(konto), bank);
-        kooperation = m_dm.Daten()
-                          .einzelwert(QStringLiteral("SELECT COUNT(*) FROM Zentralregulierer WHERE KHaupt=? OR KPartner=?"), {konto, konto})
-                          .toLongLong() > 0;
+        kooperation = KontoInKooperation(m_dm.Daten(), konto);
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());
         return;

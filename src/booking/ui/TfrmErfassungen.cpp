@@ -166,11 +166,7 @@ void TfrmErfassungen::ErfassungenEintragenBereich()
                                                        maske->ansicht() == Ansicht::ImportPool ? 2 : 1, m_status.ArbeitsJahr,
                                                        m_status.ArbeitsMonat, sicht);
         if (!wiederkehrend() && m_bereich.BereichID >= 0) {
-            const qint64 wartend = m_dm.Daten()
-                                       .einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_Import WHERE BuchungsBereich=? AND Hauptbuchung<>0"),
-                                                   {m_bereich.BereichID})
-                                       .toLongLong();
-            ansichten->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(wartend));
+            ansichten->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(ImportPoolAnzahl(m_dm, m_bereich.BereichID)));
         }
         liste->zeilenSetzen(zeilen, m_bereich.Bereichsart, sicht.aufteilungenZeigen);
     } catch (const storage::DbFehler& f) {

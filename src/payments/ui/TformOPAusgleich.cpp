@@ -50,11 +50,7 @@ void TformOPAusgleich::vorbereiten(int konto, double betrag)
 {
     m_konto = konto;
     m_betrag = betrag;
-    const QString name = m_dm.Archiv()
-                             .einzelwert(QStringLiteral("SELECT Bezeichnung FROM %1 WHERE Konto=?")
-                                             .arg(IstKundenkonto(konto) ? QStringLiteral("Kunden") : QStringLiteral("Lieferanten")),
-                                         {konto})
-                             .toString();
+    const QString name = OPKontoname(m_dm, m_status.MNr, konto);
     setWindowTitle(name.isEmpty() ? QStringLiteral("OP-Ausgleich") : QStringLiteral("OP-Ausgleich - ") + name);
     OPFilter f;
     f.konto = konto;

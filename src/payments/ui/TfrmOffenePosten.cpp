@@ -1,6 +1,7 @@
 #include "payments/ui/TfrmOffenePosten.h"
 
 #include "booking/Eingabe.h"
+#include "booking/Zahlungsreiter.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
@@ -166,10 +167,10 @@ void TfrmOffenePosten::zeileGeaendert(QTreeWidgetItem* item, int spalte)
     double skonto = DezimalAusText(item->text(Skonto));
     double zahl = DezimalAusText(item->text(Zahlbetrag));
     if (spalte == SkontoProzent) {
-        skonto = Runden2(satz * p.Saldo / 100.0);
+        skonto = SkontoBetragAusSatz(satz, p.Saldo);
         zahl = Runden2(p.Saldo - skonto);
     } else if (spalte == Skonto) {
-        satz = p.Saldo != 0.0 ? Runden2(skonto * 100.0 / p.Saldo) : 0.0;
+        satz = SkontoSatzAusBetrag(skonto, p.Saldo);
         zahl = Runden2(p.Saldo - skonto);
     }
     item->setText(SkontoProzent, geld(satz));
