@@ -792,6 +792,8 @@ bool TframeErfassungsmaske::zelleVerlassen(int spalte, int nach)
             zusatztextZeigen(konto);
         }
         BuchungsZeile->zelle(spalte)->setModified(false);
+        if (spalte == Spalte::GKonto)
+            zvSichtbarkeit();   // the counter account decides whether its items are kept
         if (spalte == Spalte::GKonto && nach >= 0 && !gegenkontoVerlassen())
             return false;
         break;
