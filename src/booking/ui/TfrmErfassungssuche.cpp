@@ -3,6 +3,7 @@
 #include "booking/Eingabe.h"
 #include "booking/Erfassungsliste.h"
 #include "booking/ui/TfrmErfassungsliste.h"
+#include "payments/ui/TformOP.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Datenbank.h"
@@ -68,6 +69,18 @@ TfrmErfassungssuche::TfrmErfassungssuche(ProgrammStatus& status, storage::TDataM
     deVon->setDate(QDate(heute.year(), 1, 1));
     deBis->setDate(heute);
     connect(btnSuchen, &QPushButton::clicked, this, &TfrmErfassungssuche::suchen);
+    // A double click shows the open item the booking made.
+    connect(liste, &TfrmErfassungsliste::bearbeitenAngefordert, this, [this] {
+        const ErfassungsZeile* z = liste->ersteAuswahl();
+        if (!z)
+            return;
+        TformOP form(m_status, m_dm, m_dialoge, this);
+        if (!form.bearbeitenVorbereiten(-1, z->BuchungsID, true)) {
+            m_dialoge.information(QStringLiteral("Zu dieser Erfassung gibt es keinen offenen Posten."));
+            return;
+        }
+        form.exec();
+    });
     for (QLineEdit* e : {edTS, edBetragVon, edBetragBis, edKonto, edText, edBelegnummer, edRechnungsnummer})
         connect(e, &QLineEdit::returnPressed, this, &TfrmErfassungssuche::suchen);
 }
