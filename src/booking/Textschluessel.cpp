@@ -33,17 +33,6 @@ bool TextschluesselLesen(storage::TDataModule1& dm, const QString& name, tTextsc
     return true;
 }
 
-QList<TextschluesselEintrag> TextschluesselListeLesen(storage::TDataModule1& dm, const QString& mnr)
-{
-    QList<TextschluesselEintrag> liste;
-    Abfrage a(dm.Archiv(), QStringLiteral("SELECT TSName, Buchungstext, Konto FROM Textschluessel "
-                                          "WHERE Oeffentlich<>0 OR AngelegtVonMNr=? ORDER BY UPPER(TSName)"));
-    a.binden(1, mnr);
-    while (a.naechste())
-        liste.append({a.text(0), a.text(1), int(a.ganzzahl(2))});
-    return liste;
-}
-
 bool ErstesAufteilungskontoAlsKonto(const tTextschluessel& ts, int bereichsart)
 {
     if (ts.Aufteilungskonten.isEmpty())

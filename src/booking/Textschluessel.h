@@ -24,15 +24,6 @@ struct tTextschluessel {
 // The text key of that exact name with its split accounts; false when there is none.
 bool TextschluesselLesen(storage::TDataModule1& dm, const QString& name, tTextschluessel& ts);
 
-// One line of the text-key list beside the mask.
-struct TextschluesselEintrag {
-    QString TSName;
-    QString Buchungstext;
-    int Konto = 0;
-};
-// The keys the company may use (shared ones and its own), by name.
-QList<TextschluesselEintrag> TextschluesselListeLesen(storage::TDataModule1& dm, const QString& mnr);
-
 // Whether applying the key puts its first split account into the account
 // column: in cost areas (5), the cross-area view (-1), and in goods-in and
 // customer-invoice areas (3, 4) when the key asks for it.

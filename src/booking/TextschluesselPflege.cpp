@@ -3,6 +3,7 @@
 #include "booking/Pruefungen.h"
 #include "common/Datentypen.h"
 #include "common/Kontenarten.h"
+#include "common/Kontenbereichsgrenzen.h"
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
 #include "storage/Datenbank.h"
@@ -213,6 +214,18 @@ QList<TextschluesselZeile> TextschluesselPflegeliste(storage::TDataModule1& dm, 
         liste.append(z);
     }
     return liste;
+}
+
+bool TextschluesselInMaske(const ProgrammStatus& status, int bereichsart, bool aufteilungAktiv, int konto)
+{
+    if (aufteilungAktiv)
+        return IstImKontenbereich(status, konto, Bereich::Sachkonten);
+    switch (bereichsart) {
+    case 3: return IstLieferantenkonto(konto);
+    case 4: return IstKundenkonto(konto);
+    case 5: return IstKostenLieferantenkonto(konto);
+    default: return true;
+    }
 }
 
 QList<int> AufteilungskontenBereichLesen(storage::TDataModule1& dm, int bereichID)

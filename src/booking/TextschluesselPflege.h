@@ -79,6 +79,11 @@ struct TextschluesselZeile {
 QList<TextschluesselZeile> TextschluesselPflegeliste(storage::TDataModule1& dm, const QString& mnr, TSFilter filter, bool nurVerwendete,
                                                      const QString& suche, const QList<tKontenbereich>& verborgeneBereiche);
 
+// Whether the mask's list offers a key with this account: while a split is
+// active only general-ledger keys, otherwise in goods-in, customer-invoice and
+// cost areas only keys of suppliers, customers or cost suppliers.
+bool TextschluesselInMaske(const ProgrammStatus& status, int bereichsart, bool aufteilungAktiv, int konto);
+
 // The split accounts of a booking area in their order, and replacing them (order 1, 2, 3, ...).
 QList<int> AufteilungskontenBereichLesen(storage::TDataModule1& dm, int bereichID);
 void AufteilungskontenBereichSpeichern(storage::TDataModule1& dm, int bereichID, const QList<int>& konten);

@@ -97,6 +97,20 @@ TEST_F(TextschluesselPflegeTest, AufteilungskontenInIhrerReihenfolge)
     EXPECT_EQ(AufteilungskontenBereichLesen(*dm, 1), (QList<int>{4240, 4210, 4250}));
 }
 
+TEST_F(TextschluesselPflegeTest, AuswahlInDerMaske)
+{
+    struct Fall {
+        int art;
+        bool aufteilung;
+        int konto;
+        bool zeigen;
+    };
+    const Fall faelle[] = {{1, false, 94000, true}, {3, false, 94000, true}, {3, false, 20110, false}, {4, false, 20110, true},
+                           {5, false, 89000, true}, {5, false, 94000, false}, {1, true, 4400, true}, {1, true, 94000, false}};
+    for (const auto& f : faelle)
+        EXPECT_EQ(TextschluesselInMaske(status, f.art, f.aufteilung, f.konto), f.zeigen) << f.art << " " << f.konto;
+}
+
 TEST_F(TextschluesselPflegeTest, ListeUndLoeschenMitLerneintraegen)
 {
     const int miete = TextschluesselSpeichern(*dm, status.MNr, gueltig());

@@ -14,6 +14,7 @@
 #include "booking/Saldenanzeige.h"
 #include "booking/Steuerschluessel.h"
 #include "booking/Textschluessel.h"
+#include "booking/TextschluesselPflege.h"
 #include "booking/Wiederkehrend.h"
 #include "booking/Belegnummern.h"
 #include "booking/Zahlungsreiter.h"
@@ -972,21 +973,10 @@ void TframeErfassungsmaske::textschluesselListeLaden()
     const ListenSicht sicht = ListenSichtErmitteln(m_status, m_dm);
     QHash<QChar, QTreeWidgetItem*> gruppen;
     try {
-        for (const auto& ts : TextschluesselListeLesen(m_dm, m_status.MNr)) {
+        // The keys as the maintenance list reads them (visibility, restricted ranges, display text).
+        for (const auto& ts : TextschluesselPflegeliste(m_dm, m_status.MNr, TSFilter::Alle, false, QString(), sicht.verborgeneBereiche)) {
             const int k = ts.Konto;
-            bool zeigen = true;
-            if (m_aufteilungsSeite != 0)
-                zeigen = IstImKontenbereich(m_status, k, Bereich::Sachkonten);
-            else if (art == 3)
-                zeigen = IstLieferantenkonto(k);
-            else if (art == 4)
-                zeigen = IstKundenkonto(k);
-            else if (art == 5)
-                zeigen = IstKostenLieferantenkonto(k);
-            for (const auto& b : sicht.verborgeneBereiche)
-                if (k >= b.KontoVon && k <= b.KontoBis)
-                    zeigen = false;
-            if (!zeigen || ts.TSName.isEmpty())
+            if (ts.TSName.isEmpty() || !TextschluesselInMaske(m_status, art, m_aufteilungsSeite != 0, k))
                 continue;
             const QChar buchstabe = ts.TSName.at(0).toUpper();
             QTreeWidgetItem*& gruppe = gruppen[buchstabe];
@@ -995,8 +985,7 @@ void TframeErfassungsmaske::textschluesselListeLaden()
                 gruppe->setFlags(Qt::ItemIsEnabled);
                 gruppe->setExpanded(true);
             }
-            const QString text = ts.Buchungstext.isEmpty() ? KontoBezeichnungLesen(m_dm.Archiv(), m_status.MNr, k) : ts.Buchungstext;
-            auto* item = new QTreeWidgetItem(gruppe, {ts.TSName, text, QString::number(k)});
+            auto* item = new QTreeWidgetItem(gruppe, {ts.TSName, ts.Erfassungstext, QString::number(k)});
             const QColor farbe = IstKundenkonto(k) ? QColor(0, 128, 0)
                                  : IstLieferantenkonto(k) ? QColor(192, 0, 0)
                                  : IstKostenLieferantenkonto(k) ? QColor(0, 0, 192) : QColor();
