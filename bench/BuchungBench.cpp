@@ -169,6 +169,6 @@ void Kassenpruefung_HunderttausendSpaetereZeilen(benchmark::State& state)
 
 BENCHMARK(Speichern_MitPruefungVerlaufUndOffenemPosten)->Unit(benchmark::kMillisecond);
 BENCHMARK(Speichern_NurEineZeile)->Unit(benchmark::kMillisecond);
-BENCHMARK(KontoSaldo_EineMillionBuchungen)->Arg(1)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(KontoSaldo_EineMillionBuchungen)->Arg(1)->Arg(2)->Arg(10)->Arg(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(Kassenpruefung_HunderttausendSpaetereZeilen)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -129,26 +129,40 @@ KontoSaldo KontoSaldoErmitteln(storage::TDataModule1& dm, int konto, const QDate
             s.Anfangssaldo = a.zahl(1);
         }
     }
-    // Summed by the engine, once over the account/date index and once over the
-    // counter-account/date index: an OR of both would make it scan the table.
-    const QString summen = QStringLiteral(
-        "SELECT SUM(CASE WHEN Belegdatum < ? THEN CASE WHEN %1 THEN Betrag ELSE -Betrag END ELSE 0 END), "
-        "SUM(CASE WHEN Belegdatum >= ? AND %1 THEN Betrag ELSE 0 END), "
-        "SUM(CASE WHEN Belegdatum >= ? AND NOT (%1) THEN Betrag ELSE 0 END), COUNT(*) FROM Erfassungen WHERE %2 AND Belegdatum >= ? AND Belegdatum <= ?");
-    const QString erhoehtAlsKonto = QStringLiteral("COALESCE(UPPER(Buchungsseite), '') = 'E'");
-    const QString erhoehtAlsGegenkonto = QStringLiteral("COALESCE(UPPER(Buchungsseite), '') <> 'E'");
-    const QList<QPair<QString, QVariantList>> teile = {
-        {summen.arg(erhoehtAlsKonto, QStringLiteral("Konto=?")), {von, von, von, konto, start, tagesende(bis)}},
-        {summen.arg(erhoehtAlsGegenkonto, QStringLiteral("GKonto=? AND Konto<>?")), {von, von, von, konto, konto, start, tagesende(bis)}},
+    // Summed by the engine over the account/date and the counter-account/date
+    // index (an OR of both would scan the table); both indexes carry side and
+    // amount, so no table row is read. The rows before Von only move the
+    // opening balance and are summed apart: a date test inside the sums would
+    // be evaluated (and converted) for every row of the month.
+    // As the account a receipt ("E") raises the balance, as the counter account it lowers it.
+    const QString alsE = QStringLiteral("CASE WHEN Buchungsseite IN ('E', 'e') THEN Betrag ELSE 0 END");
+    const QString nichtE = QStringLiteral("CASE WHEN Buchungsseite IN ('E', 'e') THEN 0 ELSE Betrag END");
+    struct Teil {
+        QString wo;
+        QVariantList werte;
+        QString zugang, abgang;
     };
-    for (const auto& [sql, werte] : teile) {
-        Abfrage a(dm.Daten(), sql);
-        a.bindenAlle(werte);
+    const Teil teile[] = {
+        {QStringLiteral("Konto=?"), {konto}, alsE, nichtE},
+        {QStringLiteral("GKonto=? AND Konto<>?"), {konto, konto}, nichtE, alsE},
+    };
+    for (const Teil& t : teile) {
+        if (start < von) {
+            Abfrage a(dm.Daten(), QStringLiteral("SELECT SUM(%1) - SUM(%2), COUNT(*) FROM Erfassungen WHERE %3 AND Belegdatum >= ? AND Belegdatum < ?")
+                                      .arg(t.zugang, t.abgang, t.wo));
+            a.bindenAlle(t.werte + QVariantList{start, von});
+            if (a.naechste()) {
+                s.Anfangssaldo += a.zahl(0);
+                s.Anzahl += int(a.ganzzahl(1));
+            }
+        }
+        Abfrage a(dm.Daten(), QStringLiteral("SELECT SUM(%1), SUM(%2), COUNT(*) FROM Erfassungen WHERE %3 AND Belegdatum >= ? AND Belegdatum <= ?")
+                                  .arg(t.zugang, t.abgang, t.wo));
+        a.bindenAlle(t.werte + QVariantList{von, tagesende(bis)});
         if (a.naechste()) {
-            s.Anfangssaldo += a.zahl(0);
-            s.Zugaenge += a.zahl(1);
-            s.Abgaenge += a.zahl(2);
-            s.Anzahl += int(a.ganzzahl(3));
+            s.Zugaenge += a.zahl(0);
+            s.Abgaenge += a.zahl(1);
+            s.Anzahl += int(a.ganzzahl(2));
         }
     }
     return s;

@@ -59,16 +59,13 @@ QDateTime ZeitpunktAusText(const QString& text)
 
 Abfrage::Abfrage(Datenbank& db, const QString& sql) : m_db(db), m_sql(sql)
 {
-    const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db.m_db, text.constData(), int(text.size()), &m_stmt, nullptr);
-    if (rc != SQLITE_OK)
-        fehlerWerfen(db.m_db, rc, sql);
+    m_stmt = db.vorbereiten(sql);
     m_schreibend = m_stmt && !sqlite3_stmt_readonly(m_stmt);
 }
 
 Abfrage::~Abfrage()
 {
-    sqlite3_finalize(m_stmt);
+    m_db.zuruecklegen(m_sql, m_stmt);
 }
 
 void Abfrage::bindenIntern(int position, const QVariant& wert)

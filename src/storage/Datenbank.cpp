@@ -89,6 +89,8 @@ std::unique_ptr<Datenbank> Datenbank::oeffnen(const QString& pfad, const QString
 
 Datenbank::~Datenbank()
 {
+    for (sqlite3_stmt* stmt : std::as_const(m_vorrat))
+        sqlite3_finalize(stmt);
     if (m_db) {
         if (m_transaktionsTiefe > 0)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -109,6 +111,40 @@ QString Datenbank::cipherVersion()
     }
     sqlite3_finalize(stmt);
     return version;
+}
+
+sqlite3_stmt* Datenbank::vorbereiten(const QString& sql)
+{
+    if (sqlite3_stmt* stmt = m_vorrat.take(sql))
+        return stmt;
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fehlerWerfen(m_db, rc, sql);
+    }
+    return stmt;
+}
+
+void Datenbank::zuruecklegen(const QString& sql, sqlite3_stmt* stmt)
+{
+    if (!stmt)
+        return;
+    // Reset releases the statement's read lock; bound values (a key, say) do not stay behind.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    // Texts built with varying parts must not pile up.
+    constexpr int kHoechstens = 200;
+    if (m_vorrat.size() >= kHoechstens) {
+        for (sqlite3_stmt* alt : std::as_const(m_vorrat))
+            sqlite3_finalize(alt);
+        m_vorrat.clear();
+    }
+    if (m_vorrat.contains(sql))
+        sqlite3_finalize(stmt);
+    else
+        m_vorrat.insert(sql, stmt);
 }
 
 void Datenbank::schreibzugriffPruefen()

@@ -1,12 +1,14 @@
 #pragma once
 #include "storage/DbFehler.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QList>
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kivo::storage {
 
@@ -77,11 +79,17 @@ private:
     friend class Transaktion;
     Datenbank(sqlite3* db, QString pfad) : m_db(db), m_pfad(std::move(pfad)) {}
     void schreibzugriffPruefen();
+    // Prepared statements are kept per text and handed out again: a save runs
+    // the same dozen statements every time, and parsing them cost as much as
+    // running them.
+    sqlite3_stmt* vorbereiten(const QString& sql);
+    void zuruecklegen(const QString& sql, sqlite3_stmt* stmt);
 
     sqlite3* m_db = nullptr;
     QString m_pfad;
     int m_transaktionsTiefe = 0;
     int m_schreibfehlerNach = -1;
+    QHash<QString, sqlite3_stmt*> m_vorrat;
 };
 
 // Rolls back unless confirmed. Nested transactions become savepoints.

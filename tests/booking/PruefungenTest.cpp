@@ -152,6 +152,42 @@ TEST_F(PruefungenTest, KassenminusUndBearbeitung)
     EXPECT_DOUBLE_EQ(s.Endsaldo(), 140.0);
 }
 
+TEST_F(PruefungenTest, KontoSaldoAlsKontoUndGegenkonto)
+{
+    // Stored balance of 100 on 01.03. for 1600; 1200 has none.
+    const struct { int konto, gkonto; const char* datum; double betrag; const char* seite; } zeilen[] = {
+        {1600, 6815, "2026-02-27", 999.0, "E"},   // before the stored balance: not read
+        {1600, 6815, "2026-03-02", 30.0, "e"},    // receipt, side in small letters
+        {1200, 1600, "2026-03-03", 20.0, "E"},    // bank receives from the till: 1600 lowered
+        {1600, 1200, "2026-03-10", 50.0, "E"},    // from the bank into the till
+        {1200, 1600, "2026-03-11", 5.0, "A"},     // bank pays into the till: 1600 raised
+        {1600, 1600, "2026-03-12", 7.0, "A"},     // both sides: counted once, as the account
+    };
+    int id = 100;
+    for (const auto& z : zeilen) {
+        dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen (ID, BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, "
+                                              "Betrag, Buchungsseite) VALUES (?, ?, 1, ?, -1, ?, ?, ?, ?)"),
+                               {id, id, QDate::fromString(QLatin1String(z.datum), Qt::ISODate), z.konto, z.gkonto, z.betrag,
+                                QLatin1String(z.seite)});
+        ++id;
+    }
+    struct Fall { int konto; QDate von, bis; double anfang, zu, ab; int anzahl; };
+    const Fall faelle[] = {
+        {1600, QDate(2026, 3, 10), QDate(2026, 3, 31), 110.0, 55.0, 7.0, 5},   // 100 + 30 - 20 before the 10th
+        {1600, QDate(2026, 3, 1), QDate(2026, 3, 2), 100.0, 30.0, 0.0, 1},
+        {1200, QDate(2026, 3, 1), QDate(2026, 3, 31), 0.0, 20.0, 55.0, 3},    // no stored balance: starts at Von
+        {1200, QDate(2026, 3, 11), QDate(2026, 3, 11), 0.0, 0.0, 5.0, 1},
+    };
+    for (const Fall& f : faelle) {
+        const KontoSaldo s = KontoSaldoErmitteln(*dm, f.konto, f.von, f.bis);
+        const QString was = QStringLiteral("%1 %2").arg(f.konto).arg(f.von.toString(Qt::ISODate));
+        EXPECT_DOUBLE_EQ(s.Anfangssaldo, f.anfang) << qPrintable(was);
+        EXPECT_DOUBLE_EQ(s.Zugaenge, f.zu) << qPrintable(was);
+        EXPECT_DOUBLE_EQ(s.Abgaenge, f.ab) << qPrintable(was);
+        EXPECT_EQ(s.Anzahl, f.anzahl) << qPrintable(was);
+    }
+}
+
 TEST_F(PruefungenTest, DoppelteUndBelegnummern)
 {
     dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen (BuchungsID, Belegdatum, Konto, GKonto, Betrag, Rechnungsnummer, Buchungstext, "

@@ -3,6 +3,7 @@
 #include "TestHilfen.h"
 
 #include <QFile>
+#include <sqlite3.h>
 
 using namespace kivo;
 using namespace kivo::storage;
@@ -127,4 +128,38 @@ TEST_F(DatenbankTest, ZweiterArbeitsplatzSiehtBestaetigteDaten)
     a->ausfuehren(QStringLiteral("INSERT INTO T VALUES (5)"));
     EXPECT_EQ(b->einzelwert(QStringLiteral("SELECT N FROM T")).toInt(), 5);
     EXPECT_EQ(a->einzelwert(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+}
+
+TEST_F(DatenbankTest, WiederverwendeteAnweisungenHaltenNichtsFest)
+{
+    auto a = neueDb(QStringLiteral("vorrat.mdb"));
+    a->skriptAusfuehren(QStringLiteral("CREATE TABLE T (N INTEGER, S TEXT); INSERT INTO T VALUES (1, 'x'); INSERT INTO T VALUES (2, 'y');"));
+    const QString lesen = QStringLiteral("SELECT * FROM T WHERE N >= ? ORDER BY N");
+    {
+        // Left after the first of two rows: the kept statement must not hold the read lock.
+        Abfrage q(*a, lesen);
+        q.bindenAlle({1});
+        ASSERT_TRUE(q.naechste());
+    }
+    auto b = Datenbank::oeffnen(pfad(QStringLiteral("vorrat.mdb")), test::kPasswort);
+    sqlite3_busy_timeout(b->handle(), 200);
+    EXPECT_NO_THROW(b->ausfuehren(QStringLiteral("INSERT INTO T VALUES (3, 'z')")));
+
+    // Bound values do not stay behind, and a changed table is read with its new shape.
+    a->ausfuehren(QStringLiteral("ALTER TABLE T ADD COLUMN Neu INTEGER"));
+    {
+        Abfrage ungebunden(*a, lesen);
+        EXPECT_FALSE(ungebunden.naechste());
+    }
+    Abfrage q(*a, lesen);
+    q.bindenAlle({3});
+    ASSERT_TRUE(q.naechste());
+    EXPECT_EQ(q.text(QStringLiteral("S")), QStringLiteral("z"));
+    EXPECT_EQ(q.spaltenAnzahl(), 3);
+    // The same text open twice at once gets two statements.
+    Abfrage zweite(*a, lesen);
+    zweite.bindenAlle({1});
+    ASSERT_TRUE(zweite.naechste());
+    EXPECT_EQ(zweite.ganzzahl(0), 1);
+    EXPECT_EQ(q.ganzzahl(0), 3);
 }

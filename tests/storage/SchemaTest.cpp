@@ -158,8 +158,11 @@ TEST_F(SchemaTest, IndizesFuerHaeufigeAbfragen)
     };
     const auto erfassungen = spaltenDerIndizes(QStringLiteral("Erfassungen"));
     EXPECT_TRUE(erfassungen.contains(QStringList{QStringLiteral("BuchungsID")}));
-    EXPECT_TRUE(erfassungen.contains((QStringList{QStringLiteral("Konto"), QStringLiteral("Belegdatum")})));
-    EXPECT_TRUE(erfassungen.contains((QStringList{QStringLiteral("GKonto"), QStringLiteral("Belegdatum")})));
+    // Balances are summed from these alone: side and amount travel in the index.
+    for (const char* konto : {"Konto", "GKonto"})
+        EXPECT_TRUE(erfassungen.contains((QStringList{QLatin1String(konto), QStringLiteral("Belegdatum"), QStringLiteral("Buchungsseite"),
+                                                      QStringLiteral("Betrag")})))
+            << konto;
     const auto op = spaltenDerIndizes(QStringLiteral("OffenePosten"));
     EXPECT_TRUE(op.contains((QStringList{QStringLiteral("Konto"), QStringLiteral("Rechnungsnummer")})));
     EXPECT_TRUE(op.contains(QStringList{QStringLiteral("BuchungsID")}));
