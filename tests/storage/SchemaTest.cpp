@@ -158,11 +158,11 @@ TEST_F(SchemaTest, IndizesFuerHaeufigeAbfragen)
     };
     const auto erfassungen = spaltenDerIndizes(QStringLiteral("Erfassungen"));
     EXPECT_TRUE(erfassungen.contains(QStringList{QStringLiteral("BuchungsID")}));
-    // Balances are summed from these alone: side and amount travel in the index.
-    for (const char* konto : {"Konto", "GKonto"})
-        EXPECT_TRUE(erfassungen.contains((QStringList{QLatin1String(konto), QStringLiteral("Belegdatum"), QStringLiteral("Buchungsseite"),
-                                                      QStringLiteral("Betrag")})))
-            << konto;
+    // Balances are summed from these alone: side and amount travel in the
+    // index; the cash check reads the account's rows in date and ID order.
+    const QStringList seiteUndBetrag = {QStringLiteral("Buchungsseite"), QStringLiteral("Betrag")};
+    EXPECT_TRUE(erfassungen.contains(QStringList{QStringLiteral("Konto"), QStringLiteral("Belegdatum"), QStringLiteral("ID")} + seiteUndBetrag));
+    EXPECT_TRUE(erfassungen.contains(QStringList{QStringLiteral("GKonto"), QStringLiteral("Belegdatum")} + seiteUndBetrag));
     const auto op = spaltenDerIndizes(QStringLiteral("OffenePosten"));
     EXPECT_TRUE(op.contains((QStringList{QStringLiteral("Konto"), QStringLiteral("Rechnungsnummer")})));
     EXPECT_TRUE(op.contains(QStringList{QStringLiteral("BuchungsID")}));
