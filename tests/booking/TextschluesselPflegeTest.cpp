@@ -133,8 +133,9 @@ TEST_F(TextschluesselPflegeTest, ListeUndLoeschenMitLerneintraegen)
     EXPECT_EQ(namen(TSFilter::Alle, QStringLiteral("mühl")), QStringList{QStringLiteral("MUEHLE")});
     const auto liste = TextschluesselPflegeliste(*dm, status.MNr, TSFilter::Lieferanten, false, {}, {});
     for (const auto& z : liste)
-        if (z.TSName == QStringLiteral("MUEHLE"))
+        if (z.TSName == QStringLiteral("MUEHLE")) {
             EXPECT_EQ(z.Erfassungstext, QStringLiteral("Mühle"));
+        }
 
     dm->Archiv().ausfuehren(QStringLiteral("INSERT INTO LernEintraege (Suchtext, TSID, Konto) VALUES ('Miete', ?, 4210)"), {miete});
     dm->Archiv().ausfuehren(QStringLiteral("INSERT INTO AufteilungskontenTextschluessel (TSID, Aufteilungskonto, Reihenfolge) VALUES (?, 4240, 0)"),

@@ -39,13 +39,22 @@ TEST(PlatzhalterTest, Belegdatum_Buchungszeit_und_manuelle_Eingabe)
 
 class AufteilungTest : public test::BuchungsFixture {
 protected:
-    tBuchungsbereich kasse{1, 1600, QStringLiteral("Kasse"), 1};
-    tBuchungsbereich we{3, 0, QStringLiteral("WE"), 3};
+    static tBuchungsbereich bereich(int id, int konto, const QString& name, int art)
+    {
+        tBuchungsbereich b;
+        b.BereichID = id;
+        b.Konto = konto;
+        b.Bezeichnung = name;
+        b.Bereichsart = art;
+        return b;
+    }
+    tBuchungsbereich kasse = bereich(1, 1600, QStringLiteral("Kasse"), 1);
+    tBuchungsbereich we = bereich(3, 0, QStringLiteral("WE"), 3);
 };
 
 TEST_F(AufteilungTest, RestbetragInZeileNull)
 {
-    QList<AufteilungsZeile> zeilen = {{}, {6815, QStringLiteral("30,00")}, {6800, QStringLiteral("20,00")}};
+    QList<AufteilungsZeile> zeilen = {{}, {6815, QStringLiteral("30,00"), {}, {}}, {6800, QStringLiteral("20,00"), {}, {}}};
     EXPECT_DOUBLE_EQ(AufteilungDurchRechnen(QStringLiteral("100,00"), zeilen), 50.0);
     EXPECT_EQ(zeilen[0].Betrag, QStringLiteral("50,00"));
     zeilen[2].Betrag = QStringLiteral("70");   // without a comma: cents

@@ -144,8 +144,9 @@ TEST_F(StrukturAnpassenTest, GeaenderterIndexWirdNeuAngelegt)
     ASSERT_TRUE(anwenden("[Erfassungen]\nID=$4;0;17\nKonto=4;0;0\nBetrag=7;0;0\n*INDEX E_Konto=Konto,Betrag\n", &bericht));
     auto d = db();
     for (const auto& i : d->indizes(QStringLiteral("Erfassungen")))
-        if (i.name == QStringLiteral("E_Konto"))
+        if (i.name == QStringLiteral("E_Konto")) {
             EXPECT_EQ(i.spalten, (QStringList{QStringLiteral("Konto"), QStringLiteral("Betrag")}));
+        }
     // Unchanged definitions leave the index alone.
     StrukturBericht ruhig;
     ASSERT_TRUE(anwenden("[Erfassungen]\nID=$4;0;17\nKonto=4;0;0\nBetrag=7;0;0\n*INDEX E_Konto=Konto,Betrag\n", &ruhig));

@@ -60,15 +60,17 @@ TEST_F(ErfassungslisteAnzeigeTest, AufteilungenSortierungMenueUndLayout)
     QMenu menue;
     seite.menueAufbauen(menue);
     for (QAction* a : menue.actions())
-        if (a->text() == QStringLiteral("bearbeiten") || a->text() == QStringLiteral("löschen") || a->text() == QStringLiteral("Erfassungsverlauf"))
+        if (a->text() == QStringLiteral("bearbeiten") || a->text() == QStringLiteral("löschen") || a->text() == QStringLiteral("Erfassungsverlauf")) {
             EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+        }
     liste.twErfassungen->clearSelection();
     erste->setSelected(true);
     QMenu menue2;
     seite.menueAufbauen(menue2);
     for (QAction* a : menue2.actions())
-        if (a->text() == QStringLiteral("bearbeiten"))
+        if (a->text() == QStringLiteral("bearbeiten")) {
             EXPECT_TRUE(a->isEnabled());
+        }
 
     // The column form shows and hides columns and restores the default.
     TformErfassungsSpalten spalten(liste.twErfassungen, TfrmErfassungsliste::standardSpalten());
