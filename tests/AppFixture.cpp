@@ -6,14 +6,19 @@
 #include "storage/StrukturAnpassen.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <stdexcept>
 
 namespace kivo::test {
 
-void AppFixture::SetUp()
+namespace {
+
+void einrichten(const QString& root)
 {
-    status.KivoVerzeichnis = tmp.path() + QLatin1Char('/');
-    status.DatenbankPasswort = kPasswort;
-    storage::DatenwurzelEinrichten(status.KivoVerzeichnis, kPasswort);
+    storage::DatenwurzelEinrichten(root, kPasswort);
     ErsteinrichtungsDaten d;
     d.bereich = QStringLiteral("b1");
     d.mnr = QStringLiteral("50240");
@@ -23,7 +28,46 @@ void AppFixture::SetUp()
     d.benutzerName = QStringLiteral("Chefin");
     d.kuerzel = QStringLiteral("AK");
     d.passwort = d.passwortWiederholung = QStringLiteral("geheim");
-    ErsteinrichtungAusfuehren(status.KivoVerzeichnis, kPasswort, d, QStringLiteral("1.0.0"));
+    ErsteinrichtungAusfuehren(root, kPasswort, d, QStringLiteral("1.0.0"));
+}
+
+// Setting up a data root (reference file, area, company, main user) is the
+// slow part of every test: it is done once per test program into a template
+// that each test copies.
+const QString& vorlage()
+{
+    static QTemporaryDir verzeichnis;
+    static const QString pfad = [] {
+        const QString root = verzeichnis.path() + QLatin1Char('/');
+        einrichten(root);
+        return root;
+    }();
+    return pfad;
+}
+
+void kopieren(const QString& von, const QString& nach)
+{
+    QDirIterator it(von, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString datei = it.next();
+        const QString ziel = nach + QDir(von).relativeFilePath(datei);
+        QDir().mkpath(QFileInfo(ziel).absolutePath());
+        if (!QFile::copy(datei, ziel))
+            throw std::runtime_error("Vorlage nicht kopierbar: " + ziel.toStdString());
+    }
+}
+
+} // namespace
+
+void AppFixture::SetUp()
+{
+    status.KivoVerzeichnis = tmp.path() + QLatin1Char('/');
+    status.DatenbankPasswort = kPasswort;
+    // KIVO_TESTS_OHNE_VORLAGE=1 sets every test up from scratch, to compare the times.
+    if (qEnvironmentVariableIsSet("KIVO_TESTS_OHNE_VORLAGE"))
+        einrichten(status.KivoVerzeichnis);
+    else
+        kopieren(vorlage(), status.KivoVerzeichnis);
     dm = std::make_unique<storage::TDataModule1>(status, dialoge);
 }
 
