@@ -27,7 +27,7 @@ const QString kPasswort = QStringLiteral("bench-kennwort");
 class KeineRueckfragen : public SpeicherRueckfragen {
 public:
     bool neuesKonto(int, int, const QString&) override { return true; }
-    bool opAusgleich(int, const QDate&, double, tBuchung&) override { return true; }
+    bool opAusgleich(int, const QDate&, Betrag, tBuchung&) override { return true; }
 };
 
 // A company opened as after the login, with a cash area and a goods-in area.
@@ -102,7 +102,7 @@ void Speichern_MitPruefungVerlaufUndOffenemPosten(benchmark::State& state)
         z.BelegDatum = QDate(2026, 3, 10);
         z.Konto = 5400;
         z.GKonto = 94000;
-        z.Betrag = 119.0;
+        z.Betrag = Cent(11900);
         z.Buchungsseite = QStringLiteral("A");
         z.Buchungstext = QStringLiteral("Mehl");
         z.Rechungsnummer = QStringLiteral("R%1").arg(++n);
@@ -110,7 +110,7 @@ void Speichern_MitPruefungVerlaufUndOffenemPosten(benchmark::State& state)
         if (!BuchungPruefenRecord(k, buchung) || !AktuelleBuchungSpeichern(k, buchung, {}, rueck))
             state.SkipWithError("nicht gespeichert");
         // Editing it once writes the history copy and replaces the open item.
-        buchung.BuchungsListe[0].Betrag = 120.0;
+        buchung.BuchungsListe[0].Betrag = Cent(12000);
         AktuelleBuchungSpeichern(k, buchung, {}, rueck);
     }
 }
@@ -157,7 +157,7 @@ void Kassenpruefung_HunderttausendSpaetereZeilen(benchmark::State& state)
     z.BelegDatum = QDate(2026, 3, 1);
     z.Konto = 1600;
     z.GKonto = 6815;
-    z.Betrag = 1.0;
+    z.Betrag = Cent(100);
     z.Buchungsseite = QStringLiteral("A");
     buchung.BuchungsListe << z;
     b.dialoge.setzeErsatzAntwort(Antwort::Ja);

@@ -30,3 +30,12 @@ const QString& GemeinsameDatenwurzel();
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
+
+#include "common/Betrag.h"
+
+// Amounts in tests: 119.0_eur, 50_eur.
+inline kivo::Betrag operator""_eur(long double euro) { return kivo::Betrag::ausDouble(double(euro)); }
+inline kivo::Betrag operator""_eur(unsigned long long euro) { return kivo::Betrag::ausCent(qint64(euro) * 100); }
+namespace kivo {
+inline void PrintTo(const Betrag& b, std::ostream* os) { *os << b.text().toStdString(); }
+} // namespace kivo

@@ -63,13 +63,13 @@ void BeispieldatenAnlegen(const QString& root, const QString& passwort, const QS
         int art;
         int konto;
         const char16_t* name;
-        double saldo;
+        qint64 saldoCent;
         const char* blz;
         const char* kontonummer;
     };
     const Bereich bereiche[] = {
-        {1, 1600, u"Kasse", 250.0, nullptr, nullptr},
-        {2, 1800, u"Sparkasse KölnBonn", 4830.55, "37050198", "0012071953"},
+        {1, 1600, u"Kasse", 25000, nullptr, nullptr},
+        {2, 1800, u"Sparkasse KölnBonn", 483055, "37050198", "0012071953"},
         {3, 0, u"Wareneingang", 0, nullptr, nullptr},
         {4, 0, u"Rechnungsausgang", 0, nullptr, nullptr},
         {5, 0, u"Kosten", 0, nullptr, nullptr},
@@ -81,7 +81,7 @@ void BeispieldatenAnlegen(const QString& root, const QString& passwort, const QS
         f.Aktiv = true;
         f.Monat = beginn.month();
         f.Jahr = beginn.year();
-        f.Saldo = b.saldo;
+        f.Saldo = Cent(b.saldoCent);
         if (b.blz) {
             f.Zahlungsbank.Bankleitzahl = QString::fromLatin1(b.blz);
             f.Zahlungsbank.Kontonummer = QString::fromLatin1(b.kontonummer);

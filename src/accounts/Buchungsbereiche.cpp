@@ -27,14 +27,14 @@ QString BereichsartName(int bereichsart)
 namespace {
 
 // Earliest balance row of a money account.
-bool eroeffnung(storage::Datenbank& daten, int konto, QDate& datum, double& saldo)
+bool eroeffnung(storage::Datenbank& daten, int konto, QDate& datum, Betrag& saldo)
 {
     Abfrage a(daten, QStringLiteral("SELECT Datum, Saldo FROM Salden WHERE Konto=? ORDER BY Datum"));
     a.binden(1, konto);
     if (!a.naechste())
         return false;
     datum = a.datum(0);
-    saldo = a.zahl(1);
+    saldo = a.betrag(1);
     return true;
 }
 
@@ -111,7 +111,7 @@ QString GeldkontoLaden(const ProgrammStatus& status, storage::TDataModule1& dm, 
     f.BNrAlsRNr = a.janein(QStringLiteral("BNrAlsRNr"), false);
     f.StammAenderbar = daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE BuchungsBereich=?"), {bereichID}).toLongLong() == 0;
     QDate datum;
-    double saldo = 0.0;
+    Betrag saldo;
     if (eroeffnung(daten, f.Konto, datum, saldo)) {
         f.Monat = datum.month();
         f.Jahr = datum.year();
@@ -164,7 +164,7 @@ GeldkontoPruefung GeldkontoPruefen(const ProgrammStatus& status, storage::TDataM
             return {QStringLiteral("Ungültiges Datum!"), false};
         if (f.StammAenderbar && status.Firma.ErfassungsBeginn.isValid() && erster < status.Firma.ErfassungsBeginn)
             return {QStringLiteral("Der erste Buchungsmonat dieses Geldkontos kann nicht vor dem\rErfassungsbeginn des Betriebes liegen!"), false};
-        if (f.Bereichsart == 1 && f.Saldo < 0)
+        if (f.Bereichsart == 1 && f.Saldo.istNegativ())
             return {QStringLiteral("Ungültiger Saldo!"), false};
     }
     if (!f.BelegMaske.isEmpty() && f.BelegMaske.back().isDigit())
@@ -201,9 +201,9 @@ QString GeldkontoSpeichern(const ProgrammStatus& status, storage::TDataModule1& 
         const qint64 salden = daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Salden WHERE Konto=?"), {f.Konto}).toLongLong();
         const QDate datum(f.Jahr, f.Monat, 1);
         if (salden == 0)
-            daten.ausfuehren(QStringLiteral("INSERT INTO Salden (Konto, Datum, Saldo) VALUES (?, ?, ?)"), {f.Konto, datum, f.Saldo});
+            daten.ausfuehren(QStringLiteral("INSERT INTO Salden (Konto, Datum, Saldo) VALUES (?, ?, ?)"), {f.Konto, datum, f.Saldo.wert()});
         else if (salden == 1 && f.StammAenderbar)
-            daten.ausfuehren(QStringLiteral("UPDATE Salden SET Datum=?, Saldo=? WHERE Konto=?"), {datum, f.Saldo, f.Konto});
+            daten.ausfuehren(QStringLiteral("UPDATE Salden SET Datum=?, Saldo=? WHERE Konto=?"), {datum, f.Saldo.wert(), f.Konto});
     }
     // The bank row lives in the archive: written after the company file's part
     // succeeded, as its own single step.

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Betrag.h"
 #include "accounts/KontoFormular.h"
 
 #include <QDate>
@@ -20,7 +21,7 @@ struct GeldkontoZeile {
     QString Bezeichnung;
     bool Aktiv = false;
     QDate Aktivierung;          // opening balance date (money accounts)
-    double Saldo = 0.0;
+    Betrag Saldo;
     bool saldoAnzeigen = false; // money account with opening balance and the right to see it
     bool standardZahlbank = false;
 };
@@ -38,7 +39,7 @@ struct tGeldkontoFormular {
     bool Aktiv = false;
     int Monat = 1;
     int Jahr = 2000;
-    double Saldo = 0.0;
+    Betrag Saldo;
     int BelegNrVergabe = 1;     // 1 automatisch, 2 schleppend, 3 keine (+-Taste), 0 none chosen
     int BelegNrNeuBeginnen = 1; // 1 nie, 2 Kalenderjahr, 3 Wirtschaftsjahr, 4 Monat, 0 none chosen
     QString BelegMaske = QStringLiteral("ww_mm_");

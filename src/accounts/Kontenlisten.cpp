@@ -1,4 +1,5 @@
 #include "accounts/Kontenlisten.h"
+#include "booking/OffenePostenSpeicher.h"
 #include "common/Kontenarten.h"
 #include "accounts/Kontenbereiche.h"
 #include "common/ProgrammStatus.h"
@@ -93,10 +94,9 @@ qint64 ganzzahlOderNull(const QString& text)
     return ok ? w : 0;
 }
 
-double dezimalOderNull(const QString& text)
-{
-    return std::round(DezimalAusText(text) * 100.0) / 100.0;
-}
+// Decimals of the lists (rates) compared in hundredths.
+qint64 hundertstel(double wert) { return qRound64(wert * 100.0); }
+qint64 hundertstelOderNull(const QString& text) { return hundertstel(DezimalAusText(text)); }
 
 bool textPasst(const QString& wert, int operatorIndex, const QString& suche)
 {
@@ -125,11 +125,11 @@ bool ZeilePasst(const PersonenkontoZeile& z, const ListenSpalte& spalte, const K
         }
     }
     case SuchArt::Dezimal: {
-        const double w = std::round(z.wert(spalte.feld).toDouble() * 100.0) / 100.0;
-        const double a = dezimalOderNull(suche.wert1);
+        const qint64 w = hundertstel(z.wert(spalte.feld).toDouble());
+        const qint64 a = hundertstelOderNull(suche.wert1);
         if (suche.operatorIndex == 0)
-            return std::fabs(w - a) < 0.005;
-        return w >= a - 0.005 && w <= dezimalOderNull(suche.wert2) + 0.005;
+            return w == a;
+        return w >= a && w <= hundertstelOderNull(suche.wert2);
     }
     case SuchArt::JaNein:
         return z.wert(spalte.feld).toBool() == suche.jaNein;
@@ -228,7 +228,7 @@ bool KontoInBetriebenVerwendet(const QString& root, const QString& bereich, cons
             continue;
         auto db = storage::Datenbank::oeffnen(datei, passwort);
         const qint64 buchungen = db->einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Konto=? OR GKonto=?"), {konto, konto}).toLongLong();
-        const qint64 posten = db->einzelwert(QStringLiteral("SELECT COUNT(*) FROM OffenePosten WHERE Konto=?"), {konto}).toLongLong();
+        const qint64 posten = OffenePostenSpeicher(*db).anzahlZuKonto(konto);
         if (buchungen > 0 || posten > 0) {
             const QString name = db->einzelwert(QStringLiteral("SELECT Firmenname FROM Firmendaten")).toString();
             liste += mnr + QLatin1Char(' ') + name + QLatin1Char('\n');

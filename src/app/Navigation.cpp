@@ -41,7 +41,7 @@ QList<tBuchungsbereich> BuchungsbereicheLaden(ProgrammStatus& status, storage::T
             saldo.binden(1, b.Konto);
             if (saldo.naechste()) {
                 b.Eroeffnungsdatum = saldo.datum(0);
-                b.Eroeffnungssaldo = saldo.zahl(1);
+                b.Eroeffnungssaldo = saldo.betrag(1);
             }
         }
         // A money account is offered from the month of its opening balance on

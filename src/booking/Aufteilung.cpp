@@ -51,7 +51,7 @@ void anfuegen(storage::TDataModule1& dm, int bereichsart, int gkonto, int konto,
         if (z.Konto == konto)
             return;
     const KontoInfo info = kontoInfo(dm, konto);
-    zeilen << AufteilungsZeile{konto, BetragText(0.0), info.steuer, zeilenText(info, bereichsart, gkonto)};
+    zeilen << AufteilungsZeile{konto, Betrag().text(), info.steuer, zeilenText(info, bereichsart, gkonto)};
 }
 
 } // namespace
@@ -60,15 +60,15 @@ AufteilungsStart AufteilungskontenLaden(storage::TDataModule1& dm, const Program
                                    int gkonto, const QString& betrag, const QString& steuer, const tTextschluessel* ts)
 {
     AufteilungsStart start;
-    double wert = 0.0;
-    if (!BetragAusText(betrag, wert) || wert == 0.0)
+    Betrag wert;
+    if (!BetragAusText(betrag, wert) || wert.istNull())
         return start;
     start.gestartet = true;
     start.nichtAufteilungskonto = konto;
     start.kontoErsetzt = IstRechnungsbereich(bereich.Bereichsart);
     const int ersetzt = start.kontoErsetzt ? konto : gkonto;
     const KontoInfo info = kontoInfo(dm, ersetzt);
-    start.zeilen << AufteilungsZeile{info.sachkonto ? ersetzt : 0, BetragText(wert), steuer, zeilenText(info, bereich.Bereichsart, gkonto)};
+    start.zeilen << AufteilungsZeile{info.sachkonto ? ersetzt : 0, wert.text(), steuer, zeilenText(info, bereich.Bereichsart, gkonto)};
     start.verrechnungskonto = int(dm.Stamm().einzelwert(QStringLiteral("SELECT Aufteilungskonto FROM AufteilungsVerrechnungskonten "
                                                                         "WHERE Kontenplan=? AND Bereichsart=?"),
                                                          {status.Kontenplan, bereich.Bereichsart}).toLongLong());
@@ -97,18 +97,18 @@ void AufteilungskontenErgaenzen(storage::TDataModule1& dm, const tBuchungsbereic
         zeilen << AufteilungsZeile{};
 }
 
-double AufteilungDurchRechnen(const QString& betrag, QList<AufteilungsZeile>& zeilen)
+Betrag AufteilungDurchRechnen(const QString& betrag, QList<AufteilungsZeile>& zeilen)
 {
-    double rest = 0.0;
+    Betrag rest;
     BetragAusText(betrag, rest);
     for (int i = 1; i < zeilen.size(); ++i) {
-        double wert = 0.0;
+        Betrag wert;
         if (BetragAusText(zeilen[i].Betrag, wert))
             rest -= wert;
     }
     if (zeilen.isEmpty())
         zeilen << AufteilungsZeile{};
-    zeilen[0].Betrag = BetragText(rest);
+    zeilen[0].Betrag = rest.text();
     return rest;
 }
 

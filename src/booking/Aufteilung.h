@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Betrag.h"
 #include "common/Datentypen.h"
 
 #include <QList>
@@ -41,7 +42,7 @@ void AufteilungskontenErgaenzen(storage::TDataModule1& dm, const tBuchungsbereic
 
 // Row 0 := the line's amount less the amounts of rows 1 to the last; unreadable
 // amounts count 0. Returns the remainder (negative when the rows exceed the amount).
-double AufteilungDurchRechnen(const QString& betrag, QList<AufteilungsZeile>& zeilen);
+kivo::Betrag AufteilungDurchRechnen(const QString& betrag, QList<AufteilungsZeile>& zeilen);
 
 // Gives every active booking area (or the one given) without split accounts
 // the default ones of its chart and kind.

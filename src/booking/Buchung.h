@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "common/Betrag.h"
+
 namespace kivo {
 
 // Payment data of a booking line.
@@ -11,10 +13,10 @@ struct tZVDaten {
     int SkontoTage = 0;
     int Nettotage = 0;
     int Valutatage = 0;
-    double RechBetrag = 0.0;
-    double ZahlBetrag = 0.0;
-    double SkontoSatz = 0.0;
-    double SkontoBetrag = 0.0;
+    Betrag RechBetrag;
+    Betrag ZahlBetrag;
+    double SkontoSatz = 0.0;   // percent
+    Betrag SkontoBetrag;
 };
 
 // An open item chosen in the settlement form.
@@ -32,7 +34,7 @@ struct tBuchungsListenEintrag {
     QDate BelegDatum;
     int Konto = 0;
     int GKonto = 0;
-    double Betrag = 0.0;
+    kivo::Betrag Betrag;
     QString BelegMaske;
     QString Belegnummer;
     QString Buchungstext;

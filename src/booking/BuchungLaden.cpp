@@ -1,5 +1,6 @@
 #include "booking/BuchungLaden.h"
 
+#include "booking/OffenePostenSpeicher.h"
 #include "booking/Belegnummern.h"
 #include "booking/Eingabe.h"
 #include "booking/Pruefungen.h"
@@ -62,7 +63,7 @@ GeladeneBuchung BuchungLadenDaten(const ProgrammStatus& status, storage::TDataMo
     g.zellen[Spalte::TS] = ts;
     g.zellen[Spalte::Konto] = konto;
     g.zellen[Spalte::GKonto] = gkonto;
-    g.zellen[Spalte::Betrag] = BetragText(a.zahl(QStringLiteral("Betrag")));
+    g.zellen[Spalte::Betrag] = a.betrag(QStringLiteral("Betrag")).text();
     g.zellen[Spalte::Seite] = a.text(QStringLiteral("Buchungsseite")).toUpper();
     g.zellen[Spalte::Steuer] = a.text(QStringLiteral("Steuer"));
     g.zellen[Spalte::Bel] = a.text(QStringLiteral("BelegMaske"));
@@ -101,31 +102,27 @@ GeladeneBuchung BuchungLadenDaten(const ProgrammStatus& status, storage::TDataMo
     while (a.naechste()) {
         AufteilungsZeile z;
         z.Konto = int(a.ganzzahl(rechnung ? QStringLiteral("Konto") : QStringLiteral("GKonto")));
-        z.Betrag = BetragText(a.zahl(QStringLiteral("Betrag")));
+        z.Betrag = a.betrag(QStringLiteral("Betrag")).text();
         z.Steuer = a.text(QStringLiteral("Steuer"));
         z.Text = a.text(QStringLiteral("Buchungstext"));
         g.aufteilung.append(z);
     }
     if (ansicht == Ansicht::Erfassungen) {
-        Abfrage op(dm.Daten(), QStringLiteral("SELECT Bankeinzug, SkontoSatz, SkontoTage, NettoTage, ValutaTage, RechBetrag, ZahlBetrag, "
-                                              "Belegdatum FROM OffenePosten WHERE BuchungsID=? ORDER BY ID"));
-        op.binden(1, buchungsID);
         QList<FaelligkeitsTeil> teile;
-        while (op.naechste()) {
+        for (const tOPZeile& op : OffenePostenSpeicher(dm.Daten()).zuBuchung(buchungsID)) {
             if (!g.zvGeladen) {
                 g.zvGeladen = true;
-                g.zv.Bankeinzug = op.janein(0, false);
-                g.zv.SkontoSatz = op.zahl(1);
-                g.zv.SkontoTage = int(op.ganzzahl(2));
-                g.zv.Nettotage = int(op.ganzzahl(3));
-                g.zv.Valutatage = int(op.ganzzahl(4));
+                g.zv.Bankeinzug = op.Bankeinzug;
+                g.zv.SkontoSatz = op.SkontoSatz;
+                g.zv.SkontoTage = op.SkontoTage;
+                g.zv.Nettotage = op.NettoTage;
+                g.zv.Valutatage = op.ValutaTage;
             }
-            const double betrag = Runden2(op.zahl(5) + op.zahl(6));
-            teile.append({betrag, op.datum(7).addDays(op.ganzzahl(4) + op.ganzzahl(3))});
+            teile.append({op.RechBetrag + op.ZahlBetrag, op.Belegdatum.addDays(op.ValutaTage + op.NettoTage)});
         }
         if (teile.size() > 1)
             for (const auto& t : teile)
-                if (t.betrag != 0.0)
+                if (!t.betrag.istNull())
                     g.faelligkeiten.append(t);
     }
     return g;

@@ -1,9 +1,7 @@
 #include "booking/Eingabe.h"
 #include "booking/Buchung.h"
 
-#include <QLocale>
 #include <QRegularExpression>
-#include <cmath>
 
 namespace kivo {
 
@@ -17,30 +15,16 @@ QString AnsichtTabelle(Ansicht ansicht)
     }
 }
 
-bool BetragAusText(const QString& text, double& betrag)
+bool BetragAusText(const QString& text, Betrag& betrag)
 {
-    betrag = 0.0;
-    QString t = text.trimmed();
-    t.remove(QLatin1Char('.'));
-    const int komma = int(t.indexOf(QLatin1Char(',')));
-    static const QRegularExpression ganz(QStringLiteral("^-?\\d+$"));
-    if (komma < 0) {
-        if (!ganz.match(t).hasMatch())
-            return false;
-        betrag = t.toLongLong() / 100.0;   // without a decimal sign the input counts in cents
-        return true;
-    }
-    const QString vorne = t.left(komma);
-    const QString hinten = t.mid(komma + 1);
-    static const QRegularExpression nachkomma(QStringLiteral("^\\d{0,2}$"));
-    if (!(vorne.isEmpty() || vorne == QStringLiteral("-") || ganz.match(vorne).hasMatch()) || !nachkomma.match(hinten).hasMatch())
-        return false;
-    bool ok = false;
-    const double wert = (vorne + QLatin1Char('.') + (hinten.isEmpty() ? QStringLiteral("0") : hinten)).toDouble(&ok);
-    if (!ok)
-        return false;
-    betrag = Runden2(wert);
-    return true;
+    const auto gelesen = Betrag::ausEingabe(text, OhneKomma::Cent);
+    betrag = gelesen.value_or(Betrag());
+    return gelesen.has_value();
+}
+
+Betrag BetragAusEuroText(const QString& text)
+{
+    return Betrag::ausEingabe(text, OhneKomma::Euro).value_or(Betrag());
 }
 
 QDate DatumAusText(const QString& text, int arbeitsMonat, int arbeitsJahr)
@@ -67,16 +51,6 @@ QDate DatumAusText(const QString& text, int arbeitsMonat, int arbeitsJahr)
             jahr += 2000;
     }
     return QDate(jahr, monat, tag);
-}
-
-double Runden2(double betrag)
-{
-    return std::round(betrag * 100.0) / 100.0;
-}
-
-QString BetragText(double betrag)
-{
-    return QLocale(QLocale::German, QLocale::Germany).toString(betrag, 'f', 2);
 }
 
 } // namespace kivo

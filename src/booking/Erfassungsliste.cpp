@@ -8,12 +8,12 @@ namespace kivo {
 using storage::Abfrage;
 using storage::Datenbank;
 
-double ErfassungsZeile::Einnahme() const { return Buchungsseite.toUpper() == QStringLiteral("E") ? Betrag : 0.0; }
-double ErfassungsZeile::Ausgabe() const { return Buchungsseite.toUpper() == QStringLiteral("A") ? Betrag : 0.0; }
+Betrag ErfassungsZeile::Einnahme() const { return Buchungsseite.toUpper() == QStringLiteral("E") ? Betrag : kivo::Betrag(); }
+Betrag ErfassungsZeile::Ausgabe() const { return Buchungsseite.toUpper() == QStringLiteral("A") ? Betrag : kivo::Betrag(); }
 
-double ErfassungsZeile::Rechnung(int bereichsart) const
+Betrag ErfassungsZeile::Rechnung(int bereichsart) const
 {
-    const double wert = Buchungsseite.toUpper() == QStringLiteral("E") ? -Betrag : Betrag;
+    const kivo::Betrag wert = Buchungsseite.toUpper() == QStringLiteral("E") ? -Betrag : Betrag;
     return bereichsart == 4 ? -wert : wert;
 }
 
@@ -37,7 +37,7 @@ ErfassungsZeile zeileLesen(const Abfrage& a)
     z.TSName = a.text(7);
     z.Konto = int(a.ganzzahl(8));
     z.GKonto = int(a.ganzzahl(9));
-    z.Betrag = a.zahl(10);
+    z.Betrag = a.betrag(10);
     z.Buchungsseite = a.text(11);
     z.Buchungstext = a.text(12);
     z.Steuer = a.text(13);
@@ -156,13 +156,13 @@ QList<ErfassungsZeile> ErfassungenEintragenSuche(storage::TDataModule1& dm, cons
                       .arg(kSpalten, s.geloeschte ? QStringLiteral("Erfassungen_geloescht") : QStringLiteral("Erfassungen"));
     if (s.betragVonGesetzt && s.betragBisGesetzt) {
         sql += QStringLiteral(" AND e.Betrag BETWEEN ? AND ?");
-        werte << s.betragVon << s.betragBis;
+        werte << s.betragVon.wert() << s.betragBis.wert();
     } else if (s.betragVonGesetzt) {
         sql += QStringLiteral(" AND e.Betrag > ?");
-        werte << s.betragVon;
+        werte << s.betragVon.wert();
     } else if (s.betragBisGesetzt) {
         sql += QStringLiteral(" AND e.Betrag <= ?");
-        werte << s.betragBis;
+        werte << s.betragBis.wert();
     }
     const QList<QPair<QString, QString>> texte = {{QStringLiteral("e.TSName"), s.TSName},
                                                   {QStringLiteral("e.Buchungstext"), s.Buchungstext},

@@ -23,7 +23,7 @@ struct ErfassungsZeile {
     QString TSName;
     int Konto = 0;
     int GKonto = 0;
-    double Betrag = 0.0;
+    kivo::Betrag Betrag;
     QString Buchungsseite;
     QString Buchungstext;
     QString Steuer;
@@ -39,9 +39,9 @@ struct ErfassungsZeile {
     bool AenderungSteuerRelevant = false;
     int ZVAusdruckID = 0;
 
-    double Einnahme() const;                  // the amount on side "E", else 0
-    double Ausgabe() const;                   // the amount on side "A", else 0
-    double Rechnung(int bereichsart) const;   // signed invoice amount; reversed in customer-invoice areas
+    kivo::Betrag Einnahme() const;                  // the amount on side "E", else 0
+    kivo::Betrag Ausgabe() const;                   // the amount on side "A", else 0
+    kivo::Betrag Rechnung(int bereichsart) const;   // signed invoice amount; reversed in customer-invoice areas
 };
 
 // All rows of one booking in a table, the main row first.
@@ -75,7 +75,7 @@ struct ErfassungsSuche {
     QDate von, bis;
     QString TSName;
     bool betragVonGesetzt = false, betragBisGesetzt = false;
-    double betragVon = 0.0, betragBis = 0.0;
+    Betrag betragVon, betragBis;
     int konto = 0;
     QString Buchungstext, Belegnummer, Rechnungsnummer;
     bool geloeschte = false;

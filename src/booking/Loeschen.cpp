@@ -1,4 +1,5 @@
 #include "booking/Loeschen.h"
+#include "booking/OffenePostenSpeicher.h"
 #include "booking/Aenderungsprotokoll.h"
 #include "booking/Speichern.h"
 #include "booking/Zeilenkopie.h"
@@ -31,7 +32,7 @@ bool hauptzeileLesen(Datenbank& db, const QString& tabelle, int buchungsID, tBuc
     z.BelegDatum = a.datum(1);
     z.Konto = int(a.ganzzahl(2));
     z.GKonto = int(a.ganzzahl(3));
-    z.Betrag = a.zahl(4);
+    z.Betrag = a.betrag(4);
     z.Buchungsseite = a.text(5);
     z.Buchungstext = a.text(6);
     return true;
@@ -50,14 +51,14 @@ bool RechnungBezahlt(storage::TDataModule1& dm, Dialoge& dialoge, int buchungsID
     if (nummer.isEmpty() || !((IstLieferantenkonto(gkonto) || IstKostenLieferantenkonto(gkonto)) || IstKundenkonto(gkonto)))
         return false;
     // Deleted items count too: a payment once booked against the invoice stays a payment.
-    Abfrage op(dm.Daten(), QStringLiteral("SELECT BuchungsID, RechBetrag, ZahlBetrag FROM OffenePosten WHERE Konto=? AND Rechnungsnummer=?"));
-    op.bindenAlle({gkonto, nummer});
     bool bezahlt = false;
-    while (op.naechste() && !bezahlt) {
-        if (int(op.ganzzahl(0)) == buchungsID)
+    for (const tOPZeile& op : OffenePostenSpeicher(dm.Daten()).zuRechnung(gkonto, nummer)) {
+        if (op.BuchungsID == buchungsID)
             continue;
-        const double rech = op.zahl(1);
-        bezahlt = op.zahl(2) != 0.0 || ((IstLieferantenkonto(gkonto) || IstKostenLieferantenkonto(gkonto)) && rech < 0.0) || (IstKundenkonto(gkonto) && rech > 0.0);
+        bezahlt = !op.ZahlBetrag.istNull() || ((IstLieferantenkonto(gkonto) || IstKostenLieferantenkonto(gkonto)) && op.RechBetrag.istNegativ())
+            || (IstKundenkonto(gkonto) && op.RechBetrag.istPositiv());
+        if (bezahlt)
+            break;
     }
     if (bezahlt && mitMeldung)
         dialoge.fehler(QStringLiteral("Diese Rechnung kann nicht mehr bearbeitet oder gelöscht werden, da sie schon teilweise oder ganz bezahlt wurde!"));
@@ -135,8 +136,9 @@ int ErfassungenLoeschen(const PruefKontext& k, const QList<int>& loeschListe, co
                                {{QStringLiteral("Bemerkung"), begruendung}, {QStringLiteral("Loeschdatum"), zeitpunkt}});
             daten.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=?").arg(Datenbank::Bezeichner(tabelle)), {id});
             if (offenePosten) {
-                anzahlOP = int(daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM OffenePosten WHERE BuchungsID=?"), {id}).toLongLong());
-                daten.ausfuehren(QStringLiteral("DELETE FROM OffenePosten WHERE BuchungsID=?"), {id});
+                OffenePostenSpeicher op(daten);
+                anzahlOP = op.anzahlZuBuchung(id);
+                op.loeschenZuBuchung(id);
             }
             transaktion.bestaetigen();
         }

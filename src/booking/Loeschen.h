@@ -28,7 +28,7 @@ QList<int> LoeschListeErmitteln(const PruefKontext& k, const QList<ListenAuswahl
 struct LoeschAnzeige {
     bool gefunden = false;
     QDate Belegdatum;
-    double Betrag = 0.0;
+    kivo::Betrag Betrag;
     QString Buchungstext;
     bool Begruendungspflicht = false;   // customer invoices need a justification
 };

@@ -1,6 +1,8 @@
 #include "booking/MaskenPruefung.h"
+#include "booking/OffenePostenSpeicher.h"
 #include "booking/Belegnummern.h"
 #include "booking/Eingabe.h"
+#include "booking/Zahlungsreiter.h"
 #include "common/Dialoge.h"
 #include "common/Kontenarten.h"
 #include "common/Texte.h"
@@ -20,10 +22,10 @@ int ganzzahl(const QString& text) { return GanzzahlAusText(text.trimmed(), 0); }
 // Rates and discount amounts are typed as decimals ("2,5"), not in cents.
 double dezimal(const QString& text) { return DezimalAusText(text); }
 
-double betrag(const QString& text)
+Betrag betrag(const QString& text)
 {
-    double wert = 0.0;
-    return BetragAusText(text, wert) ? wert : 0.0;
+    Betrag wert;
+    return BetragAusText(text, wert) ? wert : Betrag();
 }
 
 void zusammenbauen(const ProgrammStatus& st, const MaskenInhalt& m, int buchungsID, tBuchung& b)
@@ -53,7 +55,7 @@ void zusammenbauen(const ProgrammStatus& st, const MaskenInhalt& m, int buchungs
     b.ZVDaten.SkontoTage = ganzzahl(m.SkontoTage);
     b.ZVDaten.Nettotage = ganzzahl(m.Nettotage);
     b.ZVDaten.SkontoSatz = dezimal(m.SkontoSatz);
-    b.ZVDaten.SkontoBetrag = dezimal(m.SkontoBetrag);
+    b.ZVDaten.SkontoBetrag = BetragAusEuroText(m.SkontoBetrag);
     b.BuchungsListe << z;
     if (m.aufteilungAktiv) {
         const bool rechnung = IstRechnungsbereich(m.bereich->Bereichsart);
@@ -108,10 +110,10 @@ MaskenErgebnis BuchungPruefenMaske(const PruefKontext& k, const MaskenInhalt& m,
     }
     const tBuchungsListenEintrag& haupt = b.BuchungsListe.first();
     if (!m.faelligkeiten.isEmpty()) {
-        double summe = 0.0;
-        for (double teil : m.faelligkeiten)
+        Betrag summe;
+        for (Betrag teil : m.faelligkeiten)
             summe += teil;
-        if (qAbs(summe - haupt.Betrag) >= 0.01) {
+        if (summe != haupt.Betrag) {
             k.dialoge.fehler(QStringLiteral("Die Summe der Aufteilungsbeträge stimmt nicht mit dem Rechnungsbetrag überein!"));
             return e;
         }
@@ -138,14 +140,14 @@ MaskenErgebnis BuchungPruefenMaske(const PruefKontext& k, const MaskenInhalt& m,
     }
     const bool opRechnung = IstRechnungsbereich(m.bereich->Bereichsart) && st.Optionen.OPOS;
     if (opRechnung) {
-        const bool skonto = zv.SkontoSatz != 0.0 || zv.SkontoBetrag != 0.0;
+        const bool skonto = !qFuzzyIsNull(zv.SkontoSatz) || !zv.SkontoBetrag.istNull();
         if (zv.SkontoTage == 0 && skonto
             && !jaGesagt(k.dialoge, QStringLiteral("Sie haben einen Skontosatz, aber keine Skontotage hinterlegt!\nMöchten Sie die Erfassung trotzdem speichern?\n\n")
                                         + zusammenfassung)) {
             e.fokus = MaskenFokus::Skontotage;
             return e;
         }
-        if (zv.SkontoSatz == 0.0 && zv.SkontoTage != 0
+        if (qFuzzyIsNull(zv.SkontoSatz) && zv.SkontoTage != 0
             && !jaGesagt(k.dialoge, QStringLiteral("Sie haben Skontotage, aber keinen Skontosatz hinterlegt!\nMöchten Sie die Erfassung trotzdem speichern?\n\n")
                                         + zusammenfassung)) {
             e.fokus = MaskenFokus::Skontosatz;
@@ -209,7 +211,7 @@ bool BuchungPruefenBuchungsID(const PruefKontext& k, const QString& tabelle, int
                 }
             }
         }
-        z.Betrag = a.zahl(QStringLiteral("Betrag"));
+        z.Betrag = a.betrag(QStringLiteral("Betrag"));
         z.BelegDatum = a.datum(QStringLiteral("Belegdatum"));
         z.Konto = int(a.ganzzahl(QStringLiteral("Konto")));
         z.GKonto = int(a.ganzzahl(QStringLiteral("GKonto")));
@@ -229,20 +231,19 @@ bool BuchungPruefenBuchungsID(const PruefKontext& k, const QString& tabelle, int
             b.ZVDaten.Valutatage = int(zahl("ValutaTage"));
             b.ZVDaten.SkontoSatz = zahl("SkontoSatz");
         } else {
-            Abfrage op(daten, QStringLiteral("SELECT Bankeinzug, SkontoTage, NettoTage, ValutaTage, RechBetrag, ZahlBetrag, SkontoSatz "
-                                             "FROM OffenePosten WHERE BuchungsID=?"));
-            op.binden(1, b.BuchungsID);
-            if (op.naechste()) {
-                b.ZVDaten.Bankeinzug = op.janein(0, false);
-                b.ZVDaten.SkontoTage = int(op.ganzzahl(1));
-                b.ZVDaten.Nettotage = int(op.ganzzahl(2));
-                b.ZVDaten.Valutatage = int(op.ganzzahl(3));
-                b.ZVDaten.RechBetrag = op.zahl(4);
-                b.ZVDaten.ZahlBetrag = op.zahl(5);
-                b.ZVDaten.SkontoSatz = op.zahl(6);
+            const QList<tOPZeile> posten = OffenePostenSpeicher(daten).zuBuchung(b.BuchungsID);
+            if (!posten.isEmpty()) {
+                const tOPZeile& op = posten.first();
+                b.ZVDaten.Bankeinzug = op.Bankeinzug;
+                b.ZVDaten.SkontoTage = op.SkontoTage;
+                b.ZVDaten.Nettotage = op.NettoTage;
+                b.ZVDaten.Valutatage = op.ValutaTage;
+                b.ZVDaten.RechBetrag = op.RechBetrag;
+                b.ZVDaten.ZahlBetrag = op.ZahlBetrag;
+                b.ZVDaten.SkontoSatz = op.SkontoSatz;
             }
         }
-        b.ZVDaten.SkontoBetrag = b.ZVDaten.RechBetrag / 100.0 * b.ZVDaten.SkontoSatz;
+        b.ZVDaten.SkontoBetrag = SkontoBetragAusSatz(b.ZVDaten.SkontoSatz, b.ZVDaten.RechBetrag);
     }
     b.FehlerCode = 0;
     b.FehlerSpalte = 0;

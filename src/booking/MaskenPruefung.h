@@ -28,7 +28,7 @@ struct MaskenInhalt {
     QList<AufteilungsEingabe> aufteilung;
     bool wiederholung = false;          // repetition tab shown
     int intervallWert = 0;
-    QList<double> faelligkeiten;        // amounts of the due-date split, empty when none
+    QList<kivo::Betrag> faelligkeiten;  // amounts of the due-date split, empty when none
 };
 
 // Where the mask puts the cursor when the check refuses.

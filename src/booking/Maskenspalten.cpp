@@ -56,7 +56,7 @@ QDate TagImMonat(const QDate& datum, int monat, int jahr)
 
 ZellenPruefung BetragZellePruefen(const QString& text)
 {
-    double betrag = 0.0;
+    Betrag betrag;
     if (!BetragAusText(text, betrag))
         return {false, text, QStringLiteral("Ungültiger Betrag!")};
     return {true, text, {}};

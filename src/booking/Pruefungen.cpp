@@ -82,17 +82,18 @@ bool BelegnummerVorhanden(const ProgrammStatus& status, storage::TDataModule1& d
 }
 
 bool DoppelteErfassungSuchen(storage::TDataModule1& dm, int buchungsID, int konto, int gkonto, const QString& rechnungsnummer,
-                             double betrag, const QDate& belegdatum, QString& liste)
+                             Betrag betrag, const QDate& belegdatum, QString& liste)
 {
     liste.clear();
     Abfrage a(dm.Daten(), QStringLiteral("SELECT Belegdatum, Buchungstext, Betrag, Belegnummer FROM Erfassungen WHERE BuchungsID<>? "
                                          "AND Belegdatum=? AND Konto=? AND GKonto=? AND COALESCE(Rechnungsnummer, '')=? "
                                          "AND Betrag > ? AND Betrag < ? ORDER BY ID"));
-    const double b = Runden2(betrag);
+    // Stored amounts are doubles: half a cent either side finds the same cent.
+    const double b = betrag.alsDouble();
     a.bindenAlle({buchungsID, belegdatum, konto, gkonto, rechnungsnummer, b - 0.005, b + 0.005});
     while (a.naechste())
         liste += a.zeitpunkt(0).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" - ") + a.text(1) + QStringLiteral("  ")
-            + BetragText(a.zahl(2)).rightJustified(10) + QStringLiteral("   (BelegNr.: ") + a.text(3) + QStringLiteral(")     \n");
+            + a.betrag(2).text().rightJustified(10) + QStringLiteral("   (BelegNr.: ") + a.text(3) + QStringLiteral(")     \n");
     return !liste.isEmpty();
 }
 
@@ -126,7 +127,7 @@ KontoSaldo KontoSaldoErmitteln(storage::TDataModule1& dm, int konto, const QDate
         a.bindenAlle({konto, tagesende(von)});
         if (a.naechste()) {
             start = a.datum(0);
-            s.Anfangssaldo = a.zahl(1);
+            s.Anfangssaldo = a.betrag(1);
         }
     }
     // Summed by the engine over the account/date and the counter-account/date
@@ -152,7 +153,7 @@ KontoSaldo KontoSaldoErmitteln(storage::TDataModule1& dm, int konto, const QDate
                                       .arg(t.zugang, t.abgang, t.wo));
             a.bindenAlle(t.werte + QVariantList{start, von});
             if (a.naechste()) {
-                s.Anfangssaldo += a.zahl(0);
+                s.Anfangssaldo += a.betrag(0);
                 s.Anzahl += int(a.ganzzahl(1));
             }
         }
@@ -160,8 +161,8 @@ KontoSaldo KontoSaldoErmitteln(storage::TDataModule1& dm, int konto, const QDate
                                   .arg(t.zugang, t.abgang, t.wo));
         a.bindenAlle(t.werte + QVariantList{von, tagesende(bis)});
         if (a.naechste()) {
-            s.Zugaenge += a.zahl(0);
-            s.Abgaenge += a.zahl(1);
+            s.Zugaenge += a.betrag(0);
+            s.Abgaenge += a.betrag(1);
             s.Anzahl += int(a.ganzzahl(2));
         }
     }
@@ -175,14 +176,14 @@ bool StoppenWegenKassenMinusPruefung(const PruefKontext& k, const tBuchung& buch
     const tBuchungsListenEintrag& z = buchung.BuchungsListe.first();
     if (!IstImKontenbereich(k.status, z.Konto, Bereich::Kasse) || k.status.Optionen.KassenminusbestandIgnorieren)
         return false;
-    const double eigener = z.Buchungsseite.toUpper() == QStringLiteral("E") ? z.Betrag : -z.Betrag;
+    const Betrag eigener = z.Buchungsseite.toUpper() == QStringLiteral("E") ? z.Betrag : -z.Betrag;
     const QDate vortag = z.BelegDatum.addDays(-1);
-    double saldo = KontoSaldoErmitteln(k.dm, z.Konto, vortag, vortag).Endsaldo();
+    Betrag saldo = KontoSaldoErmitteln(k.dm, z.Konto, vortag, vortag).Endsaldo();
     QDate minusDatum;
     const bool neu = bearbeitungsID == -1 && loeschBuchungsID == -1;
     bool eigenerGezaehlt = !neu;
     auto pruefen = [&](const QDate& datum) {
-        if (saldo <= -0.01 && !minusDatum.isValid())
+        if (saldo.istNegativ() && !minusDatum.isValid())
             minusDatum = datum;
         return minusDatum.isValid();
     };
@@ -203,7 +204,7 @@ bool StoppenWegenKassenMinusPruefung(const PruefKontext& k, const tBuchung& buch
         if (id == bearbeitungsID)
             saldo += eigener;
         else
-            saldo += a.text(2).toUpper() == QStringLiteral("E") ? a.zahl(3) : -a.zahl(3);
+            saldo += a.text(2).toUpper() == QStringLiteral("E") ? a.betrag(3) : -a.betrag(3);
         if (pruefen(id == bearbeitungsID ? z.BelegDatum : datum))
             break;
     }
@@ -217,7 +218,7 @@ bool StoppenWegenKassenMinusPruefung(const PruefKontext& k, const tBuchung& buch
     const QString frage = (loeschen ? QStringLiteral("Das Löschen der aktuellen Erfassung wird am ")
                                     : QStringLiteral("Die Verbuchung Ihrer aktuellen Erfassung wird am "))
         + minusDatum.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" zu einem ") + QStringLiteral("negativen Kassenbestand von ")
-        + BetragText(saldo) + QStringLiteral(" € führen. Möchten Sie die Erfassung ")
+        + saldo.text() + QStringLiteral(" € führen. Möchten Sie die Erfassung ")
         + (loeschen ? QStringLiteral("trotzdem löschen?") : QStringLiteral("trotzdem speichern?"))
         + QStringLiteral("\r\rWenn Sie die Hinweise wieder erhalten möchten, können Sie diese in den Optionen im Reiter \"Erfassen\" wieder aktivieren.");
     bool nichtMehr = false;
@@ -255,7 +256,7 @@ bool BuchungPruefenRecord(const PruefKontext& k, tBuchung& b)
         b.fehler(-1, 3, QStringLiteral("Ungültige Kontenstellung!"));
         return false;
     }
-    if (!(z.Betrag > 0)) {
+    if (!z.Betrag.istPositiv() || !z.Betrag.imBereich()) {
         b.fehler(-1, 4, QStringLiteral("Ungültiger Betrag!"));
         return false;
     }

@@ -29,7 +29,7 @@ bool BelegnummerVorhanden(const ProgrammStatus& status, storage::TDataModule1& d
 // Rows of other bookings with the same date, accounts, amount and invoice
 // number; the list text for the question. True when any.
 bool DoppelteErfassungSuchen(storage::TDataModule1& dm, int buchungsID, int konto, int gkonto, const QString& rechnungsnummer,
-                             double betrag, const QDate& belegdatum, QString& liste);
+                             Betrag betrag, const QDate& belegdatum, QString& liste);
 // A general-ledger account, or a personal account the company may use.
 bool SachOderPersonenkontoVorhanden(storage::TDataModule1& dm, const QString& mnr, int konto);
 // Whether the account manages open items; without payment data it does.
@@ -37,11 +37,11 @@ bool KontoHatOPOS(storage::TDataModule1& dm, const QString& mnr, int konto);
 bool TextschluesselVorhanden(storage::TDataModule1& dm, const QString& mnr, const QString& name);
 
 struct KontoSaldo {
-    double Anfangssaldo = 0.0;
-    double Zugaenge = 0.0;
-    double Abgaenge = 0.0;
+    Betrag Anfangssaldo;
+    Betrag Zugaenge;
+    Betrag Abgaenge;
     int Anzahl = 0;
-    double Endsaldo() const { return Anfangssaldo + Zugaenge - Abgaenge; }
+    Betrag Endsaldo() const { return Anfangssaldo + Zugaenge - Abgaenge; }
 };
 // Balance of an account for a period: newest stored balance on or before
 // von, plus the bookings after it.

@@ -26,9 +26,9 @@ SaldenWerte SaldenAnzeigeBerechnen(const ProgrammStatus& status, storage::TDataM
         w.titel1 = QStringLiteral("Anfangssaldo:");
         w.titel2 = QStringLiteral("Saldo Erfassungen:");
         w.titel3 = QStringLiteral("Endsaldo:");
-        w.wert1 = Runden2(s.Anfangssaldo);
-        w.wert2 = Runden2(s.Zugaenge - s.Abgaenge);
-        w.wert3 = Runden2(s.Endsaldo());
+        w.wert1 = s.Anfangssaldo;
+        w.wert2 = s.Zugaenge - s.Abgaenge;
+        w.wert3 = s.Endsaldo();
         return w;
     }
     const bool verkauf = art == 4;
@@ -52,9 +52,9 @@ SaldenWerte SaldenAnzeigeBerechnen(const ProgrammStatus& status, storage::TDataM
         }
         return fest.value(konto);
     };
-    double normal = 0.0, ermaessigt = 0.0, gutschriften = 0.0;
+    Betrag normal, ermaessigt, gutschriften;
     while (a.naechste()) {
-        const double betrag = a.zahl(0);
+        const Betrag betrag = a.betrag(0);
         const QString steuer = a.text(1).trimmed();
         const QString fs = festerSchluessel(int(a.ganzzahl(2)));
         const bool eigeneSeite = a.text(3).toUpper() == seite;
@@ -68,9 +68,9 @@ SaldenWerte SaldenAnzeigeBerechnen(const ProgrammStatus& status, storage::TDataM
         if (!eigeneSeite && a.janein(4, true))
             gutschriften += betrag;
     }
-    w.wert1 = Runden2(normal);
-    w.wert2 = Runden2(ermaessigt);
-    w.wert3 = Runden2(gutschriften);
+    w.wert1 = normal;
+    w.wert2 = ermaessigt;
+    w.wert3 = gutschriften;
     return w;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Betrag.h"
 #include <QString>
 
 namespace kivo {
@@ -11,7 +12,7 @@ namespace storage { class TDataModule1; }
 struct SaldenWerte {
     bool sichtbar = false;
     QString titel1, titel2, titel3;
-    double wert1 = 0.0, wert2 = 0.0, wert3 = 0.0;
+    Betrag wert1, wert2, wert3;
 };
 
 // Money areas: opening balance, movements and closing balance of the area's

@@ -2,6 +2,7 @@
 #include "booking/Wiederkehrend.h"
 #include "booking/Aenderungsprotokoll.h"
 #include "booking/Eingabe.h"
+#include "booking/OffenePostenSpeicher.h"
 #include "booking/Zeilenkopie.h"
 #include "common/Kontenarten.h"
 #include "common/Kontenbereichsgrenzen.h"
@@ -25,32 +26,42 @@ QString ErfassungBeschreiben(storage::TDataModule1& dm, int id)
     if (!a.naechste())
         return QStringLiteral("n. v.");
     return QStringList{a.datum(0).toString(QStringLiteral("dd.MM.yyyy")), QString::number(a.ganzzahl(1)), QString::number(a.ganzzahl(2)),
-                       a.text(3), a.text(4), BetragText(a.zahl(5))}
+                       a.text(3), a.text(4), a.betrag(5).text()}
         .join(QStringLiteral(" / "));
 }
 
-void OffenenPostenAnlegen(const PruefKontext& k, bool bearbeitung, int buchungsID, int konto, const QString& rechnungsnummer,
-                          bool bankeinzug, const QDate& belegdatum, double rechBetrag, double zahlBetrag, int nettotage,
-                          int valutatage, int skontoTage, double skontoSatz, double skonto, const QString& bemerkung, bool erzwingen)
+void OffenenPostenAnlegen(const PruefKontext& k, bool bearbeitung, int buchungsID, const tOffenerPosten& op, bool erzwingen)
 {
-    if (!((k.status.Optionen.OPOS && konto != 0) || erzwingen))
+    if (!((k.status.Optionen.OPOS && op.Konto != 0) || erzwingen))
         return;
+    const tZVDaten& zv = op.ZVDaten;
     if (bearbeitung)
         AenderungProtokollieren(k.status, 0, QStringLiteral("Anlegen eines OP-Eintrags: %1 / %2 / %3")
-                                                 .arg(konto).arg(rechnungsnummer, BetragText(rechBetrag + zahlBetrag)));
-    k.dm.Daten().ausfuehren(QStringLiteral(
-        "INSERT INTO OffenePosten (BuchungsID, Konto, Rechnungsnummer, Bankeinzug, Belegdatum, RechBetrag, ZahlBetrag, NettoTage, "
-        "ValutaTage, SkontoTage, SkontoSatz, Skonto, Bemerkung, Ausgeglichen, Geloescht, ErstelltAm, ErstelltVon) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?)"),
-        {buchungsID, konto, rechnungsnummer, bankeinzug, belegdatum, Runden2(rechBetrag), Runden2(zahlBetrag), nettotage, valutatage,
-         skontoTage, skontoSatz, Runden2(skonto), bemerkung, QDateTime::currentDateTime(), k.status.Kuerzel});
+                                                 .arg(op.Konto).arg(op.Rechnungsnummer, (zv.RechBetrag + zv.ZahlBetrag).text()));
+    tOPZeile z;
+    z.BuchungsID = buchungsID;
+    z.Konto = op.Konto;
+    z.Rechnungsnummer = op.Rechnungsnummer;
+    z.Bankeinzug = zv.Bankeinzug;
+    z.Belegdatum = op.Belegdatum;
+    z.RechBetrag = zv.RechBetrag;
+    z.ZahlBetrag = zv.ZahlBetrag;
+    z.NettoTage = zv.Nettotage;
+    z.ValutaTage = zv.Valutatage;
+    z.SkontoTage = zv.SkontoTage;
+    z.SkontoSatz = zv.SkontoSatz;
+    z.Skonto = zv.SkontoBetrag;
+    z.Bemerkung = op.Bemerkung;
+    z.ErstelltAm = QDateTime::currentDateTime();
+    z.ErstelltVon = k.status.Kuerzel;
+    OffenePostenSpeicher(k.dm.Daten()).anlegen(z);
 }
 
 bool AenderungSteuerRelevantPruefen(const PruefKontext& k, const tBuchung& b)
 {
     QList<tBuchungsListenEintrag> zeilen;
     for (const auto& z : b.BuchungsListe)
-        if (z.Betrag != 0.0)
+        if (!z.Betrag.istNull())
             zeilen << z;
     Abfrage a(k.dm.Daten(), QStringLiteral("SELECT Hauptbuchung, Belegdatum, Konto, GKonto, Betrag, Buchungsseite, Buchungstext, Steuer, "
                                            "Rechnungsnummer, Belegnummer, Bemerkung FROM %1 WHERE BuchungsID=? ORDER BY Hauptbuchung, ID")
@@ -58,7 +69,7 @@ bool AenderungSteuerRelevantPruefen(const PruefKontext& k, const tBuchung& b)
     a.binden(1, b.BuchungsID);
     QList<QVariantList> gespeichert;
     while (a.naechste())
-        gespeichert << QVariantList{a.janein(0, false), a.datum(1), a.ganzzahl(2), a.ganzzahl(3), a.zahl(4), a.text(5), a.text(6),
+        gespeichert << QVariantList{a.janein(0, false), a.datum(1), a.ganzzahl(2), a.ganzzahl(3), a.betrag(4).wert(), a.text(5), a.text(6),
                                     a.text(7), a.text(8), a.text(9), a.text(10)};
     // Main row first: yes/no is -1 for true, so sort descending by the flag.
     std::stable_sort(gespeichert.begin(), gespeichert.end(), [](const QVariantList& x, const QVariantList& y) {
@@ -70,7 +81,7 @@ bool AenderungSteuerRelevantPruefen(const PruefKontext& k, const tBuchung& b)
         const auto& z = zeilen[i];
         const auto& g = gespeichert[i];
         if (g[1].toDate() != z.BelegDatum || g[2].toLongLong() != z.Konto || g[3].toLongLong() != z.GKonto
-            || Runden2(g[4].toDouble()) != Runden2(z.Betrag) || g[5].toString().toUpper() != z.Buchungsseite.toUpper()
+            || g[4].value<Betrag>() != z.Betrag || g[5].toString().toUpper() != z.Buchungsseite.toUpper()
             || g[6].toString() != z.Buchungstext.left(255) || g[7].toString() != z.Steuer || g[8].toString() != z.Rechungsnummer
             || g[10].toString() != z.Bemerkung)
             return true;
@@ -80,195 +91,230 @@ bool AenderungSteuerRelevantPruefen(const PruefKontext& k, const tBuchung& b)
     return false;
 }
 
-bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const SpeicherAuftrag& auftrag, SpeicherRueckfragen& rueckfragen)
+namespace {
+
+// What the steps of saving share.
+struct SpeicherStand {
+    bool bearbeitung = false;
+    QString tabelle;             // the table the booking was loaded from
+    QString zielTabelle;         // the table it is written to
+    QDateTime erstelltAm;
+    QString erstelltVon;
+    int anzahlAenderungen = 0;
+    bool hauptzeileVorhanden = false;
+    bool steuerRelevant = false;
+    QString logText;             // the stored booking before the edit
+    bool gegenOPOS = false;      // the counter account manages open items
+    bool geldbereich = false;
+    bool opAnlegen = true;       // false: the settlement filled OPListe
+};
+
+// The forms come before anything is written, so a cancel leaves the data as it was.
+bool rueckfragenKlaeren(const PruefKontext& k, tBuchung& b, SpeicherRueckfragen& rueckfragen, SpeicherStand& stand)
 {
-    if (b.BuchungsListe.isEmpty())
-        return false;
     ProgrammStatus& st = k.status;
-    storage::TDataModule1& dm = k.dm;
     const tBuchungsListenEintrag haupt = b.BuchungsListe.first();
     const int gkonto = haupt.GKonto;
-    bool opAnlegen = true;
-
-    // The forms come before anything is written, so a cancel leaves the data as it was.
-    if (IstPersonenkonto(gkonto) && !SachOderPersonenkontoVorhanden(dm, st.MNr, gkonto)) {
+    if (IstPersonenkonto(gkonto) && !SachOderPersonenkontoVorhanden(k.dm, st.MNr, gkonto)) {
         if (!st.HinweisImportKundenRechnungen && rueckfragen.hinweisImportKundenrechnungen()) {
-            dm.Bereich().ausfuehren(QStringLiteral("UPDATE Benutzer SET HinweisImportKundenRechnungen=? WHERE ID=?"), {true, st.BenutzerID});
+            k.dm.Bereich().ausfuehren(QStringLiteral("UPDATE Benutzer SET HinweisImportKundenRechnungen=? WHERE ID=?"), {true, st.BenutzerID});
             st.HinweisImportKundenRechnungen = true;
         }
         if (!rueckfragen.neuesKonto(gkonto, PersonenkontoArt(gkonto), haupt.Buchungstext))
             return false;
     }
-    const bool gegenOPOS = KontoHatOPOS(dm, st.MNr, gkonto);
-    const bool geldbereich = IstGeldbereich(k.bereichsart) || (k.bereichsart == -1 && IstGeldkonto(st, haupt.Konto));
-    if (st.Optionen.OPOS && gegenOPOS && geldbereich && gkonto != 0 && IstPersonenkonto(gkonto) && gkonto != kKontoOhneOPOS) {
-        const double betrag = haupt.Buchungsseite.toUpper() == QStringLiteral("E") ? -haupt.Betrag : haupt.Betrag;
+    stand.gegenOPOS = KontoHatOPOS(k.dm, st.MNr, gkonto);
+    stand.geldbereich = IstGeldbereich(k.bereichsart) || (k.bereichsart == -1 && IstGeldkonto(st, haupt.Konto));
+    if (st.Optionen.OPOS && stand.gegenOPOS && stand.geldbereich && gkonto != 0 && IstPersonenkonto(gkonto) && gkonto != kKontoOhneOPOS) {
+        const Betrag betrag = haupt.Buchungsseite.toUpper() == QStringLiteral("E") ? -haupt.Betrag : haupt.Betrag;
         b.OPListe.clear();
         if (!rueckfragen.opAusgleich(gkonto, haupt.BelegDatum, betrag, b))
             return false;
-        opAnlegen = false;
+        stand.opAnlegen = false;
     }
     if (gkonto == kKontoOhneOPOS)
-        opAnlegen = false;
+        stand.opAnlegen = false;
+    return true;
+}
 
-    const bool bearbeitung = b.BuchungsID >= 0;
-    const QString tabelle = AnsichtTabelle(k.ansicht);
-    const bool steuerRelevant = bearbeitung && k.ansicht != Ansicht::ImportPool && AenderungSteuerRelevantPruefen(k, b);
-    Datenbank& daten = dm.Daten();
-    storage::Transaktion transaktion(daten);
-
-    QDateTime erstelltAm = QDateTime::currentDateTime();
-    QString erstelltVon = st.Kuerzel;
-    QString logText;
-    int anzahlAenderungen = 0;
-    bool hauptzeileVorhanden = false;
-    const QString zielTabelle = k.ansicht == Ansicht::DauerVorlagen ? QStringLiteral("Erfassungen_Dauer") : QStringLiteral("Erfassungen");
-    if (bearbeitung) {
-        Abfrage alt(daten, QStringLiteral("SELECT ErstelltAm, ErstelltVon, AnzahlAenderungen FROM %1 WHERE BuchungsID=? AND Hauptbuchung<>0")
-                               .arg(Datenbank::Bezeichner(tabelle)));
-        alt.binden(1, b.BuchungsID);
-        if (alt.naechste()) {
-            erstelltAm = alt.zeitpunkt(0, erstelltAm);
-            erstelltVon = alt.text(1, erstelltVon);
-            anzahlAenderungen = int(alt.ganzzahl(2, 0));
-            hauptzeileVorhanden = true;
-        }
-        logText = ErfassungBeschreiben(dm, b.BuchungsID);
-        if (tabelle != QStringLiteral("Erfassungen") && tabelle != zielTabelle) {
-            daten.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=?").arg(Datenbank::Bezeichner(tabelle)), {b.BuchungsID});
-            hauptzeileVorhanden = false;
-        } else if (tabelle == QStringLiteral("Erfassungen")) {
-            ZeilenKopieren(daten, QStringLiteral("Erfassungen"), QStringLiteral("Erfassungen_Verlauf"), b.BuchungsID);
-            daten.ausfuehren(QStringLiteral("DELETE FROM Erfassungen WHERE BuchungsID=? AND Hauptbuchung=0"), {b.BuchungsID});
-            ++anzahlAenderungen;
-        } else {
-            daten.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=? AND Hauptbuchung=0").arg(Datenbank::Bezeichner(tabelle)),
-                             {b.BuchungsID});
-        }
+// An edit keeps the creation data, copies the stored rows into the history
+// and removes the split rows the new ones replace.
+void alteZeilenAbloesen(const PruefKontext& k, const tBuchung& b, SpeicherStand& stand)
+{
+    Datenbank& daten = k.dm.Daten();
+    const QString tabelle = Datenbank::Bezeichner(stand.tabelle);
+    Abfrage alt(daten, QStringLiteral("SELECT ErstelltAm, ErstelltVon, AnzahlAenderungen FROM %1 WHERE BuchungsID=? AND Hauptbuchung<>0").arg(tabelle));
+    alt.binden(1, b.BuchungsID);
+    if (alt.naechste()) {
+        stand.erstelltAm = alt.zeitpunkt(0, stand.erstelltAm);
+        stand.erstelltVon = alt.text(1, stand.erstelltVon);
+        stand.anzahlAenderungen = int(alt.ganzzahl(2, 0));
+        stand.hauptzeileVorhanden = true;
     }
-    const QDateTime jetzt = QDateTime::currentDateTime();
+    stand.logText = ErfassungBeschreiben(k.dm, b.BuchungsID);
+    if (stand.tabelle != QStringLiteral("Erfassungen") && stand.tabelle != stand.zielTabelle) {
+        daten.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=?").arg(tabelle), {b.BuchungsID});
+        stand.hauptzeileVorhanden = false;
+    } else if (stand.tabelle == QStringLiteral("Erfassungen")) {
+        ZeilenKopieren(daten, QStringLiteral("Erfassungen"), QStringLiteral("Erfassungen_Verlauf"), b.BuchungsID);
+        daten.ausfuehren(QStringLiteral("DELETE FROM Erfassungen WHERE BuchungsID=? AND Hauptbuchung=0"), {b.BuchungsID});
+        ++stand.anzahlAenderungen;
+    } else {
+        daten.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=? AND Hauptbuchung=0").arg(tabelle), {b.BuchungsID});
+    }
+}
+
+// The column values of one row of the booking.
+QList<QPair<QString, QVariant>> zeilenWerte(const PruefKontext& k, const tBuchung& b, int i, const SpeicherAuftrag& auftrag,
+                                             const SpeicherStand& stand)
+{
+    const tBuchungsListenEintrag& haupt = b.BuchungsListe.first();
+    const tBuchungsListenEintrag& z = b.BuchungsListe[i];
     const int kennzeichen = k.ansicht == Ansicht::Erfassungen ? 0 : (k.ansicht == Ansicht::ImportPool ? 1 : 2);
     const QString maske = haupt.Belegnummer.trimmed().isEmpty() ? QString() : b.BelegMaske;
+    // The receipt number is the booking's: every row carries the main line's.
+    bool ok = false;
+    const qint64 zaehler = haupt.Belegnummer.trimmed().toLongLong(&ok);
+    QList<QPair<QString, QVariant>> w = {
+        {QStringLiteral("BuchungsBereich"), z.BuchungsbereichID}, {QStringLiteral("Belegdatum"), z.BelegDatum},
+        {QStringLiteral("Hauptbuchung"), i == 0}, {QStringLiteral("TSName"), b.TSName}, {QStringLiteral("Konto"), z.Konto},
+        {QStringLiteral("GKonto"), z.GKonto}, {QStringLiteral("Buchungstext"), z.Buchungstext.left(255)},
+        {QStringLiteral("Betrag"), z.Betrag.wert()}, {QStringLiteral("Buchungsseite"), z.Buchungsseite.toUpper()},
+        {QStringLiteral("Steuer"), z.Steuer}, {QStringLiteral("BelegZaehler"), ok ? QVariant(zaehler) : QVariant()},
+        {QStringLiteral("BelegMaske"), maske},
+        {QStringLiteral("Belegnummer"), ok ? maske + QString::number(zaehler) : QString()},
+        {QStringLiteral("Rechnungsnummer"), z.Rechungsnummer}, {QStringLiteral("Bemerkung"), z.Bemerkung},
+        {QStringLiteral("NichtAufteilungskonto"), auftrag.nichtAufteilungskonto},
+        {QStringLiteral("AufteilungsSeite"), auftrag.aufteilungsSeite}, {QStringLiteral("ErstelltAm"), stand.erstelltAm},
+        {QStringLiteral("ErstelltVon"), stand.erstelltVon}, {QStringLiteral("BuchungKlaeren"), auftrag.klaeren},
+        {QStringLiteral("Festgeschrieben"), z.Festgeschrieben}, {QStringLiteral("Systembuchung"), z.Systembuchung},
+        {QStringLiteral("ZVAusdruckID"), auftrag.zvAusdruckID}, {QStringLiteral("Erfassungskennzeichen"), kennzeichen},
+        {QStringLiteral("AenderungSteuerRelevant"), stand.steuerRelevant},
+    };
+    if (stand.bearbeitung) {
+        w << qMakePair(QStringLiteral("LetzteAenderung"), QVariant(QDateTime::currentDateTime()))
+          << qMakePair(QStringLiteral("AenderungVon"), QVariant(k.status.Kuerzel));
+        if (stand.tabelle == QStringLiteral("Erfassungen"))
+            w << qMakePair(QStringLiteral("AnzahlAenderungen"), QVariant(stand.anzahlAenderungen));
+    } else {
+        w << qMakePair(QStringLiteral("AenderungVon"), QVariant(QString()));
+    }
+    if (stand.zielTabelle == QStringLiteral("Erfassungen_Dauer"))
+        w << qMakePair(QStringLiteral("IntervallOption"), QVariant(auftrag.intervallOption))
+          << qMakePair(QStringLiteral("IntervallWert"), QVariant(auftrag.intervallWert))
+          << qMakePair(QStringLiteral("Bankeinzug"), QVariant(b.ZVDaten.Bankeinzug))
+          << qMakePair(QStringLiteral("NettoTage"), QVariant(b.ZVDaten.Nettotage))
+          << qMakePair(QStringLiteral("ValutaTage"), QVariant(b.ZVDaten.Valutatage))
+          << qMakePair(QStringLiteral("SkontoTage"), QVariant(b.ZVDaten.SkontoTage))
+          << qMakePair(QStringLiteral("SkontoSatz"), QVariant(b.ZVDaten.SkontoSatz));
+    return w;
+}
 
+// Writes the rows: the main row of an edit in place, every other row new.
+void zeilenSchreiben(const PruefKontext& k, tBuchung& b, const SpeicherAuftrag& auftrag, const SpeicherStand& stand)
+{
+    Datenbank& daten = k.dm.Daten();
+    const QString ziel = Datenbank::Bezeichner(stand.zielTabelle);
     for (int i = 0; i < b.BuchungsListe.size(); ++i) {
-        const tBuchungsListenEintrag& z = b.BuchungsListe[i];
-        if (z.Betrag == 0.0 && i != 1)
+        if (b.BuchungsListe[i].Betrag.istNull() && i != 1)
             continue;   // the first split line is stored even with 0; other empty lines are not
-        // The receipt number is the booking's: every row carries the main line's.
-        bool ok = false;
-        const qint64 zaehler = haupt.Belegnummer.trimmed().toLongLong(&ok);
-        QList<QPair<QString, QVariant>> w = {
-            {QStringLiteral("BuchungsBereich"), z.BuchungsbereichID}, {QStringLiteral("Belegdatum"), z.BelegDatum},
-            {QStringLiteral("Hauptbuchung"), i == 0}, {QStringLiteral("TSName"), b.TSName}, {QStringLiteral("Konto"), z.Konto},
-            {QStringLiteral("GKonto"), z.GKonto}, {QStringLiteral("Buchungstext"), z.Buchungstext.left(255)},
-            {QStringLiteral("Betrag"), Runden2(z.Betrag)}, {QStringLiteral("Buchungsseite"), z.Buchungsseite.toUpper()},
-            {QStringLiteral("Steuer"), z.Steuer}, {QStringLiteral("BelegZaehler"), ok ? QVariant(zaehler) : QVariant()},
-            {QStringLiteral("BelegMaske"), maske},
-            {QStringLiteral("Belegnummer"), ok ? maske + QString::number(zaehler) : QString()},
-            {QStringLiteral("Rechnungsnummer"), z.Rechungsnummer}, {QStringLiteral("Bemerkung"), z.Bemerkung},
-            {QStringLiteral("NichtAufteilungskonto"), auftrag.nichtAufteilungskonto},
-            {QStringLiteral("AufteilungsSeite"), auftrag.aufteilungsSeite}, {QStringLiteral("ErstelltAm"), erstelltAm},
-            {QStringLiteral("ErstelltVon"), erstelltVon}, {QStringLiteral("BuchungKlaeren"), auftrag.klaeren},
-            {QStringLiteral("Festgeschrieben"), z.Festgeschrieben}, {QStringLiteral("Systembuchung"), z.Systembuchung},
-            {QStringLiteral("ZVAusdruckID"), auftrag.zvAusdruckID}, {QStringLiteral("Erfassungskennzeichen"), kennzeichen},
-            {QStringLiteral("AenderungSteuerRelevant"), steuerRelevant},
-        };
-        if (bearbeitung) {
-            w << qMakePair(QStringLiteral("LetzteAenderung"), QVariant(jetzt)) << qMakePair(QStringLiteral("AenderungVon"), QVariant(st.Kuerzel));
-            if (tabelle == QStringLiteral("Erfassungen"))
-                w << qMakePair(QStringLiteral("AnzahlAenderungen"), QVariant(anzahlAenderungen));
-        } else {
-            w << qMakePair(QStringLiteral("AenderungVon"), QVariant(QString()));
-        }
-        if (zielTabelle == QStringLiteral("Erfassungen_Dauer"))
-            w << qMakePair(QStringLiteral("IntervallOption"), QVariant(auftrag.intervallOption))
-              << qMakePair(QStringLiteral("IntervallWert"), QVariant(auftrag.intervallWert))
-              << qMakePair(QStringLiteral("Bankeinzug"), QVariant(b.ZVDaten.Bankeinzug))
-              << qMakePair(QStringLiteral("NettoTage"), QVariant(b.ZVDaten.Nettotage))
-              << qMakePair(QStringLiteral("ValutaTage"), QVariant(b.ZVDaten.Valutatage))
-              << qMakePair(QStringLiteral("SkontoTage"), QVariant(b.ZVDaten.SkontoTage))
-              << qMakePair(QStringLiteral("SkontoSatz"), QVariant(b.ZVDaten.SkontoSatz));
         QStringList spalten;
         QVariantList werte;
-        for (const auto& p : w) {
+        for (const auto& p : zeilenWerte(k, b, i, auftrag, stand)) {
             spalten << Datenbank::Bezeichner(p.first);
             werte << p.second;
         }
-        const bool aktualisieren = i == 0 && hauptzeileVorhanden && tabelle == zielTabelle;
-        if (aktualisieren) {
+        if (i == 0 && stand.hauptzeileVorhanden && stand.tabelle == stand.zielTabelle) {
             QStringList setzen;
             for (const auto& s : spalten)
                 setzen << s + QStringLiteral("=?");
             werte << b.BuchungsID;
-            daten.ausfuehren(QStringLiteral("UPDATE %1 SET %2 WHERE BuchungsID=? AND Hauptbuchung<>0")
-                                 .arg(Datenbank::Bezeichner(zielTabelle), setzen.join(QStringLiteral(", "))),
+            daten.ausfuehren(QStringLiteral("UPDATE %1 SET %2 WHERE BuchungsID=? AND Hauptbuchung<>0").arg(ziel, setzen.join(QStringLiteral(", "))),
                              werte);
-            if (tabelle == QStringLiteral("Erfassungen"))
-                daten.ausfuehren(QStringLiteral("UPDATE Erfassungen SET AnzahlAenderungen=? WHERE BuchungsID=?"), {anzahlAenderungen, b.BuchungsID});
-        } else {
-            QStringList platz;
-            for (int n = 0; n < spalten.size(); ++n)
-                platz << QStringLiteral("?");
-            daten.ausfuehren(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(Datenbank::Bezeichner(zielTabelle), spalten.join(QStringLiteral(", ")), platz.join(QStringLiteral(", "))),
-                             werte);
-            const qint64 id = daten.letzteId();
-            if (i == 0)
-                b.BuchungsID = int(id);
-            daten.ausfuehren(QStringLiteral("UPDATE %1 SET BuchungsID=? WHERE ID=?").arg(Datenbank::Bezeichner(zielTabelle)), {b.BuchungsID, id});
+            if (stand.tabelle == QStringLiteral("Erfassungen"))
+                daten.ausfuehren(QStringLiteral("UPDATE Erfassungen SET AnzahlAenderungen=? WHERE BuchungsID=?"), {stand.anzahlAenderungen, b.BuchungsID});
+            continue;
         }
+        QStringList platz;
+        for (int n = 0; n < spalten.size(); ++n)
+            platz << QStringLiteral("?");
+        daten.ausfuehren(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(ziel, spalten.join(QStringLiteral(", ")), platz.join(QStringLiteral(", "))),
+                         werte);
+        const qint64 id = daten.letzteId();
+        if (i == 0)
+            b.BuchungsID = int(id);
+        daten.ausfuehren(QStringLiteral("UPDATE %1 SET BuchungsID=? WHERE ID=?").arg(ziel), {b.BuchungsID, id});
     }
+}
 
-    if (st.Optionen.OPOS && gegenOPOS) {
-        if (opAnlegen) {
-            if (bearbeitung && k.ansicht == Ansicht::Erfassungen) {
-                const int anzahl = int(daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM OffenePosten WHERE BuchungsID=?"), {b.BuchungsID}).toLongLong());
-                daten.ausfuehren(QStringLiteral("DELETE FROM OffenePosten WHERE BuchungsID=?"), {b.BuchungsID});
-                AenderungProtokollieren(st, anzahl, QStringLiteral("Löschen von OP-Einträgen durch Bearbeiten (%1): %2").arg(b.BuchungsID).arg(logText));
-            }
-            if (IstPersonenkonto(gkonto) && k.ansicht != Ansicht::DauerVorlagen) {
-                const bool ausgabe = haupt.Buchungsseite.toUpper() == QStringLiteral("A");
-                const double vorzeichen = ausgabe ? 1.0 : -1.0;
-                double rech = 0.0;
-                double zahl = 0.0;
-                double skonto = b.ZVDaten.SkontoBetrag;
-                if (geldbereich) {
-                    zahl = vorzeichen * haupt.Betrag;
-                    if (!ausgabe)
-                        skonto = -skonto;
-                } else {
-                    rech = vorzeichen * haupt.Betrag;
-                    if (!ausgabe && k.bereichsart != 13)
-                        skonto = -skonto;
-                }
-                const tZVDaten& zv = b.ZVDaten;
-                if (auftrag.faelligkeiten.isEmpty()) {
-                    OffenenPostenAnlegen(k, bearbeitung, b.BuchungsID, gkonto, haupt.Rechungsnummer, zv.Bankeinzug, haupt.BelegDatum, rech, zahl,
-                                         zv.Nettotage, zv.Valutatage, zv.SkontoTage, zv.SkontoSatz, skonto, QString(), false);
-                } else {
-                    for (int n = 0; n < auftrag.faelligkeiten.size(); ++n) {
-                        const FaelligkeitsTeil& t = auftrag.faelligkeiten[n];
-                        if (t.betrag == 0.0)
-                            continue;
-                        const QString nummer = haupt.Rechungsnummer + QLatin1Char('#') + QStringLiteral("%1").arg(n + 1, 2, 10, QLatin1Char('0'));
-                        OffenenPostenAnlegen(k, bearbeitung, b.BuchungsID, gkonto, nummer, zv.Bankeinzug, haupt.BelegDatum,
-                                             ausgabe ? t.betrag : -t.betrag, 0.0, zv.Nettotage,
-                                             int(haupt.BelegDatum.daysTo(t.datum)), zv.SkontoTage, zv.SkontoSatz, zv.SkontoBetrag,
-                                             QString(), false);
-                    }
-                }
-            }
-        } else {
-            for (const auto& op : b.OPListe)
-                OffenenPostenAnlegen(k, bearbeitung, b.BuchungsID, op.Konto, op.Rechnungsnummer, op.ZVDaten.Bankeinzug, op.Belegdatum,
-                                     op.ZVDaten.RechBetrag, op.ZVDaten.ZahlBetrag, op.ZVDaten.Nettotage, op.ZVDaten.Valutatage,
-                                     op.ZVDaten.SkontoTage, op.ZVDaten.SkontoSatz, op.ZVDaten.SkontoBetrag, op.Bemerkung, false);
-        }
+// The open item an invoice or a payment without settlement makes, one per due-date part.
+QList<tOffenerPosten> eigeneOffenePosten(const PruefKontext& k, const tBuchung& b, const SpeicherAuftrag& auftrag, const SpeicherStand& stand)
+{
+    const tBuchungsListenEintrag& haupt = b.BuchungsListe.first();
+    const bool ausgabe = haupt.Buchungsseite.toUpper() == QStringLiteral("A");
+    const Betrag gerichtet = ausgabe ? haupt.Betrag : -haupt.Betrag;
+    tOffenerPosten op;
+    op.Konto = haupt.GKonto;
+    op.Rechnungsnummer = haupt.Rechungsnummer;
+    op.Belegdatum = haupt.BelegDatum;
+    op.ZVDaten = b.ZVDaten;
+    op.ZVDaten.RechBetrag = Betrag();
+    op.ZVDaten.ZahlBetrag = Betrag();
+    if (stand.geldbereich) {
+        op.ZVDaten.ZahlBetrag = gerichtet;
+        if (!ausgabe)
+            op.ZVDaten.SkontoBetrag = -op.ZVDaten.SkontoBetrag;
+    } else {
+        op.ZVDaten.RechBetrag = gerichtet;
+        if (!ausgabe && k.bereichsart != 13)
+            op.ZVDaten.SkontoBetrag = -op.ZVDaten.SkontoBetrag;
     }
+    if (auftrag.faelligkeiten.isEmpty())
+        return {op};
+    QList<tOffenerPosten> teile;
+    for (int n = 0; n < auftrag.faelligkeiten.size(); ++n) {
+        const FaelligkeitsTeil& t = auftrag.faelligkeiten[n];
+        if (t.betrag.istNull())
+            continue;
+        tOffenerPosten teil = op;
+        teil.Rechnungsnummer = haupt.Rechungsnummer + QLatin1Char('#') + QStringLiteral("%1").arg(n + 1, 2, 10, QLatin1Char('0'));
+        teil.ZVDaten.RechBetrag = ausgabe ? t.betrag : -t.betrag;
+        teil.ZVDaten.ZahlBetrag = Betrag();
+        teil.ZVDaten.Valutatage = int(haupt.BelegDatum.daysTo(t.datum));
+        teil.ZVDaten.SkontoBetrag = b.ZVDaten.SkontoBetrag;
+        teile << teil;
+    }
+    return teile;
+}
 
-    if (auftrag.wiederholung && zielTabelle == QStringLiteral("Erfassungen"))
+void offenePostenSchreiben(const PruefKontext& k, const tBuchung& b, const SpeicherAuftrag& auftrag, const SpeicherStand& stand)
+{
+    if (!(k.status.Optionen.OPOS && stand.gegenOPOS))
+        return;
+    if (!stand.opAnlegen) {
+        for (const auto& op : b.OPListe)
+            OffenenPostenAnlegen(k, stand.bearbeitung, b.BuchungsID, op, false);
+        return;
+    }
+    if (stand.bearbeitung && k.ansicht == Ansicht::Erfassungen) {
+        OffenePostenSpeicher speicher(k.dm.Daten());
+        const int anzahl = speicher.anzahlZuBuchung(b.BuchungsID);
+        speicher.loeschenZuBuchung(b.BuchungsID);
+        AenderungProtokollieren(k.status, anzahl, QStringLiteral("Löschen von OP-Einträgen durch Bearbeiten (%1): %2").arg(b.BuchungsID).arg(stand.logText));
+    }
+    if (!IstPersonenkonto(b.BuchungsListe.first().GKonto) || k.ansicht == Ansicht::DauerVorlagen)
+        return;
+    for (const auto& op : eigeneOffenePosten(k, b, auftrag, stand))
+        OffenenPostenAnlegen(k, stand.bearbeitung, b.BuchungsID, op, false);
+}
+
+// The recurring template a repetition makes and the payment printout the booking books.
+void folgenSchreiben(const PruefKontext& k, const tBuchung& b, const SpeicherAuftrag& auftrag, const SpeicherStand& stand)
+{
+    Datenbank& daten = k.dm.Daten();
+    if (auftrag.wiederholung && stand.zielTabelle == QStringLiteral("Erfassungen"))
         ZeilenKopieren(daten, QStringLiteral("Erfassungen"), QStringLiteral("Erfassungen_Dauer"), b.BuchungsID,
-                       {{QStringLiteral("Belegdatum"), NaechstesDatum(auftrag.intervallOption, auftrag.intervallWert, haupt.BelegDatum)},
+                       {{QStringLiteral("Belegdatum"), NaechstesDatum(auftrag.intervallOption, auftrag.intervallWert, b.BuchungsListe.first().BelegDatum)},
                         {QStringLiteral("IntervallOption"), auftrag.intervallOption},
                         {QStringLiteral("IntervallWert"), auftrag.intervallWert},
                         {QStringLiteral("Bankeinzug"), b.ZVDaten.Bankeinzug},
@@ -278,11 +324,35 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
                         {QStringLiteral("SkontoSatz"), b.ZVDaten.SkontoSatz}});
     if (auftrag.zvAusdruckID >= 0)
         daten.ausfuehren(QStringLiteral("UPDATE ZVBegleitschreiben SET BuchungID=? WHERE ID=?"), {b.BuchungsID, auftrag.zvAusdruckID});
+}
+
+} // namespace
+
+bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const SpeicherAuftrag& auftrag, SpeicherRueckfragen& rueckfragen)
+{
+    if (b.BuchungsListe.isEmpty())
+        return false;
+    SpeicherStand stand;
+    if (!rueckfragenKlaeren(k, b, rueckfragen, stand))
+        return false;
+    stand.bearbeitung = b.BuchungsID >= 0;
+    stand.tabelle = AnsichtTabelle(k.ansicht);
+    stand.zielTabelle = k.ansicht == Ansicht::DauerVorlagen ? QStringLiteral("Erfassungen_Dauer") : QStringLiteral("Erfassungen");
+    stand.steuerRelevant = stand.bearbeitung && k.ansicht != Ansicht::ImportPool && AenderungSteuerRelevantPruefen(k, b);
+    stand.erstelltAm = QDateTime::currentDateTime();
+    stand.erstelltVon = k.status.Kuerzel;
+
+    storage::Transaktion transaktion(k.dm.Daten());
+    if (stand.bearbeitung)
+        alteZeilenAbloesen(k, b, stand);
+    zeilenSchreiben(k, b, auftrag, stand);
+    offenePostenSchreiben(k, b, auftrag, stand);
+    folgenSchreiben(k, b, auftrag, stand);
     transaktion.bestaetigen();
 
     // The text key is in the archive file: marked as used once the booking stands.
     if (!b.TSName.isEmpty())
-        dm.Archiv().ausfuehren(QStringLiteral("UPDATE Textschluessel SET Verwendet=? WHERE UPPER(TSName)=UPPER(?)"), {true, b.TSName});
+        k.dm.Archiv().ausfuehren(QStringLiteral("UPDATE Textschluessel SET Verwendet=? WHERE UPPER(TSName)=UPPER(?)"), {true, b.TSName});
     return true;
 }
 

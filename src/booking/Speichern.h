@@ -9,7 +9,7 @@ namespace kivo {
 
 // One part of a due-date split of an invoice.
 struct FaelligkeitsTeil {
-    double betrag = 0.0;
+    Betrag betrag;
     QDate datum;
 };
 
@@ -34,7 +34,7 @@ public:
     // Settlement of open items by a cash or bank booking; false on cancel.
     // Fills the booking's pending movements (OPListe) and may rebuild its
     // lines as a split over the clearing account.
-    virtual bool opAusgleich(int konto, const QDate& datum, double betrag, tBuchung& buchung) = 0;
+    virtual bool opAusgleich(int konto, const QDate& datum, Betrag betrag, tBuchung& buchung) = 0;
     // The one-time hint on importing customer invoices; true when it shall not come again.
     virtual bool hinweisImportKundenrechnungen() { return false; }
 };
@@ -42,10 +42,9 @@ public:
 // Text of a stored booking row for logs; "n. v." when missing.
 QString ErfassungBeschreiben(storage::TDataModule1& dm, int id);
 
-// Inserts one open-item movement when open items are managed (or forced).
-void OffenenPostenAnlegen(const PruefKontext& k, bool bearbeitung, int buchungsID, int konto, const QString& rechnungsnummer,
-                          bool bankeinzug, const QDate& belegdatum, double rechBetrag, double zahlBetrag, int nettotage,
-                          int valutatage, int skontoTage, double skontoSatz, double skonto, const QString& bemerkung, bool erzwingen);
+// Inserts one open-item movement (the item's payment data carry its
+// amounts and terms) when open items are managed, or when forced.
+void OffenenPostenAnlegen(const PruefKontext& k, bool bearbeitung, int buchungsID, const tOffenerPosten& op, bool erzwingen);
 
 // Whether an edit changes a tax-relevant field of the stored booking.
 bool AenderungSteuerRelevantPruefen(const PruefKontext& k, const tBuchung& buchung);

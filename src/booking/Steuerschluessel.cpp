@@ -223,8 +223,8 @@ int SkontoKontoErmitteln(const ProgrammStatus& status, int bereichsart, int kont
     return konto;
 }
 
-bool BruttoAusNetto(double netto, const QString& steuer, const QDate& datum, const QDate& ermaessigungVon,
-                    const QDate& ermaessigungBis, double& brutto)
+bool BruttoAusNetto(Betrag netto, const QString& steuer, const QDate& datum, const QDate& ermaessigungVon,
+                    const QDate& ermaessigungBis, Betrag& brutto)
 {
     double ermaessigt = 7.0;
     double voll = 19.0;
@@ -233,7 +233,7 @@ bool BruttoAusNetto(double netto, const QString& steuer, const QDate& datum, con
         voll = 16.0;
     }
     const double satz = (steuer == QStringLiteral("2") || steuer == QStringLiteral("8")) ? ermaessigt : voll;
-    brutto = std::round(netto * (1.0 + satz / 100.0) * 100.0) / 100.0;
+    brutto = netto + netto.mitProzent(satz, Rundung::Kaufmaennisch);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Betrag.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -51,7 +52,7 @@ int SkontoKontoErmitteln(const ProgrammStatus& status, int bereichsart, int kont
 
 // Gross amount from a net amount by the key's rate (reduced 7 / standard 19,
 // 5 / 16 inside the reduced-rate period); false when the text is no number.
-bool BruttoAusNetto(double netto, const QString& steuer, const QDate& datum, const QDate& ermaessigungVon,
-                    const QDate& ermaessigungBis, double& brutto);
+bool BruttoAusNetto(Betrag netto, const QString& steuer, const QDate& datum, const QDate& ermaessigungVon,
+                    const QDate& ermaessigungBis, Betrag& brutto);
 
 } // namespace kivo

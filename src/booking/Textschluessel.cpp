@@ -20,7 +20,7 @@ bool TextschluesselLesen(storage::TDataModule1& dm, const QString& name, tTextsc
     ts.ID = int(a.ganzzahl(0));
     ts.TSName = a.text(1);
     ts.Buchungstext = a.text(2);
-    ts.Betrag = a.zahl(3);
+    ts.Betrag = a.betrag(3);
     ts.Buchungsseite = a.text(4);
     ts.Steuer = a.text(5);
     ts.Konto = int(a.ganzzahl(6));
@@ -70,7 +70,7 @@ void TextschluesselAnwenden(const tTextschluessel& ts, int bereichsart, bool neu
     if (ErstesAufteilungskontoAlsKonto(ts, bereichsart))
         m.Konto = QString::number(ts.Aufteilungskonten.first());
     if (neueBuchung)
-        m.Betrag = BetragText(ts.Betrag);
+        m.Betrag = ts.Betrag.text();
     m.Seite = ts.Buchungsseite;
     m.Steuer = ts.Steuer;
     m.Buchungstext = BuchungstextMitPlatzhaltern(ts.Buchungstext, belegdatum, jetzt, eingabe);

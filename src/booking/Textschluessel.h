@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Betrag.h"
 #include "booking/Platzhalter.h"
 
 #include <QList>
@@ -12,7 +13,7 @@ struct tTextschluessel {
     int ID = 0;
     QString TSName;
     QString Buchungstext;
-    double Betrag = 0.0;
+    kivo::Betrag Betrag;
     QString Buchungsseite;
     QString Steuer;
     int Konto = 0;

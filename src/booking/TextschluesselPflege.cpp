@@ -73,7 +73,7 @@ TSPruefung TextschluesselPruefen(storage::TDataModule1& dm, const QString& mnr, 
 int TextschluesselSpeichern(storage::TDataModule1& dm, const QString& mnr, const tTextschluesselFormular& f)
 {
     storage::Transaktion t(dm.Archiv());
-    const QVariantList werte{f.TSName.trimmed(), f.Stammtext ? QString() : f.Buchungstext, f.Betrag, SeiteAusIndex(f.seiteIndex),
+    const QVariantList werte{f.TSName.trimmed(), f.Stammtext ? QString() : f.Buchungstext, f.Betrag.wert(), SeiteAusIndex(f.seiteIndex),
                              SteuerAusEintrag(f.steuerEintrag), f.Konto, f.Oeffentlich, !f.ArchivAufteilungskontenAnzeigen,
                              f.ErstesAufteilungskontoHauptkonto, mnr, false};
     int id = f.ID;
@@ -116,7 +116,7 @@ bool TextschluesselFormularLesen(storage::TDataModule1& dm, const QString& name,
     f.TSName = a.text(1);
     f.Buchungstext = a.text(2);
     f.Stammtext = f.Buchungstext.isEmpty();
-    f.Betrag = a.zahl(3);
+    f.Betrag = a.betrag(3);
     f.seiteIndex = IndexAusSeite(a.text(4));
     f.steuerEintrag = a.text(5);
     f.steuerGewaehlt = true;
@@ -197,7 +197,7 @@ QList<TextschluesselZeile> TextschluesselPflegeliste(storage::TDataModule1& dm, 
         z.TSName = a.text(1);
         const QString kontoName = a.text(10);
         z.Erfassungstext = a.text(2).isEmpty() ? kontoName : a.text(2);
-        z.Betrag = a.zahl(3);
+        z.Betrag = a.betrag(3);
         z.Buchungsseite = a.text(4);
         z.Steuer = a.text(5);
         z.Konto = int(a.ganzzahl(6));

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Betrag.h"
 #include <QList>
 #include <QString>
 
@@ -15,7 +16,7 @@ struct tTextschluesselFormular {
     QString Buchungstext;         // empty with "Stammtext:"
     bool Stammtext = false;       // the text is the account's name
     int Konto = 0;
-    double Betrag = 0.0;
+    kivo::Betrag Betrag;
     int seiteIndex = 0;           // -1 none chosen, 0 "< nicht vorbelegt >", 1 "Einnahme", 2 "Ausgabe"
     QString steuerEintrag;        // the chosen tax entry as listed; empty: none chosen
     bool steuerGewaehlt = false;
@@ -68,7 +69,7 @@ struct TextschluesselZeile {
     int ID = 0;
     QString TSName;
     QString Erfassungstext;   // the key's text, or its account's name when empty
-    double Betrag = 0.0;
+    kivo::Betrag Betrag;
     QString Buchungsseite;
     QString Steuer;
     int Konto = 0;

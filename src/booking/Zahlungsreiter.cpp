@@ -2,37 +2,22 @@
 
 #include "booking/Eingabe.h"
 
-#include <cmath>
 
 namespace kivo {
 
-double RundenHalbGerade(double wert)
+Betrag SkontoBetragAusSatz(double satz, Betrag betrag)
 {
-    // Cents first, freed of binary noise (2,375 is stored as 2,37499...), so
-    // that a half that was typed is seen as a half; ties go to the even cent.
-    const double cent = std::round(wert * 100.0 * 1e6) / 1e6;
-    const double unten = std::floor(cent);
-    double gerundet = std::round(cent);
-    if (std::fabs(cent - unten - 0.5) < 1e-6)
-        gerundet = std::fmod(unten, 2.0) == 0.0 ? unten : unten + 1.0;
-    return gerundet / 100.0;
+    return betrag.mitProzent(satz, Rundung::HalbGerade);
 }
 
-double SkontoBetragAusSatz(double satz, double betrag)
+double SkontoSatzAusBetrag(Betrag skontoBetrag, Betrag betrag)
 {
-    return RundenHalbGerade(satz * betrag / 100.0);
+    return skontoBetrag.prozentVon(betrag, Rundung::HalbGerade);
 }
 
-double SkontoSatzAusBetrag(double skontoBetrag, double betrag)
+QString ZahlbetragText(Betrag betrag, Betrag skontoBetrag)
 {
-    if (betrag == 0.0)
-        return 0.0;
-    return RundenHalbGerade(skontoBetrag * 100.0 / betrag);
-}
-
-QString ZahlbetragText(double betrag, double skontoBetrag)
-{
-    return QStringLiteral("Zahlbetrag: ") + BetragText(RundenHalbGerade(betrag - skontoBetrag));
+    return QStringLiteral("Zahlbetrag: ") + (betrag - skontoBetrag).text();
 }
 
 ZVTermine ZVTermineBerechnen(const QDate& belegdatum, int valutatage, int skontotage, int nettotage)

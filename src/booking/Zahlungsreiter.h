@@ -2,17 +2,16 @@
 #include <QDate>
 #include <QString>
 
+#include "common/Betrag.h"
+
 namespace kivo {
 
-// Money rounded as the payment tab shows it: cents rounded to the nearest
-// integer, an exact half to the even one.
-double RundenHalbGerade(double wert);
-
-// Discount amount from the rate and the other way round (rate 0 when the amount is 0).
-double SkontoBetragAusSatz(double satz, double betrag);
-double SkontoSatzAusBetrag(double skontoBetrag, double betrag);
+// Discount amount from the rate and the other way round (rate 0 when the
+// amount is 0); an exact half goes to the even cent or hundredth.
+Betrag SkontoBetragAusSatz(double satz, Betrag betrag);
+double SkontoSatzAusBetrag(Betrag skontoBetrag, Betrag betrag);
 // "Zahlbetrag: 116,62"
-QString ZahlbetragText(double betrag, double skontoBetrag);
+QString ZahlbetragText(Betrag betrag, Betrag skontoBetrag);
 
 // Dates of the payment tab from the receipt date and the days.
 struct ZVTermine {

@@ -28,7 +28,7 @@ public:
         err() << QStringLiteral("Das Konto %1 gibt es nicht. Legen Sie es zuerst mit konto-anlegen an.").arg(konto) << Qt::endl;
         return false;
     }
-    bool opAusgleich(int konto, const QDate&, double, tBuchung&) override
+    bool opAusgleich(int konto, const QDate&, Betrag, tBuchung&) override
     {
         err() << QStringLiteral("Zahlungen auf das Konto %1 gleichen offene Posten aus; das ist nur im Programm möglich.").arg(konto) << Qt::endl;
         return false;

@@ -130,7 +130,7 @@ int BefehlBereiche(const Argumente& a)
     for (const auto& z : GeldkontenEintragen(s.status, *s.dm, erlaubt, salden))
         aus() << z.BereichID << ';' << BereichsartName(z.Bereichsart) << ';' << z.Konto << ';' << z.Bezeichnung << ';'
               << (z.Aktiv ? "aktiv" : "inaktiv") << ';' << (z.Aktivierung.isValid() ? z.Aktivierung.toString(QStringLiteral("dd.MM.yyyy")) : QString())
-              << ';' << (z.saldoAnzeigen ? QString::number(z.Saldo, 'f', 2) : QString()) << Qt::endl;
+              << ';' << (z.saldoAnzeigen ? z.Saldo.textMitPunkt() : QString()) << Qt::endl;
     return 0;
 }
 
@@ -157,7 +157,13 @@ int BefehlBereichAnlegen(const Argumente& a)
         f.Monat = ab.month();
         f.Jahr = ab.year();
     }
-    f.Saldo = a.optionen.value(QStringLiteral("saldo"), QStringLiteral("0")).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    const QString saldoText = a.optionen.value(QStringLiteral("saldo"), QStringLiteral("0"));
+    const auto saldo = Betrag::ausEingabeStreng(saldoText, OhneKomma::Euro);
+    if (!saldo) {
+        err() << QStringLiteral("Der Saldo \"%1\" ist kein gültiger Betrag.").arg(saldoText) << Qt::endl;
+        return 2;
+    }
+    f.Saldo = *saldo;
     if (a.optionen.contains(QStringLiteral("maske")))
         f.BelegMaske = a.optionen.value(QStringLiteral("maske"));
     if (a.optionen.contains(QStringLiteral("iban"))) {

@@ -19,22 +19,19 @@ namespace {
 
 struct Auftrag {
     QString name, iban, bic, verwendung, mandat;
-    double betrag = 0.0;
+    Betrag betrag;
     QDate unterschrift;
     tSequenceType sequenz = tSequenceType::sqRCUR;
 };
 
-// "1.234,50", "1234,50" or "1234.50"; false for anything else.
-bool betragLesen(QString text, double& betrag)
+// A positive German amount: "1.234,50", "1234,50", "1.000" (one thousand)
+// or "12"; a dot that does not group thousands ("1234.50") is ambiguous and
+// refused, like exponents and more than two decimals.
+bool betragLesen(const QString& text, Betrag& betrag)
 {
-    text = text.trimmed();
-    if (text.contains(QLatin1Char(','))) {
-        text.remove(QLatin1Char('.'));
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    bool ok = false;
-    betrag = text.toDouble(&ok);
-    return ok && betrag > 0.0 && std::abs(betrag * 100.0 - std::round(betrag * 100.0)) < 1e-6;
+    const auto gelesen = Betrag::ausEingabeStreng(text, OhneKomma::Euro);
+    betrag = gelesen.value_or(Betrag());
+    return gelesen && gelesen->istPositiv();
 }
 
 bool sequenzLesen(const QString& text, tSequenceType& t)
@@ -140,7 +137,7 @@ int BefehlZahlungsdatei(const Argumente& a)
     if (!auftraegeLesen(a.optionen.value(QStringLiteral("auftraege")), art == QStringLiteral("lastschrift"), auftraege))
         return 1;
     const QString firma = a.optionen.value(QStringLiteral("name"), s.status.Firma.Firmenname);
-    double summe = 0.0;
+    Betrag summe;
     for (const auto& x : auftraege)
         summe += x.betrag;
 
@@ -165,7 +162,7 @@ int BefehlZahlungsdatei(const Argumente& a)
             for (int p = 27; p < zweck.size() && erw.size() < 13; p += 27)
                 erw.append({QStringLiteral("02"), zweck.mid(p, 27)});
             DTAUSSatzC(d, x.name, pblz, erw, tWaehrung::EURO, lastschrift ? QStringLiteral("05") : QStringLiteral("51"), zweck.left(27), pkonto,
-                       x.betrag, 0.0);
+                       x.betrag, Betrag());
         }
         DTAUSSatzE(d);
         if (!DTAUSDateiSchreiben(d, datei)) {

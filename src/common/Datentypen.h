@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Betrag.h"
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -128,7 +129,7 @@ struct tBuchungsbereich {
     int Bereichsart = 0;
     bool Aktiv = true;
     QDate Eroeffnungsdatum;
-    double Eroeffnungssaldo = 0.0;
+    Betrag Eroeffnungssaldo;
     int BelegNrVergabe = 1;
     int BelegNrNeuBeginnen = 0;
     QString BelegMaske;

@@ -1,5 +1,7 @@
 #include "common/Texte.h"
 
+#include <QLocale>
+
 namespace kivo {
 
 QString GrossSchreiben(const QString& text)
@@ -46,6 +48,11 @@ double DezimalAusText(const QString& text)
     bool ok = false;
     const double wert = t.toDouble(&ok);
     return ok ? wert : 0.0;
+}
+
+QString DezimalText(double wert)
+{
+    return QLocale(QLocale::German, QLocale::Germany).toString(wert, 'f', 2);
 }
 
 } // namespace kivo

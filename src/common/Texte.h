@@ -19,5 +19,7 @@ int GanzzahlAusText(const QString& text, int ersatz);
 // A decimal typed the German way ("1.234,5"): dots group, the comma
 // separates; 0 when the text is not a number.
 double DezimalAusText(const QString& text);
+// A decimal (a rate) the German way with two decimals: "2,50".
+QString DezimalText(double wert);
 
 } // namespace kivo

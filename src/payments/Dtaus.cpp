@@ -17,9 +17,9 @@ QString zahl(qint64 wert, int breite)
 }
 
 // Amounts in cents without separator or sign.
-QString betrag(double wert, int breite)
+QString betrag(Betrag wert, int breite)
 {
-    return zahl(std::llround(std::fabs(wert) * 100.0), breite);
+    return zahl(wert.abs().cent(), breite);
 }
 
 QString text27(const QString& t)
@@ -99,9 +99,9 @@ void DTAUSSatzA(tDTAUSUeberweisung& d, tTransaktion art, const QString& name, tW
 }
 
 void DTAUSSatzC(tDTAUSUeberweisung& d, const QString& name, const QString& bankleitzahl, const tErweiterungen& erweiterungen, tWaehrung w,
-                const QString& textschluessel, const QString& verwendung, const QString& kontonummer, double betragEuro, double betragDM)
+                const QString& textschluessel, const QString& verwendung, const QString& kontonummer, Betrag betragEuro, Betrag betragDM)
 {
-    if (!(betragEuro > 0.0) && !(betragDM > 0.0))
+    if (!betragEuro.istPositiv() && !betragDM.istPositiv())
         return;
     tDTAUSZahlungC c;
     c.f01_Laenge = 187 + 29 * int(erweiterungen.size());

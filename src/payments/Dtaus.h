@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Betrag.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -40,10 +41,10 @@ struct tDTAUSZahlungC {
     QString f06_Zeichen2 = QString(13, QLatin1Char('0'));
     QString f07_Transaktion;
     QString f08_Zeichen3 = QStringLiteral(" ");
-    double f09_BetragDM = 0.0;
+    Betrag f09_BetragDM;
     qint64 f10_BankleitzahlAuftraggeber = 0;
     qint64 f11_KontonummerAuftraggeber = 0;
-    double f12_BetragEURO = 0.0;
+    Betrag f12_BetragEURO;
     QString f13_Zeichen4 = QString(3, QLatin1Char(' '));
     QString f14a_NameKunde;
     QString f14b_Zeichen5 = QString(8, QLatin1Char(' '));
@@ -60,10 +61,10 @@ struct tDTAUSZahlungE {
     QString f02_Zeichen1 = QStringLiteral("E");
     QString f03_Zeichen2 = QString(5, QLatin1Char(' '));
     int f04_AnzahlVonZahlungenInC = 0;
-    double f05_KontrollsummeInDM = 0.0;
+    Betrag f05_KontrollsummeInDM;
     qint64 f06_KontrollsummeKontonummern = 0;
     qint64 f07_KontrollsummeBankleitzahlen = 0;
-    double f08_KontrollsummeInEURO = 0.0;
+    Betrag f08_KontrollsummeInEURO;
     QString f09_Zeichen3 = QString(51, QLatin1Char(' '));
 };
 
@@ -82,8 +83,8 @@ void DTAUSSatzA(tDTAUSUeberweisung& d, tTransaktion art, const QString& name, tW
                 const QDate& erstellung, const QString& kontonummer, const QString& bankleitzahl);
 // Appends a payment; nothing when neither amount is above 0.
 void DTAUSSatzC(tDTAUSUeberweisung& d, const QString& name, const QString& bankleitzahl, const tErweiterungen& erweiterungen,
-                tWaehrung waehrung, const QString& textschluessel, const QString& verwendung, const QString& kontonummer, double betragEuro,
-                double betragDM);
+                tWaehrung waehrung, const QString& textschluessel, const QString& verwendung, const QString& kontonummer, Betrag betragEuro,
+                Betrag betragDM);
 void DTAUSSatzE(tDTAUSUeberweisung& d);
 // The file as its records stand, without line breaks.
 QByteArray DTAUSDaten(const tDTAUSUeberweisung& d);

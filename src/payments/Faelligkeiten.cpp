@@ -48,32 +48,32 @@ QDate ZVDatumAusText(const QString& text, const QDate& heute, bool* gueltig)
     return d;
 }
 
-double FaelligkeitRest(double rechnungsbetrag, const QList<FaelligkeitsTeil>& teile)
+Betrag FaelligkeitRest(Betrag rechnungsbetrag, const QList<FaelligkeitsTeil>& teile)
 {
-    double summe = 0.0;
+    Betrag summe;
     for (const auto& t : teile)
         summe += t.betrag;
-    return Runden2(rechnungsbetrag - summe);
+    return rechnungsbetrag - summe;
 }
 
-QString FaelligkeitBetragPruefen(double rechnungsbetrag, const QList<FaelligkeitsTeil>& teile)
+QString FaelligkeitBetragPruefen(Betrag rechnungsbetrag, const QList<FaelligkeitsTeil>& teile)
 {
-    if (FaelligkeitRest(rechnungsbetrag, teile) < -0.01)
+    if (FaelligkeitRest(rechnungsbetrag, teile).istNegativ())
         return QStringLiteral("Der Restbetrag darf nicht negativ sein!");
     return QString();
 }
 
-QString FaelligkeitenPruefen(double rechnungsbetrag, const QList<FaelligkeitsTeil>& teile)
+QString FaelligkeitenPruefen(Betrag rechnungsbetrag, const QList<FaelligkeitsTeil>& teile)
 {
     const QDate erste = teile.isEmpty() ? QDate() : teile.first().datum;
     for (const auto& t : teile) {
-        if (t.betrag != 0.0 && erste.isValid() && t.datum.isValid() && t.datum < erste)
+        if (!t.betrag.istNull() && erste.isValid() && t.datum.isValid() && t.datum < erste)
             return QStringLiteral("Datum liegt vor der ersten Fälligkeit!");
-        if (t.betrag < 0.0)
+        if (t.betrag.istNegativ())
             return QStringLiteral("Negative Beträge sind nicht zulässig!");
     }
-    if (std::fabs(FaelligkeitRest(rechnungsbetrag, teile)) >= 0.01)
-        return QStringLiteral("Der Rechnungsbetrag (%1) ist nicht komplett aufgeteilt!").arg(BetragText(rechnungsbetrag));
+    if (!FaelligkeitRest(rechnungsbetrag, teile).istNull())
+        return QStringLiteral("Der Rechnungsbetrag (%1) ist nicht komplett aufgeteilt!").arg(rechnungsbetrag.text());
     return QString();
 }
 

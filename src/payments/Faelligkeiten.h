@@ -17,10 +17,10 @@ QDate ZVDatumAusText(const QString& text, const QDate& heute, bool* gueltig = nu
 // The due-date split: up to ten rows of date and amount.
 constexpr int kFaelligkeitZeilen = 10;
 // What is left of the invoice amount after all rows, rounded to cents.
-double FaelligkeitRest(double rechnungsbetrag, const QList<FaelligkeitsTeil>& teile);
+Betrag FaelligkeitRest(Betrag rechnungsbetrag, const QList<FaelligkeitsTeil>& teile);
 // Leaving an amount: the rows may not exceed the invoice; empty when fine.
-QString FaelligkeitBetragPruefen(double rechnungsbetrag, const QList<FaelligkeitsTeil>& teile);
+QString FaelligkeitBetragPruefen(Betrag rechnungsbetrag, const QList<FaelligkeitsTeil>& teile);
 // "OK": dates not before the first row, no negative amounts, fully split; empty when fine.
-QString FaelligkeitenPruefen(double rechnungsbetrag, const QList<FaelligkeitsTeil>& teile);
+QString FaelligkeitenPruefen(Betrag rechnungsbetrag, const QList<FaelligkeitsTeil>& teile);
 
 } // namespace kivo

@@ -1,6 +1,7 @@
 #include "payments/OPAusgleich.h"
 
 #include "booking/Eingabe.h"
+#include "booking/OffenePostenSpeicher.h"
 #include "booking/Pruefungen.h"
 #include "booking/Steuerschluessel.h"
 #include "common/Kontenarten.h"
@@ -9,25 +10,24 @@
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
 
-#include <cmath>
 
 namespace kivo {
 
 using storage::Abfrage;
 
-double OPRestzahlbetrag(double betrag, const QList<OPAusgleichWahl>& wahl)
+Betrag OPRestzahlbetrag(Betrag betrag, const QList<OPAusgleichWahl>& wahl)
 {
-    double rest = betrag;
+    Betrag rest = betrag;
     for (const auto& w : wahl)
         rest -= w.Zahlbetrag;
-    return Runden2(rest);
+    return rest;
 }
 
-OPAusgleichPruefung OPAusgleichPruefen(int konto, double betrag, double rest)
+OPAusgleichPruefung OPAusgleichPruefen(int konto, Betrag betrag, Betrag rest)
 {
-    if (IstKundenkonto(konto) && Runden2(rest) < 0.0 && Runden2(betrag) < 0.0)
+    if (IstKundenkonto(konto) && rest.istNegativ() && betrag.istNegativ())
         return OPAusgleichPruefung::RechnungsnummerNoetig;
-    return Runden2(rest) == 0.0 ? OPAusgleichPruefung::Ok : OPAusgleichPruefung::RestNichtNull;
+    return rest.istNull() ? OPAusgleichPruefung::Ok : OPAusgleichPruefung::RestNichtNull;
 }
 
 namespace {
@@ -44,7 +44,7 @@ tOffenerPosten bewegung(int konto, const QString& nummer, bool einzug, const QDa
 
 struct Rechnungszeile {
     int konto;
-    double betrag;
+    Betrag betrag;
     QString steuer;
     int bereichsart;
 };
@@ -52,40 +52,33 @@ struct Rechnungszeile {
 // The lines of the invoice's booking: its split rows, or the main row when it has none.
 QList<Rechnungszeile> rechnungszeilen(storage::TDataModule1& dm, int konto, const QString& nummer)
 {
-    int buchungsID = 0;
-    {
-        Abfrage a(dm.Daten(), QStringLiteral("SELECT BuchungsID FROM OffenePosten WHERE Konto=? AND COALESCE(Rechnungsnummer, '')=? "
-                                             "AND RechBetrag<>0 AND BuchungsID>0 ORDER BY ID"));
-        a.bindenAlle({konto, nummer});
-        if (a.naechste())
-            buchungsID = int(a.ganzzahl(0));
-    }
+    const int buchungsID = OffenePostenSpeicher(dm.Daten()).rechnungsBuchung(konto, nummer);
     QList<Rechnungszeile> haupt, teile;
     Abfrage z(dm.Daten(), QStringLiteral("SELECT e.Hauptbuchung, e.Konto, e.Betrag, e.Steuer, b.Bereichsart FROM Erfassungen e "
                                          "LEFT JOIN Buchungsbereiche b ON b.BereichID = e.BuchungsBereich WHERE e.BuchungsID=? ORDER BY e.ID"));
     z.binden(1, buchungsID);
     while (z.naechste())
-        (z.janein(0, false) ? haupt : teile).append({int(z.ganzzahl(1)), z.zahl(2), z.text(3), int(z.ganzzahl(4, -1))});
+        (z.janein(0, false) ? haupt : teile).append({int(z.ganzzahl(1)), z.betrag(2), z.text(3), int(z.ganzzahl(4, -1))});
     return teile.isEmpty() ? haupt : teile;
 }
 
 } // namespace
 
-void OPAusgleichAufbauen(const ProgrammStatus& status, storage::TDataModule1& dm, tBuchung& b, int konto, double betrag,
+void OPAusgleichAufbauen(const ProgrammStatus& status, storage::TDataModule1& dm, tBuchung& b, int konto, Betrag betrag,
                          const QList<OPAusgleichWahl>& wahl, const QString& rechnungsnummerUeberzahlung)
 {
     b.OPListe.clear();
     const tBuchungsListenEintrag haupt = b.BuchungsListe.first();
     if (wahl.isEmpty()) {
         tOffenerPosten p = bewegung(konto, QString(), haupt.ZVDaten.Bankeinzug || b.ZVDaten.Bankeinzug, haupt.BelegDatum);
-        p.ZVDaten.ZahlBetrag = Runden2(betrag);
+        p.ZVDaten.ZahlBetrag = betrag;
         b.OPListe << p;
         return;
     }
     const int verrechnung = KontenbereichGrenzen(status, Bereich::Verrechnungskonto).first;
     tBuchungsListenEintrag kopf = haupt;
     kopf.GKonto = verrechnung;
-    kopf.Betrag = std::fabs(haupt.Betrag);
+    kopf.Betrag = haupt.Betrag.abs();
     kopf.Festgeschrieben = true;
     kopf.Systembuchung = false;
     kopf.Rechungsnummer.clear();
@@ -93,17 +86,17 @@ void OPAusgleichAufbauen(const ProgrammStatus& status, storage::TDataModule1& dm
 
     for (const auto& w : wahl) {
         const OPPosten& op = w.posten;
-        if (Runden2(w.SkontoBetrag) == 0.0)
+        if (w.SkontoBetrag.istNull())
             continue;
         tOffenerPosten s = bewegung(op.Konto, op.Rechnungsnummer, op.Bankeinzug, haupt.BelegDatum);
-        s.ZVDaten.RechBetrag = -Runden2(w.SkontoBetrag);
+        s.ZVDaten.RechBetrag = -w.SkontoBetrag;
         s.Bemerkung = QStringLiteral("Skonto");
         b.OPListe << s;
 
-        const double skonto = std::fabs(Runden2(w.SkontoBetrag));
+        const Betrag skonto = w.SkontoBetrag.abs();
         tBuchungsListenEintrag vorlage = haupt;
         vorlage.GKonto = op.Konto;
-        vorlage.Buchungsseite = w.SkontoBetrag >= 0.0 ? QStringLiteral("E") : QStringLiteral("A");
+        vorlage.Buchungsseite = !w.SkontoBetrag.istNegativ() ? QStringLiteral("E") : QStringLiteral("A");
         vorlage.Buchungstext = QStringLiteral("Skonto Konto: %1 RechNr.: %2").arg(op.Konto).arg(op.Rechnungsnummer);
         vorlage.Rechungsnummer = op.Rechnungsnummer;
         vorlage.Festgeschrieben = true;
@@ -117,17 +110,22 @@ void OPAusgleichAufbauen(const ProgrammStatus& status, storage::TDataModule1& dm
             continue;
         }
         // The rate taken; an edited amount without rate is spread by the invoice lines.
-        double summe = 0.0;
+        Betrag summe;
         for (const auto& r : rz)
-            summe += std::fabs(r.betrag);
-        const double satz = w.SkontoSatz != 0.0 ? w.SkontoSatz : (summe != 0.0 ? skonto * 100.0 / summe : 0.0);
-        double verteilt = 0.0;
+            summe += r.betrag.abs();
+        const bool mitSatz = !qFuzzyIsNull(w.SkontoSatz);
+        Betrag verteilt;
         for (int i = 0; i < rz.size(); ++i) {
             tBuchungsListenEintrag z = vorlage;
             z.Konto = SkontoKontoErmitteln(status, rz[i].bereichsart, rz[i].konto, rz[i].steuer);
             z.Steuer = rz[i].steuer;
             // The last line takes the rounding difference.
-            z.Betrag = i + 1 < rz.size() ? Runden2(std::fabs(rz[i].betrag) * satz / 100.0) : Runden2(skonto - verteilt);
+            if (i + 1 == rz.size())
+                z.Betrag = skonto - verteilt;
+            else if (mitSatz)
+                z.Betrag = rz[i].betrag.abs().mitProzent(w.SkontoSatz, Rundung::Kaufmaennisch);
+            else
+                z.Betrag = skonto.anteil(rz[i].betrag.abs().cent(), summe.cent(), Rundung::Kaufmaennisch);
             verteilt += z.Betrag;
             zeilen << z;
         }
@@ -135,22 +133,22 @@ void OPAusgleichAufbauen(const ProgrammStatus& status, storage::TDataModule1& dm
     for (const auto& w : wahl) {
         const OPPosten& op = w.posten;
         tOffenerPosten p = bewegung(op.Konto, op.Rechnungsnummer, op.Bankeinzug, haupt.BelegDatum);
-        p.ZVDaten.ZahlBetrag = Runden2(w.Zahlbetrag);
+        p.ZVDaten.ZahlBetrag = w.Zahlbetrag;
         b.OPListe << p;
         tBuchungsListenEintrag z = kopf;
         z.Konto = verrechnung;
         z.GKonto = op.Konto;
-        z.Betrag = std::fabs(Runden2(w.Zahlbetrag));
-        z.Buchungsseite = w.Zahlbetrag > 0.0 ? QStringLiteral("A") : QStringLiteral("E");
+        z.Betrag = w.Zahlbetrag.abs();
+        z.Buchungsseite = w.Zahlbetrag.istPositiv() ? QStringLiteral("A") : QStringLiteral("E");
         z.Buchungstext = op.Konto == konto ? QStringLiteral("%1 (RN: %2)").arg(haupt.Buchungstext, op.Rechnungsnummer)
                                            : QStringLiteral("%1 (ZR) (%2, RN: %3)").arg(haupt.Buchungstext, op.Bezeichnung, op.Rechnungsnummer);
         z.Rechungsnummer = op.Rechnungsnummer;
         zeilen << z;
     }
-    const double rest = OPRestzahlbetrag(betrag, wahl);
-    if (rest != 0.0) {
+    const Betrag rest = OPRestzahlbetrag(betrag, wahl);
+    if (!rest.istNull()) {
         tOffenerPosten p = bewegung(konto, rechnungsnummerUeberzahlung, false, haupt.BelegDatum);
-        p.ZVDaten.RechBetrag = std::fabs(rest);
+        p.ZVDaten.RechBetrag = rest.abs();
         b.OPListe << p;
     }
     b.BuchungsListe = zeilen;

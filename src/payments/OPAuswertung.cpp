@@ -2,6 +2,7 @@
 
 #include "booking/Eingabe.h"
 #include "booking/Belegnummern.h"
+#include "booking/OffenePostenSpeicher.h"
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
@@ -22,7 +23,9 @@ struct Bewegung {
     int id, buchungsID, konto;
     QString rechnungsnummer, belegnummer;
     QDate belegdatum;
-    double rech, zahl, skontoSatz, skonto;
+    Betrag rech, zahl;   // each movement counts rounded to the cent
+    double skontoSatz;
+    Betrag skonto;
     int netto, valuta, skontoTage;
     bool einzug, geloescht;
 };
@@ -30,27 +33,12 @@ struct Bewegung {
 // All movements of the accounts in question, oldest first.
 QList<Bewegung> bewegungenLesen(storage::TDataModule1& dm, int von, int bis, const QList<int>& konten)
 {
-    QString sql = QStringLiteral(
-        "SELECT o.ID, o.BuchungsID, o.Konto, COALESCE(o.Rechnungsnummer, ''), COALESCE(e.Belegnummer, ''), o.Belegdatum, o.RechBetrag, "
-        "o.ZahlBetrag, o.SkontoSatz, o.Skonto, o.NettoTage, o.ValutaTage, o.SkontoTage, o.Bankeinzug, o.Geloescht "
-        "FROM OffenePosten o LEFT JOIN Erfassungen e ON e.ID = o.BuchungsID WHERE o.Konto BETWEEN ? AND ?");
-    QVariantList werte{von, bis};
-    if (!konten.isEmpty()) {
-        QStringList platz;
-        for (int k : konten) {
-            platz << QStringLiteral("?");
-            werte << k;
-        }
-        sql += QStringLiteral(" AND o.Konto IN (%1)").arg(platz.join(QStringLiteral(", ")));
-    }
-    sql += QStringLiteral(" ORDER BY o.ID");
-    Abfrage a(dm.Daten(), sql);
-    a.bindenAlle(werte);
     QList<Bewegung> liste;
-    while (a.naechste())
-        liste.append({int(a.ganzzahl(0)), int(a.ganzzahl(1)), int(a.ganzzahl(2)), a.text(3), a.text(4), a.datum(5), a.zahl(6), a.zahl(7),
-                      a.zahl(8), a.zahl(9), int(a.ganzzahl(10)), int(a.ganzzahl(11)), int(a.ganzzahl(12)), a.janein(13, false),
-                      a.janein(14, false)});
+    for (const auto& m : OffenePostenSpeicher(dm.Daten()).bewegungenMitBeleg(von, bis, konten)) {
+        const tOPZeile& z = m.zeile;
+        liste.append({z.ID, z.BuchungsID, z.Konto, z.Rechnungsnummer, m.belegnummer, z.Belegdatum, z.RechBetrag, z.ZahlBetrag, z.SkontoSatz,
+                      z.Skonto, z.NettoTage, z.ValutaTage, z.SkontoTage, z.Bankeinzug, z.Geloescht});
+    }
     return liste;
 }
 
@@ -102,9 +90,9 @@ QList<OPPosten> OffenePostenVorschlagen(const ProgrammStatus& status, storage::T
         OPPosten p;
         p.Konto = schluessel.first;
         p.Rechnungsnummer = schluessel.second;
-        double rech = 0.0, zahl = 0.0, rechRoh = 0.0;
+        Betrag rech, zahl;
         bool mitEinzug = false, ohneEinzug = false, alleGeloescht = true;
-        QSet<double> saetze;
+        QSet<qint64> saetze;   // rates in hundredths of a percent
         for (const Bewegung* b : g) {
             p.BuchungsID = std::max(p.BuchungsID, b->buchungsID);
             if (b->belegnummer > p.Belegnummer)
@@ -112,17 +100,15 @@ QList<OPPosten> OffenePostenVorschlagen(const ProgrammStatus& status, storage::T
             (b->einzug ? mitEinzug : ohneEinzug) = true;
             alleGeloescht = alleGeloescht && b->geloescht;
             p.SkontoBetrag += b->skonto;
-            if (b->rech != 0.0 && b->skontoSatz != 0.0)
-                saetze.insert(Runden2(b->skontoSatz));
+            if (!b->rech.istNull() && !qFuzzyIsNull(b->skontoSatz))
+                saetze.insert(qRound64(b->skontoSatz * 100.0));
             if (b->geloescht)
                 continue;
-            // Every movement is rounded to cents before it counts.
-            rech += Runden2(b->rech);
-            zahl += Runden2(b->zahl);
-            rechRoh += b->rech;
+            rech += b->rech;
+            zahl += b->zahl;
         }
-        p.Rechnungsbetrag = Runden2(rechRoh);
-        p.Saldo = Runden2(rech - zahl);
+        p.Rechnungsbetrag = rech;
+        p.Saldo = rech - zahl;
         p.alleGeloescht = alleGeloescht;
         p.Bankeinzug = erste.einzug;
         p.Belegdatum = erste.belegdatum;
@@ -135,16 +121,16 @@ QList<OPPosten> OffenePostenVorschlagen(const ProgrammStatus& status, storage::T
         // Filters.
         if (!((filter.mitEinzug && mitEinzug) || (filter.ohneEinzug && ohneEinzug)))
             continue;
-        if (filter.vorzeichen > 0 && p.Saldo <= 0.0)
+        if (filter.vorzeichen > 0 && !p.Saldo.istPositiv())
             continue;
-        if (filter.vorzeichen < 0 && p.Saldo >= 0.0)
+        if (filter.vorzeichen < 0 && !p.Saldo.istNegativ())
             continue;
         p.Nettofaelligkeit = p.Belegdatum.addDays(p.ValutaTage + p.NettoTage);
         if (filter.faelligBis.isValid() && p.Nettofaelligkeit > filter.faelligBis)
             continue;
         if (!filter.rechnungsnummer.isEmpty() && !p.Rechnungsnummer.contains(filter.rechnungsnummer, Qt::CaseInsensitive))
             continue;
-        const bool offen = p.Saldo != 0.0;
+        const bool offen = !p.Saldo.istNull();
         bool zeigen = offen;
         if (filter.ausgeglichene && filter.geloeschte)
             zeigen = true;
@@ -155,10 +141,11 @@ QList<OPPosten> OffenePostenVorschlagen(const ProgrammStatus& status, storage::T
         if (!zeigen)
             continue;
 
-        // Discount: the summed discount amounts, else the rate on the balance.
+        // Discount: the summed discount amounts, else the rate on the balance
+        // (an exact half cent goes to the even cent).
         const QDate skontoBis = p.Belegdatum.addDays(p.ValutaTage + p.SkontoTage);
-        if (p.SkontoBetrag == 0.0 && p.SkontoSatz != 0.0)
-            p.SkontoBetrag = p.SkontoSatz * p.Saldo / 100.0;
+        if (p.SkontoBetrag.istNull() && !qFuzzyIsNull(p.SkontoSatz))
+            p.SkontoBetrag = p.Saldo.mitProzent(p.SkontoSatz, Rundung::HalbGerade);
         bool ziehen = filter.ausgleichsfenster || status.Optionen.WannSkontoZiehen == 0;
         if (!filter.ausgleichsfenster) {
             if (status.Optionen.WannSkontoZiehen == 1)
@@ -170,11 +157,10 @@ QList<OPPosten> OffenePostenVorschlagen(const ProgrammStatus& status, storage::T
             p.Skontofaelligkeit = skontoBis;
             if (!p.SkontoSaetzeVerschieden) {
                 p.SkontoSatzZiehen = p.SkontoSatz;
-                p.SkontoBetragZiehen = Runden2(p.SkontoBetrag);
+                p.SkontoBetragZiehen = p.SkontoBetrag;
             }
         }
-        p.SkontoBetrag = Runden2(p.SkontoBetrag);
-        p.Zahlbetrag = p.Saldo == 0.0 ? 0.0 : Runden2(p.Saldo - p.SkontoBetragZiehen);
+        p.Zahlbetrag = p.Saldo.istNull() ? Betrag() : p.Saldo - p.SkontoBetragZiehen;
         if (!namen.contains(p.Konto))
             namen.insert(p.Konto, OPKontoname(dm, status.MNr, p.Konto));
         p.Bezeichnung = namen.value(p.Konto);
@@ -182,7 +168,7 @@ QList<OPPosten> OffenePostenVorschlagen(const ProgrammStatus& status, storage::T
     }
 
     auto sortierDatum = [](const OPPosten& p) {
-        return p.SkontoSatz == 0.0 ? p.Belegdatum.addDays(p.ValutaTage + p.NettoTage) : p.Belegdatum.addDays(p.ValutaTage + p.SkontoTage);
+        return qFuzzyIsNull(p.SkontoSatz) ? p.Belegdatum.addDays(p.ValutaTage + p.NettoTage) : p.Belegdatum.addDays(p.ValutaTage + p.SkontoTage);
     };
     std::stable_sort(liste.begin(), liste.end(), [&](const OPPosten& a, const OPPosten& b) {
         switch (sortierung) {
@@ -197,27 +183,23 @@ QList<OPPosten> OffenePostenVorschlagen(const ProgrammStatus& status, storage::T
 
 QList<OPBewegung> OPBewegungenLesen(storage::TDataModule1& dm, int konto, const QString& rechnungsnummer)
 {
-    Abfrage a(dm.Daten(), QStringLiteral(
-        "SELECT o.ID, o.BuchungsID, o.Rechnungsnummer, COALESCE(e.Belegnummer, ''), o.Belegdatum, o.ValutaTage, o.NettoTage, o.SkontoTage, "
-        "o.RechBetrag, o.ZahlBetrag, o.SkontoSatz, o.Skonto, o.Bemerkung, o.Geloescht FROM OffenePosten o "
-        "LEFT JOIN Erfassungen e ON e.ID = o.BuchungsID WHERE o.Konto=? AND COALESCE(o.Rechnungsnummer, '')=? ORDER BY o.ID"));
-    a.bindenAlle({konto, rechnungsnummer});
     QList<OPBewegung> liste;
-    while (a.naechste()) {
+    for (const auto& m : OffenePostenSpeicher(dm.Daten()).rechnungMitBeleg(konto, rechnungsnummer)) {
+        const tOPZeile& z = m.zeile;
         OPBewegung b;
-        b.ID = int(a.ganzzahl(0));
-        b.BuchungsID = int(a.ganzzahl(1));
-        b.Rechnungsnummer = a.text(2);
-        b.Belegnummer = a.text(3);
-        b.Belegdatum = a.datum(4);
-        b.Faelligkeit = b.Belegdatum.addDays(a.ganzzahl(5) + a.ganzzahl(6));
-        b.Skontofaelligkeit = b.Belegdatum.addDays(a.ganzzahl(5) + a.ganzzahl(7));
-        b.RechBetrag = a.zahl(8);
-        b.ZahlBetrag = a.zahl(9);
-        b.SkontoSatz = a.zahl(10);
-        b.Skonto = a.zahl(11);
-        b.Bemerkung = a.text(12);
-        b.Geloescht = a.janein(13, false);
+        b.ID = z.ID;
+        b.BuchungsID = z.BuchungsID;
+        b.Rechnungsnummer = z.Rechnungsnummer;
+        b.Belegnummer = m.belegnummer;
+        b.Belegdatum = z.Belegdatum;
+        b.Faelligkeit = b.Belegdatum.addDays(z.ValutaTage + z.NettoTage);
+        b.Skontofaelligkeit = b.Belegdatum.addDays(z.ValutaTage + z.SkontoTage);
+        b.RechBetrag = z.RechBetrag;
+        b.ZahlBetrag = z.ZahlBetrag;
+        b.SkontoSatz = z.SkontoSatz;
+        b.Skonto = z.Skonto;
+        b.Bemerkung = z.Bemerkung;
+        b.Geloescht = z.Geloescht;
         liste.append(b);
     }
     return liste;
@@ -232,10 +214,10 @@ OPFaelligkeit FaelligeOffenePosten(const ProgrammStatus& status, storage::TDataM
         if (!b.geloescht)
             alle << b;
     QMap<QPair<int, QString>, QList<const Bewegung*>> gruppen;
-    QHash<int, double> kontoSumme;
+    QHash<int, Betrag> kontoSumme;
     for (const auto& b : alle) {
         gruppen[{b.konto, b.rechnungsnummer}] << &b;
-        kontoSumme[b.konto] += Runden2(b.rech) - Runden2(b.zahl);
+        kontoSumme[b.konto] += b.rech - b.zahl;
     }
     OPFaelligkeit f;
     for (auto it = gruppen.cbegin(); it != gruppen.cend(); ++it) {
@@ -243,15 +225,14 @@ OPFaelligkeit FaelligeOffenePosten(const ProgrammStatus& status, storage::TDataM
         // Suppliers are paid by transfer (no direct debit), customers are collected.
         if (erste.einzug == lieferanten)
             continue;
-        double saldo = 0.0;
+        Betrag saldo;
         for (const Bewegung* b : it.value())
-            saldo += Runden2(b->rech) - Runden2(b->zahl);
-        saldo = Runden2(saldo);
-        if (std::fabs(saldo) < 0.01)
+            saldo += b->rech - b->zahl;
+        if (saldo.istNull())
             continue;
         ++f.offen;
-        const double konto = kontoSumme.value(it.key().first);
-        const bool richtig = lieferanten ? (saldo > 0.0 && konto > 0.0) : (saldo < 0.0 && konto < 0.0);
+        const Betrag konto = kontoSumme.value(it.key().first);
+        const bool richtig = lieferanten ? (saldo.istPositiv() && konto.istPositiv()) : (saldo.istNegativ() && konto.istNegativ());
         const QDate netto = erste.belegdatum.addDays(erste.valuta + erste.netto);
         const QDate skonto = erste.belegdatum.addDays(erste.valuta + erste.skontoTage);
         const bool faellig = netto <= heute.addDays(status.Optionen.ZVFaelligkeitstage)

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Betrag.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -15,13 +17,13 @@ struct OPPosten {
     QString Bezeichnung;         // the account's name
     QString Rechnungsnummer;
     QString Belegnummer;         // the largest receipt number of its bookings
-    double Rechnungsbetrag = 0.0;
-    double Saldo = 0.0;
+    Betrag Rechnungsbetrag;
+    Betrag Saldo;
     double SkontoSatz = 0.0;
-    double SkontoBetrag = 0.0;
+    Betrag SkontoBetrag;
     double SkontoSatzZiehen = 0.0;     // the discount to apply
-    double SkontoBetragZiehen = 0.0;
-    double Zahlbetrag = 0.0;
+    Betrag SkontoBetragZiehen;
+    Betrag Zahlbetrag;
     QDate Belegdatum;
     int ValutaTage = 0, NettoTage = 0, SkontoTage = 0;
     QDate Nettofaelligkeit;
@@ -57,11 +59,11 @@ struct OPBewegung {
     QString Belegnummer;
     QDate Belegdatum;
     QDate Faelligkeit;
-    double RechBetrag = 0.0;
-    double ZahlBetrag = 0.0;
+    Betrag RechBetrag;
+    Betrag ZahlBetrag;
     QDate Skontofaelligkeit;
     double SkontoSatz = 0.0;
-    double Skonto = 0.0;
+    Betrag Skonto;
     QString Bemerkung;
     bool Geloescht = false;
 };

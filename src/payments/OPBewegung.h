@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Betrag.h"
+
 #include <QDate>
 #include <QString>
 
@@ -19,21 +21,21 @@ struct tOPFormular {
     bool Bankeinzug = false;
     QDate Belegdatum;
     QString Rechnungsnummer;
-    double Betrag = 0.0;       // positive, the sign follows from kind and account
+    kivo::Betrag Betrag;       // positive, the sign follows from kind and account
     int ValutaTage = 0, SkontoTage = 0, NettoTage = 0;
     double SkontoSatz = 0.0;
-    double SkontoBetrag = 0.0; // positive like Betrag
+    kivo::Betrag SkontoBetrag; // positive like Betrag
 };
 
 // Invoice and payment amounts with their signs: suppliers positive, customers negative.
 struct OPBetraege {
-    double RechBetrag = 0.0;
-    double ZahlBetrag = 0.0;
-    double Skonto = 0.0;
+    Betrag RechBetrag;
+    Betrag ZahlBetrag;
+    Betrag Skonto;
 };
-OPBetraege OPVorzeichen(int konto, OPArt art, double betrag, double skonto);
+OPBetraege OPVorzeichen(int konto, OPArt art, Betrag betrag, Betrag skonto);
 // The kind a stored movement shows in the window.
-OPArt OPArtAusBetraegen(int konto, double rechBetrag, double zahlBetrag);
+OPArt OPArtAusBetraegen(int konto, Betrag rechBetrag, Betrag zahlBetrag);
 
 // The checks of "Anlegen"; empty when the movement may be written.
 QString OPFormularPruefen(const tOPFormular& f);

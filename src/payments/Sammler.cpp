@@ -27,10 +27,10 @@ QList<SammlerZeile> SammlerLesen(storage::TDataModule1& dm, bool nurUnverbucht)
         z.BereichsBezeichnung = a.text(2);
         z.ErstellerKontonummer = a.text(3);
         z.ErstellerIBAN = a.text(4);
-        z.SummevonZahlBetrag = a.zahl(5);
+        z.SummevonZahlBetrag = a.betrag(5);
         z.AusgefuehrtVon = a.text(6);
         z.BuchungID = int(a.ganzzahl(7));
-        z.ZahlArt = z.SummevonZahlBetrag < 0.0 ? 0 : -1;
+        z.ZahlArt = z.SummevonZahlBetrag.istNegativ() ? 0 : -1;
         liste.append(z);
     }
     return liste;
@@ -43,12 +43,12 @@ void SammlerEntfernen(storage::TDataModule1& dm, int id)
     a.ausfuehren();
 }
 
-QString SammlerWahlPruefen(const SammlerZeile* sammler, bool mitBetrag, double betrag)
+QString SammlerWahlPruefen(const SammlerZeile* sammler, bool mitBetrag, Betrag betrag)
 {
     if (!sammler)
         return QStringLiteral("Wählen Sie bitte deb zu verbuchenden Sammler aus!");
-    if (mitBetrag && std::fabs(sammler->SummevonZahlBetrag - (-betrag)) > 0.01)
-        return QStringLiteral("Wählen Sie bitte den entsprechenden Sammler über \"%1\" aus!").arg(QString::number(-betrag, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
+    if (mitBetrag && sammler->SummevonZahlBetrag != -betrag)
+        return QStringLiteral("Wählen Sie bitte den entsprechenden Sammler über \"%1\" aus!").arg((-betrag).textOhneTausender());
     return QString();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Betrag.h"
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -14,7 +15,7 @@ struct SammlerZeile {
     QString BereichsBezeichnung;
     QString ErstellerKontonummer;
     QString ErstellerIBAN;
-    double SummevonZahlBetrag = 0.0;
+    Betrag SummevonZahlBetrag;
     QString AusgefuehrtVon;
     int BuchungID = 0;
     int ZahlArt = -1;   // 0 direct debits (sum below 0), -1 payments
@@ -25,6 +26,6 @@ QList<SammlerZeile> SammlerLesen(storage::TDataModule1& dm, bool nurUnverbucht);
 // Takes a collector out of the booking choice.
 void SammlerEntfernen(storage::TDataModule1& dm, int id);
 // Why a collector cannot be booked against the given amount; empty when it can.
-QString SammlerWahlPruefen(const SammlerZeile* sammler, bool mitBetrag, double betrag);
+QString SammlerWahlPruefen(const SammlerZeile* sammler, bool mitBetrag, Betrag betrag);
 
 } // namespace kivo

@@ -22,7 +22,7 @@ qint64 summe(const QList<tCreditTransferTransaction>& liste)
 {
     qint64 s = 0;
     for (const auto& t : liste)
-        s += SepaCent(t.Betrag);
+        s += t.Betrag.cent();
     return s;
 }
 
@@ -81,8 +81,6 @@ QString SequenceTypeText(tSequenceType t)
     return QString();
 }
 
-qint64 SepaCent(double betrag) { return std::llround(betrag * 100.0); }
-
 QString SepaBetrag(qint64 cent)
 {
     const QString vorzeichen = cent < 0 ? QStringLiteral("-") : QString();
@@ -93,14 +91,14 @@ QString SepaBetrag(qint64 cent)
 void SepaDokument::SEPAUeberweisungenBeginnen(const QString& firma, const QString& pmtInfId, const QString& iban, bool sammelbuchung,
                                               const QString& bic, const QDate& ausfuehrung)
 {
-    GroupHeader = {firma, 0, 0.0};
+    GroupHeader = {firma, 0, Betrag()};
     PaymentInformation = {pmtInfId, QString(), ausfuehrung, iban, bic, sammelbuchung};
     CreditTransferTransactions.clear();
     FehlerListe.clear();
 }
 
 void SepaDokument::SEPAUeberweisungHinzufuegen(const QString& endToEndId, const QString& iban, const QString& bic, const QString& verwendung,
-                                               const QString& name, double betrag)
+                                               const QString& name, Betrag betrag)
 {
     tCreditTransferTransaction t;
     t.EndToEndIdentificationID = endToEndId;
@@ -121,7 +119,7 @@ void SepaDokument::SEPALastschriftenBeginnen(const QString& firma, const QString
 
 void SepaDokument::SEPALastschriftHinzufuegen(const QString& endToEndId, const QString& iban, const QString& bic, const QString& verwendung,
                                               const QDate& unterschrift, tSequenceType sequenz, const QString& mandat, const QString& name,
-                                              double betrag)
+                                              Betrag betrag)
 {
     SEPAUeberweisungHinzufuegen(endToEndId, iban, bic, verwendung, name, betrag);
     CreditTransferTransactions.last().MandatsunterschriftDatum = unterschrift;
@@ -159,7 +157,7 @@ QByteArray SepaDokument::UeberweisungXml(SepaFormat format, const QDateTime& jet
         w.writeStartElement(QStringLiteral("CdtTrfTxInf"));
         element(w, QStringLiteral("PmtId/EndToEndId"), t.EndToEndIdentificationID.isEmpty() ? QStringLiteral("NOTPROVIDED") : t.EndToEndIdentificationID);
         w.writeStartElement(QStringLiteral("Amt"));
-        betragElement(w, QStringLiteral("InstdAmt"), SepaCent(t.Betrag));
+        betragElement(w, QStringLiteral("InstdAmt"), t.Betrag.cent());
         w.writeEndElement();
         bic(w, QStringLiteral("CdtrAgt"), t.BIC, format);
         element(w, QStringLiteral("Cdtr/Nm"), t.NameTransaktionspartner);
@@ -218,7 +216,7 @@ QByteArray SepaDokument::LastschriftXml(SepaFormat format, const QDateTime& jetz
         for (const auto& t : block) {
             w.writeStartElement(QStringLiteral("DrctDbtTxInf"));
             element(w, QStringLiteral("PmtId/EndToEndId"), t.EndToEndIdentificationID.isEmpty() ? QStringLiteral("NOTPROVIDED") : t.EndToEndIdentificationID);
-            betragElement(w, QStringLiteral("InstdAmt"), SepaCent(t.Betrag));
+            betragElement(w, QStringLiteral("InstdAmt"), t.Betrag.cent());
             w.writeStartElement(QStringLiteral("DrctDbtTx"));
             w.writeStartElement(QStringLiteral("MndtRltdInf"));
             element(w, QStringLiteral("MndtId"), t.Mandatsreferenz);

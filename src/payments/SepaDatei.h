@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Betrag.h"
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -18,7 +19,7 @@ enum class SepaFormat { Aktuell, Alt };
 struct tGroupHeader {
     QString NameAuftraggeber;
     int AnzahlTransaktionen = 0;
-    double KontrollSumme = 0.0;
+    Betrag KontrollSumme;
 };
 
 struct tPaymentInformation {
@@ -32,7 +33,7 @@ struct tPaymentInformation {
 
 struct tCreditTransferTransaction {
     QString EndToEndIdentificationID;
-    double Betrag = 0.0;
+    kivo::Betrag Betrag;
     QString IBAN;
     QString BIC;
     QString NameTransaktionspartner;
@@ -51,14 +52,14 @@ public:
     void SEPAUeberweisungenBeginnen(const QString& firma, const QString& pmtInfId, const QString& iban, bool sammelbuchung, const QString& bic,
                                     const QDate& ausfuehrung);
     void SEPAUeberweisungHinzufuegen(const QString& endToEndId, const QString& iban, const QString& bic, const QString& verwendung,
-                                     const QString& name, double betrag);
+                                     const QString& name, Betrag betrag);
     bool SEPAUeberweisungsDateiErstellen(const QString& dateiname, SepaFormat format = SepaFormat::Aktuell,
                                          const QDateTime& jetzt = QDateTime::currentDateTime());
 
     void SEPALastschriftenBeginnen(const QString& firma, const QString& pmtInfId, const QString& glaeubigerID, bool sammelbuchung,
                                    const QString& bic, const QString& iban, const QDate& einzug);
     void SEPALastschriftHinzufuegen(const QString& endToEndId, const QString& iban, const QString& bic, const QString& verwendung,
-                                    const QDate& unterschrift, tSequenceType sequenz, const QString& mandat, const QString& name, double betrag);
+                                    const QDate& unterschrift, tSequenceType sequenz, const QString& mandat, const QString& name, Betrag betrag);
     bool SEPALastschriftDateiErstellen(const QString& dateiname, SepaFormat format = SepaFormat::Aktuell,
                                        const QDateTime& jetzt = QDateTime::currentDateTime());
 
@@ -77,6 +78,5 @@ private:
 
 // Amounts of a payment file: cents to "1234.50".
 QString SepaBetrag(qint64 cent);
-qint64 SepaCent(double betrag);
 
 } // namespace kivo

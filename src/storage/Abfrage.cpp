@@ -120,6 +120,11 @@ void Abfrage::bindenIntern(int position, const QVariant& wert)
             break;
         }
         default: {
+            // Money crosses into the DOUBLE PRECISION columns here and nowhere else.
+            if (wert.metaType() == QMetaType::fromType<Betrag>()) {
+                rc = sqlite3_bind_double(m_stmt, position, wert.value<Betrag>().alsDouble());
+                break;
+            }
             const QByteArray t = wert.toString().toUtf8();
             rc = sqlite3_bind_text(m_stmt, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             break;
@@ -255,6 +260,9 @@ double Abfrage::zahl(int spalte, double vorgabe) const
 }
 
 double Abfrage::zahl(const QString& name, double vorgabe) const { return zahl(index(name), vorgabe); }
+
+Betrag Abfrage::betrag(int spalte) const { return Betrag::ausDouble(zahl(spalte, 0.0)); }
+Betrag Abfrage::betrag(const QString& name) const { return betrag(index(name)); }
 
 QString Abfrage::text(int spalte, const QString& vorgabe) const
 {

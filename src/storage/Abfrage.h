@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Betrag.h"
 #include "storage/Datenbank.h"
 
 #include <QByteArray>
@@ -22,7 +23,8 @@ public:
     Abfrage& operator=(const Abfrage&) = delete;
 
     // Binding: 1-based position or ":name". Conversions: bool -> -1/0,
-    // QDate/QDateTime -> ISO text, invalid QVariant or invalid date -> NULL.
+    // QDate/QDateTime -> ISO text, Betrag -> double, invalid QVariant or
+    // invalid date -> NULL.
     Abfrage& binden(int position, const QVariant& wert);
     Abfrage& binden(const QString& name, const QVariant& wert);
     Abfrage& bindenAlle(const QVariantList& werte);
@@ -48,6 +50,9 @@ public:
     qint64 ganzzahl(const QString& name, qint64 vorgabe = 0) const;
     double zahl(int spalte, double vorgabe = 0.0) const;
     double zahl(const QString& name, double vorgabe = 0.0) const;
+    // Money column to the nearest cent; NULL is 0.
+    Betrag betrag(int spalte) const;
+    Betrag betrag(const QString& name) const;
     QString text(int spalte, const QString& vorgabe = QString()) const;
     QString text(const QString& name, const QString& vorgabe = QString()) const;
     // Yes/no: non-zero is true.

@@ -118,9 +118,9 @@ TEST_F(ListenUndBereicheTest, GeldkontoAnlegenPruefenUndLoeschen)
     kasse.Jahr = 2026;
     EXPECT_EQ(GeldkontoPruefen(status, *dm, kasse).meldung, QStringLiteral("Das Konto \"1800\" ist ungültig!"));
     kasse.Konto = 1600;
-    kasse.Saldo = -5;
+    kasse.Saldo = -5_eur;
     EXPECT_EQ(GeldkontoPruefen(status, *dm, kasse).meldung, QStringLiteral("Ungültiger Saldo!"));
-    kasse.Saldo = 120.5;
+    kasse.Saldo = 120.5_eur;
     kasse.Jahr = 2025;
     EXPECT_TRUE(GeldkontoPruefen(status, *dm, kasse).meldung.startsWith(QStringLiteral("Der erste Buchungsmonat")));
     kasse.Jahr = 2026;
@@ -138,7 +138,7 @@ TEST_F(ListenUndBereicheTest, GeldkontoAnlegenPruefenUndLoeschen)
     bank.Aktiv = true;
     bank.Monat = 1;
     bank.Jahr = 2026;
-    bank.Saldo = -300;   // a bank may start overdrawn
+    bank.Saldo = -300_eur;   // a bank may start overdrawn
     bank.Zahlungsbank.IBAN = QStringLiteral("DE89 3704 0044 0532 0130 00");
     ASSERT_EQ(GeldkontoSpeichern(status, *dm, bank), QString());
     EXPECT_EQ(bank.BereichID, 2);   // areas from 50 on do not count
@@ -149,7 +149,7 @@ TEST_F(ListenUndBereicheTest, GeldkontoAnlegenPruefenUndLoeschen)
     tGeldkontoFormular geladen;
     ASSERT_EQ(GeldkontoLaden(status, *dm, 2, geladen), QString());
     EXPECT_EQ(geladen.Zahlungsbank.IBAN, QStringLiteral("DE89370400440532013000"));
-    EXPECT_DOUBLE_EQ(geladen.Saldo, -300.0);
+    EXPECT_EQ(geladen.Saldo, -300.0_eur);
     EXPECT_TRUE(geladen.StammAenderbar);
 
     const auto liste = GeldkontenEintragen(status, *dm, [](int) { return true; }, true);

@@ -45,7 +45,7 @@ TEST_F(NavigationTest, GeldkontoErstAbEroeffnungsmonat)
     ASSERT_EQ(liste.size(), 3);
     EXPECT_EQ(liste[0].Bezeichnung, QStringLiteral("Kasse"));
     EXPECT_EQ(liste[0].Eroeffnungsdatum, QDate(2026, 3, 15));
-    EXPECT_DOUBLE_EQ(liste[0].Eroeffnungssaldo, 100.0);
+    EXPECT_EQ(liste[0].Eroeffnungssaldo, 100.0_eur);
     EXPECT_EQ(liste[0].BelegNrVergabe, 1);   // AutoBeleg NULL counts as on
     EXPECT_EQ(liste[0].Status, 0);           // -1 counts as 0
     EXPECT_EQ(liste[1].BelegNrVergabe, 3);

@@ -9,7 +9,7 @@ namespace kivo::test {
 class KeineRueckfragen : public SpeicherRueckfragen {
 public:
     bool neuesKonto(int, int, const QString&) override { return true; }
-    bool opAusgleich(int, const QDate&, double, tBuchung&) override { return true; }
+    bool opAusgleich(int, const QDate&, Betrag, tBuchung&) override { return true; }
 };
 
 // Company 50240 opened in working month 3/2026 by user "AK", with a cash

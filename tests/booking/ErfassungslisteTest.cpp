@@ -34,9 +34,9 @@ TEST_F(ErfassungslisteTest, BereichUndMonat)
     const auto zeilen = ErfassungenEintragenBereich(*dm, Ansicht::Erfassungen, 1, 1, 2026, 3, sicht);
     EXPECT_EQ(ids(zeilen), (QList<int>{4, 2, 1}));   // newest first, split rows hidden, April left out
     EXPECT_EQ(zeilen.first().Bereichsname, QStringLiteral("Kasse"));
-    EXPECT_DOUBLE_EQ(zeilen.last().Einnahme(), 100.0);
-    EXPECT_DOUBLE_EQ(zeilen.last().Rechnung(1), -100.0);
-    EXPECT_DOUBLE_EQ(zeilen.last().Rechnung(4), 100.0);
+    EXPECT_EQ(zeilen.last().Einnahme(), 100.0_eur);
+    EXPECT_EQ(zeilen.last().Rechnung(1), -100.0_eur);
+    EXPECT_EQ(zeilen.last().Rechnung(4), 100.0_eur);
     sicht.aufteilungenZeigen = true;
     EXPECT_EQ(ids(ErfassungenEintragenBereich(*dm, Ansicht::Erfassungen, 1, 2, 2026, 3, sicht)), (QList<int>{1, 2, 3, 4}));
 
@@ -60,8 +60,8 @@ TEST_F(ErfassungslisteTest, Suche)
         {"alles", [](ErfassungsSuche&) {}, {1, 2, 3, 4, 5}},
         {"Text enthält", [](ErfassungsSuche& s) { s.Buchungstext = QStringLiteral("kasse"); }, {1, 5}},
         {"Prozent wörtlich", [](ErfassungsSuche& s) { s.Buchungstext = QStringLiteral("50%"); }, {2}},
-        {"nur Betrag von", [](ErfassungsSuche& s) { s.betragVonGesetzt = true; s.betragVon = 50.0; }, {1, 5}},
-        {"Betrag von bis", [](ErfassungsSuche& s) { s.betragVonGesetzt = s.betragBisGesetzt = true; s.betragVon = 20.0; s.betragBis = 70.0; }, {2, 4, 5}},
+        {"nur Betrag von", [](ErfassungsSuche& s) { s.betragVonGesetzt = true; s.betragVon = 50.0_eur; }, {1, 5}},
+        {"Betrag von bis", [](ErfassungsSuche& s) { s.betragVonGesetzt = s.betragBisGesetzt = true; s.betragVon = 20.0_eur; s.betragBis = 70.0_eur; }, {2, 4, 5}},
         {"Konto oder Gegenkonto", [](ErfassungsSuche& s) { s.konto = 6815; }, {2, 3}},
         {"Belegnummer und Zeitraum", [](ErfassungsSuche& s) { s.Belegnummer = QStringLiteral("K-"); s.bis = QDate(2026, 3, 31); }, {1, 2, 3, 4}},
     };

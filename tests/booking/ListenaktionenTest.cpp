@@ -32,14 +32,14 @@ protected:
         z.BelegDatum = datum;
         z.Konto = konto;
         z.GKonto = gkonto;
-        z.Betrag = 119.0;
+        z.Betrag = 119.0_eur;
         z.Buchungsseite = seite;
         z.Steuer = QStringLiteral("9");
         z.Buchungstext = QStringLiteral("Mehl");
         z.Rechungsnummer = nummer;
         b.BuchungsListe << z;
-        if (aufteilung != 0.0) {
-            z.Betrag = aufteilung;
+        if (aufteilung > 0.0) {
+            z.Betrag = BetragAusDouble(aufteilung);
             b.BuchungsListe << z;
         }
         EXPECT_TRUE(AktuelleBuchungSpeichern(kontext(bereich, ansicht), b, {}, rueck));
@@ -56,7 +56,7 @@ TEST_F(ListenaktionenTest, KundenrechnungWirdMitBegruendungArchiviert)
     ASSERT_TRUE(anzeige.gefunden);
     EXPECT_TRUE(anzeige.Begruendungspflicht);
     EXPECT_EQ(anzeige.Belegdatum, QDate(2026, 3, 10));
-    EXPECT_DOUBLE_EQ(anzeige.Betrag, 119.0);
+    EXPECT_EQ(anzeige.Betrag, 119.0_eur);
     EXPECT_FALSE(LoeschAnzeigeLesen(kontext(4), id + 100).gefunden);
 
     const QDateTime zeit(QDate(2026, 3, 12), QTime(9, 30));

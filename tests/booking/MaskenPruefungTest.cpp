@@ -55,7 +55,7 @@ TEST_F(MaskenPruefungTest, ZusammenbauUndErfolg)
     ASSERT_TRUE(e.speichern) << e.fehlerLabel.toStdString();
     const tBuchungsListenEintrag& z = b.BuchungsListe.first();
     EXPECT_EQ(z.BelegDatum, QDate(2026, 3, 10));
-    EXPECT_DOUBLE_EQ(z.Betrag, 11.90);
+    EXPECT_EQ(z.Betrag, 11.90_eur);
     EXPECT_EQ(z.Buchungsseite, QStringLiteral("A"));
     EXPECT_EQ(z.Buchungstext, QStringLiteral("Papier"));
     EXPECT_EQ(z.Belegnummer, QStringLiteral("0007"));   // no receipt mask: padded
@@ -64,7 +64,7 @@ TEST_F(MaskenPruefungTest, ZusammenbauUndErfolg)
     // "50" counts in cents; a third decimal is refused in the label with the cell to focus.
     m.Betrag = QStringLiteral("50");
     ASSERT_TRUE(BuchungPruefenMaske(kontext(1), m, -1, b).speichern);
-    EXPECT_DOUBLE_EQ(b.BuchungsListe.first().Betrag, 0.50);
+    EXPECT_EQ(b.BuchungsListe.first().Betrag, 0.50_eur);
     m.Betrag = QStringLiteral("12,345");
     const MaskenErgebnis f = BuchungPruefenMaske(kontext(1), m, -1, b);
     EXPECT_FALSE(f.speichern);
@@ -87,7 +87,7 @@ TEST_F(MaskenPruefungTest, SperrenUndFragen)
          QStringLiteral("Der Monat 3/2026 ist bereits abgeschlossen!\nSie können daher keine weiteren Erfassungen in diesem Monat mehr vornehmen."), {}},
         {"nur lesen", [&](MaskenInhalt&) { status.NurLesen = true; }, {}, QStringLiteral("Sie haben hierfür keine Berechtigung!"), {}},
         {"Intervall", [](MaskenInhalt& m) { m.wiederholung = true; }, {}, QStringLiteral("Geben Sie einen Intervall ein!"), {}},
-        {"Fälligkeiten", [](MaskenInhalt& m) { m.faelligkeiten = {100.0, 199.0}; }, {},
+        {"Fälligkeiten", [](MaskenInhalt& m) { m.faelligkeiten = {100.0_eur, 199.0_eur}; }, {},
          QStringLiteral("Die Summe der Aufteilungsbeträge stimmt nicht mit dem Rechnungsbetrag überein!"), {}},
         {"Skonto über 5", [](MaskenInhalt& m) { m.SkontoSatz = QStringLiteral("6"); m.SkontoTage = QStringLiteral("10"); m.Nettotage = QStringLiteral("30"); },
          {Antwort::Nein}, QStringLiteral("Der von Ihnen eingegebene Skontosatz liegt über 5 %!"), QStringLiteral("Achtung: Skontosatz über 5 %!")},
@@ -151,6 +151,6 @@ TEST_F(MaskenPruefungTest, AufteilungDoppelteUndBelegnummer)
     tBuchung geladen;
     EXPECT_TRUE(BuchungPruefenBuchungsID(kontext(3), QStringLiteral("Erfassungen"), b.BuchungsID, geladen)) << geladen.FehlerString.toStdString();
     EXPECT_EQ(geladen.BuchungsListe.first().Rechungsnummer, QStringLiteral("WE-12"));
-    EXPECT_DOUBLE_EQ(geladen.BuchungsListe.first().Betrag, 300.0);
+    EXPECT_EQ(geladen.BuchungsListe.first().Betrag, 300.0_eur);
     EXPECT_FALSE(BuchungPruefenBuchungsID(kontext(3), QStringLiteral("Erfassungen"), b.BuchungsID + 100, geladen));
 }

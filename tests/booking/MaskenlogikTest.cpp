@@ -14,15 +14,15 @@ namespace {
 
 TEST(Zahlungsreiter, RundungSkontoUndTermine)
 {
-    // Halves go to the even cent, also where the binary value lies just below.
-    const std::pair<double, double> rundung[] = {{2.375, 2.38}, {2.385, 2.38}, {0.125, 0.12}, {0.135, 0.14},
-                                                 {-2.385, -2.38}, {2.3849, 2.38}, {2.3851, 2.39}, {116.62, 116.62}};
-    for (const auto& [wert, erwartet] : rundung)
-        EXPECT_DOUBLE_EQ(RundenHalbGerade(wert), erwartet) << wert;
-    EXPECT_DOUBLE_EQ(SkontoBetragAusSatz(2.0, 119.0), 2.38);
-    EXPECT_DOUBLE_EQ(SkontoSatzAusBetrag(2.38, 119.0), 2.0);
-    EXPECT_DOUBLE_EQ(SkontoSatzAusBetrag(2.38, 0.0), 0.0);
-    EXPECT_EQ(ZahlbetragText(1119.0, 2.38), QStringLiteral("Zahlbetrag: 1.116,62"));
+    // Halves of a cent go to the even cent.
+    const std::tuple<double, Betrag, Betrag> rundung[] = {{1.0, 12.50_eur, 0.12_eur}, {1.0, 13.50_eur, 0.14_eur}, {2.5, 95.0_eur, 2.38_eur},
+                                                          {1.0, -12.50_eur, -0.12_eur}, {2.0, 116.62_eur, 2.33_eur}};
+    for (const auto& [satz, betrag, erwartet] : rundung)
+        EXPECT_EQ(SkontoBetragAusSatz(satz, betrag), erwartet) << satz << " " << betrag.text().toStdString();
+    EXPECT_EQ(SkontoBetragAusSatz(2.0, 119.0_eur), 2.38_eur);
+    EXPECT_DOUBLE_EQ(SkontoSatzAusBetrag(2.38_eur, 119.0_eur), 2.0);
+    EXPECT_DOUBLE_EQ(SkontoSatzAusBetrag(2.38_eur, Betrag()), 0.0);
+    EXPECT_EQ(ZahlbetragText(1119.0_eur, 2.38_eur), QStringLiteral("Zahlbetrag: 1.116,62"));
 
     EXPECT_EQ(NettotageMonatsende(QDate(2016, 3, 10)), 21);
     EXPECT_EQ(NettotageMonatsende(QDate(2016, 2, 1)), 28);
@@ -118,9 +118,9 @@ TEST_F(MaskenlogikTest, Saldenanzeige)
     SaldenWerte w = SaldenAnzeigeBerechnen(status, *dm, bereich(1, 1, 1600), true);
     ASSERT_TRUE(w.sichtbar);
     EXPECT_EQ(w.titel2, QStringLiteral("Saldo Erfassungen:"));
-    EXPECT_DOUBLE_EQ(w.wert1, 100.0);
-    EXPECT_DOUBLE_EQ(w.wert2, 30.0);
-    EXPECT_DOUBLE_EQ(w.wert3, 130.0);
+    EXPECT_EQ(w.wert1, 100.0_eur);
+    EXPECT_EQ(w.wert2, 30.0_eur);
+    EXPECT_EQ(w.wert3, 130.0_eur);
     EXPECT_FALSE(SaldenAnzeigeBerechnen(status, *dm, bereich(1, 1, 1600), false).sichtbar);
 
     // Goods received: normal and reduced rate on side "A", credits on "E";
@@ -130,9 +130,9 @@ TEST_F(MaskenlogikTest, Saldenanzeige)
     buchen(5, 3, QStringLiteral("2026-03-05 00:00:00"), 5400, 94000, 10, QStringLiteral("E"), QStringLiteral("9"));
     w = SaldenAnzeigeBerechnen(status, *dm, bereich(3, 3), true);
     EXPECT_EQ(w.titel1, QStringLiteral("Einkauf normal:"));
-    EXPECT_DOUBLE_EQ(w.wert1, 119.0);
-    EXPECT_DOUBLE_EQ(w.wert2, 107.0);
-    EXPECT_DOUBLE_EQ(w.wert3, 10.0);
+    EXPECT_EQ(w.wert1, 119.0_eur);
+    EXPECT_EQ(w.wert2, 107.0_eur);
+    EXPECT_EQ(w.wert3, 10.0_eur);
     EXPECT_FALSE(SaldenAnzeigeBerechnen(status, *dm, bereich(5, 5), true).sichtbar);
 }
 
@@ -154,7 +154,7 @@ TEST_F(MaskenlogikTest, BuchungLadenMitAufteilungUndFaelligkeiten)
     EXPECT_EQ(g.aufteilung[1].Konto, 5300);   // invoice areas split over the account column
     EXPECT_EQ(g.aufteilung[1].Betrag, QStringLiteral("100,00"));
     ASSERT_EQ(g.faelligkeiten.size(), 2);
-    EXPECT_DOUBLE_EQ(g.faelligkeiten[1].betrag, -200.0);
+    EXPECT_EQ(g.faelligkeiten[1].betrag, -200.0_eur);
     EXPECT_EQ(g.faelligkeiten[1].datum, QDate(2026, 4, 13));
 
     EXPECT_EQ(BuchungLadenDaten(status, *dm, Ansicht::Erfassungen, 3, 77, {}).meldung, QStringLiteral("Fehler beim Bearbeiten der Buchung!"));

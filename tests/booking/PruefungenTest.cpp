@@ -25,7 +25,7 @@ protected:
         z.BelegDatum = datum;
         z.Konto = 1600;
         z.GKonto = gkonto;
-        z.Betrag = betrag;
+        z.Betrag = BetragAusDouble(betrag);
         z.Buchungsseite = seite;
         z.Steuer = QStringLiteral("9");
         z.Buchungstext = QStringLiteral("Bürobedarf");
@@ -46,9 +46,9 @@ TEST_F(PruefungenTest, EingabenLesen)
     const Fall faelle[] = {{"50", true, 0.50}, {"50,00", true, 50.0}, {"12,345", false, 0}, {"1234", true, 12.34},
                            {"1.234", true, 12.34}, {"1234,5", true, 1234.5}, {"1.234,56", true, 1234.56}, {"abc", false, 0}, {"", false, 0}};
     for (const auto& f : faelle) {
-        double w = -1;
+        Betrag w = Cent(-1);
         EXPECT_EQ(BetragAusText(QString::fromLatin1(f.text), w), f.ok) << f.text;
-        EXPECT_DOUBLE_EQ(w, f.wert) << f.text;
+        EXPECT_EQ(w, BetragAusDouble(f.wert)) << f.text;
     }
     EXPECT_EQ(DatumAusText(QStringLiteral("5"), 3, 2026), QDate(2026, 3, 5));
     EXPECT_EQ(DatumAusText(QStringLiteral("5.4"), 3, 2026), QDate(2026, 4, 5));
@@ -71,7 +71,7 @@ TEST_F(PruefungenTest, RegelnDerErfassung)
         {"Textschlüssel", [](tBuchung& b) { b.TSName = QStringLiteral("GIBTSNICHT"); }, Ansicht::Erfassungen, -1, u"Ungültiger Textschlüssel!"},
         {"Geldkonten", [](tBuchung& b) { b.BuchungsListe[0].GKonto = 1800; b.BuchungsListe[0].Steuer = QStringLiteral("0"); },
          Ansicht::Erfassungen, -1, u"Ungültige Kontenstellung!"},
-        {"Betrag", [](tBuchung& b) { b.BuchungsListe[0].Betrag = 0; }, Ansicht::Erfassungen, -1, u"Ungültiger Betrag!"},
+        {"Betrag", [](tBuchung& b) { b.BuchungsListe[0].Betrag = Betrag(); }, Ansicht::Erfassungen, -1, u"Ungültiger Betrag!"},
         {"Seite", [](tBuchung& b) { b.BuchungsListe[0].Buchungsseite = QStringLiteral("X"); }, Ansicht::Erfassungen, -1,
          u"Zulässig sind: E (Einnahme) oder A (Ausgabe)!"},
         {"Steuer", [](tBuchung& b) { b.BuchungsListe[0].Steuer = QStringLiteral("3"); }, Ansicht::Erfassungen, -1, u"Ungültige Steuer!"},
@@ -131,7 +131,7 @@ TEST_F(PruefungenTest, KassenminusUndBearbeitung)
     dialoge.leeren();
     EXPECT_TRUE(BuchungPruefenRecord(kontext(), e));   // 100 - 95; counting 10 as well would be -5
     EXPECT_TRUE(dialoge.fragen().isEmpty()) << dialoge.fragen().join(QLatin1Char('|')).toStdString();
-    e.BuchungsListe[0].Betrag = 500.0;
+    e.BuchungsListe[0].Betrag = 500.0_eur;
     dialoge.antworten({Antwort::Nein});
     EXPECT_FALSE(BuchungPruefenRecord(kontext(), e));
     EXPECT_TRUE(dialoge.fragen().last().contains(QStringLiteral("am 05.03.2026 zu einem negativen Kassenbestand von -400,00")));
@@ -146,10 +146,24 @@ TEST_F(PruefungenTest, KassenminusUndBearbeitung)
         << dialoge.fragen().last().toStdString();
 
     const KontoSaldo s = KontoSaldoErmitteln(*dm, 1600, QDate(2026, 3, 6), QDate(2026, 3, 31));
-    EXPECT_DOUBLE_EQ(s.Anfangssaldo, 90.0);
-    EXPECT_DOUBLE_EQ(s.Zugaenge, 200.0);
-    EXPECT_DOUBLE_EQ(s.Abgaenge, 150.0);
-    EXPECT_DOUBLE_EQ(s.Endsaldo(), 140.0);
+    EXPECT_EQ(s.Anfangssaldo, 90.0_eur);
+    EXPECT_EQ(s.Zugaenge, 200.0_eur);
+    EXPECT_EQ(s.Abgaenge, 150.0_eur);
+    EXPECT_EQ(s.Endsaldo(), 140.0_eur);
+}
+
+TEST_F(PruefungenTest, KassenminusAufDenCent)
+{
+    // 100,00 at the start of March: an expense of 100,00 leaves 0,00, one of 100,01 leaves -0,01.
+    for (const auto& [betrag, frage] : {std::pair{100.0, false}, std::pair{100.01, true}}) {
+        tBuchung b = kasse(QDate(2026, 3, 5), betrag);
+        dialoge.antworten({Antwort::Nein});
+        const int vorher = int(dialoge.fragen().size());
+        EXPECT_EQ(BuchungPruefenRecord(kontext(), b), !frage) << betrag;
+        ASSERT_EQ(int(dialoge.fragen().size()) - vorher, frage ? 1 : 0) << betrag;
+        if (frage)
+            EXPECT_TRUE(dialoge.fragen().last().contains(QStringLiteral("negativen Kassenbestand von -0,01 €"))) << dialoge.fragen().last().toStdString();
+    }
 }
 
 TEST_F(PruefungenTest, KontoSaldoAlsKontoUndGegenkonto)
@@ -181,9 +195,9 @@ TEST_F(PruefungenTest, KontoSaldoAlsKontoUndGegenkonto)
     for (const Fall& f : faelle) {
         const KontoSaldo s = KontoSaldoErmitteln(*dm, f.konto, f.von, f.bis);
         const QString was = QStringLiteral("%1 %2").arg(f.konto).arg(f.von.toString(Qt::ISODate));
-        EXPECT_DOUBLE_EQ(s.Anfangssaldo, f.anfang) << qPrintable(was);
-        EXPECT_DOUBLE_EQ(s.Zugaenge, f.zu) << qPrintable(was);
-        EXPECT_DOUBLE_EQ(s.Abgaenge, f.ab) << qPrintable(was);
+        EXPECT_EQ(s.Anfangssaldo, BetragAusDouble(f.anfang)) << qPrintable(was);
+        EXPECT_EQ(s.Zugaenge, BetragAusDouble(f.zu)) << qPrintable(was);
+        EXPECT_EQ(s.Abgaenge, BetragAusDouble(f.ab)) << qPrintable(was);
         EXPECT_EQ(s.Anzahl, f.anzahl) << qPrintable(was);
     }
 }
@@ -194,10 +208,10 @@ TEST_F(PruefungenTest, DoppelteUndBelegnummern)
                                           "Belegnummer, BelegMaske, BelegZaehler) VALUES (5, '2026-03-10 00:00:00', 5400, 90000, 119.0, "
                                           "'R-1', 'Ware', '26_03_7', '26_03_', 7)"));
     QString liste;
-    EXPECT_TRUE(DoppelteErfassungSuchen(*dm, -1, 5400, 90000, QStringLiteral("R-1"), 119.004, QDate(2026, 3, 10), liste));
+    EXPECT_TRUE(DoppelteErfassungSuchen(*dm, -1, 5400, 90000, QStringLiteral("R-1"), 119.00_eur, QDate(2026, 3, 10), liste));
     EXPECT_TRUE(liste.contains(QStringLiteral("Ware      119,00   (BelegNr.: 26_03_7)")));
-    EXPECT_FALSE(DoppelteErfassungSuchen(*dm, 5, 5400, 90000, QStringLiteral("R-1"), 119.0, QDate(2026, 3, 10), liste));
-    EXPECT_FALSE(DoppelteErfassungSuchen(*dm, -1, 5400, 90000, QStringLiteral("R-2"), 119.0, QDate(2026, 3, 10), liste));
+    EXPECT_FALSE(DoppelteErfassungSuchen(*dm, 5, 5400, 90000, QStringLiteral("R-1"), 119.0_eur, QDate(2026, 3, 10), liste));
+    EXPECT_FALSE(DoppelteErfassungSuchen(*dm, -1, 5400, 90000, QStringLiteral("R-2"), 119.0_eur, QDate(2026, 3, 10), liste));
     EXPECT_TRUE(BelegnummerVorhanden(status, *dm, 3, 2026, 4, QStringLiteral("7"), QStringLiteral("26_03_")));
     EXPECT_FALSE(BelegnummerVorhanden(status, *dm, 4, 2026, 4, QStringLiteral("7"), QStringLiteral("26_03_")));
     EXPECT_TRUE(BelegnummerVorhanden(status, *dm, 4, 2026, 1, QStringLiteral("7"), QStringLiteral("26_03_")));

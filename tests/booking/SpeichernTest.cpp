@@ -13,7 +13,7 @@ public:
     QList<tOffenerPosten> auswahl;
     int ausgleichAufrufe = 0;
     bool neuesKonto(int, int, const QString&) override { return kontoAnlegen; }
-    bool opAusgleich(int, const QDate&, double, tBuchung& buchung) override
+    bool opAusgleich(int, const QDate&, Betrag, tBuchung& buchung) override
     {
         ++ausgleichAufrufe;
         buchung.OPListe = auswahl;
@@ -38,7 +38,7 @@ protected:
         z.BelegDatum = QDate(2026, 3, 10);
         z.Konto = konto;
         z.GKonto = gkonto;
-        z.Betrag = betrag;
+        z.Betrag = BetragAusDouble(betrag);
         z.Buchungsseite = seite;
         z.Steuer = QStringLiteral("9");
         z.Buchungstext = QStringLiteral("Mehl");
@@ -81,9 +81,9 @@ TEST_F(SpeichernTest, BearbeitenBehaeltIDUndSchreibtVerlauf)
     tBuchung b = rechnung(119.0, QStringLiteral("A"), 5400, 94000);
     ASSERT_TRUE(AktuelleBuchungSpeichern(kontext(3), b, {}, rueck));
     const int id = b.BuchungsID;
-    b.BuchungsListe[0].Betrag = 238.0;
+    b.BuchungsListe[0].Betrag = 238.0_eur;
     b.BuchungsListe << b.BuchungsListe[0];
-    b.BuchungsListe[1].Betrag = 10.0;
+    b.BuchungsListe[1].Betrag = 10.0_eur;
     b.BuchungsListe[1].Konto = 5300;
     ASSERT_TRUE(AktuelleBuchungSpeichern(kontext(3), b, {}, rueck));
     EXPECT_EQ(b.BuchungsID, id);
@@ -101,7 +101,7 @@ TEST_F(SpeichernTest, FehlerMittendrinHinterlaesstNichts)
 {
     tBuchung b = rechnung(119.0, QStringLiteral("A"), 5400, 94000);
     b.BuchungsListe << b.BuchungsListe[0];
-    b.BuchungsListe[1].Betrag = 50.0;
+    b.BuchungsListe[1].Betrag = 50.0_eur;
     dm->Daten().setzeSchreibfehlerNach(3);   // rows written, the open item fails
     EXPECT_THROW(AktuelleBuchungSpeichern(kontext(3), b, {}, rueck), storage::DbFehler);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")), 0);
@@ -114,11 +114,11 @@ TEST_F(SpeichernTest, AufteilungFaelligkeitenUndSonderfaelle)
     tBuchung b = rechnung(300.0, QStringLiteral("A"), 5400, 94000);
     for (double betrag : {0.0, 0.0, 0.0}) {
         tBuchungsListenEintrag z = b.BuchungsListe[0];
-        z.Betrag = betrag;
+        z.Betrag = BetragAusDouble(betrag);
         b.BuchungsListe << z;
     }
     SpeicherAuftrag auftrag;
-    auftrag.faelligkeiten = {{100.0, QDate(2026, 3, 20)}, {200.0, QDate(2026, 4, 10)}};
+    auftrag.faelligkeiten = {{100.0_eur, QDate(2026, 3, 20)}, {200.0_eur, QDate(2026, 4, 10)}};
     ASSERT_TRUE(AktuelleBuchungSpeichern(kontext(3), b, auftrag, rueck));
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")), 2);
     storage::Abfrage op(dm->Daten(), QStringLiteral("SELECT Rechnungsnummer, RechBetrag, ValutaTage FROM OffenePosten ORDER BY Rechnungsnummer"));
@@ -154,7 +154,7 @@ TEST_F(SpeichernTest, AufteilungFaelligkeitenUndSonderfaelle)
     p.Konto = 94000;
     p.Rechnungsnummer = QStringLiteral("R1#01");
     p.Belegdatum = QDate(2026, 3, 20);
-    p.ZVDaten.ZahlBetrag = 100.0;
+    p.ZVDaten.ZahlBetrag = 100.0_eur;
     rueck.auswahl = {p};
     ASSERT_TRUE(AktuelleBuchungSpeichern(kontext(2), zahlung, {}, rueck));
     EXPECT_EQ(zahl(QStringLiteral("SELECT ZahlBetrag FROM OffenePosten WHERE BuchungsID=?"), {zahlung.BuchungsID}), 100);

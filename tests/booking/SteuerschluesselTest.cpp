@@ -94,11 +94,11 @@ TEST_F(SteuerschluesselTest, AuswahlSkontoUndBrutto)
         EXPECT_EQ(SkontoKontoErmitteln(status, f.art, f.konto, QString::fromLatin1(f.steuer)), f.erwartet) << f.konto << " " << f.steuer;
 
     const QDate von(2020, 7, 1), bis(2020, 12, 31);
-    double b = 0;
-    BruttoAusNetto(100.0, QStringLiteral("8"), QDate(2020, 8, 1), von, bis, b);
-    EXPECT_DOUBLE_EQ(b, 105.0);
-    BruttoAusNetto(100.0, QStringLiteral("8"), QDate(2021, 1, 1), von, bis, b);
-    EXPECT_DOUBLE_EQ(b, 107.0);
-    BruttoAusNetto(100.0, QStringLiteral("3"), QDate(2021, 1, 1), von, bis, b);
-    EXPECT_DOUBLE_EQ(b, 119.0);
+    Betrag b;
+    BruttoAusNetto(100.0_eur, QStringLiteral("8"), QDate(2020, 8, 1), von, bis, b);
+    EXPECT_EQ(b, 105.0_eur);
+    BruttoAusNetto(100.0_eur, QStringLiteral("8"), QDate(2021, 1, 1), von, bis, b);
+    EXPECT_EQ(b, 107.0_eur);
+    BruttoAusNetto(100.0_eur, QStringLiteral("3"), QDate(2021, 1, 1), von, bis, b);
+    EXPECT_EQ(b, 119.0_eur);
 }

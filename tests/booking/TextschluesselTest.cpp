@@ -55,16 +55,16 @@ protected:
 TEST_F(AufteilungTest, RestbetragInZeileNull)
 {
     QList<AufteilungsZeile> zeilen = {{}, {6815, QStringLiteral("30,00"), {}, {}}, {6800, QStringLiteral("20,00"), {}, {}}};
-    EXPECT_DOUBLE_EQ(AufteilungDurchRechnen(QStringLiteral("100,00"), zeilen), 50.0);
+    EXPECT_EQ(AufteilungDurchRechnen(QStringLiteral("100,00"), zeilen), 50.0_eur);
     EXPECT_EQ(zeilen[0].Betrag, QStringLiteral("50,00"));
     zeilen[2].Betrag = QStringLiteral("70");   // without a comma: cents
     AufteilungDurchRechnen(QStringLiteral("100,00"), zeilen);
     EXPECT_EQ(zeilen[0].Betrag, QStringLiteral("69,30"));
     zeilen[2].Betrag = QStringLiteral("1.080,00");
-    EXPECT_DOUBLE_EQ(AufteilungDurchRechnen(QStringLiteral("100,00"), zeilen), -1010.0);
+    EXPECT_EQ(AufteilungDurchRechnen(QStringLiteral("100,00"), zeilen), -1010.0_eur);
     EXPECT_EQ(zeilen[0].Betrag, QStringLiteral("-1.010,00"));
     zeilen[2].Betrag = QStringLiteral("abc");
-    EXPECT_DOUBLE_EQ(AufteilungDurchRechnen(QStringLiteral("100,00"), zeilen), 70.0);
+    EXPECT_EQ(AufteilungDurchRechnen(QStringLiteral("100,00"), zeilen), 70.0_eur);
 }
 
 TEST_F(AufteilungTest, StartenMitBereichsUndSchluesselkonten)

@@ -16,7 +16,7 @@ namespace {
 class AllesAusgleichen : public KeineRueckfragen {
 public:
     AllesAusgleichen(ProgrammStatus& s, storage::TDataModule1& d) : status(s), dm(d) {}
-    bool opAusgleich(int konto, const QDate&, double betrag, tBuchung& buchung) override
+    bool opAusgleich(int konto, const QDate&, Betrag betrag, tBuchung& buchung) override
     {
         OPFilter f;
         f.konto = konto;
@@ -51,7 +51,7 @@ protected:
         z.BelegDatum = QDate(2026, 3, 2);
         z.Konto = 5400;
         z.GKonto = 94000;
-        z.Betrag = betrag;
+        z.Betrag = BetragAusDouble(betrag);
         z.Buchungsseite = QStringLiteral("A");
         z.Steuer = QStringLiteral("9");
         z.Buchungstext = QStringLiteral("Mehl");
@@ -72,7 +72,7 @@ protected:
         z.BelegDatum = QDate(2026, 3, 8);
         z.Konto = 1800;
         z.GKonto = 94000;
-        z.Betrag = betrag;
+        z.Betrag = BetragAusDouble(betrag);
         z.Buchungsseite = QStringLiteral("A");
         z.Steuer = QStringLiteral("0");
         z.Buchungstext = QStringLiteral("Mühle");
@@ -135,27 +135,27 @@ TEST_F(AusgleichTest, SchreibfehlerHinterlaesstNichts)
 TEST_F(AusgleichTest, KundeZahltMehrUndOhnePosten)
 {
     // A customer paying 130,00 for an invoice of 100,00 names the invoice of the surplus.
-    EXPECT_EQ(OPAusgleichPruefen(20200, -130.0, -30.0), OPAusgleichPruefung::RechnungsnummerNoetig);
-    EXPECT_EQ(OPAusgleichPruefen(94000, 130.0, 30.0), OPAusgleichPruefung::RestNichtNull);
-    EXPECT_EQ(OPAusgleichPruefen(94000, 130.0, 0.0), OPAusgleichPruefung::Ok);
+    EXPECT_EQ(OPAusgleichPruefen(20200, -130.0_eur, -30.0_eur), OPAusgleichPruefung::RechnungsnummerNoetig);
+    EXPECT_EQ(OPAusgleichPruefen(94000, 130.0_eur, 30.0_eur), OPAusgleichPruefung::RestNichtNull);
+    EXPECT_EQ(OPAusgleichPruefen(94000, 130.0_eur, 0.0_eur), OPAusgleichPruefung::Ok);
     OPPosten p;
     p.Konto = 20200;
     p.Rechnungsnummer = QStringLiteral("K1");
     tBuchung b = zahlung(130.0);
     b.BuchungsListe[0].Buchungsseite = QStringLiteral("E");
     b.BuchungsListe[0].GKonto = 20200;
-    OPAusgleichAufbauen(status, *dm, b, 20200, -130.0, {{p, -100.0, 0.0, 0.0}}, QStringLiteral("K1"));
+    OPAusgleichAufbauen(status, *dm, b, 20200, -130.0_eur, {{p, -100.0_eur, Betrag(), 0.0}}, QStringLiteral("K1"));
     ASSERT_EQ(b.OPListe.size(), 2);
-    EXPECT_DOUBLE_EQ(b.OPListe[0].ZVDaten.ZahlBetrag, -100.0);
+    EXPECT_EQ(b.OPListe[0].ZVDaten.ZahlBetrag, -100.0_eur);
     EXPECT_EQ(b.OPListe[1].Rechnungsnummer, QStringLiteral("K1"));
-    EXPECT_DOUBLE_EQ(b.OPListe[1].ZVDaten.RechBetrag, 30.0);
+    EXPECT_EQ(b.OPListe[1].ZVDaten.RechBetrag, 30.0_eur);
     EXPECT_EQ(b.BuchungsListe[1].Buchungsseite, QStringLiteral("E"));
     // Nothing checked: the booking stays whole with one payment movement.
     tBuchung einfach = zahlung(50.0);
-    OPAusgleichAufbauen(status, *dm, einfach, 94000, 50.0, {}, QString());
+    OPAusgleichAufbauen(status, *dm, einfach, 94000, 50.0_eur, {}, QString());
     ASSERT_EQ(einfach.BuchungsListe.size(), 1);
     ASSERT_EQ(einfach.OPListe.size(), 1);
-    EXPECT_DOUBLE_EQ(einfach.OPListe[0].ZVDaten.ZahlBetrag, 50.0);
+    EXPECT_EQ(einfach.OPListe[0].ZVDaten.ZahlBetrag, 50.0_eur);
     EXPECT_TRUE(einfach.OPListe[0].Rechnungsnummer.isEmpty());
 }
 

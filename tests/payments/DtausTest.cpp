@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "TestHilfen.h"
+
 namespace kivo {
 namespace {
 
@@ -28,9 +30,9 @@ TEST(Dtaus, FelderUndLaengen)
 {
     tDTAUSUeberweisung d = datei();
     DTAUSSatzC(d, QStringLiteral("Jürgen Weiß & Söhne"), QStringLiteral("37040044"), {}, tWaehrung::EURO, QStringLiteral("51"),
-               QStringLiteral("Rechnung 4711!"), QStringLiteral("532013000"), 1234.50, 0.0);
+               QStringLiteral("Rechnung 4711!"), QStringLiteral("532013000"), 1234.50_eur, Betrag());
     DTAUSSatzC(d, QStringLiteral("Null"), QStringLiteral("37040044"), {}, tWaehrung::EURO, QStringLiteral("51"), QString(),
-               QStringLiteral("1"), 0.0, 0.0);   // no amount: no record
+               QStringLiteral("1"), Betrag(), Betrag());   // no amount: no record
     DTAUSSatzE(d);
     const QByteArray s = DTAUSDaten(d);
     ASSERT_EQ(s.size(), 512);
@@ -50,7 +52,7 @@ TEST(Dtaus, FelderUndLaengen)
     tDTAUSUeberweisung e = datei();
     DTAUSSatzC(e, QStringLiteral("A"), QStringLiteral("1"), {{QStringLiteral("2"), QStringLiteral("EINS")}, {QStringLiteral("2"), QStringLiteral("ZWEI")},
                                                             {QStringLiteral("02"), QStringLiteral("DREI")}},
-               tWaehrung::EURO, QStringLiteral("5"), QStringLiteral("X"), QStringLiteral("1"), 1.0, 0.0);
+               tWaehrung::EURO, QStringLiteral("5"), QStringLiteral("X"), QStringLiteral("1"), 1.0_eur, Betrag());
     DTAUSSatzE(e);
     const QByteArray t = DTAUSDaten(e);
     ASSERT_EQ(t.size(), 128 + 384 + 128);
@@ -97,7 +99,7 @@ QByteArray nachbauen(const QByteArray& soll)
         }
         DTAUSSatzC(d, QString::fromLatin1(soll.mid(pos + 93, 27)).trimmed(), QString::fromLatin1(soll.mid(pos + 13, 8)), erw, tWaehrung::EURO,
                    QString::fromLatin1(soll.mid(pos + 44, 2)), QString::fromLatin1(soll.mid(pos + 128 + 27, 27)).trimmed(),
-                   QString::fromLatin1(soll.mid(pos + 21, 10)), soll.mid(pos + 79, 11).toLongLong() / 100.0, 0.0);
+                   QString::fromLatin1(soll.mid(pos + 21, 10)), Cent(soll.mid(pos + 79, 11).toLongLong()), Betrag());
         pos += laenge <= 187 ? 256 : 128 * (2 + (laenge - 187 - 58 + 115) / 116);
     }
     DTAUSSatzE(d);

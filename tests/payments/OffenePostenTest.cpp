@@ -37,21 +37,21 @@ protected:
 TEST_F(OffenePostenTest, SaldenVorzeichenUndRundung)
 {
     // Supplier: invoice and payment settle; customer: both negative.
-    const OPBetraege lieferant = OPVorzeichen(94000, OPArt::Rechnung, 119.0, 0.0);
-    const OPBetraege zahlung = OPVorzeichen(94000, OPArt::Bezahlung, 119.0, 0.0);
-    const OPBetraege kunde = OPVorzeichen(20200, OPArt::Rechnung, 119.0, 0.0);
-    const OPBetraege kundeZahlt = OPVorzeichen(20200, OPArt::Bezahlung, 119.0, 0.0);
-    EXPECT_DOUBLE_EQ(lieferant.RechBetrag, 119.0);
-    EXPECT_DOUBLE_EQ(zahlung.ZahlBetrag, 119.0);
-    EXPECT_DOUBLE_EQ(kunde.RechBetrag, -119.0);
-    EXPECT_DOUBLE_EQ(kundeZahlt.ZahlBetrag, -119.0);
-    EXPECT_DOUBLE_EQ(OPVorzeichen(20200, OPArt::Gutschrift, 10.0, 0.0).RechBetrag, 10.0);
-    EXPECT_DOUBLE_EQ(OPVorzeichen(94000, OPArt::GezahlteGutschrift, 10.0, 0.0).ZahlBetrag, -10.0);
+    const OPBetraege lieferant = OPVorzeichen(94000, OPArt::Rechnung, 119.0_eur, Betrag());
+    const OPBetraege zahlung = OPVorzeichen(94000, OPArt::Bezahlung, 119.0_eur, Betrag());
+    const OPBetraege kunde = OPVorzeichen(20200, OPArt::Rechnung, 119.0_eur, Betrag());
+    const OPBetraege kundeZahlt = OPVorzeichen(20200, OPArt::Bezahlung, 119.0_eur, Betrag());
+    EXPECT_EQ(lieferant.RechBetrag, 119.0_eur);
+    EXPECT_EQ(zahlung.ZahlBetrag, 119.0_eur);
+    EXPECT_EQ(kunde.RechBetrag, -119.0_eur);
+    EXPECT_EQ(kundeZahlt.ZahlBetrag, -119.0_eur);
+    EXPECT_EQ(OPVorzeichen(20200, OPArt::Gutschrift, 10.0_eur, Betrag()).RechBetrag, 10.0_eur);
+    EXPECT_EQ(OPVorzeichen(94000, OPArt::GezahlteGutschrift, 10.0_eur, Betrag()).ZahlBetrag, -10.0_eur);
     const std::tuple<int, double, double, OPArt> arten[] = {
         {20200, -5.0, 0.0, OPArt::Rechnung}, {20200, 5.0, 0.0, OPArt::Gutschrift}, {20200, 0.0, 5.0, OPArt::GezahlteGutschrift},
         {20200, 0.0, -5.0, OPArt::Bezahlung}, {94000, 5.0, 0.0, OPArt::Rechnung}, {94000, 0.0, -5.0, OPArt::GezahlteGutschrift}};
     for (const auto& [konto, rech, zahl, art] : arten)
-        EXPECT_EQ(OPArtAusBetraegen(konto, rech, zahl), art) << konto << " " << rech << " " << zahl;
+        EXPECT_EQ(OPArtAusBetraegen(konto, BetragAusDouble(rech), BetragAusDouble(zahl)), art) << konto << " " << rech << " " << zahl;
 
     bewegung(94000, QStringLiteral("L1"), 119.0, 0.0);
     bewegung(94000, QStringLiteral("L1"), 0.0, 119.0);
@@ -64,10 +64,10 @@ TEST_F(OffenePostenTest, SaldenVorzeichenUndRundung)
     const auto offen = posten();
     EXPECT_EQ(finden(offen, QStringLiteral("L1")), nullptr);
     ASSERT_NE(finden(offen, QStringLiteral("L2")), nullptr);
-    EXPECT_DOUBLE_EQ(finden(offen, QStringLiteral("L2"))->Saldo, 60.0);
-    EXPECT_DOUBLE_EQ(finden(offen, QStringLiteral("L2"))->Rechnungsbetrag, 100.0);
+    EXPECT_EQ(finden(offen, QStringLiteral("L2"))->Saldo, 60.0_eur);
+    EXPECT_EQ(finden(offen, QStringLiteral("L2"))->Rechnungsbetrag, 100.0_eur);
     ASSERT_NE(finden(offen, QStringLiteral("K1")), nullptr);
-    EXPECT_DOUBLE_EQ(finden(offen, QStringLiteral("K1"))->Saldo, -119.0);
+    EXPECT_EQ(finden(offen, QStringLiteral("K1"))->Saldo, -119.0_eur);
     EXPECT_EQ(finden(offen, QStringLiteral("K2")), nullptr);
     EXPECT_EQ(finden(offen, QStringLiteral("L3")), nullptr);
 
@@ -102,14 +102,14 @@ TEST_F(OffenePostenTest, SkontoNachOptionUndSortierung)
     struct Fall {
         int option;
         QDate heute;
-        double skonto;
+        Betrag skonto;
     };
     const Fall faelle[] = {
-        {0, QDate(2026, 4, 30), 2.0},   // always
-        {1, QDate(2026, 3, 11), 2.0},   // until the discount date
-        {1, QDate(2026, 3, 12), 0.0},   // the day after: full balance
-        {2, QDate(2026, 3, 31), 2.0},   // until the due date
-        {2, QDate(2026, 4, 1), 0.0},
+        {0, QDate(2026, 4, 30), 2.0_eur},   // always
+        {1, QDate(2026, 3, 11), 2.0_eur},   // until the discount date
+        {1, QDate(2026, 3, 12), 0.0_eur},   // the day after: full balance
+        {2, QDate(2026, 3, 31), 2.0_eur},   // until the due date
+        {2, QDate(2026, 4, 1), 0.0_eur},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.option * 100 + fall.heute.day());
@@ -117,23 +117,36 @@ TEST_F(OffenePostenTest, SkontoNachOptionUndSortierung)
         const auto liste = posten({}, 3, fall.heute);
         const OPPosten* l1 = finden(liste, QStringLiteral("L1"));
         ASSERT_NE(l1, nullptr);
-        EXPECT_DOUBLE_EQ(l1->SkontoBetragZiehen, fall.skonto);
-        EXPECT_DOUBLE_EQ(l1->Zahlbetrag, 100.0 - fall.skonto);
-        EXPECT_EQ(l1->Skontofaelligkeit.isValid(), fall.skonto != 0.0);
+        EXPECT_EQ(l1->SkontoBetragZiehen, fall.skonto);
+        EXPECT_EQ(l1->Zahlbetrag, 100.0_eur - fall.skonto);
+        EXPECT_EQ(l1->Skontofaelligkeit.isValid(), !fall.skonto.istNull());
         const OPPosten* l2 = finden(liste, QStringLiteral("L2"));
         ASSERT_NE(l2, nullptr);
         EXPECT_TRUE(l2->SkontoSaetzeVerschieden);
-        EXPECT_DOUBLE_EQ(l2->SkontoBetragZiehen, 0.0);
-        EXPECT_DOUBLE_EQ(l2->Zahlbetrag, 100.0);
+        EXPECT_EQ(l2->SkontoBetragZiehen, 0.0_eur);
+        EXPECT_EQ(l2->Zahlbetrag, 100.0_eur);
     }
     // The settlement window always takes the discount.
     status.Optionen.WannSkontoZiehen = 1;
     OPFilter fenster;
     fenster.ausgleichsfenster = true;
-    EXPECT_DOUBLE_EQ(finden(posten(fenster, 3, QDate(2026, 6, 1)), QStringLiteral("L1"))->SkontoBetragZiehen, 2.0);
+    EXPECT_EQ(finden(posten(fenster, 3, QDate(2026, 6, 1)), QStringLiteral("L1"))->SkontoBetragZiehen, 2.0_eur);
     // Order by document date: L2 (February) first; order 0 by discount or due date likewise.
     EXPECT_EQ(posten({}, 1).first().Rechnungsnummer, QStringLiteral("L2"));
     EXPECT_EQ(posten({}, 0).first().Rechnungsnummer, QStringLiteral("L2"));
+}
+
+TEST_F(OffenePostenTest, SkontoAusSatzRundetHalbeCentAufGerade)
+{
+    // 1 % of 12,50 is 0,125: the even cent, 0,12; 1 % of 13,50 gives 0,14.
+    bewegung(94000, QStringLiteral("S1"), 12.50, 0.0, QStringLiteral("2026-03-01 00:00:00"), 1.0, 10, 30);
+    bewegung(94000, QStringLiteral("S2"), 13.50, 0.0, QStringLiteral("2026-03-01 00:00:00"), 1.0, 10, 30);
+    status.Optionen.WannSkontoZiehen = 0;
+    const auto liste = posten({}, 3, QDate(2026, 3, 5));
+    ASSERT_NE(finden(liste, QStringLiteral("S1")), nullptr);
+    EXPECT_EQ(finden(liste, QStringLiteral("S1"))->SkontoBetragZiehen, 0.12_eur);
+    EXPECT_EQ(finden(liste, QStringLiteral("S1"))->Zahlbetrag, 12.38_eur);
+    EXPECT_EQ(finden(liste, QStringLiteral("S2"))->SkontoBetragZiehen, 0.14_eur);
 }
 
 TEST_F(OffenePostenTest, FaelligeZaehlen)
@@ -162,7 +175,7 @@ TEST_F(OffenePostenTest, FensterBewegungAnlegenAendernLoeschen)
         {[](tOPFormular& x) { x.Konto = 20200; }, QStringLiteral("Wählen Sie die Art des offenen Posten aus!")},
         {[](tOPFormular& x) { x.Art = OPArt::Rechnung; }, QStringLiteral("Geben Sie eine Rechnungsnummer ein!")},
         {[](tOPFormular& x) { x.Rechnungsnummer = QStringLiteral("R7"); }, QStringLiteral("Geben Sie einen positiven Betrag ein!")},
-        {[](tOPFormular& x) { x.Betrag = 50.0; }, QString()},
+        {[](tOPFormular& x) { x.Betrag = 50.0_eur; }, QString()},
     };
     for (const auto& [schritt, fehler] : pruefungen) {
         schritt(f);
@@ -170,7 +183,7 @@ TEST_F(OffenePostenTest, FensterBewegungAnlegenAendernLoeschen)
     }
     f.Belegdatum = QDate(2026, 3, 3);
     f.SkontoSatz = 2.0;
-    f.SkontoBetrag = 1.0;
+    f.SkontoBetrag = 1.0_eur;
     const int id = OPAnlegen(status, *dm, f);
     EXPECT_DOUBLE_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT RechBetrag FROM OffenePosten WHERE ID=?"), {id}).toDouble(), -50.0);
     EXPECT_DOUBLE_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT Skonto FROM OffenePosten WHERE ID=?"), {id}).toDouble(), -1.0);
@@ -179,9 +192,9 @@ TEST_F(OffenePostenTest, FensterBewegungAnlegenAendernLoeschen)
     tOPFormular gelesen;
     ASSERT_TRUE(OPLesen(*dm, id, -1, gelesen));
     EXPECT_EQ(gelesen.Art, OPArt::Rechnung);
-    EXPECT_DOUBLE_EQ(gelesen.Betrag, 50.0);
+    EXPECT_EQ(gelesen.Betrag, 50.0_eur);
     gelesen.Art = OPArt::Gutschrift;
-    gelesen.Betrag = 20.0;
+    gelesen.Betrag = 20.0_eur;
     ASSERT_TRUE(OPAendern(*dm, gelesen));
     EXPECT_DOUBLE_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT RechBetrag FROM OffenePosten WHERE ID=?"), {id}).toDouble(), 20.0);
     gelesen.ID = 999;
@@ -197,16 +210,16 @@ TEST_F(OffenePostenTest, FensterBewegungAnlegenAendernLoeschen)
 
 TEST(Faelligkeiten, AufteilungUndDatumsfeld)
 {
-    const QList<FaelligkeitsTeil> gut = {{100.0, QDate(2026, 3, 10)}, {200.0, QDate(2026, 4, 10)}};
-    EXPECT_EQ(FaelligkeitenPruefen(300.0, gut), QString());
-    EXPECT_EQ(FaelligkeitenPruefen(300.0, {{100.0, QDate(2026, 3, 10)}, {200.0, QDate(2026, 3, 9)}}),
+    const QList<FaelligkeitsTeil> gut = {{100.0_eur, QDate(2026, 3, 10)}, {200.0_eur, QDate(2026, 4, 10)}};
+    EXPECT_EQ(FaelligkeitenPruefen(300.0_eur, gut), QString());
+    EXPECT_EQ(FaelligkeitenPruefen(300.0_eur, {{100.0_eur, QDate(2026, 3, 10)}, {200.0_eur, QDate(2026, 3, 9)}}),
               QStringLiteral("Datum liegt vor der ersten Fälligkeit!"));
-    EXPECT_EQ(FaelligkeitenPruefen(300.0, {{350.0, QDate(2026, 3, 10)}, {-50.0, QDate(2026, 4, 10)}}),
+    EXPECT_EQ(FaelligkeitenPruefen(300.0_eur, {{350.0_eur, QDate(2026, 3, 10)}, {-50.0_eur, QDate(2026, 4, 10)}}),
               QStringLiteral("Negative Beträge sind nicht zulässig!"));
-    EXPECT_EQ(FaelligkeitenPruefen(300.0, {{100.0, QDate(2026, 3, 10)}}),
+    EXPECT_EQ(FaelligkeitenPruefen(300.0_eur, {{100.0_eur, QDate(2026, 3, 10)}}),
               QStringLiteral("Der Rechnungsbetrag (300,00) ist nicht komplett aufgeteilt!"));
-    EXPECT_DOUBLE_EQ(FaelligkeitRest(300.0, {{100.0, QDate()}}), 200.0);
-    EXPECT_EQ(FaelligkeitBetragPruefen(300.0, {{250.0, QDate()}, {60.0, QDate()}}), QStringLiteral("Der Restbetrag darf nicht negativ sein!"));
+    EXPECT_EQ(FaelligkeitRest(300.0_eur, {{100.0_eur, QDate()}}), 200.0_eur);
+    EXPECT_EQ(FaelligkeitBetragPruefen(300.0_eur, {{250.0_eur, QDate()}, {60.0_eur, QDate()}}), QStringLiteral("Der Restbetrag darf nicht negativ sein!"));
 
     const QDate heute(2026, 3, 15);
     struct Fall {

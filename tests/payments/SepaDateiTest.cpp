@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "TestHilfen.h"
+
 namespace kivo {
 namespace {
 
@@ -17,7 +19,7 @@ SepaDokument ueberweisungen(const QDate& ausfuehrung, int anzahl = 3)
     SepaDokument d;
     d.SEPAUeberweisungenBeginnen(QStringLiteral("Bäckerei Korn"), QStringLiteral("ZV-17"), QStringLiteral("DE89 3704 0044 0532 0130 00"), true,
                                  QStringLiteral("COBADEFFXXX"), ausfuehrung);
-    const double betraege[] = {1234.50, 0.05, 19.99};
+    const Betrag betraege[] = {1234.50_eur, 0.05_eur, 19.99_eur};
     for (int i = 0; i < anzahl; ++i)
         d.SEPAUeberweisungHinzufuegen(i == 1 ? QString() : QStringLiteral("R-%1").arg(i), QStringLiteral("DE02120300000000202051"),
                                       QStringLiteral("BYLADEM1001"), QStringLiteral("Rechnung %1 vom 01.03.2026").arg(i),
@@ -67,7 +69,7 @@ TEST(SepaDatei, KontrollsummeDriftetNicht)
                                  QStringLiteral("COBADEFFXXX"), kJetzt.date().addDays(2));
     for (int i = 0; i < 1000; ++i)
         d.SEPAUeberweisungHinzufuegen(QString(), QStringLiteral("DE02120300000000202051"), QStringLiteral("BYLADEM1001"), QStringLiteral("x"),
-                                      QStringLiteral("Y"), 19.99);
+                                      QStringLiteral("Y"), 19.99_eur);
     EXPECT_TRUE(d.UeberweisungXml(SepaFormat::Aktuell, kJetzt).contains("<CtrlSum>19990.00</CtrlSum>"));
     EXPECT_EQ(SepaBetrag(123450), QStringLiteral("1234.50"));
     EXPECT_EQ(SepaBetrag(5), QStringLiteral("0.05"));
@@ -78,7 +80,7 @@ TEST(SepaDatei, LastschriftenInBloeckenUndPruefungen)
     SepaDokument d;
     d.SEPALastschriftenBeginnen(QStringLiteral("Bäckerei Korn"), QStringLiteral("LS-3"), QStringLiteral("DE98ZZZ09999999999"), true,
                                 QStringLiteral("COBADEFFXXX"), QStringLiteral("DE89370400440532013000"), kJetzt.date().addDays(5));
-    const std::pair<tSequenceType, double> auftraege[] = {{tSequenceType::sqFRST, 10.0}, {tSequenceType::sqRCUR, 20.0}, {tSequenceType::sqFRST, 30.0}};
+    const std::pair<tSequenceType, Betrag> auftraege[] = {{tSequenceType::sqFRST, 10.0_eur}, {tSequenceType::sqRCUR, 20.0_eur}, {tSequenceType::sqFRST, 30.0_eur}};
     for (const auto& [typ, betrag] : auftraege)
         d.SEPALastschriftHinzufuegen(QStringLiteral("E2E"), QStringLiteral("DE02120300000000202051"), QStringLiteral("BYLADEM1001"),
                                      QStringLiteral("Beitrag"), QDate(2024, 1, 15), typ, QStringLiteral("ABC-123/2014"), QStringLiteral("Kunde"),

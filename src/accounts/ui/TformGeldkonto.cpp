@@ -168,7 +168,7 @@ void TformGeldkonto::eintragen()
     chkAktiv->setChecked(f.Aktiv);
     cbMonat->setCurrentIndex(f.Monat - 1);
     edJahr->setValue(f.Jahr);
-    edSaldo->setText(QLocale(QLocale::German, QLocale::Germany).toString(f.Saldo, 'f', 2));
+    edSaldo->setText(f.Saldo.text());
     cbVergabe->setCurrentIndex(f.BelegNrVergabe - 1);
     cbNeuBeginnen->setCurrentIndex(f.BelegNrNeuBeginnen - 1);
     cbMaske->setCurrentText(f.BelegMaske);
@@ -199,10 +199,7 @@ void TformGeldkonto::auslesen()
     f.Aktiv = chkAktiv->isChecked();
     f.Monat = cbMonat->currentIndex() + 1;
     f.Jahr = edJahr->value();
-    QString saldo = edSaldo->text().trimmed();
-    saldo.remove(QLatin1Char('.'));
-    saldo.replace(QLatin1Char(','), QLatin1Char('.'));
-    f.Saldo = saldo.toDouble();
+    f.Saldo = Betrag::ausEingabe(edSaldo->text(), OhneKomma::Euro).value_or(Betrag());
     f.BelegNrVergabe = cbVergabe->currentIndex() + 1;
     f.BelegNrNeuBeginnen = cbNeuBeginnen->isEnabled() ? cbNeuBeginnen->currentIndex() + 1 : 1;
     f.BelegMaske = cbMaske->currentText();

@@ -125,7 +125,7 @@ void TfrmGeldkonten::GeldkontenEintragen()
         lvBereiche->setItem(i, 1, new QTableWidgetItem(z.Konto != 0 ? QString::number(z.Konto) : QString()));
         lvBereiche->setItem(i, 2, new QTableWidgetItem(z.Bezeichnung));
         lvBereiche->setItem(i, 3, new QTableWidgetItem(z.Aktivierung.isValid() ? z.Aktivierung.toString(QStringLiteral("dd.MM.yyyy")) : QString()));
-        auto* saldo = new QTableWidgetItem(z.saldoAnzeigen ? deutsch.toString(z.Saldo, 'f', 2) + QStringLiteral(" €  ") : QString());
+        auto* saldo = new QTableWidgetItem(z.saldoAnzeigen ? z.Saldo.text() + QStringLiteral(" €  ") : QString());
         saldo->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lvBereiche->setItem(i, 4, saldo);
     }

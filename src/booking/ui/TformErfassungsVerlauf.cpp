@@ -50,8 +50,8 @@ bool TformErfassungsVerlauf::laden(int buchungsID)
         kopf->setFont(0, f);
         for (const auto& z : stand.Zeilen) {
             new QTreeWidgetItem(kopf, {z.Belegdatum.toString(QStringLiteral("dd.MM.yyyy")), QString::number(z.Konto), QString::number(z.GKonto),
-                                       z.Einnahme() != 0.0 ? BetragText(z.Einnahme()) : QString(),
-                                       z.Ausgabe() != 0.0 ? BetragText(z.Ausgabe()) : QString(), z.Buchungstext, z.Belegnummer, z.Steuer,
+                                       !z.Einnahme().istNull() ? z.Einnahme().text() : QString(),
+                                       !z.Ausgabe().istNull() ? z.Ausgabe().text() : QString(), z.Buchungstext, z.Belegnummer, z.Steuer,
                                        z.Rechnungsnummer, z.Bemerkung});
         }
     }

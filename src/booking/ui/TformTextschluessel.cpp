@@ -231,7 +231,7 @@ bool TformTextschluessel::bearbeitenVorbereiten(const QString& name, bool nurAns
     frmAufteilung->chkArchivAnzeigen->setChecked(m_f.ArchivAufteilungskontenAnzeigen);
     frmAufteilung->chkErstesHauptkonto->setChecked(m_f.ErstesAufteilungskontoHauptkonto);
     cbSeite->setCurrentIndex(m_f.seiteIndex);
-    edBetrag->setText(m_f.Betrag != 0.0 ? BetragText(m_f.Betrag) : QString());
+    edBetrag->setText(!m_f.Betrag.istNull() ? m_f.Betrag.text() : QString());
     kontoGeaendert();
     rbStammtext->setChecked(m_f.Stammtext && !rbStammtext->isHidden());
     rbIndivText->setChecked(!rbStammtext->isChecked());
@@ -250,7 +250,7 @@ tTextschluesselFormular TformTextschluessel::formular() const
     f.Konto = edKonto->text().toInt();
     f.Stammtext = rbStammtext->isChecked() && !rbStammtext->isHidden();
     f.Buchungstext = edText->text();
-    f.Betrag = DezimalAusText(edBetrag->text());
+    f.Betrag = BetragAusEuroText(edBetrag->text());
     f.seiteIndex = cbSeite->currentIndex();
     f.steuerGewaehlt = cbSteuer->currentIndex() >= 0;
     f.steuerEintrag = cbSteuer->currentText();

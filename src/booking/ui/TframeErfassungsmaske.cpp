@@ -77,7 +77,7 @@ public:
         TformKonto form(m_status, m_dm, m_dialoge, m_eltern);
         return form.NeuesKonto(konto, kontoArt, bezeichnung);
     }
-    bool opAusgleich(int konto, const QDate& datum, double betrag, tBuchung& buchung) override
+    bool opAusgleich(int konto, const QDate& datum, Betrag betrag, tBuchung& buchung) override
     {
         TformOPAusgleich form(m_status, m_dm, m_dialoge, m_eltern);
         return form.Oeffnen(konto, true, datum, betrag, buchung);
@@ -254,7 +254,7 @@ QWidget* TframeErfassungsmaske::zvReiterAnlegen()
     b->addWidget(new QLabel(QStringLiteral("Nettofälligkeit:"), pnZVBlock), 3, 0);
     b->addWidget(edNettoTage, 3, 1);
     b->addWidget(edNettoDatum, 3, 2);
-    laZahlbetrag = new QLabel(ZahlbetragText(0.0, 0.0), pnZVBlock);
+    laZahlbetrag = new QLabel(ZahlbetragText(Betrag(), Betrag()), pnZVBlock);
     laZahlbetrag->setObjectName(QStringLiteral("laZahlbetrag"));
     b->addWidget(laZahlbetrag, 4, 0, 1, 3);
     g->addWidget(pnZVBlock, 1, 0, 1, 4);
@@ -452,10 +452,10 @@ void TframeErfassungsmaske::SaldenAnzeige()
     const SaldenWerte w = SaldenAnzeigeBerechnen(m_status, m_dm, m_bereich, recht);
     pnSalden->setVisible(w.sichtbar);
     const QString titel[3] = {w.titel1, w.titel2, w.titel3};
-    const double wert[3] = {w.wert1, w.wert2, w.wert3};
+    const Betrag wert[3] = {w.wert1, w.wert2, w.wert3};
     for (int i = 0; i < 3; ++i) {
         laSaldoTitel[i]->setText(titel[i]);
-        laSaldoWert[i]->setText(BetragText(wert[i]));
+        laSaldoWert[i]->setText(wert[i].text());
     }
 }
 
@@ -817,16 +817,16 @@ void TframeErfassungsmaske::sammlerVerbuchen()
     // A bank booking of 0,00 against the clearing account books a payment run's total.
     const tBuchungsbereich* b = arbeitsbereich();
     const int verrechnung = KontenbereichGrenzen(m_status, Bereich::Verrechnungskonto).first;
-    if (!b || b->Bereichsart != 2 || verrechnung == 0 || maskenBetrag() != 0.0
+    if (!b || b->Bereichsart != 2 || verrechnung == 0 || !maskenBetrag().istNull()
         || BuchungsZeile->text(Spalte::GKonto).trimmed().toInt() != verrechnung)
         return;
     TformZVVerbuchung form(m_dm, m_dialoge, this);
-    double summe = 0.0;
+    Betrag summe;
     int id = -1;
     if (!form.Execute(false, summe, id))
         return;
-    BuchungsZeile->setText(Spalte::Betrag, BetragText(std::abs(summe)));
-    BuchungsZeile->setText(Spalte::Seite, summe >= 0.0 ? QStringLiteral("A") : QStringLiteral("E"));
+    BuchungsZeile->setText(Spalte::Betrag, summe.abs().text());
+    BuchungsZeile->setText(Spalte::Seite, !summe.istNegativ() ? QStringLiteral("A") : QStringLiteral("E"));
     BuchungsZeile->setText(Spalte::Text, BuchungsZeile->text(Spalte::Text) + QStringLiteral(" #") + QString::number(id));
     m_zvAusdruckID = id;
 }
@@ -1072,9 +1072,9 @@ QDate TframeErfassungsmaske::belegdatum() const
     return QDate::fromString(BuchungsZeile->text(Spalte::Datum), QStringLiteral("dd.MM.yyyy"));
 }
 
-double TframeErfassungsmaske::maskenBetrag() const
+Betrag TframeErfassungsmaske::maskenBetrag() const
 {
-    double b = 0.0;
+    Betrag b;
     BetragAusText(BuchungsZeile->text(Spalte::Betrag), b);
     return b;
 }
@@ -1108,7 +1108,7 @@ void TframeErfassungsmaske::zvLeeren()
         e->setText(QStringLiteral("0"));
     for (QLineEdit* e : {edSkontoDatum, edValutaDatum, edNettoDatum})
         e->clear();
-    laZahlbetrag->setText(ZahlbetragText(0.0, 0.0));
+    laZahlbetrag->setText(ZahlbetragText(Betrag(), Betrag()));
     for (QLabel* l : {laKundennummer, laIBAN, laMandatsreferenz, laMandatsunterschrift})
         l->setText(QStringLiteral("-"));
     m_zvRechnet = false;
@@ -1140,7 +1140,7 @@ void TframeErfassungsmaske::ZVDatenEintragen(int konto)
     m_zvRechnet = true;
     chkBankeinzug->setChecked(kooperation || zv.Bankeinzug);
     chkBankeinzug->setEnabled(!kooperation);
-    edSkontoSatz->setText(BetragText(zv.SkontoSatz));
+    edSkontoSatz->setText(DezimalText(zv.SkontoSatz));
     edSkontoTage->setText(QString::number(zv.SkontoTage));
     edValutaTage->setText(QStringLiteral("0"));
     edNettoTage->setText(QString::number(zv.NettoFaelligkeitMonatsende ? NettotageMonatsende(belegdatum()) : zv.NettoTage));
@@ -1156,7 +1156,7 @@ void TframeErfassungsmaske::zvAnzeigen(const tZVDaten& zv)
     m_zvRechnet = true;
     if (chkBankeinzug->isEnabled())
         chkBankeinzug->setChecked(zv.Bankeinzug);
-    edSkontoSatz->setText(BetragText(zv.SkontoSatz));
+    edSkontoSatz->setText(DezimalText(zv.SkontoSatz));
     edSkontoTage->setText(QString::number(zv.SkontoTage));
     edNettoTage->setText(QString::number(zv.Nettotage));
     edValutaTage->setText(QString::number(zv.Valutatage));
@@ -1217,7 +1217,7 @@ void TframeErfassungsmaske::skontoBetragNeu()
     if (m_zvRechnet)
         return;
     m_zvRechnet = true;
-    edSkontoBetrag->setText(BetragText(SkontoBetragAusSatz(DezimalAusText(edSkontoSatz->text()), maskenBetrag())));
+    edSkontoBetrag->setText(SkontoBetragAusSatz(DezimalAusText(edSkontoSatz->text()), maskenBetrag()).text());
     m_zvRechnet = false;
 }
 
@@ -1226,19 +1226,19 @@ void TframeErfassungsmaske::skontoSatzNeu()
     if (m_zvRechnet)
         return;
     m_zvRechnet = true;
-    edSkontoSatz->setText(BetragText(SkontoSatzAusBetrag(DezimalAusText(edSkontoBetrag->text()), maskenBetrag())));
+    edSkontoSatz->setText(DezimalText(SkontoSatzAusBetrag(BetragAusEuroText(edSkontoBetrag->text()), maskenBetrag())));
     m_zvRechnet = false;
 }
 
 void TframeErfassungsmaske::zahlbetragNeu()
 {
-    laZahlbetrag->setText(ZahlbetragText(maskenBetrag(), DezimalAusText(edSkontoBetrag->text())));
+    laZahlbetrag->setText(ZahlbetragText(maskenBetrag(), BetragAusEuroText(edSkontoBetrag->text())));
 }
 
 void TframeErfassungsmaske::faelligkeitAufteilen()
 {
-    const double betrag = maskenBetrag();
-    if (!BetragZellePruefen(BuchungsZeile->text(Spalte::Betrag)).ok || betrag == 0.0) {
+    const Betrag betrag = maskenBetrag();
+    if (!BetragZellePruefen(BuchungsZeile->text(Spalte::Betrag)).ok || betrag.istNull()) {
         m_dialoge.fehler(QStringLiteral("Der Rechnungsbetrag ist ungültig!"));
         return;
     }
@@ -1424,7 +1424,7 @@ void TframeErfassungsmaske::aufteilungZelleGeaendert(int zeile, int spalte)
                 if (!gewaehlt || !gewaehlt->parent() || !TextschluesselLesen(m_dm, gewaehlt->text(0), ts))
                     return ablehnen(QStringLiteral("Ungültiger Textschlüssel!"));
                 item->setText(QString::number(ts.Konto));
-                zelle(1)->setText(BetragText(ts.Betrag));
+                zelle(1)->setText(ts.Betrag.text());
                 zelle(2)->setText(ts.Steuer);
                 zelle(3)->setText(BuchungstextMitPlatzhaltern(ts.Buchungstext, belegdatum(), QDateTime::currentDateTime(),
                                                              [this](const QString& bisher) {
@@ -1438,11 +1438,11 @@ void TframeErfassungsmaske::aufteilungZelleGeaendert(int zeile, int spalte)
         if (text.endsWith(QLatin1Char('B'), Qt::CaseInsensitive)) {
             // "B" turns the net amount typed into the gross amount of the row's key.
             text.chop(1);
-            double netto = 0.0, brutto = 0.0;
+            Betrag netto, brutto;
             if (BetragAusText(text, netto)
                 && BruttoAusNetto(netto, zelle(2)->text().trimmed(), belegdatum(), m_status.Optionen.SteuerErmaessigungVon,
                                   m_status.Optionen.SteuerErmaessigungBis, brutto))
-                item->setText(BetragText(brutto));
+                item->setText(brutto.text());
             else
                 return ablehnen(QStringLiteral("Ungültiger Betrag!"));
         }

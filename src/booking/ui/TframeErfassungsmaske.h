@@ -166,7 +166,7 @@ private:
     void skontoBetragNeu();
     void skontoSatzNeu();
     void zahlbetragNeu();
-    double maskenBetrag() const;
+    Betrag maskenBetrag() const;
     int tage(QLineEdit* feld) const;
     QDate belegdatum() const;
     void zvAnzeigen(const tZVDaten& zv);

@@ -46,7 +46,7 @@ const char16_t* const kKoepfe[] = {u"lfd. Nr.", u"ID", u"Erfassungsbereich", u"E
                                    u"Bemerkung", u"Erstellt von", u"Erstellt am", u"Änderung von", u"Letzte Änderung",
                                    u"Erfassungskennzeichen", u"Anzahl Änderungen", u"Änderung steuerrelevant"};
 
-QString betrag(double b) { return b != 0.0 ? BetragText(b) : QString(); }
+QString betrag(Betrag b) { return !b.istNull() ? b.text() : QString(); }
 QString zeit(const QDateTime& z) { return z.isValid() ? z.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : QString(); }
 
 void fuellen(QTreeWidgetItem* item, const ErfassungsZeile& z, int bereichsart, int index)
@@ -69,9 +69,9 @@ void fuellen(QTreeWidgetItem* item, const ErfassungsZeile& z, int bereichsart, i
     setzen(S::TS, haupt ? z.TSName : QString(), z.TSName);
     setzen(S::Konto, QString::number(z.Konto), z.Konto);
     setzen(S::GKonto, QString::number(z.GKonto), z.GKonto);
-    setzen(S::Rechnung, BetragText(z.Rechnung(bereichsart)), z.Rechnung(bereichsart));
-    setzen(S::Einnahme, betrag(z.Einnahme()), z.Einnahme());
-    setzen(S::Ausgabe, betrag(z.Ausgabe()), z.Ausgabe());
+    setzen(S::Rechnung, z.Rechnung(bereichsart).text(), z.Rechnung(bereichsart).cent());
+    setzen(S::Einnahme, betrag(z.Einnahme()), z.Einnahme().cent());
+    setzen(S::Ausgabe, betrag(z.Ausgabe()), z.Ausgabe().cent());
     setzen(S::Buchungsseite, z.Buchungsseite, z.Buchungsseite);
     setzen(S::Erfassungstext, z.Buchungstext, z.Buchungstext);
     setzen(S::Steuer, z.Steuer, z.Steuer);

@@ -91,7 +91,7 @@ void TfrmErfassungssuche::suchen()
     s.von = deVon->date();
     s.bis = deBis->date();
     s.TSName = edTS->text().trimmed();
-    double betrag = 0.0;
+    Betrag betrag;
     if (!edBetragVon->text().trimmed().isEmpty()) {
         if (!BetragAusText(edBetragVon->text(), betrag)) {
             m_dialoge.fehler(QStringLiteral("Ungültiger Betrag!"));

@@ -87,7 +87,7 @@ void TfrmTextschluessel::TextschluesselEintragen()
     }
     for (const auto& z : zeilen) {
         auto* item = new QTreeWidgetItem(twTextschluessel,
-                                         {z.TSName, z.Erfassungstext, z.Betrag != 0.0 ? BetragText(z.Betrag) : QString(), z.Buchungsseite,
+                                         {z.TSName, z.Erfassungstext, !z.Betrag.istNull() ? z.Betrag.text() : QString(), z.Buchungsseite,
                                           z.Steuer, z.Konto ? QString::number(z.Konto) : QString(),
                                           z.Konto2 ? QString::number(z.Konto2) : QString(), z.Oeffentlich ? QStringLiteral("Ja") : QString(),
                                           z.Verwendet ? QStringLiteral("Ja") : QString()});

@@ -42,7 +42,7 @@ TformFaelligkeitAufteilen::TformFaelligkeitAufteilen(Dialoge& dialoge, QWidget* 
     resize(380, 400);
 }
 
-void TformFaelligkeitAufteilen::vorbereiten(double betrag, const QDate& valutadatum, const QList<FaelligkeitsTeil>& teile)
+void TformFaelligkeitAufteilen::vorbereiten(Betrag betrag, const QDate& valutadatum, const QList<FaelligkeitsTeil>& teile)
 {
     m_betrag = betrag;
     setWindowTitle(BetragText(betrag) + QStringLiteral(" - Fälligkeit aufteilen"));
@@ -69,8 +69,8 @@ QList<FaelligkeitsTeil> TformFaelligkeitAufteilen::teile() const
     const QDate heute = QDate::currentDate();
     for (int r = 0; r < kFaelligkeitZeilen; ++r) {
         const QString datum = twTeile->item(r, 0) ? twTeile->item(r, 0)->text().trimmed() : QString();
-        const double betrag = twTeile->item(r, 1) ? Runden2(DezimalAusText(twTeile->item(r, 1)->text())) : 0.0;
-        if (datum.isEmpty() && betrag == 0.0)
+        const Betrag betrag = twTeile->item(r, 1) ? BetragAusEuroText(twTeile->item(r, 1)->text()) : Betrag();
+        if (datum.isEmpty() && betrag.istNull())
             continue;
         liste.append({betrag, ZVDatumAusText(datum, heute)});
     }
@@ -90,11 +90,11 @@ void TformFaelligkeitAufteilen::zelleGeaendert(int zeile, int spalte)
             datum->setText(d.toString(QStringLiteral("dd.MM.yyyy")));
         // A new date takes what is still open of the invoice.
         QTableWidgetItem* betrag = twTeile->item(zeile, 1);
-        if (betrag && DezimalAusText(betrag->text()) == 0.0)
+        if (betrag && BetragAusEuroText(betrag->text()).istNull())
             betrag->setText(BetragText(FaelligkeitRest(m_betrag, teile())));
     } else {
         QTableWidgetItem* betrag = twTeile->item(zeile, 1);
-        betrag->setText(BetragText(Runden2(DezimalAusText(betrag->text()))));
+        betrag->setText(BetragAusEuroText(betrag->text()).text());
         const QString fehler = FaelligkeitBetragPruefen(m_betrag, teile());
         if (!fehler.isEmpty())
             m_dialoge.fehler(fehler);
@@ -113,7 +113,7 @@ bool TformFaelligkeitAufteilen::okClick()
     return true;
 }
 
-bool TformFaelligkeitAufteilen::FaelligkeitenAufteilen(double betrag, const QDate& valutadatum, QList<FaelligkeitsTeil>& teile)
+bool TformFaelligkeitAufteilen::FaelligkeitenAufteilen(Betrag betrag, const QDate& valutadatum, QList<FaelligkeitsTeil>& teile)
 {
     vorbereiten(betrag, valutadatum, teile);
     if (exec() != QDialog::Accepted)

@@ -18,8 +18,8 @@ public:
 
     // Opens with the split so far (or the whole amount on the value date);
     // true when a split is kept, with the parts in teile.
-    bool FaelligkeitenAufteilen(double betrag, const QDate& valutadatum, QList<FaelligkeitsTeil>& teile);
-    void vorbereiten(double betrag, const QDate& valutadatum, const QList<FaelligkeitsTeil>& teile);
+    bool FaelligkeitenAufteilen(Betrag betrag, const QDate& valutadatum, QList<FaelligkeitsTeil>& teile);
+    void vorbereiten(Betrag betrag, const QDate& valutadatum, const QList<FaelligkeitsTeil>& teile);
     bool okClick();
     QList<FaelligkeitsTeil> teile() const;
     bool MaskeIstLeer = true;
@@ -31,7 +31,7 @@ public:
 private:
     void zelleGeaendert(int zeile, int spalte);
     Dialoge& m_dialoge;
-    double m_betrag = 0.0;
+    Betrag m_betrag;
     bool m_fuellen = false;
 };
 

@@ -73,7 +73,7 @@ TformOP::TformOP(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dia
             g->addWidget(b, r, 2);
         ++r;
     }
-    laZahlbetrag = new QLabel(ZahlbetragText(0.0, 0.0), this);
+    laZahlbetrag = new QLabel(ZahlbetragText(Betrag(), Betrag()), this);
     g->addWidget(laZahlbetrag, r, 0, 1, 3);
     l->addLayout(g);
     auto* k = new QHBoxLayout;
@@ -150,7 +150,7 @@ void TformOP::skontoAusSatz()
     if (m_rechnet)
         return;
     m_rechnet = true;
-    edSkontoBetrag->setText(BetragText(SkontoBetragAusSatz(DezimalAusText(edSkontoSatz->text()), DezimalAusText(edBetrag->text()))));
+    edSkontoBetrag->setText(SkontoBetragAusSatz(DezimalAusText(edSkontoSatz->text()), BetragAusEuroText(edBetrag->text())).text());
     m_rechnet = false;
     zahlbetragNeu();
 }
@@ -160,17 +160,17 @@ void TformOP::satzAusSkonto()
     if (m_rechnet)
         return;
     m_rechnet = true;
-    edSkontoSatz->setText(BetragText(SkontoSatzAusBetrag(DezimalAusText(edSkontoBetrag->text()), DezimalAusText(edBetrag->text()))));
+    edSkontoSatz->setText(DezimalText(SkontoSatzAusBetrag(BetragAusEuroText(edSkontoBetrag->text()), BetragAusEuroText(edBetrag->text()))));
     m_rechnet = false;
     zahlbetragNeu();
 }
 
 void TformOP::zahlbetragNeu()
 {
-    laZahlbetrag->setText(ZahlbetragText(DezimalAusText(edBetrag->text()), DezimalAusText(edSkontoBetrag->text())));
+    laZahlbetrag->setText(ZahlbetragText(BetragAusEuroText(edBetrag->text()), BetragAusEuroText(edSkontoBetrag->text())));
 }
 
-bool TformOP::neuVorbereiten(int kontoArt, OPArt art, double skontoSatz, bool bankeinzug, double betrag, const QString& rechnungsnummer,
+bool TformOP::neuVorbereiten(int kontoArt, OPArt art, double skontoSatz, bool bankeinzug, Betrag betrag, const QString& rechnungsnummer,
                              int konto)
 {
     if (!recht())
@@ -189,10 +189,10 @@ bool TformOP::neuVorbereiten(int kontoArt, OPArt art, double skontoSatz, bool ba
     chkBankeinzug->setChecked(bankeinzug);
     edBelegdatum->setText(datum(QDate::currentDate()));
     edRechnungsnummer->setText(rechnungsnummer);
-    edBetrag->setText(BetragText(betrag));
+    edBetrag->setText(betrag.text());
     for (QLineEdit* t : {edValutaTage, edSkontoTage, edNettoTage})
         t->setText(QStringLiteral("0"));
-    edSkontoSatz->setText(BetragText(skontoSatz));
+    edSkontoSatz->setText(DezimalText(skontoSatz));
     skontoAusSatz();
     termineNeu();
     return true;
@@ -212,12 +212,12 @@ bool TformOP::bearbeitenVorbereiten(int id, int buchungsID, bool nurLesen)
     chkBankeinzug->setChecked(m_f.Bankeinzug);
     edBelegdatum->setText(datum(m_f.Belegdatum));
     edRechnungsnummer->setText(m_f.Rechnungsnummer);
-    edBetrag->setText(BetragText(m_f.Betrag));
+    edBetrag->setText(m_f.Betrag.text());
     edValutaTage->setText(QString::number(m_f.ValutaTage));
     edSkontoTage->setText(QString::number(m_f.SkontoTage));
     edNettoTage->setText(QString::number(m_f.NettoTage));
-    edSkontoSatz->setText(BetragText(m_f.SkontoSatz));
-    edSkontoBetrag->setText(BetragText(m_f.SkontoBetrag));
+    edSkontoSatz->setText(DezimalText(m_f.SkontoSatz));
+    edSkontoBetrag->setText(m_f.SkontoBetrag.text());
     zahlbetragNeu();
     termineNeu();
     setWindowTitle(nurLesen ? QStringLiteral("Offenen Posten anzeigen") : QStringLiteral("Offenen Posten bearbeiten"));
@@ -237,12 +237,12 @@ tOPFormular TformOP::formular() const
     f.Bankeinzug = chkBankeinzug->isChecked();
     f.Belegdatum = ZVDatumAusText(edBelegdatum->text(), QDate::currentDate());
     f.Rechnungsnummer = edRechnungsnummer->text().trimmed();
-    f.Betrag = Runden2(DezimalAusText(edBetrag->text()));
+    f.Betrag = BetragAusEuroText(edBetrag->text());
     f.ValutaTage = edValutaTage->text().toInt();
     f.SkontoTage = edSkontoTage->text().toInt();
     f.NettoTage = edNettoTage->text().toInt();
     f.SkontoSatz = DezimalAusText(edSkontoSatz->text());
-    f.SkontoBetrag = Runden2(DezimalAusText(edSkontoBetrag->text()));
+    f.SkontoBetrag = BetragAusEuroText(edSkontoBetrag->text());
     return f;
 }
 
@@ -270,7 +270,7 @@ bool TformOP::speichernClick()
     return true;
 }
 
-bool TformOP::Execute(int kontoArt, OPArt art, double skontoSatz, bool bankeinzug, double betrag, const QString& rechnungsnummer, int konto)
+bool TformOP::Execute(int kontoArt, OPArt art, double skontoSatz, bool bankeinzug, Betrag betrag, const QString& rechnungsnummer, int konto)
 {
     return neuVorbereiten(kontoArt, art, skontoSatz, bankeinzug, betrag, rechnungsnummer, konto) && exec() == QDialog::Accepted;
 }

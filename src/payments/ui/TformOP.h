@@ -22,11 +22,11 @@ public:
     TformOP(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern = nullptr);
 
     // New movement; kontoArt 1 customers, 0/2 suppliers, -1 from the account. True when written.
-    bool Execute(int kontoArt, OPArt art, double skontoSatz, bool bankeinzug, double betrag, const QString& rechnungsnummer, int konto);
+    bool Execute(int kontoArt, OPArt art, double skontoSatz, bool bankeinzug, Betrag betrag, const QString& rechnungsnummer, int konto);
     // Shows (nurLesen) or changes the movement id, or the first of a booking (id -1).
     bool OPBearbeiten(int id, int buchungsID, bool nurLesen);
     // Steps without the modal loop, for tests.
-    bool neuVorbereiten(int kontoArt, OPArt art, double skontoSatz, bool bankeinzug, double betrag, const QString& rechnungsnummer, int konto);
+    bool neuVorbereiten(int kontoArt, OPArt art, double skontoSatz, bool bankeinzug, Betrag betrag, const QString& rechnungsnummer, int konto);
     bool bearbeitenVorbereiten(int id, int buchungsID, bool nurLesen);
     bool speichernClick();
 

@@ -46,7 +46,7 @@ TformOPAusgleich::TformOPAusgleich(ProgrammStatus& status, storage::TDataModule1
     };
 }
 
-void TformOPAusgleich::vorbereiten(int konto, double betrag)
+void TformOPAusgleich::vorbereiten(int konto, Betrag betrag)
 {
     m_konto = konto;
     m_betrag = betrag;
@@ -65,7 +65,7 @@ void TformOPAusgleich::vorbereiten(int konto, double betrag)
 bool TformOPAusgleich::ausgleichenClick(tBuchung& buchung)
 {
     const QList<OPAusgleichWahl> wahl = frmPosten->wahl();
-    const double rest = OPRestzahlbetrag(m_betrag, wahl);
+    const Betrag rest = OPRestzahlbetrag(m_betrag, wahl);
     QString nummer;
     switch (OPAusgleichPruefen(m_konto, m_betrag, rest)) {
     case OPAusgleichPruefung::RestNichtNull:
@@ -93,7 +93,7 @@ bool TformOPAusgleich::ausgleichenClick(tBuchung& buchung)
     return true;
 }
 
-bool TformOPAusgleich::Oeffnen(int konto, bool letztePosition, const QDate&, double betrag, tBuchung& buchung)
+bool TformOPAusgleich::Oeffnen(int konto, bool letztePosition, const QDate&, Betrag betrag, tBuchung& buchung)
 {
     vorbereiten(konto, betrag);
     if (letztePosition && s_hatPosition) {

@@ -21,9 +21,9 @@ public:
 
     // Shows the account's items against the signed amount; on "Ausgleichen"
     // the booking is rebuilt and its movements filled. False on cancel.
-    bool Oeffnen(int konto, bool letztePosition, const QDate& belegdatum, double betrag, tBuchung& buchung);
+    bool Oeffnen(int konto, bool letztePosition, const QDate& belegdatum, Betrag betrag, tBuchung& buchung);
     // Steps without the modal loop, for tests.
-    void vorbereiten(int konto, double betrag);
+    void vorbereiten(int konto, Betrag betrag);
     bool ausgleichenClick(tBuchung& buchung);
     // Asks for the invoice number of a customer's surplus; empty on cancel.
     std::function<QString(const QStringList& vorschlaege)> rechnungsnummerFragen;
@@ -37,7 +37,7 @@ private:
     storage::TDataModule1& m_dm;
     Dialoge& m_dialoge;
     int m_konto = 0;
-    double m_betrag = 0.0;
+    Betrag m_betrag;
     static QPoint s_position;
     static bool s_hatPosition;
 };

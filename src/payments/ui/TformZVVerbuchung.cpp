@@ -13,7 +13,7 @@
 namespace kivo {
 
 namespace {
-QString geld(double betrag) { return QLocale(QLocale::German, QLocale::Germany).toString(betrag, 'f', 2); }
+QString geld(Betrag betrag) { return betrag.textOhneTausender(); }
 }
 
 TformZVVerbuchung::TformZVVerbuchung(storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern)
@@ -68,7 +68,7 @@ void TformZVVerbuchung::laden()
     }
 }
 
-void TformZVVerbuchung::vorbereiten(bool mitBetrag, double betrag)
+void TformZVVerbuchung::vorbereiten(bool mitBetrag, Betrag betrag)
 {
     m_mitBetrag = mitBetrag;
     m_betrag = betrag;
@@ -110,11 +110,11 @@ void TformZVVerbuchung::entfernenClick()
     laden();
 }
 
-bool TformZVVerbuchung::Execute(bool mitBetrag, double& betrag, int& sammlerID)
+bool TformZVVerbuchung::Execute(bool mitBetrag, Betrag& betrag, int& sammlerID)
 {
     vorbereiten(mitBetrag, betrag);
     if (exec() != QDialog::Accepted || !gewaehlt()) {
-        betrag = 0.0;
+        betrag = Betrag();
         return false;
     }
     sammlerID = gewaehlt()->ID;

@@ -19,9 +19,9 @@ public:
 
     // With mitBetrag only a collector of that (negated) total may be chosen.
     // True with the chosen collector's ID and total in betrag; false sets betrag to 0.
-    bool Execute(bool mitBetrag, double& betrag, int& sammlerID);
+    bool Execute(bool mitBetrag, Betrag& betrag, int& sammlerID);
     // Steps without the modal loop, for tests.
-    void vorbereiten(bool mitBetrag, double betrag);
+    void vorbereiten(bool mitBetrag, Betrag betrag);
     bool verbuchenClick();
     void entfernenClick();
     const SammlerZeile* gewaehlt() const;
@@ -38,7 +38,7 @@ private:
     Dialoge& m_dialoge;
     QList<SammlerZeile> m_sammler;
     bool m_mitBetrag = false;
-    double m_betrag = 0.0;
+    Betrag m_betrag;
 };
 
 } // namespace kivo

@@ -72,7 +72,7 @@ void TfrmOPListe::neuerPosten(bool zumKonto, bool zurRechnung)
         return;
     TformOP form(m_status, m_dm, m_dialoge, this);
     const int art = m_kunden ? KontoArt::Kunde : KontoArt::Lieferant;
-    if (form.Execute(art, OPArt::Rechnung, 0.0, false, 0.0, zurRechnung ? p->Rechnungsnummer : QString(), zumKonto ? p->Konto : 0)) {
+    if (form.Execute(art, OPArt::Rechnung, 0.0, false, Betrag(), zurRechnung ? p->Rechnungsnummer : QString(), zumKonto ? p->Konto : 0)) {
         frmPosten->neuLaden();
         emit geaendert();
     }
@@ -97,7 +97,7 @@ void TfrmOPListe::ausgleichen()
         return;
     // A payment of the balance; customers' items are collected.
     TformOP form(m_status, m_dm, m_dialoge, this);
-    if (!form.neuVorbereiten(-1, OPArt::Bezahlung, p->SkontoSatzZiehen, IstKundenkonto(p->Konto), std::abs(p->Saldo), p->Rechnungsnummer,
+    if (!form.neuVorbereiten(-1, OPArt::Bezahlung, p->SkontoSatzZiehen, IstKundenkonto(p->Konto), p->Saldo.abs(), p->Rechnungsnummer,
                              p->Konto))
         return;
     form.chkBankeinzug->setEnabled(!IstKundenkonto(p->Konto));

@@ -23,7 +23,7 @@ namespace kivo {
 
 namespace {
 QString datum(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
-QString geld(double b) { return BetragText(b); }
+QString geld(Betrag b) { return b.text(); }
 }
 
 TfrmOffenePosten::TfrmOffenePosten(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, bool ausgleich, QWidget* eltern)
@@ -124,11 +124,11 @@ void TfrmOffenePosten::neuLaden()
         const bool bearbeitet = m_bearbeitet.contains(k);
         const Bearbeitung b = m_bearbeitet.value(k);
         const double satz = bearbeitet ? b.satz : p.SkontoSatzZiehen;
-        const double skonto = bearbeitet ? b.skonto : p.SkontoBetragZiehen;
-        const double zahl = bearbeitet ? b.zahlbetrag : p.Zahlbetrag;
+        const Betrag skonto = bearbeitet ? b.skonto : p.SkontoBetragZiehen;
+        const Betrag zahl = bearbeitet ? b.zahlbetrag : p.Zahlbetrag;
         auto* item = new QTreeWidgetItem(twPosten, {QString::number(p.Konto), p.Bezeichnung, p.Rechnungsnummer, p.Belegnummer, datum(p.Belegdatum),
                                                     datum(p.Nettofaelligkeit), geld(p.Rechnungsbetrag), datum(p.Skontofaelligkeit),
-                                                    geld(satz), geld(skonto), geld(p.Saldo), geld(zahl)});
+                                                    DezimalText(satz), geld(skonto), geld(p.Saldo), geld(zahl)});
         item->setData(0, Qt::UserRole, i);
         for (int s : {RgBetrag, SkontoProzent, Skonto, Offen, Zahlbetrag})
             item->setTextAlignment(s, Qt::AlignRight | Qt::AlignVCenter);
@@ -164,16 +164,16 @@ void TfrmOffenePosten::zeileGeaendert(QTreeWidgetItem* item, int spalte)
     const OPPosten& p = m_posten[i];
     m_fuellen = true;
     double satz = DezimalAusText(item->text(SkontoProzent));
-    double skonto = DezimalAusText(item->text(Skonto));
-    double zahl = DezimalAusText(item->text(Zahlbetrag));
+    Betrag skonto = BetragAusEuroText(item->text(Skonto));
+    Betrag zahl = BetragAusEuroText(item->text(Zahlbetrag));
     if (spalte == SkontoProzent) {
         skonto = SkontoBetragAusSatz(satz, p.Saldo);
-        zahl = Runden2(p.Saldo - skonto);
+        zahl = p.Saldo - skonto;
     } else if (spalte == Skonto) {
         satz = SkontoSatzAusBetrag(skonto, p.Saldo);
-        zahl = Runden2(p.Saldo - skonto);
+        zahl = p.Saldo - skonto;
     }
-    item->setText(SkontoProzent, geld(satz));
+    item->setText(SkontoProzent, DezimalText(satz));
     item->setText(Skonto, geld(skonto));
     item->setText(Zahlbetrag, geld(zahl));
     m_bearbeitet.insert(schluessel(p), {item->checkState(Konto) == Qt::Checked, satz, skonto, zahl});
@@ -190,9 +190,9 @@ void TfrmOffenePosten::bewegungenZeigen()
     try {
         for (const auto& b : OPBewegungenLesen(m_dm, p->Konto, p->Rechnungsnummer)) {
             auto* item = new QTreeWidgetItem(twBewegungen, {b.Rechnungsnummer, b.Belegnummer, datum(b.Belegdatum), datum(b.Faelligkeit),
-                                                            b.RechBetrag != 0.0 ? geld(b.RechBetrag) : QString(),
-                                                            b.ZahlBetrag != 0.0 ? geld(b.ZahlBetrag) : QString(), datum(b.Skontofaelligkeit),
-                                                            geld(b.SkontoSatz), geld(b.Skonto), b.Bemerkung});
+                                                            !b.RechBetrag.istNull() ? geld(b.RechBetrag) : QString(),
+                                                            !b.ZahlBetrag.istNull() ? geld(b.ZahlBetrag) : QString(), datum(b.Skontofaelligkeit),
+                                                            DezimalText(b.SkontoSatz), geld(b.Skonto), b.Bemerkung});
             item->setData(0, Qt::UserRole, b.ID);
             if (b.Geloescht)
                 for (int c = 0; c < 10; ++c)
@@ -205,7 +205,7 @@ void TfrmOffenePosten::bewegungenZeigen()
         twBewegungen->setCurrentItem(twBewegungen->topLevelItem(0));
 }
 
-void TfrmOffenePosten::setAusgleichsbetrag(double betrag)
+void TfrmOffenePosten::setAusgleichsbetrag(Betrag betrag)
 {
     m_betrag = betrag;
     restZeigen();
@@ -219,19 +219,19 @@ QList<OPAusgleichWahl> TfrmOffenePosten::wahl() const
         if (item->checkState(Konto) != Qt::Checked)
             continue;
         const int i = item->data(0, Qt::UserRole).toInt();
-        liste.append({m_posten[i], DezimalAusText(item->text(Zahlbetrag)), DezimalAusText(item->text(Skonto)),
+        liste.append({m_posten[i], BetragAusEuroText(item->text(Zahlbetrag)), BetragAusEuroText(item->text(Skonto)),
                       DezimalAusText(item->text(SkontoProzent))});
     }
     return liste;
 }
 
-double TfrmOffenePosten::restzahlbetrag() const { return OPRestzahlbetrag(m_betrag, wahl()); }
+Betrag TfrmOffenePosten::restzahlbetrag() const { return OPRestzahlbetrag(m_betrag, wahl()); }
 
 void TfrmOffenePosten::restZeigen()
 {
     if (!m_ausgleich)
         return;
-    const double rest = restzahlbetrag();
+    const Betrag rest = restzahlbetrag();
     laRest->setText(QStringLiteral("Restzahlbetrag: ") + geld(rest));
     emit restGeaendert(rest);
 }

@@ -32,8 +32,8 @@ public:
     void OffenePostenEintragen(const OPFilter& filter);
     void neuLaden();
     // Settlement: the signed amount the booking distributes.
-    void setAusgleichsbetrag(double betrag);
-    double restzahlbetrag() const;
+    void setAusgleichsbetrag(Betrag betrag);
+    Betrag restzahlbetrag() const;
     QList<OPAusgleichWahl> wahl() const;
     const OPPosten* gewaehlterPosten() const;
     int gewaehlteBewegung() const;
@@ -54,12 +54,13 @@ public:
     QLabel* laRest = nullptr;
 
 signals:
-    void restGeaendert(double rest);
+    void restGeaendert(kivo::Betrag rest);
 
 private:
     struct Bearbeitung {
         bool markiert = false;
-        double satz = 0.0, skonto = 0.0, zahlbetrag = 0.0;
+        double satz = 0.0;
+        Betrag skonto, zahlbetrag;
     };
     void zeileGeaendert(QTreeWidgetItem* item, int spalte);
     void bewegungenZeigen();
@@ -73,7 +74,7 @@ private:
     OPFilter m_filter;
     QList<OPPosten> m_posten;
     QHash<QString, Bearbeitung> m_bearbeitet;
-    double m_betrag = 0.0;
+    Betrag m_betrag;
     bool m_fuellen = false;
     int m_sortierung = 3;
 };

@@ -32,7 +32,7 @@ ErfassungsZeile zeile(int id, int buchungsID, bool haupt, const QString& belegnu
     z.Hauptbuchung = haupt;
     z.Belegnummer = belegnummer;
     z.Belegdatum = QDate(2026, 3, 2);
-    z.Betrag = 10.0 * id;
+    z.Betrag = Cent(1000) * id;
     z.Buchungsseite = QStringLiteral("E");
     return z;
 }

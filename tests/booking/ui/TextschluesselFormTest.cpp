@@ -45,7 +45,7 @@ TEST_F(TextschluesselFormTest, NeuerSchluesselFuerLieferanten)
     tTextschluesselFormular f;
     ASSERT_TRUE(TextschluesselFormularLesen(*dm, QStringLiteral("MUEHLE"), f));
     EXPECT_EQ(f.Konto, 94000);
-    EXPECT_DOUBLE_EQ(f.Betrag, 50.0);
+    EXPECT_EQ(f.Betrag, 50.0_eur);
     EXPECT_EQ(SeiteAusIndex(f.seiteIndex), QStringLiteral("A"));
     EXPECT_EQ(f.steuerEintrag, QString());
 
@@ -67,7 +67,7 @@ TEST_F(TextschluesselFormTest, SchluesselInDerMaskeAnwenden)
     f.TSName = QStringLiteral("MUEHLE");
     f.Buchungstext = QStringLiteral("Mühle %Monat2%/%Jahr4%");
     f.Konto = 94000;
-    f.Betrag = 50.0;
+    f.Betrag = 50.0_eur;
     f.seiteIndex = 2;
     f.steuerEintrag = QStringLiteral("0");
     f.steuerGewaehlt = true;

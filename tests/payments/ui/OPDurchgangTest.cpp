@@ -82,7 +82,7 @@ TEST_F(OPDurchgangTest, RechnungAusgleichenUndFaelligkeitAufteilen)
     f.konto = 94000;
     auto liste = OffenePostenVorschlagen(status, *dm, f, 3);
     ASSERT_EQ(liste.size(), 1);
-    EXPECT_DOUBLE_EQ(liste.first().Saldo, 238.0);
+    EXPECT_EQ(liste.first().Saldo, 238.0_eur);
     EXPECT_EQ(FaelligeOffenePosten(status, *dm, true, QDate(2026, 5, 1)).faellig + FaelligeOffenePosten(status, *dm, false).faellig, 0)
         << "direct-debit items are not transfers";
 
@@ -131,7 +131,7 @@ TEST_F(OPDurchgangTest, RechnungAusgleichenUndFaelligkeitAufteilen)
 TEST_F(OPDurchgangTest, FensterUndListe)
 {
     TformOP neu(status, *dm, dialoge);
-    ASSERT_TRUE(neu.neuVorbereiten(0, OPArt::Rechnung, 0.0, false, 0.0, QString(), 94000));
+    ASSERT_TRUE(neu.neuVorbereiten(0, OPArt::Rechnung, 0.0, false, Betrag(), QString(), 94000));
     EXPECT_EQ(neu.laKonto->text(), QStringLiteral("Lieferant:"));
     EXPECT_FALSE(neu.speichernClick());
     EXPECT_EQ(dialoge.texte().last(), QStringLiteral("Geben Sie eine Rechnungsnummer ein!"));
@@ -165,7 +165,7 @@ TEST_F(OPDurchgangTest, FensterUndListe)
     // Several at once: only with Shift, and only with the installation's access code.
     OPFilter alle;
     TformOP zwei(status, *dm, dialoge);
-    ASSERT_TRUE(zwei.neuVorbereiten(0, OPArt::Rechnung, 0.0, false, 10.0, QStringLiteral("M2"), 94000));
+    ASSERT_TRUE(zwei.neuVorbereiten(0, OPArt::Rechnung, 0.0, false, 10.0_eur, QStringLiteral("M2"), 94000));
     ASSERT_TRUE(zwei.speichernClick());
     liste.oeffnen(false, true);
     EXPECT_TRUE(liste.btnMehrfachLoeschen->isVisibleTo(&liste));

@@ -37,7 +37,7 @@ TEST_F(OPFensterTest, AusgleichenMitSkontoUndRest)
     bewegung(94000, QStringLiteral("R2"), 238.0, 2.0, true);
     bewegung(94000, QStringLiteral("R3"), 50.0, 0.0, false);   // paid by transfer: not settled here
     TformOPAusgleich form(status, *dm, dialoge);
-    form.vorbereiten(94000, 352.24);
+    form.vorbereiten(94000, 352.24_eur);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("OP-Ausgleich - Mühle"));
     ASSERT_EQ(form.frmPosten->twPosten->topLevelItemCount(), 2);
     EXPECT_EQ(form.frmPosten->laRest->text(), QStringLiteral("Restzahlbetrag: 352,24"));
@@ -54,7 +54,7 @@ TEST_F(OPFensterTest, AusgleichenMitSkontoUndRest)
     tBuchungsListenEintrag z;
     z.Konto = 1800;
     z.GKonto = 94000;
-    z.Betrag = 352.24;
+    z.Betrag = 352.24_eur;
     z.Buchungsseite = QStringLiteral("A");
     b.BuchungsListe << z;
     EXPECT_FALSE(form.ausgleichenClick(b));
@@ -70,7 +70,7 @@ TEST_F(OPFensterTest, KundeUeberzahltNenntRechnung)
 {
     bewegung(20200, QStringLiteral("K1"), -100.0, 0.0, false);
     TformOPAusgleich form(status, *dm, dialoge);
-    form.vorbereiten(20200, -130.0);
+    form.vorbereiten(20200, -130.0_eur);
     ASSERT_EQ(form.frmPosten->twPosten->topLevelItemCount(), 1);
     zeile(form.frmPosten, QStringLiteral("K1"))->setCheckState(0, Qt::Checked);
     QStringList angeboten;
@@ -82,19 +82,19 @@ TEST_F(OPFensterTest, KundeUeberzahltNenntRechnung)
     tBuchungsListenEintrag z;
     z.Konto = 1800;
     z.GKonto = 20200;
-    z.Betrag = 130.0;
+    z.Betrag = 130.0_eur;
     z.Buchungsseite = QStringLiteral("E");
     b.BuchungsListe << z;
     ASSERT_TRUE(form.ausgleichenClick(b));
     EXPECT_EQ(angeboten, QStringList{QStringLiteral("K1")});
     ASSERT_EQ(b.OPListe.size(), 2);
-    EXPECT_DOUBLE_EQ(b.OPListe[1].ZVDaten.RechBetrag, 30.0);
+    EXPECT_EQ(b.OPListe[1].ZVDaten.RechBetrag, 30.0_eur);
 }
 
 TEST_F(OPFensterTest, FaelligkeitAufteilen)
 {
     TformFaelligkeitAufteilen form(dialoge);
-    form.vorbereiten(300.0, QDate(2026, 3, 10), {});
+    form.vorbereiten(300.0_eur, QDate(2026, 3, 10), {});
     EXPECT_EQ(form.twTeile->item(0, 0)->text(), QStringLiteral("10.03.2026"));
     EXPECT_EQ(form.twTeile->item(0, 1)->text(), QStringLiteral("300,00"));
     form.twTeile->item(0, 1)->setText(QStringLiteral("100"));

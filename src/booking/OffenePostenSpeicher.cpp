@@ -1,0 +1,180 @@
+#include "booking/OffenePostenSpeicher.h"
+
+#include "storage/Spaltentabelle.h"
+
+namespace kivo {
+
+using storage::Abfrage;
+using storage::Feld;
+using storage::Spalte;
+
+namespace {
+
+const QString kTabelle = QStringLiteral("OffenePosten");
+
+// The columns of OffenePosten, once; ID first, it is never written.
+const QList<Spalte<tOPZeile>>& alleSpalten()
+{
+    static const QList<Spalte<tOPZeile>> spalten = {
+        Feld("ID", &tOPZeile::ID),
+        Feld("BuchungsID", &tOPZeile::BuchungsID),
+        Feld("Konto", &tOPZeile::Konto),
+        Feld("Rechnungsnummer", &tOPZeile::Rechnungsnummer),
+        Feld("Bankeinzug", &tOPZeile::Bankeinzug),
+        Feld("Belegdatum", &tOPZeile::Belegdatum),
+        Feld("RechBetrag", &tOPZeile::RechBetrag),
+        Feld("ZahlBetrag", &tOPZeile::ZahlBetrag),
+        Feld("NettoTage", &tOPZeile::NettoTage),
+        Feld("ValutaTage", &tOPZeile::ValutaTage),
+        Feld("SkontoTage", &tOPZeile::SkontoTage),
+        Feld("SkontoSatz", &tOPZeile::SkontoSatz),
+        Feld("Skonto", &tOPZeile::Skonto),
+        Feld("Bemerkung", &tOPZeile::Bemerkung),
+        Feld("Ausgeglichen", &tOPZeile::Ausgeglichen),
+        Feld("Geloescht", &tOPZeile::Geloescht),
+        Feld("ErstelltAm", &tOPZeile::ErstelltAm),
+        Feld("ErstelltVon", &tOPZeile::ErstelltVon),
+    };
+    return spalten;
+}
+
+QList<Spalte<tOPZeile>> ohneID() { return alleSpalten().mid(1); }
+
+// What the open-item window may change on a movement.
+QList<Spalte<tOPZeile>> aenderbar(bool mitSkonto)
+{
+    QList<Spalte<tOPZeile>> liste;
+    for (const auto& s : alleSpalten()) {
+        static const QStringList namen = {QStringLiteral("Belegdatum"), QStringLiteral("Rechnungsnummer"), QStringLiteral("Bankeinzug"),
+                                          QStringLiteral("RechBetrag"), QStringLiteral("ZahlBetrag"), QStringLiteral("NettoTage"),
+                                          QStringLiteral("ValutaTage"), QStringLiteral("SkontoTage"), QStringLiteral("SkontoSatz")};
+        if (namen.contains(s.name) || (mitSkonto && s.name == QStringLiteral("Skonto")))
+            liste << s;
+    }
+    return liste;
+}
+
+QList<tOPZeile> alleLesen(storage::Datenbank& db, const QString& bedingung, const QVariantList& werte)
+{
+    Abfrage a(db, storage::Auswahl(alleSpalten(), kTabelle) + QStringLiteral(" WHERE ") + bedingung + QStringLiteral(" ORDER BY ID"));
+    a.bindenAlle(werte);
+    QList<tOPZeile> liste;
+    while (a.naechste())
+        liste << storage::ZeileLesen(alleSpalten(), a);
+    return liste;
+}
+
+const QString kRechnung = QStringLiteral("Konto=? AND COALESCE(Rechnungsnummer, '')=?");
+
+} // namespace
+
+int OffenePostenSpeicher::anlegen(const tOPZeile& z)
+{
+    return int(storage::ZeileEinfuegen(m_db, kTabelle, ohneID(), z));
+}
+
+bool OffenePostenSpeicher::aendern(const tOPZeile& z, bool mitSkonto)
+{
+    if (m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM OffenePosten WHERE ID=?"), {z.ID}).toLongLong() == 0)
+        return false;
+    storage::ZeilenSetzen(m_db, kTabelle, aenderbar(mitSkonto), z, QStringLiteral("ID=?"), {z.ID});
+    return true;
+}
+
+bool OffenePostenSpeicher::lesen(int id, tOPZeile& z)
+{
+    const QList<tOPZeile> liste = alleLesen(m_db, QStringLiteral("ID=?"), {id});
+    if (liste.isEmpty())
+        return false;
+    z = liste.first();
+    return true;
+}
+
+QList<tOPZeile> OffenePostenSpeicher::zuBuchung(int buchungsID) { return alleLesen(m_db, QStringLiteral("BuchungsID=?"), {buchungsID}); }
+
+int OffenePostenSpeicher::anzahlZuBuchung(int buchungsID)
+{
+    return int(m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM OffenePosten WHERE BuchungsID=?"), {buchungsID}).toLongLong());
+}
+
+void OffenePostenSpeicher::loeschenZuBuchung(int buchungsID)
+{
+    m_db.ausfuehren(QStringLiteral("DELETE FROM OffenePosten WHERE BuchungsID=?"), {buchungsID});
+}
+
+QList<tOPZeile> OffenePostenSpeicher::zuRechnung(int konto, const QString& rechnungsnummer)
+{
+    return alleLesen(m_db, kRechnung, {konto, rechnungsnummer});
+}
+
+int OffenePostenSpeicher::anzahlZuRechnung(int konto, const QString& rechnungsnummer)
+{
+    return int(m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM OffenePosten WHERE ") + kRechnung, {konto, rechnungsnummer}).toLongLong());
+}
+
+int OffenePostenSpeicher::anzahlZuKonto(int konto)
+{
+    return int(m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM OffenePosten WHERE Konto=?"), {konto}).toLongLong());
+}
+
+int OffenePostenSpeicher::rechnungsBuchung(int konto, const QString& rechnungsnummer)
+{
+    Abfrage a(m_db, QStringLiteral("SELECT BuchungsID FROM OffenePosten WHERE ") + kRechnung
+                        + QStringLiteral(" AND RechBetrag<>0 AND BuchungsID>0 ORDER BY ID"));
+    a.bindenAlle({konto, rechnungsnummer});
+    return a.naechste() ? int(a.ganzzahl(0)) : 0;
+}
+
+void OffenePostenSpeicher::alsGeloeschtMarkieren(int id, const QDateTime& am, const QString& von)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE OffenePosten SET Geloescht=?, GeloeschtAm=?, GeloeschtVon=? WHERE ID=?"), {true, am, von, id});
+}
+
+void OffenePostenSpeicher::rechnungAlsGeloeschtMarkieren(int konto, const QString& rechnungsnummer, const QDateTime& am, const QString& von)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE OffenePosten SET Geloescht=?, GeloeschtAm=?, GeloeschtVon=? WHERE ") + kRechnung,
+                    {true, am, von, konto, rechnungsnummer});
+}
+
+namespace {
+
+QList<OffenePostenSpeicher::MitBeleg> mitBelegLesen(storage::Datenbank& db, const QString& bedingung, const QVariantList& werte)
+{
+    QStringList namen;
+    for (const auto& s : alleSpalten())
+        namen << QStringLiteral("o.") + storage::Datenbank::Bezeichner(s.name);
+    Abfrage a(db, QStringLiteral("SELECT %1, COALESCE(e.Belegnummer, '') FROM OffenePosten o LEFT JOIN Erfassungen e ON e.ID = o.BuchungsID "
+                                 "WHERE %2 ORDER BY o.ID")
+                      .arg(namen.join(QStringLiteral(", ")), bedingung));
+    a.bindenAlle(werte);
+    QList<OffenePostenSpeicher::MitBeleg> liste;
+    while (a.naechste()) {
+        OffenePostenSpeicher::MitBeleg m{storage::ZeileLesen(alleSpalten(), a), a.text(int(alleSpalten().size()))};
+        liste << m;
+    }
+    return liste;
+}
+
+} // namespace
+
+QList<OffenePostenSpeicher::MitBeleg> OffenePostenSpeicher::bewegungenMitBeleg(int von, int bis, const QList<int>& konten)
+{
+    QString bedingung = QStringLiteral("o.Konto BETWEEN ? AND ?");
+    QVariantList werte{von, bis};
+    if (!konten.isEmpty()) {
+        QStringList platz;
+        for (int k : konten) {
+            platz << QStringLiteral("?");
+            werte << k;
+        }
+        bedingung += QStringLiteral(" AND o.Konto IN (%1)").arg(platz.join(QStringLiteral(", ")));
+    }
+    return mitBelegLesen(m_db, bedingung, werte);
+}
+
+QList<OffenePostenSpeicher::MitBeleg> OffenePostenSpeicher::rechnungMitBeleg(int konto, const QString& rechnungsnummer)
+{
+    return mitBelegLesen(m_db, QStringLiteral("o.Konto=? AND COALESCE(o.Rechnungsnummer, '')=?"), {konto, rechnungsnummer});
+}
+
+} // namespace kivo

@@ -1,0 +1,73 @@
+#pragma once
+#include "common/Betrag.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace kivo {
+namespace storage { class Datenbank; }
+
+// One row of OffenePosten: a movement of an open item (invoice, payment,
+// discount). Amounts carry their sign: suppliers positive, customers negative.
+struct tOPZeile {
+    int ID = -1;
+    int BuchungsID = -1;
+    int Konto = 0;
+    QString Rechnungsnummer;
+    bool Bankeinzug = false;
+    QDate Belegdatum;
+    Betrag RechBetrag;
+    Betrag ZahlBetrag;
+    int NettoTage = 0;
+    int ValutaTage = 0;
+    int SkontoTage = 0;
+    double SkontoSatz = 0.0;
+    Betrag Skonto;
+    QString Bemerkung;
+    bool Ausgeglichen = false;
+    bool Geloescht = false;
+    QDateTime ErstelltAm;
+    QString ErstelltVon;
+};
+
+// The open-item table's one owner: every statement on OffenePosten is here.
+// It lives with the booking module because saving a booking writes its
+// open items in the booking's own transaction; payments build on it.
+class OffenePostenSpeicher {
+public:
+    explicit OffenePostenSpeicher(storage::Datenbank& daten) : m_db(daten) {}
+
+    // Inserts a movement (its ID is ignored); returns the new ID.
+    int anlegen(const tOPZeile& z);
+    // Writes the editable fields of a movement by its ID; the discount
+    // amount only when mitSkonto. False when the row is gone.
+    bool aendern(const tOPZeile& z, bool mitSkonto);
+    bool lesen(int id, tOPZeile& z);
+    QList<tOPZeile> zuBuchung(int buchungsID);
+    int anzahlZuBuchung(int buchungsID);
+    void loeschenZuBuchung(int buchungsID);
+    // Movements of one invoice of an account, oldest first.
+    QList<tOPZeile> zuRechnung(int konto, const QString& rechnungsnummer);
+    int anzahlZuRechnung(int konto, const QString& rechnungsnummer);
+    int anzahlZuKonto(int konto);
+    // The booking that made the invoice (first movement with an invoice amount); 0 when none.
+    int rechnungsBuchung(int konto, const QString& rechnungsnummer);
+    void alsGeloeschtMarkieren(int id, const QDateTime& am, const QString& von);
+    void rechnungAlsGeloeschtMarkieren(int konto, const QString& rechnungsnummer, const QDateTime& am, const QString& von);
+
+    // Movements of the accounts from..to (or of the listed accounts among
+    // them) with the receipt number of their booking, oldest first.
+    struct MitBeleg {
+        tOPZeile zeile;
+        QString belegnummer;
+    };
+    QList<MitBeleg> bewegungenMitBeleg(int von, int bis, const QList<int>& konten);
+    QList<MitBeleg> rechnungMitBeleg(int konto, const QString& rechnungsnummer);
+
+private:
+    storage::Datenbank& m_db;
+};
+
+} // namespace kivo
