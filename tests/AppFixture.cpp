@@ -6,11 +6,6 @@
 #include "storage/StrukturAnpassen.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <stdexcept>
 
 namespace kivo::test {
 
@@ -32,29 +27,11 @@ void einrichten(const QString& root)
 }
 
 // Setting up a data root (reference file, area, company, main user) is the
-// slow part of every test: it is done once per test program into a template
-// that each test copies.
+// slow part of every test: it is done once into a template that each test copies.
 const QString& vorlage()
 {
-    static QTemporaryDir verzeichnis;
-    static const QString pfad = [] {
-        const QString root = verzeichnis.path() + QLatin1Char('/');
-        einrichten(root);
-        return root;
-    }();
+    static const QString pfad = GeteilteVorlage(QStringLiteral("betrieb"), einrichten);
     return pfad;
-}
-
-void kopieren(const QString& von, const QString& nach)
-{
-    QDirIterator it(von, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString datei = it.next();
-        const QString ziel = nach + QDir(von).relativeFilePath(datei);
-        QDir().mkpath(QFileInfo(ziel).absolutePath());
-        if (!QFile::copy(datei, ziel))
-            throw std::runtime_error("Vorlage nicht kopierbar: " + ziel.toStdString());
-    }
 }
 
 } // namespace
@@ -67,7 +44,7 @@ void AppFixture::SetUp()
     if (qEnvironmentVariableIsSet("KIVO_TESTS_OHNE_VORLAGE"))
         einrichten(status.KivoVerzeichnis);
     else
-        kopieren(vorlage(), status.KivoVerzeichnis);
+        VerzeichnisKopieren(vorlage(), status.KivoVerzeichnis);
     dm = std::make_unique<storage::TDataModule1>(status, dialoge);
 }
 

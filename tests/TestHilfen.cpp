@@ -3,7 +3,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDate>
+#include <QDateTime>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QLockFile>
+
+#include <stdexcept>
 
 namespace kivo::test {
 
@@ -23,14 +29,52 @@ std::unique_ptr<storage::Datenbank> TempVerzeichnisTest::neueDb(const QString& n
     return storage::Datenbank::oeffnen(pfad(name), kPasswort, storage::Datenbank::Modus::OeffnenOderAnlegen);
 }
 
+QString GeteilteVorlage(const QString& name, const std::function<void(const QString& root)>& einrichten)
+{
+    const QFileInfo programm(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    const QString praefix = programm.fileName() + QLatin1Char('-') + name + QLatin1Char('-');
+    const QString stempel = QString::number(programm.lastModified().toMSecsSinceEpoch()) + QLatin1Char('-')
+        + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    QDir basis(QStringLiteral(KIVO_TESTVORLAGEN));
+    basis.mkpath(QStringLiteral("."));
+    const QString root = basis.filePath(praefix + stempel) + QLatin1Char('/');
+    const QString fertig = basis.filePath(praefix + stempel + QStringLiteral(".fertig"));
+    QLockFile sperre(basis.filePath(praefix + QStringLiteral("lock")));
+    sperre.setStaleLockTime(0);
+    if (!sperre.lock())
+        throw std::runtime_error("Sperre der Testvorlage nicht zu bekommen");
+    if (!QFileInfo::exists(fertig)) {
+        // Earlier builds' templates of this program go; a half-built one is built again.
+        for (const QFileInfo& alt : basis.entryInfoList({praefix + QLatin1Char('*')}, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
+            if (alt.isDir())
+                QDir(alt.filePath()).removeRecursively();
+            else if (!alt.fileName().endsWith(QStringLiteral("lock")))
+                QFile::remove(alt.filePath());
+        }
+        QDir().mkpath(root);
+        einrichten(root);
+        QFile marke(fertig);
+        if (!marke.open(QIODevice::WriteOnly))
+            throw std::runtime_error("Testvorlage nicht fertig zu melden");
+    }
+    return root;
+}
+
+void VerzeichnisKopieren(const QString& von, const QString& ziel)
+{
+    QDirIterator it(von, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString datei = it.next();
+        const QString kopie = ziel + QDir(von).relativeFilePath(datei);
+        QDir().mkpath(QFileInfo(kopie).absolutePath());
+        if (!QFile::copy(datei, kopie))
+            throw std::runtime_error("Vorlage nicht kopierbar: " + kopie.toStdString());
+    }
+}
+
 const QString& GemeinsameDatenwurzel()
 {
-    static QTemporaryDir dir;
-    static const QString root = [] {
-        const QString r = dir.path() + QStringLiteral("/");
-        storage::DatenwurzelEinrichten(r, kPasswort);
-        return r;
-    }();
+    static const QString root = GeteilteVorlage(QStringLiteral("wurzel"), [](const QString& r) { storage::DatenwurzelEinrichten(r, kPasswort); });
     return root;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -19,6 +20,14 @@ protected:
     QString schreiben(const QString& name, const QByteArray& inhalt) const;
     std::unique_ptr<storage::Datenbank> neueDb(const QString& name) const;
 };
+
+// A folder that einrichten fills once and every process of this test
+// program then finds ready (ctest starts each case in a process of its
+// own): built under a lock below the build tree, anew when the program was
+// built anew or the day changed. Returns its path with a trailing "/".
+QString GeteilteVorlage(const QString& name, const std::function<void(const QString& root)>& einrichten);
+// Copies a folder's files, sub-folders included, below ziel ("/"-terminated).
+void VerzeichnisKopieren(const QString& von, const QString& ziel);
 
 // A data root set up once for the whole test program (init is slow-ish:
 // it builds the reference file). Tests must not change it.

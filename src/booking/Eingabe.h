@@ -20,7 +20,5 @@ Betrag BetragAusEuroText(const QString& text);
 // Unreadable: an invalid date.
 QDate DatumAusText(const QString& text, int arbeitsMonat, int arbeitsJahr);
 
-// "1.234,50" with thousands separators and two decimals.
-inline QString BetragText(Betrag betrag) { return betrag.text(); }
 
 } // namespace kivo

@@ -122,7 +122,7 @@ MaskenErgebnis BuchungPruefenMaske(const PruefKontext& k, const MaskenInhalt& m,
     if (k.ansicht != Ansicht::Erfassungen) {
         const tBuchungsListenEintrag& letzte = b.BuchungsListe.last();
         zusammenfassung = QStringLiteral("%1 %2 %3\n\n").arg(letzte.BelegDatum.toString(QStringLiteral("dd.MM.yyyy")), letzte.Buchungstext,
-                                                             BetragText(letzte.Betrag).rightJustified(10, QLatin1Char(' ')));
+                                                             letzte.Betrag.text().rightJustified(10, QLatin1Char(' ')));
     }
     const tBuchungsListenEintrag& letzte = b.BuchungsListe.last();
     QString liste;

@@ -40,18 +40,22 @@ const QList<Spalte<tOPZeile>>& alleSpalten()
 
 QList<Spalte<tOPZeile>> ohneID() { return alleSpalten().mid(1); }
 
-// What the open-item window may change on a movement.
-QList<Spalte<tOPZeile>> aenderbar(bool mitSkonto)
+// What the open-item window may change on a movement: the terms and
+// amounts, the discount amount only where asked.
+const QList<Spalte<tOPZeile>>& aenderbar(bool mitSkonto)
 {
-    QList<Spalte<tOPZeile>> liste;
-    for (const auto& s : alleSpalten()) {
-        static const QStringList namen = {QStringLiteral("Belegdatum"), QStringLiteral("Rechnungsnummer"), QStringLiteral("Bankeinzug"),
-                                          QStringLiteral("RechBetrag"), QStringLiteral("ZahlBetrag"), QStringLiteral("NettoTage"),
-                                          QStringLiteral("ValutaTage"), QStringLiteral("SkontoTage"), QStringLiteral("SkontoSatz")};
-        if (namen.contains(s.name) || (mitSkonto && s.name == QStringLiteral("Skonto")))
-            liste << s;
-    }
-    return liste;
+    static const auto auswahl = [](bool skonto) {
+        const QStringList namen = {QStringLiteral("Belegdatum"), QStringLiteral("Rechnungsnummer"), QStringLiteral("Bankeinzug"),
+                                   QStringLiteral("RechBetrag"), QStringLiteral("ZahlBetrag"), QStringLiteral("NettoTage"),
+                                   QStringLiteral("ValutaTage"), QStringLiteral("SkontoTage"), QStringLiteral("SkontoSatz")};
+        QList<Spalte<tOPZeile>> liste;
+        for (const auto& s : alleSpalten())
+            if (namen.contains(s.name) || (skonto && s.name == QStringLiteral("Skonto")))
+                liste << s;
+        return liste;
+    };
+    static const QList<Spalte<tOPZeile>> mit = auswahl(true), ohne = auswahl(false);
+    return mitSkonto ? mit : ohne;
 }
 
 QList<tOPZeile> alleLesen(storage::Datenbank& db, const QString& bedingung, const QVariantList& werte)
@@ -148,10 +152,8 @@ QList<OffenePostenSpeicher::MitBeleg> mitBelegLesen(storage::Datenbank& db, cons
                       .arg(namen.join(QStringLiteral(", ")), bedingung));
     a.bindenAlle(werte);
     QList<OffenePostenSpeicher::MitBeleg> liste;
-    while (a.naechste()) {
-        OffenePostenSpeicher::MitBeleg m{storage::ZeileLesen(alleSpalten(), a), a.text(int(alleSpalten().size()))};
-        liste << m;
-    }
+    while (a.naechste())
+        liste.append({storage::ZeileLesen(alleSpalten(), a), a.text(int(alleSpalten().size()))});
     return liste;
 }
 

@@ -1,6 +1,6 @@
 #include "booking/Pruefungen.h"
 #include "booking/Belegnummern.h"
-#include "booking/Eingabe.h"
+#include "common/Betrag.h"
 #include "booking/Steuerschluessel.h"
 #include "common/Dialoge.h"
 #include "common/Kontenarten.h"

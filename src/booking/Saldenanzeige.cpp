@@ -1,6 +1,6 @@
 #include "booking/Saldenanzeige.h"
 
-#include "booking/Eingabe.h"
+#include "common/Betrag.h"
 #include "booking/Pruefungen.h"
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"

@@ -96,6 +96,7 @@ namespace {
 // What the steps of saving share.
 struct SpeicherStand {
     bool bearbeitung = false;
+    QDateTime jetzt;             // one moment for every row of the save
     QString tabelle;             // the table the booking was loaded from
     QString zielTabelle;         // the table it is written to
     QDateTime erstelltAm;
@@ -192,7 +193,7 @@ QList<QPair<QString, QVariant>> zeilenWerte(const PruefKontext& k, const tBuchun
         {QStringLiteral("AenderungSteuerRelevant"), stand.steuerRelevant},
     };
     if (stand.bearbeitung) {
-        w << qMakePair(QStringLiteral("LetzteAenderung"), QVariant(QDateTime::currentDateTime()))
+        w << qMakePair(QStringLiteral("LetzteAenderung"), QVariant(stand.jetzt))
           << qMakePair(QStringLiteral("AenderungVon"), QVariant(k.status.Kuerzel));
         if (stand.tabelle == QStringLiteral("Erfassungen"))
             w << qMakePair(QStringLiteral("AnzahlAenderungen"), QVariant(stand.anzahlAenderungen));
@@ -339,7 +340,8 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
     stand.tabelle = AnsichtTabelle(k.ansicht);
     stand.zielTabelle = k.ansicht == Ansicht::DauerVorlagen ? QStringLiteral("Erfassungen_Dauer") : QStringLiteral("Erfassungen");
     stand.steuerRelevant = stand.bearbeitung && k.ansicht != Ansicht::ImportPool && AenderungSteuerRelevantPruefen(k, b);
-    stand.erstelltAm = QDateTime::currentDateTime();
+    stand.jetzt = QDateTime::currentDateTime();
+    stand.erstelltAm = stand.jetzt;
     stand.erstelltVon = k.status.Kuerzel;
 
     storage::Transaktion transaktion(k.dm.Daten());

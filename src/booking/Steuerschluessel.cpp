@@ -3,7 +3,6 @@
 #include "common/Texte.h"
 #include "storage/Abfrage.h"
 
-#include <cmath>
 
 namespace kivo {
 

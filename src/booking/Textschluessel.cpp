@@ -1,5 +1,5 @@
 #include "booking/Textschluessel.h"
-#include "booking/Eingabe.h"
+#include "common/Betrag.h"
 #include "booking/MaskenPruefung.h"
 #include "booking/Pruefungen.h"
 #include "storage/Abfrage.h"

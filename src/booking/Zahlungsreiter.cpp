@@ -1,6 +1,6 @@
 #include "booking/Zahlungsreiter.h"
 
-#include "booking/Eingabe.h"
+#include "common/Betrag.h"
 
 
 namespace kivo {

@@ -155,7 +155,7 @@ int BefehlErfassungen(const Argumente& a)
     for (const auto& z : ErfassungenEintragenBereich(*s.dm, Ansicht::Erfassungen, bereich->BereichID, 2, monat.year(), monat.month(), sicht))
         aus() << QStringList{QString::number(z.BuchungsID), z.Hauptbuchung ? QStringLiteral("H") : QStringLiteral("A"),
                              z.Belegdatum.toString(QStringLiteral("dd.MM.yyyy")), z.TSName, QString::number(z.Konto), QString::number(z.GKonto),
-                             BetragText(z.Betrag), z.Buchungsseite, z.Steuer, z.Belegnummer, z.Buchungstext, z.Rechnungsnummer, z.ErstelltVon}
+                             z.Betrag.text(), z.Buchungsseite, z.Steuer, z.Belegnummer, z.Buchungstext, z.Rechnungsnummer, z.ErstelltVon}
                      .join(QLatin1Char(';'))
               << Qt::endl;
     return 0;
@@ -196,9 +196,9 @@ int BefehlOffenePosten(const Argumente& a)
           << Qt::endl;
     for (const auto& p : OffenePostenVorschlagen(s.status, *s.dm, f, 3)) {
         aus() << QStringList{QString::number(p.Konto), p.Bezeichnung, p.Rechnungsnummer, p.Belegdatum.toString(QStringLiteral("dd.MM.yyyy")),
-                             p.Nettofaelligkeit.toString(QStringLiteral("dd.MM.yyyy")), BetragText(p.Rechnungsbetrag), BetragText(p.Saldo),
-                             p.Skontofaelligkeit.toString(QStringLiteral("dd.MM.yyyy")), BetragText(p.SkontoBetragZiehen),
-                             BetragText(p.Zahlbetrag)}
+                             p.Nettofaelligkeit.toString(QStringLiteral("dd.MM.yyyy")), p.Rechnungsbetrag.text(), p.Saldo.text(),
+                             p.Skontofaelligkeit.toString(QStringLiteral("dd.MM.yyyy")), p.SkontoBetragZiehen.text(),
+                             p.Zahlbetrag.text()}
                      .join(QLatin1Char(';'))
               << Qt::endl;
     }

@@ -1,6 +1,6 @@
 // kivo-cli zahlungsdatei: a SEPA or DTAUS payment file from a list of orders.
 #include "app/Rechte.h"
-#include "booking/Eingabe.h"
+#include "common/Betrag.h"
 #include "cli/Ausgabe.h"
 #include "cli/Befehle.h"
 #include "cli/Sitzung.h"
@@ -173,7 +173,7 @@ int BefehlZahlungsdatei(const Argumente& a)
         aus() << QStringLiteral("DTAUS-Datei %1 geschrieben: %2 Aufträge, Summe %3, Kontonummern %4, Bankleitzahlen %5")
                      .arg(datei)
                      .arg(e.f04_AnzahlVonZahlungenInC)
-                     .arg(BetragText(e.f08_KontrollsummeInEURO))
+                     .arg(e.f08_KontrollsummeInEURO.text())
                      .arg(e.f06_KontrollsummeKontonummern)
                      .arg(e.f07_KontrollsummeBankleitzahlen)
               << Qt::endl;
@@ -206,7 +206,7 @@ int BefehlZahlungsdatei(const Argumente& a)
         err() << QStringLiteral("SEPA-Datei konnte nicht erstellt werden:") << Qt::endl << Qt::endl << d.FehlerListe.join(QLatin1Char('\n')) << Qt::endl;
         return 1;
     }
-    aus() << QStringLiteral("SEPA-Datei %1 geschrieben: %2 Aufträge, Summe %3").arg(datei).arg(auftraege.size()).arg(BetragText(summe)) << Qt::endl;
+    aus() << QStringLiteral("SEPA-Datei %1 geschrieben: %2 Aufträge, Summe %3").arg(datei).arg(auftraege.size()).arg(summe.text()) << Qt::endl;
     return 0;
 }
 

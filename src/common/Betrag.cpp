@@ -94,13 +94,11 @@ std::optional<Betrag> Lesen(const QString& roh, OhneKomma ohneKomma, bool streng
     }
     static const QRegularExpression form(QStringLiteral("^([0-9.]*)(,([0-9]{0,2}))?$"));
     const auto m = form.match(t);
-    if (!m.hasMatch() || t.isEmpty())
+    if (!m.hasMatch())
         return std::nullopt;
     const bool mitKomma = m.capturedLength(2) > 0;
     QString vorne = m.captured(1);
     const QString hinten = m.captured(3);
-    if (!mitKomma && vorne.isEmpty())
-        return std::nullopt;
     if (streng && vorne.contains(QLatin1Char('.'))) {
         static const QRegularExpression gruppen(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
         if (!gruppen.match(vorne).hasMatch())
@@ -114,19 +112,11 @@ std::optional<Betrag> Lesen(const QString& roh, OhneKomma ohneKomma, bool streng
     if (vorne.size() > 16)
         return std::nullopt;
     const qint64 ganz = vorne.isEmpty() ? 0 : vorne.toLongLong();
-    qint64 cent = 0;
-    if (mitKomma) {
-        const qint64 nachkomma = hinten.isEmpty() ? 0 : hinten.toLongLong() * (hinten.size() == 1 ? 10 : 1);
-        if (ganz > Betrag::kMaxCent / 100)
-            return std::nullopt;
-        cent = ganz * 100 + nachkomma;
-    } else if (ohneKomma == OhneKomma::Cent) {
-        cent = ganz;
-    } else {
-        if (ganz > Betrag::kMaxCent / 100)
-            return std::nullopt;
-        cent = ganz * 100;
-    }
+    const bool inCent = !mitKomma && ohneKomma == OhneKomma::Cent;
+    if (!inCent && ganz > Betrag::kMaxCent / 100)
+        return std::nullopt;
+    const qint64 nachkomma = hinten.isEmpty() ? 0 : hinten.toLongLong() * (hinten.size() == 1 ? 10 : 1);
+    const qint64 cent = inCent ? ganz : ganz * 100 + nachkomma;
     if (cent > Betrag::kMaxCent)
         return std::nullopt;
     return Betrag::ausCent(negativ ? -cent : cent);

@@ -85,7 +85,6 @@ private:
 
 // Shorthands at the edges.
 inline Betrag Cent(qint64 cent) { return Betrag::ausCent(cent); }
-inline Betrag BetragAusDouble(double wert) { return Betrag::ausDouble(wert); }
 
 } // namespace kivo
 

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cmath>
 #include <stdexcept>
 
 namespace kivo {

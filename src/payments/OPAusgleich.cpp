@@ -1,6 +1,6 @@
 #include "payments/OPAusgleich.h"
 
-#include "booking/Eingabe.h"
+#include "common/Betrag.h"
 #include "booking/OffenePostenSpeicher.h"
 #include "booking/Pruefungen.h"
 #include "booking/Steuerschluessel.h"

@@ -1,6 +1,6 @@
 #include "payments/OPAuswertung.h"
 
-#include "booking/Eingabe.h"
+#include "common/Betrag.h"
 #include "booking/Belegnummern.h"
 #include "booking/OffenePostenSpeicher.h"
 #include "common/Kontenarten.h"
@@ -11,7 +11,6 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
-#include <cmath>
 
 namespace kivo {
 

@@ -1,7 +1,7 @@
 #include "payments/OPBewegung.h"
 
 #include "booking/Aenderungsprotokoll.h"
-#include "booking/Eingabe.h"
+#include "common/Betrag.h"
 #include "booking/OffenePostenSpeicher.h"
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"

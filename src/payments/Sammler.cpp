@@ -3,7 +3,6 @@
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
 
-#include <cmath>
 
 namespace kivo {
 

@@ -39,7 +39,7 @@ protected:
         z.Rechungsnummer = nummer;
         b.BuchungsListe << z;
         if (aufteilung > 0.0) {
-            z.Betrag = BetragAusDouble(aufteilung);
+            z.Betrag = Betrag::ausDouble(aufteilung);
             b.BuchungsListe << z;
         }
         EXPECT_TRUE(AktuelleBuchungSpeichern(kontext(bereich, ansicht), b, {}, rueck));

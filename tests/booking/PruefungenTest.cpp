@@ -25,7 +25,7 @@ protected:
         z.BelegDatum = datum;
         z.Konto = 1600;
         z.GKonto = gkonto;
-        z.Betrag = BetragAusDouble(betrag);
+        z.Betrag = Betrag::ausDouble(betrag);
         z.Buchungsseite = seite;
         z.Steuer = QStringLiteral("9");
         z.Buchungstext = QStringLiteral("Bürobedarf");
@@ -48,7 +48,7 @@ TEST_F(PruefungenTest, EingabenLesen)
     for (const auto& f : faelle) {
         Betrag w = Cent(-1);
         EXPECT_EQ(BetragAusText(QString::fromLatin1(f.text), w), f.ok) << f.text;
-        EXPECT_EQ(w, BetragAusDouble(f.wert)) << f.text;
+        EXPECT_EQ(w, Betrag::ausDouble(f.wert)) << f.text;
     }
     EXPECT_EQ(DatumAusText(QStringLiteral("5"), 3, 2026), QDate(2026, 3, 5));
     EXPECT_EQ(DatumAusText(QStringLiteral("5.4"), 3, 2026), QDate(2026, 4, 5));
@@ -195,9 +195,9 @@ TEST_F(PruefungenTest, KontoSaldoAlsKontoUndGegenkonto)
     for (const Fall& f : faelle) {
         const KontoSaldo s = KontoSaldoErmitteln(*dm, f.konto, f.von, f.bis);
         const QString was = QStringLiteral("%1 %2").arg(f.konto).arg(f.von.toString(Qt::ISODate));
-        EXPECT_EQ(s.Anfangssaldo, BetragAusDouble(f.anfang)) << qPrintable(was);
-        EXPECT_EQ(s.Zugaenge, BetragAusDouble(f.zu)) << qPrintable(was);
-        EXPECT_EQ(s.Abgaenge, BetragAusDouble(f.ab)) << qPrintable(was);
+        EXPECT_EQ(s.Anfangssaldo, Betrag::ausDouble(f.anfang)) << qPrintable(was);
+        EXPECT_EQ(s.Zugaenge, Betrag::ausDouble(f.zu)) << qPrintable(was);
+        EXPECT_EQ(s.Abgaenge, Betrag::ausDouble(f.ab)) << qPrintable(was);
         EXPECT_EQ(s.Anzahl, f.anzahl) << qPrintable(was);
     }
 }

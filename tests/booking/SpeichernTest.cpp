@@ -38,7 +38,7 @@ protected:
         z.BelegDatum = QDate(2026, 3, 10);
         z.Konto = konto;
         z.GKonto = gkonto;
-        z.Betrag = BetragAusDouble(betrag);
+        z.Betrag = Betrag::ausDouble(betrag);
         z.Buchungsseite = seite;
         z.Steuer = QStringLiteral("9");
         z.Buchungstext = QStringLiteral("Mehl");
@@ -114,7 +114,7 @@ TEST_F(SpeichernTest, AufteilungFaelligkeitenUndSonderfaelle)
     tBuchung b = rechnung(300.0, QStringLiteral("A"), 5400, 94000);
     for (double betrag : {0.0, 0.0, 0.0}) {
         tBuchungsListenEintrag z = b.BuchungsListe[0];
-        z.Betrag = BetragAusDouble(betrag);
+        z.Betrag = Betrag::ausDouble(betrag);
         b.BuchungsListe << z;
     }
     SpeicherAuftrag auftrag;

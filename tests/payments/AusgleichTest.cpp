@@ -51,7 +51,7 @@ protected:
         z.BelegDatum = QDate(2026, 3, 2);
         z.Konto = 5400;
         z.GKonto = 94000;
-        z.Betrag = BetragAusDouble(betrag);
+        z.Betrag = Betrag::ausDouble(betrag);
         z.Buchungsseite = QStringLiteral("A");
         z.Steuer = QStringLiteral("9");
         z.Buchungstext = QStringLiteral("Mehl");
@@ -72,7 +72,7 @@ protected:
         z.BelegDatum = QDate(2026, 3, 8);
         z.Konto = 1800;
         z.GKonto = 94000;
-        z.Betrag = BetragAusDouble(betrag);
+        z.Betrag = Betrag::ausDouble(betrag);
         z.Buchungsseite = QStringLiteral("A");
         z.Steuer = QStringLiteral("0");
         z.Buchungstext = QStringLiteral("Mühle");

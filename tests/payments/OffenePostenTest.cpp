@@ -51,7 +51,7 @@ TEST_F(OffenePostenTest, SaldenVorzeichenUndRundung)
         {20200, -5.0, 0.0, OPArt::Rechnung}, {20200, 5.0, 0.0, OPArt::Gutschrift}, {20200, 0.0, 5.0, OPArt::GezahlteGutschrift},
         {20200, 0.0, -5.0, OPArt::Bezahlung}, {94000, 5.0, 0.0, OPArt::Rechnung}, {94000, 0.0, -5.0, OPArt::GezahlteGutschrift}};
     for (const auto& [konto, rech, zahl, art] : arten)
-        EXPECT_EQ(OPArtAusBetraegen(konto, BetragAusDouble(rech), BetragAusDouble(zahl)), art) << konto << " " << rech << " " << zahl;
+        EXPECT_EQ(OPArtAusBetraegen(konto, Betrag::ausDouble(rech), Betrag::ausDouble(zahl)), art) << konto << " " << rech << " " << zahl;
 
     bewegung(94000, QStringLiteral("L1"), 119.0, 0.0);
     bewegung(94000, QStringLiteral("L1"), 0.0, 119.0);

@@ -1,6 +1,7 @@
 #include "accounts/ui/TformGeldkonto.h"
 #include "app/Rechte.h"
 #include "booking/Belegnummern.h"
+#include "booking/Eingabe.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "payments/Bankdaten.h"
@@ -199,7 +200,7 @@ void TformGeldkonto::auslesen()
     f.Aktiv = chkAktiv->isChecked();
     f.Monat = cbMonat->currentIndex() + 1;
     f.Jahr = edJahr->value();
-    f.Saldo = Betrag::ausEingabe(edSaldo->text(), OhneKomma::Euro).value_or(Betrag());
+    f.Saldo = BetragAusEuroText(edSaldo->text());
     f.BelegNrVergabe = cbVergabe->currentIndex() + 1;
     f.BelegNrNeuBeginnen = cbNeuBeginnen->isEnabled() ? cbNeuBeginnen->currentIndex() + 1 : 1;
     f.BelegMaske = cbMaske->currentText();

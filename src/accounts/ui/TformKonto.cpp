@@ -2,6 +2,7 @@
 #include "common/Kontenarten.h"
 #include "accounts/Konten.h"
 #include "common/Dialoge.h"
+#include "common/Texte.h"
 #include "common/ProgrammStatus.h"
 #include "payments/Sepa.h"
 #include "payments/ui/TformBankverbindung.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,11 +32,6 @@ namespace kivo {
 
 namespace {
 const QString kRotRahmen = QStringLiteral("border: 1px solid red;");
-
-QString betragText(double wert)
-{
-    return QLocale(QLocale::German, QLocale::Germany).toString(wert, 'f', 2);
-}
 
 bool betragLesen(const QString& text, double& wert)
 {
@@ -244,7 +239,7 @@ void TformKonto::aufbauen()
     connect(edSkontoSatz, &QLineEdit::editingFinished, this, [this] {
         double wert = 0;
         if (betragLesen(edSkontoSatz->text(), wert))
-            edSkontoSatz->setText(betragText(wert));
+            edSkontoSatz->setText(DezimalText(wert));
         else
             edSkontoSatz->setFocus();
     });
@@ -347,7 +342,7 @@ void TformKonto::formularEintragen()
     chkZusatztextPopup->setChecked(f.ZusatztextPopup);
     chkOeffentlich->setChecked(f.Oeffentlich);
     edKundennummer->setText(f.Kundennummer);
-    edSkontoSatz->setText(betragText(f.SkontoSatz));
+    edSkontoSatz->setText(DezimalText(f.SkontoSatz));
     edSkontoTage->setValue(f.SkontoTage);
     edNettoTage->setValue(f.NettoTage);
     chkMonatsende->setChecked(f.NettoFaelligkeitMonatsende);

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -107,7 +106,6 @@ void TfrmGeldkonten::GeldkontenEintragen()
     const bool salden = HatRecht(m_dm.Bereich(), m_status.MNr, m_status.BenutzerID, m_status.UserStatus,
                                  Recht::GeldkontensaldenAnzeigen, Recht::Anzeige);
     m_zeilen = kivo::GeldkontenEintragen(m_status, m_dm, erlaubt, salden);
-    const QLocale deutsch(QLocale::German, QLocale::Germany);
     lvBereiche->setRowCount(int(m_zeilen.size()));
     for (int i = 0; i < m_zeilen.size(); ++i) {
         const GeldkontoZeile& z = m_zeilen[i];

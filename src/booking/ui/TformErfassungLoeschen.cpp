@@ -1,6 +1,6 @@
 #include "booking/ui/TformErfassungLoeschen.h"
 
-#include "booking/Eingabe.h"
+#include "common/Betrag.h"
 #include "booking/Loeschen.h"
 #include "common/Dialoge.h"
 #include "storage/Datenbank.h"
@@ -68,7 +68,7 @@ bool TformErfassungLoeschen::vorbereiten(const QList<int>& loeschListe)
         }
         laFrage->setText(QStringLiteral("Sind Sie sicher, dass Sie folgende Erfassung löschen möchten?"));
         laBelegdatum->setText(a.Belegdatum.toString(QStringLiteral("dd.MM.yyyy")));
-        laBetrag->setText(BetragText(a.Betrag));
+        laBetrag->setText(a.Betrag.text());
         laErfassungstext->setText(a.Buchungstext);
         Begruendungspflicht = a.Begruendungspflicht;
     } else {

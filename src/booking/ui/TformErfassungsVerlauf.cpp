@@ -1,6 +1,6 @@
 #include "booking/ui/TformErfassungsVerlauf.h"
 
-#include "booking/Eingabe.h"
+#include "common/Betrag.h"
 #include "booking/Erfassungsinfo.h"
 #include "common/Dialoge.h"
 #include "storage/Datenbank.h"

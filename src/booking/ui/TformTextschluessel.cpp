@@ -10,7 +10,6 @@
 #include "common/Kontenarten.h"
 #include "common/Kontenbereichsgrenzen.h"
 #include "common/ProgrammStatus.h"
-#include "common/Texte.h"
 #include "storage/Datenbank.h"
 #include "storage/DataModule.h"
 

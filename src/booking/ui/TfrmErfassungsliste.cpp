@@ -1,7 +1,7 @@
 #include "booking/ui/TfrmErfassungsliste.h"
 
 #include "booking/Belegnummern.h"
-#include "booking/Eingabe.h"
+#include "common/Betrag.h"
 #include "booking/ui/TformErfassungsSpalten.h"
 
 #include <QHeaderView>

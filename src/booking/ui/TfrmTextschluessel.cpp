@@ -1,7 +1,7 @@
 #include "booking/ui/TfrmTextschluessel.h"
 
 #include "app/Listensicht.h"
-#include "booking/Eingabe.h"
+#include "common/Betrag.h"
 #include "booking/TextschluesselPflege.h"
 #include "booking/ui/TformTextschluessel.h"
 #include "common/Dialoge.h"

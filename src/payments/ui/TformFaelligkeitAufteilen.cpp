@@ -2,7 +2,6 @@
 
 #include "booking/Eingabe.h"
 #include "common/Dialoge.h"
-#include "common/Texte.h"
 #include "payments/Faelligkeiten.h"
 
 #include <QHBoxLayout>
@@ -45,16 +44,16 @@ TformFaelligkeitAufteilen::TformFaelligkeitAufteilen(Dialoge& dialoge, QWidget* 
 void TformFaelligkeitAufteilen::vorbereiten(Betrag betrag, const QDate& valutadatum, const QList<FaelligkeitsTeil>& teile)
 {
     m_betrag = betrag;
-    setWindowTitle(BetragText(betrag) + QStringLiteral(" - Fälligkeit aufteilen"));
+    setWindowTitle(betrag.text() + QStringLiteral(" - Fälligkeit aufteilen"));
     m_fuellen = true;
     for (int r = 0; r < kFaelligkeitZeilen; ++r) {
         QString datum, wert;
         if (r < teile.size()) {
             datum = teile[r].datum.toString(QStringLiteral("dd.MM.yyyy"));
-            wert = BetragText(teile[r].betrag);
+            wert = teile[r].betrag.text();
         } else if (teile.isEmpty() && r == 0) {
             datum = valutadatum.toString(QStringLiteral("dd.MM.yyyy"));
-            wert = BetragText(betrag);
+            wert = betrag.text();
         }
         twTeile->setItem(r, 0, new QTableWidgetItem(datum));
         twTeile->setItem(r, 1, new QTableWidgetItem(wert));
@@ -91,7 +90,7 @@ void TformFaelligkeitAufteilen::zelleGeaendert(int zeile, int spalte)
         // A new date takes what is still open of the invoice.
         QTableWidgetItem* betrag = twTeile->item(zeile, 1);
         if (betrag && BetragAusEuroText(betrag->text()).istNull())
-            betrag->setText(BetragText(FaelligkeitRest(m_betrag, teile())));
+            betrag->setText(FaelligkeitRest(m_betrag, teile()).text());
     } else {
         QTableWidgetItem* betrag = twTeile->item(zeile, 1);
         betrag->setText(BetragAusEuroText(betrag->text()).text());
