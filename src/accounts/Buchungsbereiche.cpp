@@ -1,4 +1,5 @@
 #include "accounts/Buchungsbereiche.h"
+#include "booking/ErfassungenSpeicher.h"
 #include "common/Kontenarten.h"
 #include "accounts/Kontenbereiche.h"
 #include "booking/Belegnummern.h"
@@ -109,7 +110,7 @@ QString GeldkontoLaden(const ProgrammStatus& status, storage::TDataModule1& dm, 
     f.KeinHinweisDoppelteBNr = IstGeldbereich(f.Bereichsart) && a.janein(QStringLiteral("KeinHinweisDoppelteBNr"), false);
     f.BelegMaskeAendern = a.janein(QStringLiteral("BelegMaskeAendern"), false);
     f.BNrAlsRNr = a.janein(QStringLiteral("BNrAlsRNr"), false);
-    f.StammAenderbar = daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE BuchungsBereich=?"), {bereichID}).toLongLong() == 0;
+    f.StammAenderbar = ErfassungenSpeicher(daten).anzahlImBereich(bereichID) == 0;
     QDate datum;
     Betrag saldo;
     if (eroeffnung(daten, f.Konto, datum, saldo)) {
@@ -227,7 +228,7 @@ QString BuchungsbereichLoeschen(storage::TDataModule1& dm, int bereichID)
     const int konto = int(daten.einzelwert(QStringLiteral("SELECT Konto FROM Buchungsbereiche WHERE BereichID=?"), {bereichID}).toLongLong());
     if (konto == 0)
         return QStringLiteral("Es ist ein Fehler beim Löschen des Erfassungsbereichs aufgetreten!");
-    if (daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Konto=? OR GKonto=?"), {konto, konto}).toLongLong() > 0)
+    if (ErfassungenSpeicher(daten).anzahlMitKonto(konto) > 0)
         return QStringLiteral("Für den ausgewählten Erfassungsbereich wurden bereits Erfassungen getätigt.\rDas Löschen des Erfassungsbereichs ist daher nicht möglich!");
     daten.ausfuehren(QStringLiteral("DELETE FROM Buchungsbereiche WHERE BereichID=?"), {bereichID});
     return QString();
@@ -255,6 +256,15 @@ void BuchungsbereichStatusSetzen(const ProgrammStatus& status, storage::TDataMod
         daten.ausfuehren(QStringLiteral("INSERT INTO BuchungsbereicheStatus (Monat, Jahr, BereichID, Status) VALUES (?, ?, ?, ?)"),
                          {status.ArbeitsMonat, status.ArbeitsJahr, bereichID, wert});
     t.bestaetigen();
+}
+
+QList<QPair<int, QString>> AktiveBankbereiche(storage::TDataModule1& dm)
+{
+    storage::Abfrage a(dm.Daten(), QStringLiteral("SELECT BereichID, Bezeichnung FROM Buchungsbereiche WHERE Bereichsart=2 AND Aktiv<>0"));
+    QList<QPair<int, QString>> liste;
+    while (a.naechste())
+        liste.append({int(a.ganzzahl(0)), a.text(1)});
+    return liste;
 }
 
 } // namespace kivo

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <functional>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 namespace kivo {
@@ -73,5 +74,8 @@ bool BelegAbstimmungsHinweis(const QString& maske); // note shown unless the mas
 QString BuchungsbereichLoeschen(storage::TDataModule1& dm, int bereichID);
 QString StandardZahlbankSetzen(ProgrammStatus& status, storage::TDataModule1& dm, int bereichID);
 void BuchungsbereichStatusSetzen(const ProgrammStatus& status, storage::TDataModule1& dm, int bereichID, int wert);
+
+// The active bank areas (kind 2) as ID and name, for choosing a paying bank.
+QList<QPair<int, QString>> AktiveBankbereiche(storage::TDataModule1& dm);
 
 } // namespace kivo

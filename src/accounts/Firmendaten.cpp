@@ -1,4 +1,5 @@
 #include "accounts/Firmendaten.h"
+#include "booking/ErfassungenSpeicher.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
@@ -99,7 +100,7 @@ QList<tNiederlassung> NiederlassungenLesen(storage::Datenbank& stamm)
 
 bool ErfassungsbeginnAenderbar(storage::Datenbank& daten)
 {
-    return daten.einzelwert(QStringLiteral("SELECT Count (ID) AS Anzahl FROM Erfassungen")).toLongLong() == 0;
+    return ErfassungenSpeicher(daten).leer();
 }
 
 bool WirtschaftsbeginnAenderbar(storage::Datenbank& daten)

@@ -1,4 +1,5 @@
 #include "accounts/Kontenlisten.h"
+#include "booking/ErfassungenSpeicher.h"
 #include "booking/OffenePostenSpeicher.h"
 #include "common/Kontenarten.h"
 #include "accounts/Kontenbereiche.h"
@@ -226,7 +227,7 @@ bool KontoInBetriebenVerwendet(const QString& root, const QString& bereich, cons
         if (!QFileInfo::exists(datei))
             continue;
         auto db = storage::Datenbank::oeffnen(datei, passwort);
-        const qint64 buchungen = db->einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Konto=? OR GKonto=?"), {konto, konto}).toLongLong();
+        const qint64 buchungen = ErfassungenSpeicher(*db).anzahlMitKonto(konto);
         const qint64 posten = OffenePostenSpeicher(*db).anzahlZuKonto(konto);
         if (buchungen > 0 || posten > 0) {
             const QString name = db->einzelwert(QStringLiteral("SELECT Firmenname FROM Firmendaten")).toString();

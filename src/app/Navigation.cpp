@@ -1,4 +1,5 @@
 #include "app/Navigation.h"
+#include "booking/ErfassungenSpeicher.h"
 #include "common/Kontenarten.h"
 #include "app/Rechte.h"
 #include "common/ProgrammStatus.h"
@@ -87,9 +88,7 @@ QList<tBuchungsbereich> BuchungsbereicheLaden(ProgrammStatus& status, storage::T
 int AnzahlKlaerungen(ProgrammStatus& status, storage::TDataModule1& dm)
 {
     const QDate von(status.ArbeitsJahr, status.ArbeitsMonat, 1);
-    return int(dm.Daten().einzelwert(QStringLiteral(
-        "SELECT COUNT(*) FROM Erfassungen WHERE Hauptbuchung <> 0 AND BuchungKlaeren <> 0 AND Belegdatum >= ? AND Belegdatum < ?"),
-        {von, von.addMonths(1)}).toLongLong());
+    return ErfassungenSpeicher(dm.Daten()).anzahlZuKlaeren(von, von.addMonths(1));
 }
 
 QString KlaerenBeschriftung(int anzahl)

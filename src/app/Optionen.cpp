@@ -248,4 +248,10 @@ int UpdateIntervallAusPosition(int position)
     }
 }
 
+QDate LetzterUpdateAbruf(storage::Datenbank& bereich)
+{
+    const QVariant letzte = bereich.einzelwert(QStringLiteral("SELECT MAX(UpdateCheck) FROM ProgrammUpdates"));
+    return letzte.isNull() ? QDate() : storage::ZeitpunktAusText(letzte.toString()).date();
+}
+
 } // namespace kivo

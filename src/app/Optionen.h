@@ -1,9 +1,10 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 namespace kivo {
 struct ProgrammStatus;
-namespace storage { class TDataModule1; }
+namespace storage { class TDataModule1; class Datenbank; }
 
 // Reads the installation settings file optionen.ini of the data root into
 // the options. A missing file switches Online off; the other keys keep
@@ -24,5 +25,8 @@ QString GroesseAlsKb(qint64 bytes);
 // "Programmupdate:" combo: position <-> days between update checks.
 int UpdateIntervallPosition(int tage);
 int UpdateIntervallAusPosition(int position);
+
+// The day updates were last looked for; invalid when never.
+QDate LetzterUpdateAbruf(storage::Datenbank& bereich);
 
 } // namespace kivo

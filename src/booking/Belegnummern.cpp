@@ -1,4 +1,5 @@
 #include "booking/Belegnummern.h"
+#include "booking/ErfassungenSpeicher.h"
 #include "storage/Abfrage.h"
 
 #include <QDateTime>
@@ -55,11 +56,7 @@ int BelegZaehlerErmitteln(storage::Datenbank& daten, int monat, int jahr, const 
     default:
         break;
     }
-    const qint64 hoechster = daten.einzelwert(QStringLiteral(
-        "SELECT MAX(BelegZaehler) FROM Erfassungen WHERE (BelegMaske=? OR BelegMaske='' OR BelegMaske IS NULL) "
-        "AND Belegdatum >= ? AND Belegdatum <= ?"),
-        {maske, von, QDateTime(bis, QTime(23, 59, 59))}).toLongLong();
-    const int h = hoechster < 0 ? 0 : int(hoechster);
+    const int h = int(ErfassungenSpeicher(daten).hoechsterBelegzaehler(maske, von, bis));
     return (belegNrVergabe < 2 || h == 0) ? h + 1 : h;
 }
 

@@ -5,16 +5,6 @@
 
 namespace kivo {
 
-QString AnsichtTabelle(Ansicht ansicht)
-{
-    switch (ansicht) {
-    case Ansicht::ImportPool: return QStringLiteral("Erfassungen_Import");
-    case Ansicht::DauerPool: return QStringLiteral("Erfassungen_DauerPool");
-    case Ansicht::DauerVorlagen: return QStringLiteral("Erfassungen_Dauer");
-    default: return QStringLiteral("Erfassungen");
-    }
-}
-
 bool BetragAusText(const QString& text, Betrag& betrag)
 {
     const auto gelesen = Betrag::ausEingabe(text, OhneKomma::Cent);

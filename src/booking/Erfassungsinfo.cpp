@@ -1,5 +1,5 @@
 #include "booking/Erfassungsinfo.h"
-#include "booking/Zeilenkopie.h"
+#include "booking/ErfassungenSpeicher.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
@@ -20,23 +20,22 @@ QString artText(qint64 kennzeichen) { return kennzeichen == 0 ? QStringLiteral("
 
 QString ErfassungsInfoText(storage::TDataModule1& dm, const QString& tabelle, int buchungsID)
 {
-    Abfrage a(dm.Daten(), QStringLiteral("SELECT ErstelltAm, ErstelltVon, Erfassungskennzeichen FROM %1 WHERE BuchungsID=? "
-                                         "ORDER BY CASE WHEN Hauptbuchung<>0 THEN 0 ELSE 1 END, ID").arg(Datenbank::Bezeichner(tabelle)));
-    a.binden(1, buchungsID);
-    if (!a.naechste())
+    const QList<ErfassungsZeile> zeilen = ErfassungenSpeicher(dm.Daten()).zeilen(tabelle, buchungsID);
+    if (zeilen.isEmpty())
         return {};
+    const ErfassungsZeile& h = zeilen.first();
     return QStringLiteral("Erfassungsinfo:\n\nerfasst am %1\nerfasst von User \"%2\"\nArt der Erfassung: %3")
-        .arg(a.zeitpunkt(0).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")), a.text(1), artText(a.ganzzahl(2, 0)));
+        .arg(h.ErstelltAm.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")), h.ErstelltVon, artText(h.Erfassungskennzeichen));
 }
 
 QList<VerlaufStand> ErfassungsVerlaufLesen(storage::TDataModule1& dm, int buchungsID)
 {
     // History copies carry the change count of their time; the current rows come last.
     QMap<int, QList<ErfassungsZeile>> staende;
-    for (const auto& z : ErfassungszeilenLesen(dm, QStringLiteral("Erfassungen_Verlauf"), buchungsID))
+    for (const auto& z : ErfassungszeilenLesen(dm, ErfassungenSpeicher::kVerlauf, buchungsID))
         staende[z.AnzahlAenderungen] << z;
     QList<QList<ErfassungsZeile>> liste = staende.values();
-    const QList<ErfassungsZeile> aktuell = ErfassungszeilenLesen(dm, QStringLiteral("Erfassungen"), buchungsID);
+    const QList<ErfassungsZeile> aktuell = ErfassungszeilenLesen(dm, ErfassungenSpeicher::kGebucht, buchungsID);
     if (!aktuell.isEmpty())
         liste << aktuell;
 
@@ -69,12 +68,11 @@ bool BemerkungLoeschen(const PruefKontext& k, int buchungsID)
     }
     Datenbank& daten = k.dm.Daten();
     const QString tabelle = AnsichtTabelle(k.ansicht);
+    ErfassungenSpeicher speicher(daten);
     storage::Transaktion transaktion(daten);
-    if (tabelle == QStringLiteral("Erfassungen")
-        && daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE BuchungsID=? AND COALESCE(Bemerkung, '') <> ''"),
-                            {buchungsID}).toLongLong() > 0)
-        StandImVerlaufSichern(daten, buchungsID, k.status.Kuerzel, QDateTime::currentDateTime());
-    daten.ausfuehren(QStringLiteral("UPDATE %1 SET Bemerkung='' WHERE BuchungsID=?").arg(Datenbank::Bezeichner(tabelle)), {buchungsID});
+    if (tabelle == ErfassungenSpeicher::kGebucht && speicher.hatBemerkung(buchungsID))
+        speicher.standImVerlaufSichern(buchungsID, k.status.Kuerzel, QDateTime::currentDateTime());
+    speicher.bemerkungLeeren(tabelle, buchungsID);
     transaktion.bestaetigen();
     return true;
 }

@@ -2,16 +2,14 @@
 #include "booking/OffenePostenSpeicher.h"
 #include "booking/Aenderungsprotokoll.h"
 #include "booking/Speichern.h"
-#include "booking/Zeilenkopie.h"
+#include "booking/ErfassungenSpeicher.h"
 #include "common/Dialoge.h"
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
-#include "storage/Abfrage.h"
 #include "storage/DataModule.h"
 
 namespace kivo {
 
-using storage::Abfrage;
 using storage::Datenbank;
 
 namespace {
@@ -22,19 +20,17 @@ const QString kKeineBerechtigung = QStringLiteral("Sie haben hierfür keine Bere
 // The main row of a booking as the checks need it.
 bool hauptzeileLesen(Datenbank& db, const QString& tabelle, int buchungsID, tBuchungsListenEintrag& z)
 {
-    Abfrage a(db, QStringLiteral("SELECT BuchungsBereich, Belegdatum, Konto, GKonto, Betrag, Buchungsseite, Buchungstext "
-                                 "FROM %1 WHERE BuchungsID=? ORDER BY CASE WHEN Hauptbuchung<>0 THEN 0 ELSE 1 END, ID")
-                      .arg(Datenbank::Bezeichner(tabelle)));
-    a.binden(1, buchungsID);
-    if (!a.naechste())
+    const QList<ErfassungsZeile> zeilen = ErfassungenSpeicher(db).zeilen(tabelle, buchungsID);
+    if (zeilen.isEmpty())
         return false;
-    z.BuchungsbereichID = int(a.ganzzahl(0));
-    z.BelegDatum = a.datum(1);
-    z.Konto = int(a.ganzzahl(2));
-    z.GKonto = int(a.ganzzahl(3));
-    z.Betrag = a.betrag(4);
-    z.Buchungsseite = a.text(5);
-    z.Buchungstext = a.text(6);
+    const ErfassungsZeile& h = zeilen.first();
+    z.BuchungsbereichID = h.BuchungsBereich;
+    z.BelegDatum = h.Belegdatum;
+    z.Konto = h.Konto;
+    z.GKonto = h.GKonto;
+    z.Betrag = h.Betrag;
+    z.Buchungsseite = h.Buchungsseite;
+    z.Buchungstext = h.Buchungstext;
     return true;
 }
 
@@ -42,12 +38,11 @@ bool hauptzeileLesen(Datenbank& db, const QString& tabelle, int buchungsID, tBuc
 
 bool RechnungBezahlt(storage::TDataModule1& dm, Dialoge& dialoge, int buchungsID, bool mitMeldung)
 {
-    Abfrage a(dm.Daten(), QStringLiteral("SELECT Rechnungsnummer, GKonto FROM Erfassungen WHERE BuchungsID=? ORDER BY ID"));
-    a.binden(1, buchungsID);
-    if (!a.naechste())
+    const QList<ErfassungsZeile> zeilen = ErfassungenSpeicher(dm.Daten()).zeilen(ErfassungenSpeicher::kGebucht, buchungsID);
+    if (zeilen.isEmpty())
         return false;
-    const QString nummer = a.text(0);
-    const int gkonto = int(a.ganzzahl(1));
+    const QString nummer = zeilen.first().Rechnungsnummer;
+    const int gkonto = zeilen.first().GKonto;
     if (nummer.isEmpty() || !((IstLieferantenkonto(gkonto) || IstKostenLieferantenkonto(gkonto)) || IstKundenkonto(gkonto)))
         return false;
     // Deleted items count too: a payment once booked against the invoice stays a payment.
@@ -122,19 +117,21 @@ int ErfassungenLoeschen(const PruefKontext& k, const QList<int>& loeschListe, co
     const bool archivieren = k.ansicht != Ansicht::DauerVorlagen && k.ansicht != Ansicht::DauerPool;
     // Only booked rows own open items; the pools and templates number their
     // bookings separately, so their numbers may match a booked one.
-    const bool offenePosten = tabelle == QStringLiteral("Erfassungen");
+    const bool offenePosten = tabelle == ErfassungenSpeicher::kGebucht;
     int geloescht = 0;
+    ErfassungenSpeicher speicher(daten);
     for (const int id : loeschListe) {
-        if (daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BuchungsID=?").arg(Datenbank::Bezeichner(tabelle)), {id}).toLongLong() == 0)
-            continue;
         const QString beschreibung = offenePosten ? ErfassungBeschreiben(k.dm, id) : QString();
         int anzahlOP = 0;
         {
             storage::Transaktion transaktion(daten);
+            // Another workstation may have deleted it meanwhile.
+            if (!speicher.vorhanden(tabelle, id))
+                continue;
             if (archivieren)
-                ZeilenKopieren(daten, tabelle, QStringLiteral("Erfassungen_geloescht"), id,
-                               {{QStringLiteral("Bemerkung"), begruendung}, {QStringLiteral("Loeschdatum"), zeitpunkt}});
-            daten.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=?").arg(Datenbank::Bezeichner(tabelle)), {id});
+                speicher.kopieren(tabelle, ErfassungenSpeicher::kGeloescht, id,
+                                  {{QStringLiteral("Bemerkung"), begruendung}, {QStringLiteral("Loeschdatum"), zeitpunkt}});
+            speicher.loeschen(tabelle, id);
             if (offenePosten) {
                 OffenePostenSpeicher op(daten);
                 anzahlOP = op.anzahlZuBuchung(id);

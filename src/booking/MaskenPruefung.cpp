@@ -1,5 +1,6 @@
 #include "booking/MaskenPruefung.h"
 #include "booking/OffenePostenSpeicher.h"
+#include "booking/ErfassungenSpeicher.h"
 #include "booking/Belegnummern.h"
 #include "booking/Eingabe.h"
 #include "booking/Zahlungsreiter.h"
@@ -182,19 +183,15 @@ bool BuchungPruefenBuchungsID(const PruefKontext& k, const QString& tabelle, int
     b = tBuchung();
     b.BuchungsListe << tBuchungsListenEintrag();
     Datenbank& daten = k.dm.Daten();
-    const bool erfassungen = tabelle == QStringLiteral("Erfassungen");
-    Abfrage a(daten, QStringLiteral("SELECT * FROM %1 WHERE ID=?").arg(Datenbank::Bezeichner(tabelle)));
-    a.binden(1, id);
-    if (a.naechste()) {
-        auto text = [&](const char* spalte) { return a.spaltenIndex(QLatin1String(spalte)) >= 0 ? a.text(QLatin1String(spalte)) : QString(); };
-        auto zahl = [&](const char* spalte) { return a.spaltenIndex(QLatin1String(spalte)) >= 0 ? a.zahl(QLatin1String(spalte)) : 0.0; };
-        auto flag = [&](const char* spalte) { return a.spaltenIndex(QLatin1String(spalte)) >= 0 && a.janein(QLatin1String(spalte), false); };
-        b.BuchungsID = int(a.ganzzahl(QStringLiteral("BuchungsID")));
-        b.TSName = text("TSName");
-        b.BelegMaske = text("BelegMaske");
-        b.Belegnummer = text("Belegnummer");
+    const bool erfassungen = tabelle == ErfassungenSpeicher::kGebucht;
+    ErfassungsZeile zeile;
+    if (ErfassungenSpeicher(daten).zeile(tabelle, id, zeile)) {
+        b.BuchungsID = zeile.BuchungsID;
+        b.TSName = zeile.TSName;
+        b.BelegMaske = zeile.BelegMaske;
+        b.Belegnummer = zeile.Belegnummer;
         tBuchungsListenEintrag& z = b.BuchungsListe.first();
-        z.BuchungsbereichID = int(a.ganzzahl(QStringLiteral("BuchungsBereich")));
+        z.BuchungsbereichID = zeile.BuchungsBereich;
         if (!b.Belegnummer.isEmpty()) {
             b.BelegMaske.clear();
         } else {
@@ -211,25 +208,27 @@ bool BuchungPruefenBuchungsID(const PruefKontext& k, const QString& tabelle, int
                 }
             }
         }
-        z.Betrag = a.betrag(QStringLiteral("Betrag"));
-        z.BelegDatum = a.datum(QStringLiteral("Belegdatum"));
-        z.Konto = int(a.ganzzahl(QStringLiteral("Konto")));
-        z.GKonto = int(a.ganzzahl(QStringLiteral("GKonto")));
+        z.Betrag = zeile.Betrag;
+        z.BelegDatum = zeile.Belegdatum;
+        z.Konto = zeile.Konto;
+        z.GKonto = zeile.GKonto;
         z.BelegMaske = b.BelegMaske;
         z.Belegnummer = b.Belegnummer;
-        z.Buchungstext = text("Buchungstext");
-        z.Buchungsseite = text("Buchungsseite");
-        z.Steuer = text("Steuer");
-        z.Bemerkung = text("Bemerkung");
-        z.Rechungsnummer = text("Rechnungsnummer");
-        z.Festgeschrieben = flag("Festgeschrieben");
-        z.Systembuchung = flag("Systembuchung");
-        if (erfassungen) {
-            b.ZVDaten.Bankeinzug = flag("Bankeinzug");
-            b.ZVDaten.SkontoTage = int(zahl("SkontoTage"));
-            b.ZVDaten.Nettotage = int(zahl("NettoTage"));
-            b.ZVDaten.Valutatage = int(zahl("ValutaTage"));
-            b.ZVDaten.SkontoSatz = zahl("SkontoSatz");
+        z.Buchungstext = zeile.Buchungstext;
+        z.Buchungsseite = zeile.Buchungsseite;
+        z.Steuer = zeile.Steuer;
+        z.Bemerkung = zeile.Bemerkung;
+        z.Rechungsnummer = zeile.Rechnungsnummer;
+        z.Festgeschrieben = zeile.Festgeschrieben;
+        z.Systembuchung = zeile.Systembuchung;
+        // Pools and templates keep the payment terms in the row; a booked
+        // row has them in its open item (the numbers of the pools are their own).
+        if (!erfassungen) {
+            b.ZVDaten.Bankeinzug = zeile.Bankeinzug;
+            b.ZVDaten.SkontoTage = zeile.SkontoTage;
+            b.ZVDaten.Nettotage = zeile.NettoTage;
+            b.ZVDaten.Valutatage = zeile.ValutaTage;
+            b.ZVDaten.SkontoSatz = zeile.SkontoSatz;
         } else {
             const QList<tOPZeile> posten = OffenePostenSpeicher(daten).zuBuchung(b.BuchungsID);
             if (!posten.isEmpty()) {

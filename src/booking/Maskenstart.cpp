@@ -1,6 +1,7 @@
 #include "booking/Maskenstart.h"
 
 #include "booking/Belegnummern.h"
+#include "booking/ErfassungenSpeicher.h"
 #include "booking/Eingabe.h"
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
@@ -40,10 +41,10 @@ MaskenStart BuchungsmaskeLeerenWerte(const ProgrammStatus& status, storage::TDat
     if (datumSetzen) {
         QDate datum = erster;
         if (bereich) {
-            Abfrage a(dm.Daten(), QStringLiteral("SELECT MAX(Belegdatum) FROM Erfassungen WHERE BuchungsBereich=? AND Belegdatum BETWEEN ? AND ?"));
-            a.bindenAlle({bereich->BereichID, erster, QDateTime(QDate(erster.year(), erster.month(), erster.daysInMonth()), QTime(23, 59, 59))});
-            if (a.naechste() && !a.istNull(0))
-                datum = a.datum(0);
+            const QDate letztes = ErfassungenSpeicher(dm.Daten()).letztesBelegdatum(
+                bereich->BereichID, erster, QDate(erster.year(), erster.month(), erster.daysInMonth()));
+            if (letztes.isValid())
+                datum = letztes;
             if (datum > heute)
                 datum = heute;
         }

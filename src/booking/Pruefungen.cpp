@@ -1,5 +1,6 @@
 #include "booking/Pruefungen.h"
 #include "booking/Belegnummern.h"
+#include "booking/ErfassungenSpeicher.h"
 #include "common/Betrag.h"
 #include "booking/Steuerschluessel.h"
 #include "common/Dialoge.h"
@@ -76,24 +77,16 @@ bool BelegnummerVorhanden(const ProgrammStatus& status, storage::TDataModule1& d
     const qint64 zaehler = nummer.trimmed().toLongLong(&ok);
     if (!ok)
         return false;
-    return dm.Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE BelegMaske=? AND BelegZaehler=? "
-                                                "AND Belegdatum >= ? AND Belegdatum <= ?"),
-                                 {maske, zaehler, von, tagesende(bis)}).toLongLong() > 0;
+    return ErfassungenSpeicher(dm.Daten()).belegnummerVergeben(maske, zaehler, von, bis);
 }
 
 bool DoppelteErfassungSuchen(storage::TDataModule1& dm, int buchungsID, int konto, int gkonto, const QString& rechnungsnummer,
                              Betrag betrag, const QDate& belegdatum, QString& liste)
 {
     liste.clear();
-    Abfrage a(dm.Daten(), QStringLiteral("SELECT Belegdatum, Buchungstext, Betrag, Belegnummer FROM Erfassungen WHERE BuchungsID<>? "
-                                         "AND Belegdatum=? AND Konto=? AND GKonto=? AND COALESCE(Rechnungsnummer, '')=? "
-                                         "AND Betrag > ? AND Betrag < ? ORDER BY ID"));
-    // Stored amounts are doubles: half a cent either side finds the same cent.
-    const double b = betrag.alsDouble();
-    a.bindenAlle({buchungsID, belegdatum, konto, gkonto, rechnungsnummer, b - 0.005, b + 0.005});
-    while (a.naechste())
-        liste += a.zeitpunkt(0).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" - ") + a.text(1) + QStringLiteral("  ")
-            + a.betrag(2).text().rightJustified(10) + QStringLiteral("   (BelegNr.: ") + a.text(3) + QStringLiteral(")     \n");
+    for (const ErfassungsZeile& z : ErfassungenSpeicher(dm.Daten()).gleicheBuchungen(buchungsID, belegdatum, konto, gkonto, rechnungsnummer, betrag))
+        liste += QDateTime(z.Belegdatum, QTime(0, 0)).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" - ") + z.Buchungstext
+            + QStringLiteral("  ") + z.Betrag.text().rightJustified(10) + QStringLiteral("   (BelegNr.: ") + z.Belegnummer + QStringLiteral(")     \n");
     return !liste.isEmpty();
 }
 
@@ -130,42 +123,11 @@ KontoSaldo KontoSaldoErmitteln(storage::TDataModule1& dm, int konto, const QDate
             s.Anfangssaldo = a.betrag(1);
         }
     }
-    // Summed by the engine over the account/date and the counter-account/date
-    // index (an OR of both would scan the table); both indexes carry side and
-    // amount, so no table row is read. The rows before Von only move the
-    // opening balance and are summed apart: a date test inside the sums would
-    // be evaluated (and converted) for every row of the month.
-    // As the account a receipt ("E") raises the balance, as the counter account it lowers it.
-    const QString alsE = QStringLiteral("CASE WHEN Buchungsseite IN ('E', 'e') THEN Betrag ELSE 0 END");
-    const QString nichtE = QStringLiteral("CASE WHEN Buchungsseite IN ('E', 'e') THEN 0 ELSE Betrag END");
-    struct Teil {
-        QString wo;
-        QVariantList werte;
-        QString zugang, abgang;
-    };
-    const Teil teile[] = {
-        {QStringLiteral("Konto=?"), {konto}, alsE, nichtE},
-        {QStringLiteral("GKonto=? AND Konto<>?"), {konto, konto}, nichtE, alsE},
-    };
-    for (const Teil& t : teile) {
-        if (start < von) {
-            Abfrage a(dm.Daten(), QStringLiteral("SELECT SUM(%1) - SUM(%2), COUNT(*) FROM Erfassungen WHERE %3 AND Belegdatum >= ? AND Belegdatum < ?")
-                                      .arg(t.zugang, t.abgang, t.wo));
-            a.bindenAlle(t.werte + QVariantList{start, von});
-            if (a.naechste()) {
-                s.Anfangssaldo += a.betrag(0);
-                s.Anzahl += int(a.ganzzahl(1));
-            }
-        }
-        Abfrage a(dm.Daten(), QStringLiteral("SELECT SUM(%1), SUM(%2), COUNT(*) FROM Erfassungen WHERE %3 AND Belegdatum >= ? AND Belegdatum <= ?")
-                                  .arg(t.zugang, t.abgang, t.wo));
-        a.bindenAlle(t.werte + QVariantList{von, tagesende(bis)});
-        if (a.naechste()) {
-            s.Zugaenge += a.betrag(0);
-            s.Abgaenge += a.betrag(1);
-            s.Anzahl += int(a.ganzzahl(2));
-        }
-    }
+    const KontoSummen summen = ErfassungenSpeicher(dm.Daten()).kontoSummen(konto, start, von, bis);
+    s.Anfangssaldo += summen.vorher;
+    s.Zugaenge = summen.zugaenge;
+    s.Abgaenge = summen.abgaenge;
+    s.Anzahl = summen.anzahl;
     return s;
 }
 
@@ -187,27 +149,21 @@ bool StoppenWegenKassenMinusPruefung(const PruefKontext& k, const tBuchung& buch
             minusDatum = datum;
         return minusDatum.isValid();
     };
-    Abfrage a(k.dm.Daten(), QStringLiteral("SELECT ID, Belegdatum, Buchungsseite, Betrag FROM Erfassungen WHERE Konto=? AND Belegdatum >= ? "
-                                           "ORDER BY Belegdatum, ID"));
-    a.bindenAlle({z.Konto, z.BelegDatum});
-    while (a.naechste()) {
-        const QDate datum = a.datum(1);
-        if (!eigenerGezaehlt && datum > z.BelegDatum) {
+    ErfassungenSpeicher(k.dm.Daten()).kontoZeilenAb(z.Konto, z.BelegDatum, [&](const ErfassungsZeile& zeile) {
+        if (!eigenerGezaehlt && zeile.Belegdatum > z.BelegDatum) {
             eigenerGezaehlt = true;
             saldo += eigener;
             if (pruefen(z.BelegDatum))
-                break;
+                return false;
         }
-        const int id = int(a.ganzzahl(0));
-        if (id == loeschBuchungsID)
-            continue;
-        if (id == bearbeitungsID)
+        if (zeile.ID == loeschBuchungsID)
+            return true;
+        if (zeile.ID == bearbeitungsID)
             saldo += eigener;
         else
-            saldo += a.text(2).toUpper() == QStringLiteral("E") ? a.betrag(3) : -a.betrag(3);
-        if (pruefen(id == bearbeitungsID ? z.BelegDatum : datum))
-            break;
-    }
+            saldo += zeile.Buchungsseite.toUpper() == QStringLiteral("E") ? zeile.Betrag : -zeile.Betrag;
+        return !pruefen(zeile.ID == bearbeitungsID ? z.BelegDatum : zeile.Belegdatum);
+    });
     if (!eigenerGezaehlt && !minusDatum.isValid()) {
         saldo += eigener;
         pruefen(z.BelegDatum);

@@ -2,6 +2,7 @@
 
 #include "common/Betrag.h"
 #include "booking/Pruefungen.h"
+#include "booking/ErfassungenSpeicher.h"
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
@@ -37,11 +38,6 @@ SaldenWerte SaldenAnzeigeBerechnen(const ProgrammStatus& status, storage::TDataM
     w.titel3 = QStringLiteral("Gutschriften:");
     const QString seite = verkauf ? QStringLiteral("E") : QStringLiteral("A");
     // The fixed key of the account counts when the line carries none of its own.
-    const QString sql = QStringLiteral(
-        "SELECT e.Betrag, e.Steuer, e.Konto, e.Buchungsseite, e.Hauptbuchung FROM Erfassungen e WHERE e.BuchungsBereich=? "
-        "AND e.Belegdatum BETWEEN ? AND ?");
-    Abfrage a(dm.Daten(), sql);
-    a.bindenAlle({bereich.BereichID, von, QDateTime(bis, QTime(23, 59, 59))});
     QHash<int, QString> fest;
     Abfrage sk(dm.Archiv(), QStringLiteral("SELECT Steuer FROM Sachkonten WHERE Konto=?"));
     auto festerSchluessel = [&](int konto) {
@@ -53,20 +49,19 @@ SaldenWerte SaldenAnzeigeBerechnen(const ProgrammStatus& status, storage::TDataM
         return fest.value(konto);
     };
     Betrag normal, ermaessigt, gutschriften;
-    while (a.naechste()) {
-        const Betrag betrag = a.betrag(0);
-        const QString steuer = a.text(1).trimmed();
-        const QString fs = festerSchluessel(int(a.ganzzahl(2)));
-        const bool eigeneSeite = a.text(3).toUpper() == seite;
+    for (const ErfassungsZeile& z : ErfassungenSpeicher(dm.Daten()).bereichszeilen(bereich.BereichID, von, bis)) {
+        const QString steuer = z.Steuer.trimmed();
+        const QString fs = festerSchluessel(z.Konto);
+        const bool eigeneSeite = z.Buchungsseite.toUpper() == seite;
         auto hat = [&](const char* x, const char* y) {
             return steuer == QLatin1String(x) || steuer == QLatin1String(y) || fs == QLatin1String(x) || fs == QLatin1String(y);
         };
         if (eigeneSeite && hat("3", "9"))
-            normal += betrag;
+            normal += z.Betrag;
         else if (eigeneSeite && hat("2", "8"))
-            ermaessigt += betrag;
-        if (!eigeneSeite && a.janein(4, true))
-            gutschriften += betrag;
+            ermaessigt += z.Betrag;
+        if (!eigeneSeite && z.Hauptbuchung)
+            gutschriften += z.Betrag;
     }
     w.wert1 = normal;
     w.wert2 = ermaessigt;

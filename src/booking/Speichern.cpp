@@ -3,7 +3,7 @@
 #include "booking/Aenderungsprotokoll.h"
 #include "booking/Eingabe.h"
 #include "booking/OffenePostenSpeicher.h"
-#include "booking/Zeilenkopie.h"
+#include "booking/ErfassungenSpeicher.h"
 #include "common/Kontenarten.h"
 #include "common/Kontenbereichsgrenzen.h"
 #include "common/ProgrammStatus.h"
@@ -21,12 +21,11 @@ using storage::Datenbank;
 
 QString ErfassungBeschreiben(storage::TDataModule1& dm, int id)
 {
-    Abfrage a(dm.Daten(), QStringLiteral("SELECT Belegdatum, Konto, GKonto, Buchungstext, Rechnungsnummer, Betrag FROM Erfassungen WHERE ID=?"));
-    a.binden(1, id);
-    if (!a.naechste())
+    ErfassungsZeile z;
+    if (!ErfassungenSpeicher(dm.Daten()).zeile(ErfassungenSpeicher::kGebucht, id, z))
         return QStringLiteral("n. v.");
-    return QStringList{a.datum(0).toString(QStringLiteral("dd.MM.yyyy")), QString::number(a.ganzzahl(1)), QString::number(a.ganzzahl(2)),
-                       a.text(3), a.text(4), a.betrag(5).text()}
+    return QStringList{z.Belegdatum.toString(QStringLiteral("dd.MM.yyyy")), QString::number(z.Konto), QString::number(z.GKonto),
+                       z.Buchungstext, z.Rechnungsnummer, z.Betrag.text()}
         .join(QStringLiteral(" / "));
 }
 
@@ -63,29 +62,17 @@ bool AenderungSteuerRelevantPruefen(const PruefKontext& k, const tBuchung& b)
     for (const auto& z : b.BuchungsListe)
         if (!z.Betrag.istNull())
             zeilen << z;
-    Abfrage a(k.dm.Daten(), QStringLiteral("SELECT Hauptbuchung, Belegdatum, Konto, GKonto, Betrag, Buchungsseite, Buchungstext, Steuer, "
-                                           "Rechnungsnummer, Belegnummer, Bemerkung FROM %1 WHERE BuchungsID=? ORDER BY Hauptbuchung, ID")
-                                .arg(Datenbank::Bezeichner(AnsichtTabelle(k.ansicht))));
-    a.binden(1, b.BuchungsID);
-    QList<QVariantList> gespeichert;
-    while (a.naechste())
-        gespeichert << QVariantList{a.janein(0, false), a.datum(1), a.ganzzahl(2), a.ganzzahl(3), a.betrag(4).wert(), a.text(5), a.text(6),
-                                    a.text(7), a.text(8), a.text(9), a.text(10)};
-    // Main row first: yes/no is -1 for true, so sort descending by the flag.
-    std::stable_sort(gespeichert.begin(), gespeichert.end(), [](const QVariantList& x, const QVariantList& y) {
-        return x[0].toBool() && !y[0].toBool();
-    });
+    const QList<ErfassungsZeile> gespeichert = ErfassungenSpeicher(k.dm.Daten()).zeilen(AnsichtTabelle(k.ansicht), b.BuchungsID);
     if (gespeichert.size() != zeilen.size())
         return true;
     for (int i = 0; i < zeilen.size(); ++i) {
         const auto& z = zeilen[i];
-        const auto& g = gespeichert[i];
-        if (g[1].toDate() != z.BelegDatum || g[2].toLongLong() != z.Konto || g[3].toLongLong() != z.GKonto
-            || g[4].value<Betrag>() != z.Betrag || g[5].toString().toUpper() != z.Buchungsseite.toUpper()
-            || g[6].toString() != z.Buchungstext.left(255) || g[7].toString() != z.Steuer || g[8].toString() != z.Rechungsnummer
-            || g[10].toString() != z.Bemerkung)
+        const ErfassungsZeile& g = gespeichert[i];
+        if (g.Belegdatum != z.BelegDatum || g.Konto != z.Konto || g.GKonto != z.GKonto || g.Betrag != z.Betrag
+            || g.Buchungsseite.toUpper() != z.Buchungsseite.toUpper() || g.Buchungstext != z.Buchungstext.left(255) || g.Steuer != z.Steuer
+            || g.Rechnungsnummer != z.Rechungsnummer || g.Bemerkung != z.Bemerkung)
             return true;
-        if (i == 0 && g[9].toString() != (z.Belegnummer.isEmpty() ? QString() : b.BelegMaske + QString::number(z.Belegnummer.toLongLong())))
+        if (i == 0 && g.Belegnummer != (z.Belegnummer.isEmpty() ? QString() : b.BelegMaske + QString::number(z.Belegnummer.toLongLong())))
             return true;
     }
     return false;
@@ -142,109 +129,102 @@ bool rueckfragenKlaeren(const PruefKontext& k, tBuchung& b, SpeicherRueckfragen&
 // and removes the split rows the new ones replace.
 void alteZeilenAbloesen(const PruefKontext& k, const tBuchung& b, SpeicherStand& stand)
 {
-    Datenbank& daten = k.dm.Daten();
-    const QString tabelle = Datenbank::Bezeichner(stand.tabelle);
-    Abfrage alt(daten, QStringLiteral("SELECT ErstelltAm, ErstelltVon, AnzahlAenderungen FROM %1 WHERE BuchungsID=? AND Hauptbuchung<>0").arg(tabelle));
-    alt.binden(1, b.BuchungsID);
-    if (alt.naechste()) {
-        stand.erstelltAm = alt.zeitpunkt(0, stand.erstelltAm);
-        stand.erstelltVon = alt.text(1, stand.erstelltVon);
-        stand.anzahlAenderungen = int(alt.ganzzahl(2, 0));
+    ErfassungenSpeicher speicher(k.dm.Daten());
+    const QList<ErfassungsZeile> alt = speicher.zeilen(stand.tabelle, b.BuchungsID);
+    if (!alt.isEmpty() && alt.first().Hauptbuchung) {
+        const ErfassungsZeile& haupt = alt.first();
+        if (haupt.ErstelltAm.isValid())
+            stand.erstelltAm = haupt.ErstelltAm;
+        if (!haupt.ErstelltVon.isNull())
+            stand.erstelltVon = haupt.ErstelltVon;
+        stand.anzahlAenderungen = haupt.AnzahlAenderungen;
         stand.hauptzeileVorhanden = true;
     }
     stand.logText = ErfassungBeschreiben(k.dm, b.BuchungsID);
-    if (stand.tabelle != QStringLiteral("Erfassungen") && stand.tabelle != stand.zielTabelle) {
-        daten.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=?").arg(tabelle), {b.BuchungsID});
+    if (stand.tabelle != ErfassungenSpeicher::kGebucht && stand.tabelle != stand.zielTabelle) {
+        speicher.loeschen(stand.tabelle, b.BuchungsID);
         stand.hauptzeileVorhanden = false;
-    } else if (stand.tabelle == QStringLiteral("Erfassungen")) {
-        ZeilenKopieren(daten, QStringLiteral("Erfassungen"), QStringLiteral("Erfassungen_Verlauf"), b.BuchungsID);
-        daten.ausfuehren(QStringLiteral("DELETE FROM Erfassungen WHERE BuchungsID=? AND Hauptbuchung=0"), {b.BuchungsID});
+    } else if (stand.tabelle == ErfassungenSpeicher::kGebucht) {
+        speicher.kopieren(ErfassungenSpeicher::kGebucht, ErfassungenSpeicher::kVerlauf, b.BuchungsID);
+        speicher.aufteilungszeilenLoeschen(stand.tabelle, b.BuchungsID);
         ++stand.anzahlAenderungen;
     } else {
-        daten.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=? AND Hauptbuchung=0").arg(tabelle), {b.BuchungsID});
+        speicher.aufteilungszeilenLoeschen(stand.tabelle, b.BuchungsID);
     }
 }
 
-// The column values of one row of the booking.
-QList<QPair<QString, QVariant>> zeilenWerte(const PruefKontext& k, const tBuchung& b, int i, const SpeicherAuftrag& auftrag,
-                                             const SpeicherStand& stand)
+// One row of the booking as it is stored.
+ErfassungsZeile zeileBilden(const PruefKontext& k, const tBuchung& b, int i, const SpeicherAuftrag& auftrag, const SpeicherStand& stand)
 {
     const tBuchungsListenEintrag& haupt = b.BuchungsListe.first();
-    const tBuchungsListenEintrag& z = b.BuchungsListe[i];
-    const int kennzeichen = k.ansicht == Ansicht::Erfassungen ? 0 : (k.ansicht == Ansicht::ImportPool ? 1 : 2);
-    const QString maske = haupt.Belegnummer.trimmed().isEmpty() ? QString() : b.BelegMaske;
+    const tBuchungsListenEintrag& e = b.BuchungsListe[i];
+    ErfassungsZeile z;
+    z.BuchungsID = b.BuchungsID;
+    z.BuchungsBereich = e.BuchungsbereichID;
+    z.Belegdatum = e.BelegDatum;
+    z.Hauptbuchung = i == 0;
+    z.TSName = b.TSName;
+    z.Konto = e.Konto;
+    z.GKonto = e.GKonto;
+    z.Buchungstext = e.Buchungstext.left(255);
+    z.Betrag = e.Betrag;
+    z.Buchungsseite = e.Buchungsseite.toUpper();
+    z.Steuer = e.Steuer;
     // The receipt number is the booking's: every row carries the main line's.
     bool ok = false;
     const qint64 zaehler = haupt.Belegnummer.trimmed().toLongLong(&ok);
-    QList<QPair<QString, QVariant>> w = {
-        {QStringLiteral("BuchungsBereich"), z.BuchungsbereichID}, {QStringLiteral("Belegdatum"), z.BelegDatum},
-        {QStringLiteral("Hauptbuchung"), i == 0}, {QStringLiteral("TSName"), b.TSName}, {QStringLiteral("Konto"), z.Konto},
-        {QStringLiteral("GKonto"), z.GKonto}, {QStringLiteral("Buchungstext"), z.Buchungstext.left(255)},
-        {QStringLiteral("Betrag"), z.Betrag.wert()}, {QStringLiteral("Buchungsseite"), z.Buchungsseite.toUpper()},
-        {QStringLiteral("Steuer"), z.Steuer}, {QStringLiteral("BelegZaehler"), ok ? QVariant(zaehler) : QVariant()},
-        {QStringLiteral("BelegMaske"), maske},
-        {QStringLiteral("Belegnummer"), ok ? maske + QString::number(zaehler) : QString()},
-        {QStringLiteral("Rechnungsnummer"), z.Rechungsnummer}, {QStringLiteral("Bemerkung"), z.Bemerkung},
-        {QStringLiteral("NichtAufteilungskonto"), auftrag.nichtAufteilungskonto},
-        {QStringLiteral("AufteilungsSeite"), auftrag.aufteilungsSeite}, {QStringLiteral("ErstelltAm"), stand.erstelltAm},
-        {QStringLiteral("ErstelltVon"), stand.erstelltVon}, {QStringLiteral("BuchungKlaeren"), auftrag.klaeren},
-        {QStringLiteral("Festgeschrieben"), z.Festgeschrieben}, {QStringLiteral("Systembuchung"), z.Systembuchung},
-        {QStringLiteral("ZVAusdruckID"), auftrag.zvAusdruckID}, {QStringLiteral("Erfassungskennzeichen"), kennzeichen},
-        {QStringLiteral("AenderungSteuerRelevant"), stand.steuerRelevant},
-    };
+    z.BelegMaske = haupt.Belegnummer.trimmed().isEmpty() ? QString() : b.BelegMaske;
+    z.BelegZaehler = ok ? zaehler : -1;
+    z.Belegnummer = ok ? z.BelegMaske + QString::number(zaehler) : QString();
+    z.Rechnungsnummer = e.Rechungsnummer;
+    z.Bemerkung = e.Bemerkung;
+    z.NichtAufteilungskonto = auftrag.nichtAufteilungskonto;
+    z.AufteilungsSeite = auftrag.aufteilungsSeite;
+    z.ErstelltAm = stand.erstelltAm;
+    z.ErstelltVon = stand.erstelltVon;
+    z.BuchungKlaeren = auftrag.klaeren;
+    z.Festgeschrieben = e.Festgeschrieben;
+    z.Systembuchung = e.Systembuchung;
+    z.ZVAusdruckID = auftrag.zvAusdruckID;
+    z.Erfassungskennzeichen = k.ansicht == Ansicht::Erfassungen ? 0 : (k.ansicht == Ansicht::ImportPool ? 1 : 2);
+    z.AenderungSteuerRelevant = stand.steuerRelevant;
+    z.AnzahlAenderungen = stand.anzahlAenderungen;
     if (stand.bearbeitung) {
-        w << qMakePair(QStringLiteral("LetzteAenderung"), QVariant(stand.jetzt))
-          << qMakePair(QStringLiteral("AenderungVon"), QVariant(k.status.Kuerzel));
-        if (stand.tabelle == QStringLiteral("Erfassungen"))
-            w << qMakePair(QStringLiteral("AnzahlAenderungen"), QVariant(stand.anzahlAenderungen));
+        z.LetzteAenderung = stand.jetzt;
+        z.AenderungVon = k.status.Kuerzel;
     } else {
-        w << qMakePair(QStringLiteral("AenderungVon"), QVariant(QString()));
+        z.AenderungVon = QLatin1String("");
     }
-    if (stand.zielTabelle == QStringLiteral("Erfassungen_Dauer"))
-        w << qMakePair(QStringLiteral("IntervallOption"), QVariant(auftrag.intervallOption))
-          << qMakePair(QStringLiteral("IntervallWert"), QVariant(auftrag.intervallWert))
-          << qMakePair(QStringLiteral("Bankeinzug"), QVariant(b.ZVDaten.Bankeinzug))
-          << qMakePair(QStringLiteral("NettoTage"), QVariant(b.ZVDaten.Nettotage))
-          << qMakePair(QStringLiteral("ValutaTage"), QVariant(b.ZVDaten.Valutatage))
-          << qMakePair(QStringLiteral("SkontoTage"), QVariant(b.ZVDaten.SkontoTage))
-          << qMakePair(QStringLiteral("SkontoSatz"), QVariant(b.ZVDaten.SkontoSatz));
-    return w;
+    z.IntervallOption = auftrag.intervallOption;
+    z.IntervallWert = auftrag.intervallWert;
+    z.Bankeinzug = b.ZVDaten.Bankeinzug;
+    z.NettoTage = b.ZVDaten.Nettotage;
+    z.ValutaTage = b.ZVDaten.Valutatage;
+    z.SkontoTage = b.ZVDaten.SkontoTage;
+    z.SkontoSatz = b.ZVDaten.SkontoSatz;
+    return z;
 }
 
 // Writes the rows: the main row of an edit in place, every other row new.
 void zeilenSchreiben(const PruefKontext& k, tBuchung& b, const SpeicherAuftrag& auftrag, const SpeicherStand& stand)
 {
-    Datenbank& daten = k.dm.Daten();
-    const QString ziel = Datenbank::Bezeichner(stand.zielTabelle);
+    ErfassungenSpeicher speicher(k.dm.Daten());
+    const bool hauptzeileErsetzen = stand.hauptzeileVorhanden && stand.tabelle == stand.zielTabelle;
+    if (!hauptzeileErsetzen)
+        b.BuchungsID = -1;   // the new main row numbers the booking
     for (int i = 0; i < b.BuchungsListe.size(); ++i) {
         if (b.BuchungsListe[i].Betrag.istNull() && i != 1)
             continue;   // the first split line is stored even with 0; other empty lines are not
-        QStringList spalten;
-        QVariantList werte;
-        for (const auto& p : zeilenWerte(k, b, i, auftrag, stand)) {
-            spalten << Datenbank::Bezeichner(p.first);
-            werte << p.second;
-        }
-        if (i == 0 && stand.hauptzeileVorhanden && stand.tabelle == stand.zielTabelle) {
-            QStringList setzen;
-            for (const auto& s : spalten)
-                setzen << s + QStringLiteral("=?");
-            werte << b.BuchungsID;
-            daten.ausfuehren(QStringLiteral("UPDATE %1 SET %2 WHERE BuchungsID=? AND Hauptbuchung<>0").arg(ziel, setzen.join(QStringLiteral(", "))),
-                             werte);
-            if (stand.tabelle == QStringLiteral("Erfassungen"))
-                daten.ausfuehren(QStringLiteral("UPDATE Erfassungen SET AnzahlAenderungen=? WHERE BuchungsID=?"), {stand.anzahlAenderungen, b.BuchungsID});
+        const ErfassungsZeile z = zeileBilden(k, b, i, auftrag, stand);
+        if (i == 0 && hauptzeileErsetzen) {
+            speicher.hauptzeileErsetzen(stand.zielTabelle, z);
+            if (stand.tabelle == ErfassungenSpeicher::kGebucht)
+                speicher.anzahlAenderungenSetzen(b.BuchungsID, stand.anzahlAenderungen);
             continue;
         }
-        QStringList platz;
-        for (int n = 0; n < spalten.size(); ++n)
-            platz << QStringLiteral("?");
-        daten.ausfuehren(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(ziel, spalten.join(QStringLiteral(", ")), platz.join(QStringLiteral(", "))),
-                         werte);
-        const qint64 id = daten.letzteId();
+        const int id = speicher.einfuegen(stand.zielTabelle, z);
         if (i == 0)
-            b.BuchungsID = int(id);
-        daten.ausfuehren(QStringLiteral("UPDATE %1 SET BuchungsID=? WHERE ID=?").arg(ziel), {b.BuchungsID, id});
+            b.BuchungsID = id;
     }
 }
 
@@ -313,16 +293,17 @@ void offenePostenSchreiben(const PruefKontext& k, const tBuchung& b, const Speic
 void folgenSchreiben(const PruefKontext& k, const tBuchung& b, const SpeicherAuftrag& auftrag, const SpeicherStand& stand)
 {
     Datenbank& daten = k.dm.Daten();
-    if (auftrag.wiederholung && stand.zielTabelle == QStringLiteral("Erfassungen"))
-        ZeilenKopieren(daten, QStringLiteral("Erfassungen"), QStringLiteral("Erfassungen_Dauer"), b.BuchungsID,
-                       {{QStringLiteral("Belegdatum"), NaechstesDatum(auftrag.intervallOption, auftrag.intervallWert, b.BuchungsListe.first().BelegDatum)},
-                        {QStringLiteral("IntervallOption"), auftrag.intervallOption},
-                        {QStringLiteral("IntervallWert"), auftrag.intervallWert},
-                        {QStringLiteral("Bankeinzug"), b.ZVDaten.Bankeinzug},
-                        {QStringLiteral("NettoTage"), b.ZVDaten.Nettotage},
-                        {QStringLiteral("ValutaTage"), b.ZVDaten.Valutatage},
-                        {QStringLiteral("SkontoTage"), b.ZVDaten.SkontoTage},
-                        {QStringLiteral("SkontoSatz"), b.ZVDaten.SkontoSatz}});
+    if (auftrag.wiederholung && stand.zielTabelle == ErfassungenSpeicher::kGebucht)
+        ErfassungenSpeicher(daten).kopieren(
+            ErfassungenSpeicher::kGebucht, ErfassungenSpeicher::kVorlagen, b.BuchungsID,
+            {{QStringLiteral("Belegdatum"), NaechstesDatum(auftrag.intervallOption, auftrag.intervallWert, b.BuchungsListe.first().BelegDatum)},
+             {QStringLiteral("IntervallOption"), auftrag.intervallOption},
+             {QStringLiteral("IntervallWert"), auftrag.intervallWert},
+             {QStringLiteral("Bankeinzug"), b.ZVDaten.Bankeinzug},
+             {QStringLiteral("NettoTage"), b.ZVDaten.Nettotage},
+             {QStringLiteral("ValutaTage"), b.ZVDaten.Valutatage},
+             {QStringLiteral("SkontoTage"), b.ZVDaten.SkontoTage},
+             {QStringLiteral("SkontoSatz"), b.ZVDaten.SkontoSatz}});
     if (auftrag.zvAusdruckID >= 0)
         daten.ausfuehren(QStringLiteral("UPDATE ZVBegleitschreiben SET BuchungID=? WHERE ID=?"), {b.BuchungsID, auftrag.zvAusdruckID});
 }
@@ -338,7 +319,7 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
         return false;
     stand.bearbeitung = b.BuchungsID >= 0;
     stand.tabelle = AnsichtTabelle(k.ansicht);
-    stand.zielTabelle = k.ansicht == Ansicht::DauerVorlagen ? QStringLiteral("Erfassungen_Dauer") : QStringLiteral("Erfassungen");
+    stand.zielTabelle = k.ansicht == Ansicht::DauerVorlagen ? ErfassungenSpeicher::kVorlagen : ErfassungenSpeicher::kGebucht;
     stand.steuerRelevant = stand.bearbeitung && k.ansicht != Ansicht::ImportPool && AenderungSteuerRelevantPruefen(k, b);
     stand.jetzt = QDateTime::currentDateTime();
     stand.erstelltAm = stand.jetzt;

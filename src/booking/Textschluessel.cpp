@@ -76,4 +76,14 @@ void TextschluesselAnwenden(const tTextschluessel& ts, int bereichsart, bool neu
     m.Buchungstext = BuchungstextMitPlatzhaltern(ts.Buchungstext, belegdatum, jetzt, eingabe);
 }
 
+QStringList TextschluesselZumKonto(storage::TDataModule1& dm, int konto)
+{
+    storage::Abfrage a(dm.Archiv(), QStringLiteral("SELECT TSName, Buchungstext FROM Textschluessel WHERE Konto=? ORDER BY TSName"));
+    a.binden(1, konto);
+    QStringList liste;
+    while (a.naechste())
+        liste << a.text(0) + QStringLiteral("  ") + a.text(1);
+    return liste;
+}
+
 } // namespace kivo

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace kivo {
 namespace storage { class TDataModule1; }
@@ -47,5 +48,8 @@ struct MaskenInhalt;
 // amount, then side, tax key and the text with placeholders expanded.
 void TextschluesselAnwenden(const tTextschluessel& ts, int bereichsart, bool neueBuchung, const QDate& belegdatum, MaskenInhalt& m,
                             const ManuelleEingabe& eingabe, const QDateTime& jetzt = QDateTime::currentDateTime());
+
+// "Name  Buchungstext" of every text key that books on the account, by name.
+QStringList TextschluesselZumKonto(storage::TDataModule1& dm, int konto);
 
 } // namespace kivo

@@ -1,13 +1,11 @@
 #include "booking/Verschieben.h"
-#include "booking/Zeilenkopie.h"
+#include "booking/ErfassungenSpeicher.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
-#include "storage/Abfrage.h"
 #include "storage/DataModule.h"
 
 namespace kivo {
 
-using storage::Abfrage;
 using storage::Datenbank;
 
 QList<Monat> OffeneZielMonate(storage::TDataModule1& dm, const QDate& erfassungsBeginn, const QDate& heute)
@@ -49,22 +47,16 @@ bool ErfassungenVerschieben(const PruefKontext& k, const QList<int>& buchungsIDs
     Datenbank& daten = k.dm.Daten();
     const QString tabelle = AnsichtTabelle(k.ansicht);
     const QDateTime jetzt = QDateTime::currentDateTime();
+    ErfassungenSpeicher speicher(daten);
     storage::Transaktion transaktion(daten);
     for (const int id : buchungsIDs) {
-        QList<QPair<qint64, QDate>> zeilen;
-        {
-            Abfrage a(daten, QStringLiteral("SELECT ID, Belegdatum FROM %1 WHERE BuchungsID=?").arg(Datenbank::Bezeichner(tabelle)));
-            a.binden(1, id);
-            while (a.naechste())
-                zeilen << qMakePair(a.ganzzahl(0), a.datum(1));
-        }
+        const QList<ErfassungsZeile> zeilen = speicher.zeilen(tabelle, id);
         if (zeilen.isEmpty())
             continue;
-        if (tabelle == QStringLiteral("Erfassungen"))
-            StandImVerlaufSichern(daten, id, k.status.Kuerzel, jetzt);
+        if (tabelle == ErfassungenSpeicher::kGebucht)
+            speicher.standImVerlaufSichern(id, k.status.Kuerzel, jetzt);
         for (const auto& z : zeilen)
-            daten.ausfuehren(QStringLiteral("UPDATE %1 SET Belegdatum=? WHERE ID=?").arg(Datenbank::Bezeichner(tabelle)),
-                             {DatumImMonat(z.second, ziel), z.first});
+            speicher.belegdatumSetzen(tabelle, z.ID, DatumImMonat(z.Belegdatum, ziel));
     }
     transaktion.bestaetigen();
     return true;

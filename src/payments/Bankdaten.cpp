@@ -47,4 +47,13 @@ bool KontoBankverbindungLesen(storage::Datenbank& archiv, const QString& mnr, in
     return !e.Bankleitzahl.isEmpty() || !e.Kontonummer.isEmpty();
 }
 
+QList<tBank> BankenLesen(storage::Datenbank& stamm)
+{
+    storage::Abfrage a(stamm, QStringLiteral("SELECT BIC, Bankleitzahl, Bankname FROM Banken ORDER BY Bankleitzahl"));
+    QList<tBank> banken;
+    while (a.naechste())
+        banken.append({a.text(0), a.text(1), a.text(2)});
+    return banken;
+}
+
 } // namespace kivo

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 namespace kivo {
@@ -24,5 +25,11 @@ QString BICZurBankleitzahl(storage::Datenbank& stamm, const QString& bankleitzah
 // account number is present.
 bool KontoBankverbindungLesen(storage::Datenbank& archiv, const QString& mnr, int konto, bool istSachkonto,
                               tBankverbindung& ergebnis);
+
+// The bank directory of the reference file, by bank code.
+struct tBank {
+    QString BIC, Bankleitzahl, Bankname;
+};
+QList<tBank> BankenLesen(storage::Datenbank& stamm);
 
 } // namespace kivo

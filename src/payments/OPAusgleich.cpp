@@ -1,4 +1,5 @@
 #include "payments/OPAusgleich.h"
+#include "booking/ErfassungenSpeicher.h"
 
 #include "common/Betrag.h"
 #include "booking/OffenePostenSpeicher.h"
@@ -54,11 +55,8 @@ QList<Rechnungszeile> rechnungszeilen(storage::TDataModule1& dm, int konto, cons
 {
     const int buchungsID = OffenePostenSpeicher(dm.Daten()).rechnungsBuchung(konto, nummer);
     QList<Rechnungszeile> haupt, teile;
-    Abfrage z(dm.Daten(), QStringLiteral("SELECT e.Hauptbuchung, e.Konto, e.Betrag, e.Steuer, b.Bereichsart FROM Erfassungen e "
-                                         "LEFT JOIN Buchungsbereiche b ON b.BereichID = e.BuchungsBereich WHERE e.BuchungsID=? ORDER BY e.ID"));
-    z.binden(1, buchungsID);
-    while (z.naechste())
-        (z.janein(0, false) ? haupt : teile).append({int(z.ganzzahl(1)), z.betrag(2), z.text(3), int(z.ganzzahl(4, -1))});
+    for (const ErfassungsZeile& z : ErfassungenSpeicher(dm.Daten()).listenzeilen(ErfassungenSpeicher::kGebucht, buchungsID))
+        (z.Hauptbuchung ? haupt : teile).append({z.Konto, z.Betrag, z.Steuer, z.Bereichsart});
     return teile.isEmpty() ? haupt : teile;
 }
 

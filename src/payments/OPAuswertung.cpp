@@ -244,4 +244,10 @@ OPFaelligkeit FaelligeOffenePosten(const ProgrammStatus& status, storage::TDataM
     return f;
 }
 
+int ZVSortierungLesen(storage::Datenbank& bereich, int benutzerID)
+{
+    const int s = int(bereich.einzelwert(QStringLiteral("SELECT COALESCE(ZVSortierung, 1) FROM Benutzer WHERE ID=?"), {benutzerID}).toLongLong());
+    return s < 0 || s > 3 ? 1 : s;
+}
+
 } // namespace kivo

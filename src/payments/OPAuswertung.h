@@ -8,7 +8,7 @@
 namespace kivo {
 
 struct ProgrammStatus;
-namespace storage { class TDataModule1; }
+namespace storage { class TDataModule1; class Datenbank; }
 
 // One open item: all movements of an account and invoice number, evaluated.
 struct OPPosten {
@@ -81,5 +81,8 @@ struct OPFaelligkeit {
 };
 OPFaelligkeit FaelligeOffenePosten(const ProgrammStatus& status, storage::TDataModule1& dm, bool lieferanten,
                                    const QDate& heute = QDate::currentDate());
+
+// The user's sort order of payment lists; 1 (document date) when none or none valid is stored.
+int ZVSortierungLesen(storage::Datenbank& bereich, int benutzerID);
 
 } // namespace kivo

@@ -45,6 +45,14 @@ Spalte<Satz> Feld(const char* name, T Satz::*feld)
             [feld](Satz& s, const Abfrage& a, int i) { spalten_detail::lesenIn(s.*feld, a, i); }};
 }
 
+// A whole-number column whose empty value reads as vorgabe.
+template <class Satz>
+Spalte<Satz> Feld(const char* name, int Satz::*feld, int vorgabe)
+{
+    return {QString::fromLatin1(name), [feld](const Satz& s) { return QVariant(s.*feld); },
+            [feld, vorgabe](Satz& s, const Abfrage& a, int i) { s.*feld = int(a.ganzzahl(i, vorgabe)); }};
+}
+
 template <class Satz>
 QStringList SpaltenNamen(const QList<Spalte<Satz>>& spalten)
 {

@@ -1,4 +1,5 @@
 #include "booking/Erfassungsliste.h"
+#include "storage/DbFehler.h"
 #include "BuchungsFixture.h"
 
 using namespace kivo;
@@ -73,4 +74,47 @@ TEST_F(ErfassungslisteTest, Suche)
         f.setzen(s);
         EXPECT_EQ(ids(ErfassungenEintragenSuche(*dm, s)), f.erwartet);
     }
+}
+
+// The store writes and reads the columns each booking table has, and takes no other table.
+TEST_F(ErfassungslisteTest, SpeicherSchreibtUndLiestZeilenJeTabelle)
+{
+    ErfassungenSpeicher speicher(dm->Daten());
+    ErfassungsZeile z;
+    z.BuchungsBereich = 1;
+    z.Belegdatum = QDate(2026, 3, 9);
+    z.Konto = 1600;
+    z.GKonto = 4400;
+    z.Betrag = Cent(1999);
+    z.Buchungsseite = QStringLiteral("E");
+    z.IntervallOption = 2;
+    z.IntervallWert = 1;
+    z.SkontoSatz = 3.0;
+    const int id = speicher.einfuegen(ErfassungenSpeicher::kVorlagen, z);
+    z.BuchungsID = id;
+    z.Hauptbuchung = false;
+    z.Betrag = Cent(500);
+    speicher.einfuegen(ErfassungenSpeicher::kVorlagen, z);
+
+    const auto zeilen = speicher.zeilen(ErfassungenSpeicher::kVorlagen, id);
+    ASSERT_EQ(zeilen.size(), 2);
+    EXPECT_TRUE(zeilen[0].Hauptbuchung);
+    EXPECT_EQ(zeilen[0].ID, id);
+    EXPECT_EQ(zeilen[1].BuchungsID, id);
+    EXPECT_EQ(zeilen[0].Betrag, Cent(1999));
+    EXPECT_EQ(zeilen[0].IntervallOption, 2);
+    EXPECT_DOUBLE_EQ(zeilen[0].SkontoSatz, 3.0);
+    EXPECT_EQ(zeilen[0].BelegZaehler, -1);   // stored empty, not as 0
+    EXPECT_TRUE(dm->Daten().einzelwert(QStringLiteral("SELECT BelegZaehler FROM Erfassungen_Dauer WHERE ID=?"), {id}).isNull());
+
+    const QDateTime geloescht(QDate(2026, 3, 10), QTime(8, 0));
+    speicher.kopieren(ErfassungenSpeicher::kVorlagen, ErfassungenSpeicher::kGeloescht, id, {{QStringLiteral("Loeschdatum"), geloescht}});
+    const auto archiv = speicher.zeilen(ErfassungenSpeicher::kGeloescht, id);
+    ASSERT_EQ(archiv.size(), 2);
+    EXPECT_EQ(archiv[0].Loeschdatum, geloescht);
+    EXPECT_EQ(archiv[1].Betrag, Cent(500));
+
+    EXPECT_THROW(speicher.zeilen(QStringLiteral("Benutzer"), 1), storage::DbFehler);
+    EXPECT_THROW(speicher.loeschen(QStringLiteral("Erfassungen WHERE 1=1; --"), 1), storage::DbFehler);
+    EXPECT_EQ(speicher.zeilen(ErfassungenSpeicher::kGebucht, 1).size(), 1);
 }

@@ -1,5 +1,6 @@
 #include "booking/MaskenPruefung.h"
 #include "booking/Speichern.h"
+#include "booking/ErfassungenSpeicher.h"
 #include "BuchungsFixture.h"
 
 using namespace kivo;
@@ -153,4 +154,29 @@ TEST_F(MaskenPruefungTest, AufteilungDoppelteUndBelegnummer)
     EXPECT_EQ(geladen.BuchungsListe.first().Rechungsnummer, QStringLiteral("WE-12"));
     EXPECT_EQ(geladen.BuchungsListe.first().Betrag, 300.0_eur);
     EXPECT_FALSE(BuchungPruefenBuchungsID(kontext(3), QStringLiteral("Erfassungen"), b.BuchungsID + 100, geladen));
+}
+
+// A template keeps its payment terms in its own row; checking it by row number takes them from there.
+TEST_F(MaskenPruefungTest, VorlageBringtZahlungsbedingungenMit)
+{
+    ErfassungsZeile z;
+    z.BuchungsBereich = 3;
+    z.Belegdatum = QDate(2026, 3, 12);
+    z.Konto = 5400;
+    z.GKonto = 94000;
+    z.Betrag = 119.0_eur;
+    z.Buchungsseite = QStringLiteral("A");
+    z.Steuer = QStringLiteral("9");
+    z.Bankeinzug = true;
+    z.SkontoTage = 10;
+    z.NettoTage = 30;
+    z.SkontoSatz = 2.0;
+    const int id = ErfassungenSpeicher(dm->Daten()).einfuegen(ErfassungenSpeicher::kVorlagen, z);
+    tBuchung b;
+    BuchungPruefenBuchungsID(kontext(3), ErfassungenSpeicher::kVorlagen, id, b);
+    EXPECT_EQ(b.BuchungsID, id);
+    EXPECT_TRUE(b.ZVDaten.Bankeinzug);
+    EXPECT_EQ(b.ZVDaten.SkontoTage, 10);
+    EXPECT_EQ(b.ZVDaten.Nettotage, 30);
+    EXPECT_DOUBLE_EQ(b.ZVDaten.SkontoSatz, 2.0);
 }

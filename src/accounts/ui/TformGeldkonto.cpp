@@ -225,7 +225,8 @@ void TformGeldkonto::maskeGeaendert()
     QString nummer;
     try {
         nummer = NaechsteBelegnummer(m_dm.Daten(), jahr, monat, 0, 1, 1, 0, maske, 0, m_status.Firma.Wirtschaftsbeginn);
-    } catch (const storage::DbFehler&) {
+    } catch (const storage::DbFehler& f) {
+        nummer = QStringLiteral(" (Nummer nicht ermittelbar: %1)").arg(f.meldung());
     }
     laBeispiel->setText(QStringLiteral("Beispiel: ") + BelegMaskeAufloesen(jahr, monat, 0, maske, 0, m_status.Firma.Wirtschaftsbeginn) + nummer);
     laMaskenHinweis->setVisible(BelegAbstimmungsHinweis(maske));

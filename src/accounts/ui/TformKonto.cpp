@@ -1,4 +1,6 @@
 #include "accounts/ui/TformKonto.h"
+#include "booking/Textschluessel.h"
+#include "accounts/Buchungsbereiche.h"
 #include "common/Kontenarten.h"
 #include "accounts/Konten.h"
 #include "common/Dialoge.h"
@@ -308,10 +310,8 @@ void TformKonto::maskeLeeren(bool nurLesen)
 {
     cbZVBank->clear();
     cbZVBank->addItem(QStringLiteral("< keine Belegung >"), 0);
-    storage::Abfrage a(m_dm.Daten(), QStringLiteral(
-        "SELECT * FROM Buchungsbereiche WHERE Buchungsbereiche.Bereichsart=2 and Buchungsbereiche.Aktiv<>0;"));
-    while (a.naechste())
-        cbZVBank->addItem(a.text(QStringLiteral("Bezeichnung")), int(a.ganzzahl(QStringLiteral("BereichID"))));
+    for (const auto& bank : AktiveBankbereiche(m_dm))
+        cbZVBank->addItem(bank.second, bank.first);
     cbZVBank->setCurrentIndex(0);
     for (QLineEdit* e : {edBezeichnung, edTitel, edNachname, edVorname})
         e->setReadOnly(nurLesen);
@@ -361,12 +361,8 @@ void TformKonto::formularEintragen()
     edTSName->setVisible(f.istNeu());
     lbTextschluessel->setVisible(!f.istNeu());
     lbTextschluessel->clear();
-    if (!f.istNeu()) {
-        storage::Abfrage t(m_dm.Archiv(), QStringLiteral("SELECT TSName, Buchungstext FROM Textschluessel WHERE Konto=? ORDER BY TSName"));
-        t.binden(1, f.Konto);
-        while (t.naechste())
-            lbTextschluessel->addItem(t.text(0) + QStringLiteral("  ") + t.text(1));
-    }
+    if (!f.istNeu())
+        lbTextschluessel->addItems(TextschluesselZumKonto(m_dm, f.Konto));
     personenartGeaendert();
     bankeinzugGeaendert();
     bankenZeigen();

@@ -1,4 +1,5 @@
 #include "accounts/ui/TformSachkonto.h"
+#include "booking/Textschluessel.h"
 #include "accounts/Konten.h"
 #include "booking/Steuerbezeichnung.h"
 #include "common/Dialoge.h"
@@ -47,10 +48,7 @@ bool TformSachkonto::vorbereiten(int konto)
     const QString steuer = s.Steuer.isEmpty() ? QStringLiteral("0") : s.Steuer;
     laSteuer->setText(steuer + QLatin1Char(' ') + SteuerBezeichnungLesen(m_dm.Stamm(), m_status.Kontenplan, steuer, QDate::currentDate()));
     lbTextschluessel->clear();
-    storage::Abfrage a(m_dm.Archiv(), QStringLiteral("SELECT TSName, Buchungstext FROM Textschluessel WHERE Konto=? ORDER BY TSName"));
-    a.binden(1, konto);
-    while (a.naechste())
-        lbTextschluessel->addItem(a.text(0) + QStringLiteral("  ") + a.text(1));
+    lbTextschluessel->addItems(TextschluesselZumKonto(m_dm, konto));
     return true;
 }
 

@@ -618,7 +618,8 @@ void TformHauptForm::FormShow()
     if (m_status.Optionen.WiederkErfassungenAktiv) {
         try {
             DauerPoolAktualisieren(m_dm);
-        } catch (const storage::DbFehler&) {
+        } catch (const storage::DbFehler& f) {
+            m_dialoge.fehler(QStringLiteral("Die fälligen wiederkehrenden Erfassungen konnten nicht bereitgestellt werden:\n") + f.meldung());
         }
     }
     BuchungsbereicheLaden();
@@ -664,7 +665,13 @@ void TformHauptForm::faelligkeitenAnzeigen()
         for (QPushButton* k : {btnLieferantenueberweisung, btnKundenlastschriften})
             if (k)
                 k->setEnabled(recht && vorhanden);
-    } catch (const storage::DbFehler&) {
+    } catch (const storage::DbFehler& f) {
+        // Without the due items there is no run to start; say why on the buttons.
+        for (QPushButton* k : {btnLieferantenueberweisung, btnKundenlastschriften})
+            if (k) {
+                k->setEnabled(false);
+                k->setToolTip(f.meldung());
+            }
     }
 }
 

@@ -309,11 +309,9 @@ void TformOptionen::OptionenEintragen()
         cbProgrammupdate->setCurrentIndex(UpdateIntervallPosition(o.UpdateCheckIntervall));
         QString datum;
         try {
-            const QVariant letzte = m_dm.Bereich().einzelwert(
-                QStringLiteral("SELECT Max(ProgrammUpdates.UpdateCheck) AS MaxvonUpdateCheck FROM ProgrammUpdates;"));
-            if (!letzte.isNull())
-                datum = storage::ZeitpunktAusText(letzte.toString()).date().toString(QStringLiteral("dd.MM.yyyy"));
-        } catch (const storage::DbFehler&) {
+            datum = LetzterUpdateAbruf(m_dm.Bereich()).toString(QStringLiteral("dd.MM.yyyy"));
+        } catch (const storage::DbFehler& f) {
+            datum = QStringLiteral("nicht lesbar (%1)").arg(f.meldung());
         }
         laLetzterUpdateAbruf->setText(QStringLiteral("letzter Abruf: ") + datum);
     }

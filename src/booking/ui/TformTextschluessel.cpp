@@ -111,7 +111,8 @@ TformTextschluessel::TformTextschluessel(ProgrammStatus& status, storage::TDataM
                 laFehler->setText(QStringLiteral("Dieser Textschlüsselname ist bereits vergeben!"));
                 markieren(TSFeld::Name);
             }
-        } catch (const storage::DbFehler&) {
+        } catch (const storage::DbFehler& f) {
+            laFehler->setText(f.meldung());
         }
     });
     resize(520, 560);

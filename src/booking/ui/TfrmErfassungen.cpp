@@ -48,10 +48,15 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
         if (!m_hatBereich || wiederkehrend())
             return;
         if (tab == 1) {
-            bool gesperrt = false;
+            // A month whose state cannot be read counts as closed.
+            bool gesperrt = true;
             try {
                 gesperrt = MonatAbgeschlossen(m_dm, m_status.ArbeitsMonat, m_status.ArbeitsJahr);
-            } catch (const storage::DbFehler&) {
+            } catch (const storage::DbFehler& f) {
+                m_dialoge.fehler(f.meldung());
+                const QSignalBlocker sperre(ansichten);
+                ansichten->setCurrentIndex(0);
+                return;
             }
             if (gesperrt) {
                 m_dialoge.information(QStringLiteral("Der aktuelle Erfassungsmonat ist bereits abgeschlossen!"));

@@ -84,14 +84,13 @@ TformBankverbindung::TformBankverbindung(storage::Datenbank& stamm, Dialoge& dia
 void TformBankverbindung::vorbereiten(const Werte& w, bool freiesFormat, bool inhaberZeigen)
 {
     if (!m_bankenGeladen) {
-        storage::Abfrage a(m_stamm, QStringLiteral("SELECT BIC, Bankleitzahl, Bankname FROM Banken ORDER BY Bankleitzahl"));
-        QList<QStringList> zeilen;
-        while (a.naechste())
-            zeilen << QStringList{a.text(0), a.text(1), a.text(2)};
-        lvBanken->setRowCount(int(zeilen.size()));
-        for (int i = 0; i < zeilen.size(); ++i)
-            for (int s = 0; s < 3; ++s)
-                lvBanken->setItem(i, s, new QTableWidgetItem(zeilen[i][s]));
+        const QList<tBank> banken = BankenLesen(m_stamm);
+        lvBanken->setRowCount(int(banken.size()));
+        for (int i = 0; i < banken.size(); ++i) {
+            lvBanken->setItem(i, 0, new QTableWidgetItem(banken[i].BIC));
+            lvBanken->setItem(i, 1, new QTableWidgetItem(banken[i].Bankleitzahl));
+            lvBanken->setItem(i, 2, new QTableWidgetItem(banken[i].Bankname));
+        }
         m_bankenGeladen = true;
     }
     m_intern = true;

@@ -1,4 +1,5 @@
 #include "payments/ui/TfrmOffenePosten.h"
+#include "payments/OPAuswertung.h"
 
 #include "booking/Eingabe.h"
 #include "booking/Zahlungsreiter.h"
@@ -78,15 +79,7 @@ TfrmOffenePosten::TfrmOffenePosten(ProgrammStatus& status, storage::TDataModule1
     laRest->setVisible(ausgleich);
     l->addWidget(laRest);
     connect(twPosten, &QTreeWidget::currentItemChanged, this, &TfrmOffenePosten::bewegungenZeigen);
-    // The user's sort order of payment lists; 1 (document date) when none is stored.
-    try {
-        m_sortierung = int(m_dm.Bereich().einzelwert(QStringLiteral("SELECT COALESCE(ZVSortierung, 1) FROM Benutzer WHERE ID=?"),
-                                                     {m_status.BenutzerID}).toLongLong());
-    } catch (const storage::DbFehler&) {
-        m_sortierung = 1;
-    }
-    if (m_sortierung < 0 || m_sortierung > 3)
-        m_sortierung = 1;
+    m_sortierung = ZVSortierungLesen(m_dm.Bereich(), m_status.BenutzerID);
     connect(twPosten, &QTreeWidget::itemChanged, this, &TfrmOffenePosten::zeileGeaendert);
 }
 

@@ -1,0 +1,138 @@
+#include "booking/ErfassungenSpalten.h"
+#include "common/Datentypen.h"
+
+namespace kivo {
+
+using storage::Abfrage;
+using namespace erfassungen_detail;
+
+namespace {
+
+// The user filter as SQL with its parameters appended to werte.
+QString sichtBedingung(const ListenSicht& sicht, QVariantList& werte)
+{
+    if (sicht.verborgeneBereiche.isEmpty())
+        return {};
+    QStringList ausserhalb;
+    for (const auto& b : sicht.verborgeneBereiche) {
+        ausserhalb << QStringLiteral("(e.Konto NOT BETWEEN ? AND ?) AND (e.GKonto NOT BETWEEN ? AND ?)");
+        werte << b.KontoVon << b.KontoBis << b.KontoVon << b.KontoBis;
+    }
+    werte << sicht.kuerzel;
+    return QStringLiteral(" AND ((%1) OR e.ErstelltVon = ?)").arg(ausserhalb.join(QStringLiteral(" AND ")));
+}
+
+QString sortierungText(int sortierung)
+{
+    switch (sortierung) {
+    case 0: return QStringLiteral(" ORDER BY e.ErstelltAm, e.ID");
+    case 2: return QStringLiteral(" ORDER BY e.Belegdatum, e.ErstelltAm, e.ID");
+    case 3: return QStringLiteral(" ORDER BY e.Belegdatum DESC, e.ErstelltAm, e.ID");
+    default: return QStringLiteral(" ORDER BY e.ErstelltAm DESC, e.ID");
+    }
+}
+
+// "SELECT <row and area> FROM t e LEFT JOIN <area> WHERE " + bedingung
+QString listenSql(const QString& tabelle, const QString& bedingung)
+{
+    return QStringLiteral("SELECT %1 FROM %2 e LEFT JOIN Buchungsbereiche b ON b.BereichID = e.BuchungsBereich WHERE %3")
+        .arg(ListenAuswahl(tabelle), Tabelle(tabelle), bedingung);
+}
+
+QList<ErfassungsZeile> laden(storage::Datenbank& db, const QString& tabelle, const QString& sql, const QVariantList& werte)
+{
+    QList<ErfassungsZeile> zeilen;
+    Abfrage a(db, sql);
+    a.bindenAlle(werte);
+    while (a.naechste())
+        zeilen << ListenzeileLesen(tabelle, a);
+    return zeilen;
+}
+
+QString nurHauptzeilen(const ListenSicht& sicht)
+{
+    return sicht.aufteilungenZeigen ? QString() : QStringLiteral(" AND e.Hauptbuchung <> 0");
+}
+
+} // namespace
+
+QList<ErfassungsZeile> ErfassungenSpeicher::listenzeilen(const QString& tabelle, int buchungsID)
+{
+    return laden(m_db, tabelle,
+                 listenSql(tabelle, QStringLiteral("e.BuchungsID=? ORDER BY CASE WHEN e.Hauptbuchung<>0 THEN 0 ELSE 1 END, e.ID")),
+                 {buchungsID});
+}
+
+QList<ErfassungsZeile> ErfassungenSpeicher::bereichsliste(const QString& tabelle, int bereichID, int sortierung, const QDate& von,
+                                                          const QDate& bis, const ListenSicht& sicht)
+{
+    QVariantList werte{von, bis, bereichID};
+    const QString sql = listenSql(tabelle, QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND e.BuchungsBereich = ?")) + nurHauptzeilen(sicht)
+        + sichtBedingung(sicht, werte) + sortierungText(sortierung);
+    return laden(m_db, tabelle, sql, werte);
+}
+
+QList<ErfassungsZeile> ErfassungenSpeicher::klaerliste(const QDate& von, const QDate& bis, const ListenSicht& sicht)
+{
+    QVariantList werte{von, bis};
+    const QString sql = listenSql(kGebucht, QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND e.BuchungKlaeren <> 0")) + nurHauptzeilen(sicht)
+        + sichtBedingung(sicht, werte) + sortierungText(1);
+    return laden(m_db, kGebucht, sql, werte);
+}
+
+QList<ErfassungsZeile> ErfassungenSpeicher::wiederkehrendListe(const QString& tabelle, const QDate& von, const QDate& bis,
+                                                               const ListenSicht& sicht)
+{
+    QVariantList werte;
+    QString sql = listenSql(tabelle, QStringLiteral("1=1"));
+    if (von.isValid()) {
+        sql += QStringLiteral(" AND e.Belegdatum BETWEEN ? AND ?");
+        werte << von << bis;
+    }
+    sql += nurHauptzeilen(sicht) + sichtBedingung(sicht, werte) + sortierungText(2);
+    return laden(m_db, tabelle, sql, werte);
+}
+
+QList<ErfassungsZeile> ErfassungenSpeicher::suche(const ErfassungsSuche& s)
+{
+    const QString tabelle = s.geloeschte ? kGeloescht : kGebucht;
+    QVariantList werte{s.von, s.bis};
+    QString sql = listenSql(tabelle, QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND e.BuchungsBereich <> 99"));
+    if (s.betragVonGesetzt && s.betragBisGesetzt) {
+        sql += QStringLiteral(" AND e.Betrag BETWEEN ? AND ?");
+        werte << s.betragVon.wert() << s.betragBis.wert();
+    } else if (s.betragVonGesetzt) {
+        sql += QStringLiteral(" AND e.Betrag > ?");
+        werte << s.betragVon.wert();
+    } else if (s.betragBisGesetzt) {
+        sql += QStringLiteral(" AND e.Betrag <= ?");
+        werte << s.betragBis.wert();
+    }
+    const QList<QPair<QString, QString>> texte = {{QStringLiteral("e.TSName"), s.TSName},
+                                                  {QStringLiteral("e.Buchungstext"), s.Buchungstext},
+                                                  {QStringLiteral("e.Belegnummer"), s.Belegnummer},
+                                                  {QStringLiteral("e.Rechnungsnummer"), s.Rechnungsnummer}};
+    for (const auto& t : texte) {
+        if (t.second.isEmpty())
+            continue;
+        // The typed text is a literal: wildcard characters in it match themselves.
+        QString muster = t.second;
+        muster.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(t.first);
+        werte << QStringLiteral("%") + muster + QStringLiteral("%");
+    }
+    if (s.konto != 0) {
+        sql += QStringLiteral(" AND (e.Konto = ? OR e.GKonto = ?)");
+        werte << s.konto << s.konto;
+    }
+    sql += QStringLiteral(" ORDER BY e.Belegdatum, e.ID");
+    return laden(m_db, tabelle, sql, werte);
+}
+
+int ErfassungenSpeicher::importAnzahl(int bereichID)
+{
+    return int(m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_Import WHERE BuchungsBereich=? AND Hauptbuchung<>0"), {bereichID})
+                   .toLongLong());
+}
+
+} // namespace kivo

@@ -1,0 +1,296 @@
+#include "booking/ErfassungenSpeicher.h"
+#include "booking/ErfassungenSpalten.h"
+#include "common/Texte.h"
+
+#include <QSet>
+
+namespace kivo {
+
+using storage::Abfrage;
+using storage::Datenbank;
+using namespace erfassungen_detail;
+
+namespace {
+
+// Stored dates may carry a time of day; the end of a day takes them all in.
+QDateTime tagesende(const QDate& d)
+{
+    return QDateTime(d, QTime(23, 59, 59));
+}
+
+const QString kHauptzeileZuerst = QStringLiteral(" ORDER BY CASE WHEN Hauptbuchung<>0 THEN 0 ELSE 1 END, ID");
+
+QList<ErfassungsZeile> alleLesen(Datenbank& db, const QString& tabelle, const QString& sql, const QVariantList& werte)
+{
+    const auto& spalten = Spalten(tabelle);
+    Abfrage a(db, sql);
+    a.bindenAlle(werte);
+    QList<ErfassungsZeile> zeilen;
+    while (a.naechste())
+        zeilen << storage::ZeileLesen(spalten, a);
+    return zeilen;
+}
+
+} // namespace
+
+bool ErfassungenSpeicher::zeile(const QString& tabelle, int id, ErfassungsZeile& z)
+{
+    const auto gefunden = alleLesen(m_db, tabelle, storage::Auswahl(Spalten(tabelle), tabelle) + QStringLiteral(" WHERE ID=?"), {id});
+    if (gefunden.isEmpty())
+        return false;
+    z = gefunden.first();
+    return true;
+}
+
+QList<ErfassungsZeile> ErfassungenSpeicher::zeilen(const QString& tabelle, int buchungsID)
+{
+    return alleLesen(m_db, tabelle, storage::Auswahl(Spalten(tabelle), tabelle) + QStringLiteral(" WHERE BuchungsID=?") + kHauptzeileZuerst,
+                     {buchungsID});
+}
+
+bool ErfassungenSpeicher::vorhanden(const QString& tabelle, int buchungsID)
+{
+    return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BuchungsID=?").arg(Tabelle(tabelle)), {buchungsID}).toLongLong() > 0;
+}
+
+bool ErfassungenSpeicher::festgeschrieben(const QString& tabelle, int buchungsID)
+{
+    Abfrage a(m_db, QStringLiteral("SELECT Festgeschrieben FROM %1 WHERE BuchungsID=?").arg(Tabelle(tabelle)) + kHauptzeileZuerst);
+    a.binden(1, buchungsID);
+    return a.naechste() && a.janein(0, true);
+}
+
+int ErfassungenSpeicher::einfuegen(const QString& tabelle, const ErfassungsZeile& z)
+{
+    const int id = int(storage::ZeileEinfuegen(m_db, tabelle, Spalten(tabelle).mid(1), z));
+    if (z.BuchungsID <= 0)
+        m_db.ausfuehren(QStringLiteral("UPDATE %1 SET BuchungsID=? WHERE ID=?").arg(Tabelle(tabelle)), {id, id});
+    return id;
+}
+
+void ErfassungenSpeicher::hauptzeileErsetzen(const QString& tabelle, const ErfassungsZeile& z)
+{
+    storage::ZeilenSetzen(m_db, tabelle, Spalten(tabelle).mid(2), z, QStringLiteral("BuchungsID=? AND Hauptbuchung<>0"), {z.BuchungsID});
+}
+
+void ErfassungenSpeicher::anzahlAenderungenSetzen(int buchungsID, int anzahl)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen SET AnzahlAenderungen=? WHERE BuchungsID=?"), {anzahl, buchungsID});
+}
+
+void ErfassungenSpeicher::loeschen(const QString& tabelle, int buchungsID)
+{
+    m_db.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=?").arg(Tabelle(tabelle)), {buchungsID});
+}
+
+void ErfassungenSpeicher::aufteilungszeilenLoeschen(const QString& tabelle, int buchungsID)
+{
+    m_db.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=? AND Hauptbuchung=0").arg(Tabelle(tabelle)), {buchungsID});
+}
+
+void ErfassungenSpeicher::kopieren(const QString& quelle, const QString& ziel, int buchungsID, const QList<QPair<QString, QVariant>>& zusatz)
+{
+    QSet<QString> zielSpalten;
+    for (const auto& s : m_db.spalten(ziel))
+        zielSpalten.insert(GrossSchreiben(s.name));
+    QSet<QString> ersetzt;
+    for (const auto& z : zusatz)
+        ersetzt.insert(GrossSchreiben(z.first));
+    QStringList spalten;
+    for (const auto& s : m_db.spalten(quelle))
+        if (zielSpalten.contains(GrossSchreiben(s.name)) && !ersetzt.contains(GrossSchreiben(s.name))
+            && !(ziel == kVorlagen && GrossSchreiben(s.name) == QStringLiteral("ID")))
+            spalten << Datenbank::Bezeichner(s.name);
+    QStringList auswahl = spalten;
+    QVariantList werte;
+    for (const auto& z : zusatz) {
+        spalten << Datenbank::Bezeichner(z.first);
+        auswahl << QStringLiteral("?");
+        werte << z.second;
+    }
+    werte << buchungsID;
+    m_db.ausfuehren(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE BuchungsID=?")
+                        .arg(Tabelle(ziel), spalten.join(QStringLiteral(", ")), auswahl.join(QStringLiteral(", ")), Tabelle(quelle)),
+                    werte);
+}
+
+void ErfassungenSpeicher::standImVerlaufSichern(int buchungsID, const QString& kuerzel, const QDateTime& zeitpunkt)
+{
+    kopieren(kGebucht, kVerlauf, buchungsID);
+    m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen SET AnzahlAenderungen=COALESCE(AnzahlAenderungen, 0) + 1, LetzteAenderung=?, "
+                                   "AenderungVon=?, AenderungSteuerRelevant=? WHERE BuchungsID=?"),
+                    {zeitpunkt, kuerzel, true, buchungsID});
+}
+
+void ErfassungenSpeicher::belegdatumSetzen(const QString& tabelle, int id, const QDate& datum)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE %1 SET Belegdatum=? WHERE ID=?").arg(Tabelle(tabelle)), {datum, id});
+}
+
+void ErfassungenSpeicher::bemerkungLeeren(const QString& tabelle, int buchungsID)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE %1 SET Bemerkung='' WHERE BuchungsID=?").arg(Tabelle(tabelle)), {buchungsID});
+}
+
+bool ErfassungenSpeicher::hatBemerkung(int buchungsID)
+{
+    return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE BuchungsID=? AND COALESCE(Bemerkung, '') <> ''"),
+                           {buchungsID}).toLongLong() > 0;
+}
+
+bool ErfassungenSpeicher::belegnummerVergeben(const QString& maske, qint64 zaehler, const QDate& von, const QDate& bis)
+{
+    return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE BelegMaske=? AND BelegZaehler=? "
+                                          "AND Belegdatum >= ? AND Belegdatum <= ?"),
+                           {maske, zaehler, von, tagesende(bis)}).toLongLong() > 0;
+}
+
+qint64 ErfassungenSpeicher::hoechsterBelegzaehler(const QString& maske, const QDate& von, const QDate& bis)
+{
+    const qint64 hoechster = m_db.einzelwert(QStringLiteral(
+        "SELECT MAX(BelegZaehler) FROM Erfassungen WHERE (BelegMaske=? OR BelegMaske='' OR BelegMaske IS NULL) "
+        "AND Belegdatum >= ? AND Belegdatum <= ?"),
+        {maske, von, tagesende(bis)}).toLongLong();
+    return hoechster < 0 ? 0 : hoechster;
+}
+
+QList<ErfassungsZeile> ErfassungenSpeicher::gleicheBuchungen(int ausserBuchungsID, const QDate& datum, int konto, int gkonto,
+                                                             const QString& rechnungsnummer, Betrag betrag)
+{
+    // Stored amounts are doubles: half a cent either side finds the same cent.
+    const double b = betrag.alsDouble();
+    return alleLesen(m_db, kGebucht,
+                     storage::Auswahl(Spalten(kGebucht), kGebucht)
+                         + QStringLiteral(" WHERE BuchungsID<>? AND Belegdatum=? AND Konto=? AND GKonto=? AND COALESCE(Rechnungsnummer, '')=? "
+                                          "AND Betrag > ? AND Betrag < ? ORDER BY ID"),
+                     {ausserBuchungsID, datum, konto, gkonto, rechnungsnummer, b - 0.005, b + 0.005});
+}
+
+KontoSummen ErfassungenSpeicher::kontoSummen(int konto, const QDate& start, const QDate& von, const QDate& bis)
+{
+    // Summed by the engine over the account/date and the counter-account/date
+    // index (an OR of both would scan the table); both indexes carry side and
+    // amount, so no table row is read. The rows before Von only move the
+    // opening balance and are summed apart: a date test inside the sums would
+    // be evaluated (and converted) for every row of the month.
+    // As the account a receipt ("E") raises the balance, as the counter account it lowers it.
+    const QString alsE = QStringLiteral("CASE WHEN Buchungsseite IN ('E', 'e') THEN Betrag ELSE 0 END");
+    const QString nichtE = QStringLiteral("CASE WHEN Buchungsseite IN ('E', 'e') THEN 0 ELSE Betrag END");
+    struct Teil {
+        QString wo;
+        QVariantList werte;
+        QString zugang, abgang;
+    };
+    const Teil teile[] = {
+        {QStringLiteral("Konto=?"), {konto}, alsE, nichtE},
+        {QStringLiteral("GKonto=? AND Konto<>?"), {konto, konto}, nichtE, alsE},
+    };
+    KontoSummen s;
+    for (const Teil& t : teile) {
+        if (start < von) {
+            Abfrage a(m_db, QStringLiteral("SELECT SUM(%1) - SUM(%2), COUNT(*) FROM Erfassungen WHERE %3 AND Belegdatum >= ? AND Belegdatum < ?")
+                                .arg(t.zugang, t.abgang, t.wo));
+            a.bindenAlle(t.werte + QVariantList{start, von});
+            if (a.naechste()) {
+                s.vorher += a.betrag(0);
+                s.anzahl += int(a.ganzzahl(1));
+            }
+        }
+        Abfrage a(m_db, QStringLiteral("SELECT SUM(%1), SUM(%2), COUNT(*) FROM Erfassungen WHERE %3 AND Belegdatum >= ? AND Belegdatum <= ?")
+                            .arg(t.zugang, t.abgang, t.wo));
+        a.bindenAlle(t.werte + QVariantList{von, tagesende(bis)});
+        if (a.naechste()) {
+            s.zugaenge += a.betrag(0);
+            s.abgaenge += a.betrag(1);
+            s.anzahl += int(a.ganzzahl(2));
+        }
+    }
+    return s;
+}
+
+void ErfassungenSpeicher::kontoZeilenAb(int konto, const QDate& ab, const std::function<bool(const ErfassungsZeile&)>& besuchen)
+{
+    // Only what the index carries, so the walk reads no table row.
+    Abfrage a(m_db, QStringLiteral("SELECT ID, Belegdatum, Buchungsseite, Betrag FROM Erfassungen WHERE Konto=? AND Belegdatum >= ? "
+                                   "ORDER BY Belegdatum, ID"));
+    a.bindenAlle({konto, ab});
+    while (a.naechste()) {
+        ErfassungsZeile z;
+        z.ID = int(a.ganzzahl(0));
+        z.Konto = konto;
+        z.Belegdatum = a.datum(1);
+        z.Buchungsseite = a.text(2);
+        z.Betrag = a.betrag(3);
+        if (!besuchen(z))
+            return;
+    }
+}
+
+QList<ErfassungsZeile> ErfassungenSpeicher::bereichszeilen(int bereichID, const QDate& von, const QDate& bis)
+{
+    return alleLesen(m_db, kGebucht,
+                     storage::Auswahl(Spalten(kGebucht), kGebucht) + QStringLiteral(" WHERE BuchungsBereich=? AND Belegdatum BETWEEN ? AND ?"),
+                     {bereichID, von, tagesende(bis)});
+}
+
+QDate ErfassungenSpeicher::letztesBelegdatum(int bereichID, const QDate& von, const QDate& bis)
+{
+    Abfrage a(m_db, QStringLiteral("SELECT MAX(Belegdatum) FROM Erfassungen WHERE BuchungsBereich=? AND Belegdatum BETWEEN ? AND ?"));
+    a.bindenAlle({bereichID, von, tagesende(bis)});
+    return a.naechste() && !a.istNull(0) ? a.datum(0) : QDate();
+}
+
+int ErfassungenSpeicher::anzahlZuKlaeren(const QDate& von, const QDate& bis)
+{
+    return int(m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Hauptbuchung <> 0 AND BuchungKlaeren <> 0 "
+                                              "AND Belegdatum >= ? AND Belegdatum < ?"),
+                               {von, bis}).toLongLong());
+}
+
+int ErfassungenSpeicher::anzahlImBereich(int bereichID)
+{
+    return int(m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE BuchungsBereich=?"), {bereichID}).toLongLong());
+}
+
+int ErfassungenSpeicher::anzahlMitKonto(int konto)
+{
+    return int(m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Konto=? OR GKonto=?"), {konto, konto}).toLongLong());
+}
+
+bool ErfassungenSpeicher::leer()
+{
+    return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")).toLongLong() == 0;
+}
+
+QList<ErfassungsZeile> ErfassungenSpeicher::faelligeVorlagen(const QDate& bis)
+{
+    return alleLesen(m_db, kVorlagen,
+                     storage::Auswahl(Spalten(kVorlagen), kVorlagen) + QStringLiteral(" WHERE Hauptbuchung<>0 AND Belegdatum <= ?"),
+                     {tagesende(bis)});
+}
+
+int ErfassungenSpeicher::vorlageInPool(int buchungsID, const QDate& datum)
+{
+    int poolID = 0;
+    for (ErfassungsZeile z : zeilen(kVorlagen, buchungsID)) {
+        z.BuchungsID = poolID;
+        z.Belegdatum = datum;
+        const int id = einfuegen(kVorlagenPool, z);
+        if (poolID == 0)
+            poolID = id;
+    }
+    return poolID;
+}
+
+void ErfassungenSpeicher::vorlagendatumSetzen(int buchungsID, const QDate& datum)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Dauer SET Belegdatum=? WHERE BuchungsID=?"), {datum, buchungsID});
+}
+
+int ErfassungenSpeicher::poolAnzahl(const QDate& von, const QDate& bis)
+{
+    return int(m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_DauerPool WHERE Hauptbuchung<>0 AND Belegdatum BETWEEN ? AND ?"),
+                               {von, tagesende(bis)}).toLongLong());
+}
+
+} // namespace kivo
