@@ -47,12 +47,26 @@ struct tBuchungsListenEintrag {
     bool Systembuchung = false;
 };
 
+// How the receipt number of a new booking came about. Several workstations
+// may draw the same proposal; saving checks the number again inside its write
+// transaction and needs to know whether it may replace it.
+struct tBelegnummernVergabe {
+    bool vorgeschlagen = false;     // the area's proposal, left as it was
+    // A number already taken was accepted (asked, or the area does not ask).
+    // Only the mask's check clears it: bookings made by the program keep their number.
+    bool doppeltErlaubt = true;
+    int neuBeginnen = 0;            // the area's numbering period and kind
+    int vergabe = 0;
+    bool alsRechnungsnummer = false;   // mask and number are the invoice number
+};
+
 // The booking on its way from the mask to the database.
 struct tBuchung {
     int BuchungsID = -1;
     QString TSName;
     QString BelegMaske;
     QString Belegnummer;
+    tBelegnummernVergabe Nummernvergabe;
     tZVDaten ZVDaten;
     QList<tBuchungsListenEintrag> BuchungsListe;
     QList<tOffenerPosten> OPListe;

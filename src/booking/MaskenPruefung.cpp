@@ -45,6 +45,11 @@ void zusammenbauen(const ProgrammStatus& st, const MaskenInhalt& m, int buchungs
     z.Steuer = m.Steuer;
     b.BelegMaske = m.Bel;
     b.Belegnummer = m.Nr;
+    b.Nummernvergabe.vorgeschlagen = m.NrVorgeschlagen;
+    b.Nummernvergabe.doppeltErlaubt = m.bereich->KeinHinweisDoppelteBNr;
+    b.Nummernvergabe.neuBeginnen = m.bereich->BelegNrNeuBeginnen;
+    b.Nummernvergabe.vergabe = m.bereich->BelegNrVergabe;
+    b.Nummernvergabe.alsRechnungsnummer = m.bereich->BNrAlsRNr;
     z.Buchungstext = m.Buchungstext.trimmed();
     const QString rechnungsnummer = m.bereich->BNrAlsRNr ? m.Bel + m.Nr : m.Rechnungsnummer;
     bool zahl = false;
@@ -155,14 +160,19 @@ MaskenErgebnis BuchungPruefenMaske(const PruefKontext& k, const MaskenInhalt& m,
             return e;
         }
     }
-    if (buchungsID < 0 && !m.bereich->KeinHinweisDoppelteBNr && !m.Nr.trimmed().isEmpty()
-        && BelegnummerVorhanden(st, k.dm, st.ArbeitsMonat, st.ArbeitsJahr, m.bereich->BelegNrNeuBeginnen, m.Nr, m.Bel)
-        && !jaGesagt(k.dialoge, QStringLiteral("Die von Ihnen eingegebene Belegnummer ist bereits vergeben!\nMöchten Sie die Erfassung trotzdem speichern?\n\n")
-                                    + zusammenfassung
-                                    + QStringLiteral("(Hinweis: Sie können die Belegnummer für jeden Erfassungsbereich auch schleppend vergeben lassen!)"))) {
-        e.fehlerLabel = QStringLiteral("Diese Belegnummer ist bereits vergeben!");
-        e.fokus = MaskenFokus::Nr;
-        return e;
+    // A running number the area proposed is drawn anew when saving if another
+    // workstation took it meanwhile; only a typed (or repeated) number is asked about.
+    const bool nachziehen = b.Nummernvergabe.vorgeschlagen && b.Nummernvergabe.vergabe == 1;
+    if (buchungsID < 0 && !m.bereich->KeinHinweisDoppelteBNr && !nachziehen && !m.Nr.trimmed().isEmpty()
+        && BelegnummerVorhanden(st, k.dm, st.ArbeitsMonat, st.ArbeitsJahr, m.bereich->BelegNrNeuBeginnen, m.Nr, m.Bel)) {
+        if (!jaGesagt(k.dialoge, QStringLiteral("Die von Ihnen eingegebene Belegnummer ist bereits vergeben!\nMöchten Sie die Erfassung trotzdem speichern?\n\n")
+                                     + zusammenfassung
+                                     + QStringLiteral("(Hinweis: Sie können die Belegnummer für jeden Erfassungsbereich auch schleppend vergeben lassen!)"))) {
+            e.fehlerLabel = QStringLiteral("Diese Belegnummer ist bereits vergeben!");
+            e.fokus = MaskenFokus::Nr;
+            return e;
+        }
+        b.Nummernvergabe.doppeltErlaubt = true;
     }
     if (opRechnung && haupt.GKonto != 0 && k.ansicht != Ansicht::ImportPool) {
         const bool stamm = k.dm.Archiv().einzelwert(QStringLiteral("SELECT COALESCE(MAX(Bankeinzug), 0) FROM KontoZVDaten WHERE MNr=? AND Konto=?"),

@@ -20,6 +20,7 @@ struct AufteilungsEingabe {
 struct MaskenInhalt {
     const tBuchungsbereich* bereich = nullptr;   // selected (or substitute) area; null: none
     QString Datum, TSName, Konto, GKonto, Betrag, Seite, Steuer, Bel, Nr, Buchungstext;
+    bool NrVorgeschlagen = false;       // Nr is the area's proposal, not typed
     QString Rechnungsnummer;
     QString Bemerkung;
     bool Bankeinzug = false;

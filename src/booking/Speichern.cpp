@@ -1,4 +1,7 @@
 #include "booking/Speichern.h"
+#include "common/Dialoge.h"
+#include "booking/Pruefungen.h"
+#include "booking/Belegnummern.h"
 #include "booking/Wiederkehrend.h"
 #include "booking/Aenderungsprotokoll.h"
 #include "booking/Eingabe.h"
@@ -228,6 +231,36 @@ void zeilenSchreiben(const PruefKontext& k, tBuchung& b, const SpeicherAuftrag& 
     }
 }
 
+// Inside the write transaction the receipt number of a new booking is checked
+// against what other workstations stored meanwhile: the area's running
+// proposal is drawn anew, a typed number is refused.
+bool belegnummerSichern(const PruefKontext& k, tBuchung& b, const SpeicherStand& stand)
+{
+    tBuchungsListenEintrag& haupt = b.BuchungsListe.first();
+    const tBelegnummernVergabe& v = b.Nummernvergabe;
+    const bool neu = !stand.bearbeitung || stand.tabelle != stand.zielTabelle;
+    if (!neu || stand.zielTabelle != ErfassungenSpeicher::kGebucht || haupt.Belegnummer.trimmed().isEmpty() || v.doppeltErlaubt)
+        return true;
+    const ProgrammStatus& st = k.status;
+    if (!BelegnummerVorhanden(st, k.dm, st.ArbeitsMonat, st.ArbeitsJahr, v.neuBeginnen, haupt.Belegnummer, b.BelegMaske))
+        return true;
+    if (!(v.vorgeschlagen && v.vergabe == 1)) {
+        k.dialoge.fehler(QStringLiteral("Diese Belegnummer ist bereits vergeben!"));
+        return false;
+    }
+    const QString alteRechnungsnummer = b.BelegMaske + b.Belegnummer;
+    const int zaehler = BelegZaehlerErmitteln(k.dm.Daten(), st.ArbeitsMonat, st.ArbeitsJahr, b.BelegMaske, v.neuBeginnen, v.vergabe,
+                                              st.Firma.Wirtschaftsbeginn);
+    const bool gepolstert = b.BelegMaske.isEmpty();   // numbers without a mask are stored with four digits
+    b.Belegnummer = QString::number(zaehler);
+    for (auto& z : b.BuchungsListe) {
+        z.Belegnummer = gepolstert ? b.Belegnummer.rightJustified(4, QLatin1Char('0')) : b.Belegnummer;
+        if (v.alsRechnungsnummer && z.Rechungsnummer == alteRechnungsnummer)
+            z.Rechungsnummer = b.BelegMaske + b.Belegnummer;
+    }
+    return true;
+}
+
 // The open item an invoice or a payment without settlement makes, one per due-date part.
 QList<tOffenerPosten> eigeneOffenePosten(const PruefKontext& k, const tBuchung& b, const SpeicherAuftrag& auftrag, const SpeicherStand& stand)
 {
@@ -326,6 +359,8 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
     stand.erstelltVon = k.status.Kuerzel;
 
     storage::Transaktion transaktion(k.dm.Daten());
+    if (!belegnummerSichern(k, b, stand))
+        return false;
     if (stand.bearbeitung)
         alteZeilenAbloesen(k, b, stand);
     zeilenSchreiben(k, b, auftrag, stand);

@@ -110,6 +110,7 @@ int BefehlBuchen(const Argumente& a)
     else if (bereich->BelegNrVergabe != 0 && bereich->BelegNrVergabe != 3)
         m.Nr = NaechsteBelegnummer(s.dm->Daten(), s.status.ArbeitsJahr, s.status.ArbeitsMonat, 0, bereich->BelegNrNeuBeginnen,
                                    bereich->BelegNrVergabe, 0, bereich->BelegMaske, 0, wb);
+    m.NrVorgeschlagen = !a.optionen.contains(QStringLiteral("nr")) && !m.Nr.isEmpty();
 
     const PruefKontext k{s.status, *s.dm, s.dialoge, Ansicht::Erfassungen, bereich->Bereichsart};
     tBuchung b;

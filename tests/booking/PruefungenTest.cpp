@@ -161,8 +161,9 @@ TEST_F(PruefungenTest, KassenminusAufDenCent)
         const int vorher = int(dialoge.fragen().size());
         EXPECT_EQ(BuchungPruefenRecord(kontext(), b), !frage) << betrag;
         ASSERT_EQ(int(dialoge.fragen().size()) - vorher, frage ? 1 : 0) << betrag;
-        if (frage)
+        if (frage) {
             EXPECT_TRUE(dialoge.fragen().last().contains(QStringLiteral("negativen Kassenbestand von -0,01 €"))) << dialoge.fragen().last().toStdString();
+        }
     }
 }
 

@@ -190,3 +190,45 @@ TEST_F(SpeichernTest, ImportPoolUndWiederholung)
     EXPECT_EQ(d.ganzzahl(1), 3);
     EXPECT_DOUBLE_EQ(d.zahl(2), 800.0);
 }
+
+// Two workstations drew the same receipt number: the area's running proposal
+// is drawn anew inside the save, a typed one is refused, an accepted duplicate stays.
+TEST_F(SpeichernTest, BelegnummerWirdImSchreibvorgangGeprueft)
+{
+    tBuchung erste = rechnung(119.0, QStringLiteral("A"), 5400, 94000, QStringLiteral("R1"));
+    ASSERT_TRUE(AktuelleBuchungSpeichern(kontext(3), erste, {}, rueck));
+
+    struct Fall {
+        const char* name;
+        bool vorgeschlagen;
+        int vergabe;
+        bool doppeltErlaubt;
+        bool gespeichert;
+        QString belegnummer;
+    };
+    const Fall faelle[] = {
+        {"Vorschlag fortlaufend", true, 1, false, true, QStringLiteral("26_03_8")},
+        {"getippt", false, 1, false, false, {}},
+        {"Vorschlag schleppend", true, 2, false, false, {}},
+        {"bestaetigt", false, 1, true, true, QStringLiteral("26_03_7")},
+    };
+    int n = 2;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        tBuchung b = rechnung(119.0, QStringLiteral("A"), 5400, 94000, QStringLiteral("R%1").arg(n++));
+        b.Nummernvergabe.vorgeschlagen = f.vorgeschlagen;
+        b.Nummernvergabe.vergabe = f.vergabe;
+        b.Nummernvergabe.doppeltErlaubt = f.doppeltErlaubt;
+        b.Nummernvergabe.neuBeginnen = 2;
+        const int vorher = int(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")).toLongLong());
+        EXPECT_EQ(AktuelleBuchungSpeichern(kontext(3), b, {}, rueck), f.gespeichert);
+        const int nachher = int(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")).toLongLong());
+        EXPECT_EQ(nachher - vorher, f.gespeichert ? 1 : 0);
+        if (f.gespeichert)
+            EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT Belegnummer FROM Erfassungen WHERE ID=?"), {b.BuchungsID}).toString(),
+                      f.belegnummer);
+        else
+            EXPECT_EQ(dialoge.texte().value(0), QStringLiteral("Diese Belegnummer ist bereits vergeben!"));
+        dialoge.leeren();
+    }
+}

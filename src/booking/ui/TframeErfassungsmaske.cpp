@@ -476,6 +476,7 @@ void TframeErfassungsmaske::BuchungsmaskeLeeren(bool TSLaden, bool TSFocus, bool
         BuchungsZeile->setText(i, s.zellen[i]);
         BuchungsZeile->setSpalteAktiv(i, s.editierbar[i]);
     }
+    m_nrVorschlag = s.zellen[Spalte::Nr];
     if (!DatumSetzen)
         BuchungsZeile->setText(Spalte::Datum, altesDatum);
     BuchungsZeile->setSpalteSichtbar(Spalte::Konto, m_status.Optionen.KontoAnzeige);
@@ -543,6 +544,7 @@ bool TframeErfassungsmaske::BuchungLaden(Ansicht ansicht, int buchungsID)
     m_buchungsID = g.BuchungsID;
     for (int i = 0; i < Spalte::Anzahl; ++i)
         BuchungsZeile->setText(i, g.zellen[i]);
+    m_nrVorschlag.clear();   // a stored number is the booking's own
     m_tsZuletzt = g.zellen[Spalte::TS];
     TSAuswaehlen(m_tsZuletzt);
     BuchungsZeile->setSpalteAktiv(Spalte::Konto, m_status.Optionen.KontoAnzeige && g.kontoEditierbar);
@@ -583,7 +585,7 @@ bool TframeErfassungsmaske::BuchungLaden(Ansicht ansicht, int buchungsID)
             BuchungsZeile->setText(Spalte::Bel, BelegMaskeAufloesen(m_status.ArbeitsJahr, m_status.ArbeitsMonat, 0, b->BelegMaske, 0,
                                                                     m_status.Firma.Wirtschaftsbeginn));
             if (b->BelegNrVergabe != 0 && b->BelegNrVergabe != 3)
-                BuchungsZeile->setText(Spalte::Nr, NaechsteBelegnummerBereich(m_status, m_dm, *b));
+                BuchungsZeile->setText(Spalte::Nr, m_nrVorschlag = NaechsteBelegnummerBereich(m_status, m_dm, *b));
         }
     }
     m_faelligkeiten = g.faelligkeiten;
@@ -680,7 +682,7 @@ bool TframeErfassungsmaske::zelleTaste(int spalte, QKeyEvent* taste)
     }
     if (k == Qt::Key_Plus && spalte == Spalte::Nr) {
         if (m_hatBereich)
-            BuchungsZeile->setText(Spalte::Nr, NaechsteBelegnummerBereich(m_status, m_dm, m_bereich));
+            BuchungsZeile->setText(Spalte::Nr, m_nrVorschlag = NaechsteBelegnummerBereich(m_status, m_dm, m_bereich));
         spalteWechseln(Spalte::Nr, Spalte::Text);
         return true;
     }
@@ -1563,6 +1565,7 @@ bool TframeErfassungsmaske::speichern()
     m.Steuer = BuchungsZeile->text(Spalte::Steuer);
     m.Bel = BuchungsZeile->text(Spalte::Bel);
     m.Nr = BuchungsZeile->text(Spalte::Nr);
+    m.NrVorgeschlagen = !m.Nr.trimmed().isEmpty() && m.Nr == m_nrVorschlag;
     m.Buchungstext = BuchungsZeile->text(Spalte::Text);
     m.Rechnungsnummer = edRechnungsnummer->text();
     m.Bemerkung = m_bemerkung;

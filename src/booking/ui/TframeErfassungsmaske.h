@@ -193,6 +193,7 @@ private:
     tBuchungsbereich m_ersatzBereich;   // area of a booking loaded in a cross-area view
     int m_zvAusdruckID = -1;
     QString m_tsZuletzt;
+    QString m_nrVorschlag;   // the receipt number the mask proposed; saving may draw it anew
     bool m_zusatztextGezeigt = false;
     bool m_klaeren = false;
     QString m_bemerkung;
