@@ -18,9 +18,40 @@
 #include <QMessageBox>
 #include <QScreen>
 
+namespace {
+
+// A fault no screen handled must not end the program with a crash and a core
+// file: the user gets the German message, the engine's text as details.
+class Anwendung : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* empfaenger, QEvent* ereignis) override
+    {
+        try {
+            return QApplication::notify(empfaenger, ereignis);
+        } catch (const kivo::storage::DbFehler& f) {
+            melden(f.meldung(), f.details());
+        } catch (const std::exception& f) {
+            melden(QStringLiteral("Unerwarteter Fehler."), QString::fromLocal8Bit(f.what()));
+        }
+        return false;
+    }
+
+private:
+    static void melden(const QString& text, const QString& details)
+    {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), text);
+        if (!details.isEmpty())
+            box.setDetailedText(details);
+        box.exec();
+    }
+};
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    Anwendung app(argc, argv);
     Q_INIT_RESOURCE(icons);
     const QString titel = QStringLiteral("zhk.KIVO-Online...");
     QApplication::setApplicationName(titel);

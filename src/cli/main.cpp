@@ -1,4 +1,5 @@
 #include "cli/Befehle.h"
+#include "storage/DbFehler.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -31,6 +32,79 @@ bool auswerten(const QStringList& woerter, Argumente& a, QString& fehler)
     return true;
 }
 
+struct Befehl {
+    const char* name;
+    int (*ausfuehren)(const Argumente&);
+    QStringList optionen;
+};
+
+const QStringList kAnmeldung = {QStringLiteral("root"), QStringLiteral("fragen"), QStringLiteral("bereich"), QStringLiteral("mnr"),
+                                QStringLiteral("benutzer")};
+
+QStringList mitAnmeldung(std::initializer_list<const char*> namen)
+{
+    QStringList liste = kAnmeldung;
+    for (const char* n : namen)
+        liste << QString::fromLatin1(n);
+    return liste;
+}
+
+// Every command with the options it knows; anything else is a typing error
+// that must not silently fall back to a default (a data folder in the program folder).
+const QList<Befehl>& befehle()
+{
+    static const QList<Befehl> liste = {
+        {"init", BefehlInit, {QStringLiteral("root")}},
+        {"check", BefehlCheck, {QStringLiteral("root")}},
+        {"setup", BefehlSetup, {QStringLiteral("root"), QStringLiteral("bereich"), QStringLiteral("mnr"), QStringLiteral("firma"),
+                                QStringLiteral("inhaber"), QStringLiteral("beginn"), QStringLiteral("wj-beginn"), QStringLiteral("benutzer"),
+                                QStringLiteral("kuerzel"), QStringLiteral("beispieldaten")}},
+        {"konten", BefehlKonten, mitAnmeldung({"art", "suche"})},
+        {"konto-anlegen", BefehlKontoAnlegen,
+         mitAnmeldung({"art", "konto", "name", "tsname", "strasse", "plz", "ort", "email", "kundennummer", "nettotage", "skontotage", "skonto",
+                       "bankeinzug", "oeffentlich", "mandat", "mandatsdatum", "iban", "bic"})},
+        {"bereiche", BefehlBereiche, kAnmeldung},
+        {"bereich-anlegen", BefehlBereichAnlegen, mitAnmeldung({"art", "konto", "name", "aktiv", "ab", "saldo", "maske", "iban"})},
+        {"buchen", BefehlBuchen,
+         mitAnmeldung({"erfassungsbereich", "datum", "ts", "eingabe", "konto", "gkonto", "betrag", "seite", "steuer", "text", "rechnr",
+                       "bemerkung", "bankeinzug", "valutatage", "skontotage", "nettotage", "skontosatz", "skontobetrag", "bel", "nr",
+                       "klaeren"})},
+        {"erfassungen", BefehlErfassungen, mitAnmeldung({"erfassungsbereich", "monat", "aufteilungen"})},
+        {"offene-posten", BefehlOffenePosten, mitAnmeldung({"art", "konto", "faellig-bis", "ausgeglichene"})},
+        {"zahlungsdatei", BefehlZahlungsdatei,
+         mitAnmeldung({"art", "datei", "ausfuehrung", "iban", "einzug", "auftraege", "name", "format", "bic", "id", "glaeubiger-id"})},
+    };
+    return liste;
+}
+
+int ausfuehren(const Befehl& befehl, const Argumente& a)
+{
+    QTextStream err(stderr);
+    for (auto it = a.optionen.cbegin(); it != a.optionen.cend(); ++it)
+        if (!befehl.optionen.contains(it.key())) {
+            err << QStringLiteral("Unbekannte Option --%1 für \"%2\". Aufruf: kivo-cli %2 --%3")
+                       .arg(it.key(), QString::fromLatin1(befehl.name), befehl.optionen.join(QStringLiteral(" … --")))
+                << Qt::endl;
+            return 2;
+        }
+    if (!a.rest.isEmpty()) {
+        err << QStringLiteral("Unerwartete Angabe \"%1\" (Optionen beginnen mit --).").arg(a.rest.first()) << Qt::endl;
+        return 2;
+    }
+    // A fault no command handled ends the run with its German message; the
+    // engine's text is a details line, the statement is never shown.
+    try {
+        return befehl.ausfuehren(a);
+    } catch (const kivo::storage::DbFehler& f) {
+        err << f.meldung() << Qt::endl;
+        if (!f.details().isEmpty())
+            err << QStringLiteral("Details: ") << f.details() << Qt::endl;
+    } catch (const std::exception& f) {
+        err << QStringLiteral("Unerwarteter Fehler: ") << QString::fromLocal8Bit(f.what()) << Qt::endl;
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -48,28 +122,9 @@ int main(int argc, char* argv[])
         QTextStream(a.befehl.isEmpty() ? stderr : stdout) << Hilfetext();
         return a.befehl.isEmpty() ? 2 : 0;
     }
-    if (a.befehl == QStringLiteral("init"))
-        return BefehlInit(a);
-    if (a.befehl == QStringLiteral("check"))
-        return BefehlCheck(a);
-    if (a.befehl == QStringLiteral("setup"))
-        return BefehlSetup(a);
-    if (a.befehl == QStringLiteral("konten"))
-        return BefehlKonten(a);
-    if (a.befehl == QStringLiteral("konto-anlegen"))
-        return BefehlKontoAnlegen(a);
-    if (a.befehl == QStringLiteral("bereiche"))
-        return BefehlBereiche(a);
-    if (a.befehl == QStringLiteral("bereich-anlegen"))
-        return BefehlBereichAnlegen(a);
-    if (a.befehl == QStringLiteral("buchen"))
-        return BefehlBuchen(a);
-    if (a.befehl == QStringLiteral("erfassungen"))
-        return BefehlErfassungen(a);
-    if (a.befehl == QStringLiteral("offene-posten"))
-        return BefehlOffenePosten(a);
-    if (a.befehl == QStringLiteral("zahlungsdatei"))
-        return BefehlZahlungsdatei(a);
+    for (const Befehl& b : befehle())
+        if (a.befehl == QLatin1String(b.name))
+            return ausfuehren(b, a);
     err << QStringLiteral("Unbekannter Befehl \"%1\".").arg(a.befehl) << Qt::endl << Hilfetext();
     return 2;
 }

@@ -145,7 +145,7 @@ Abfrage& Abfrage::binden(const QString& name, const QVariant& wert)
 {
     const int position = sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData());
     if (position == 0)
-        throw DbFehler(QStringLiteral("Unbekannter Parameter %1 in: %2").arg(name, m_sql));
+        throw DbFehler(QStringLiteral("Unbekannter Parameter %1.").arg(name));
     bindenIntern(position, wert);
     return *this;
 }
@@ -153,7 +153,7 @@ Abfrage& Abfrage::binden(const QString& name, const QVariant& wert)
 Abfrage& Abfrage::bindenAlle(const QVariantList& werte)
 {
     if (werte.size() != sqlite3_bind_parameter_count(m_stmt))
-        throw DbFehler(QStringLiteral("Falsche Anzahl an Parametern (%1) für: %2").arg(werte.size()).arg(m_sql));
+        throw DbFehler(QStringLiteral("Falsche Anzahl an Parametern (%1).").arg(werte.size()));
     for (int i = 0; i < werte.size(); ++i)
         bindenIntern(i + 1, werte[i]);
     return *this;
@@ -207,7 +207,7 @@ int Abfrage::index(const QString& name) const
 {
     const int i = spaltenIndex(name);
     if (i < 0)
-        throw DbFehler(QStringLiteral("Unbekannte Spalte %1 in: %2").arg(name, m_sql));
+        throw DbFehler(QStringLiteral("Unbekannte Spalte %1.").arg(name));
     return i;
 }
 

@@ -25,21 +25,29 @@ QString klareMeldung(sqlite3* db, int rc)
             return QStringLiteral("Der Text für das Feld \"%1\" ist länger als die erlaubten %2 Zeichen.")
                 .arg(treffer.captured(1), treffer.captured(2));
     }
-    if ((rc & 0xff) == SQLITE_NOTADB)
-        return QStringLiteral("Die Datei ist keine Datenbank oder das Datenbankkennwort ist falsch.");
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        return QStringLiteral("Die Datenbank wird gerade von einem anderen Arbeitsplatz benutzt (%1).").arg(engine);
-    return engine;
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB: return QStringLiteral("Die Datei ist keine Datenbank oder das Datenbankkennwort ist falsch.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("Die Datenbank wird gerade von einem anderen Arbeitsplatz benutzt.");
+    case SQLITE_FULL: return QStringLiteral("Der Datenträger ist voll.");
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return QStringLiteral("Keine Schreibrechte im Datenverzeichnis.");
+    case SQLITE_CANTOPEN: return QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden.");
+    case SQLITE_CORRUPT: return QStringLiteral("Die Datenbankdatei ist beschädigt.");
+    case SQLITE_IOERR: return QStringLiteral("Die Datenbankdatei kann nicht gelesen oder geschrieben werden.");
+    case SQLITE_CONSTRAINT: return QStringLiteral("Der Eintrag verletzt eine Regel der Datenbank.");
+    case SQLITE_TOOBIG: return QStringLiteral("Ein Eintrag ist zu groß.");
+    default: return QStringLiteral("Fehler beim Zugriff auf die Datenbank.");
+    }
 }
 
 } // namespace
 
+// The statement stays out of the message: it may carry data of the books.
 void fehlerWerfen(sqlite3* db, int rc, const QString& kontext)
 {
-    QString text = klareMeldung(db, rc);
-    if (!kontext.isEmpty())
-        text += QStringLiteral(" [") + kontext + QLatin1Char(']');
-    throw DbFehler(text, rc);
+    Q_UNUSED(kontext);
+    throw DbFehler(klareMeldung(db, rc), rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
 }
 
 std::unique_ptr<Datenbank> Datenbank::oeffnen(const QString& pfad, const QString& passwort, Modus modus)
@@ -53,10 +61,9 @@ std::unique_ptr<Datenbank> Datenbank::oeffnen(const QString& pfad, const QString
         flags |= SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(pfad.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString text = QStringLiteral("Die Datenbankdatei \"%1\" kann nicht geöffnet werden: %2")
-                                 .arg(pfad, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        const QString details = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
-        throw DbFehler(text, rc);
+        throw DbFehler(QStringLiteral("Die Datenbankdatei \"%1\" kann nicht geöffnet werden.").arg(pfad), rc, details);
     }
     std::unique_ptr<Datenbank> datenbank(new Datenbank(db, pfad));
 

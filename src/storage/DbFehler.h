@@ -4,18 +4,21 @@
 
 namespace kivo::storage {
 
-// A database error with the engine's own message. The text is German where
-// the layer itself detects the fault (wrong key, text too long, no cipher).
+// A database error. meldung() is German and says what happened in the
+// user's terms; details() holds the engine's own text for a details line.
+// Neither carries the statement, which may hold data of the books.
 class DbFehler : public std::runtime_error {
 public:
-    DbFehler(const QString& meldung, int code = 0)
-        : std::runtime_error(meldung.toStdString()), m_meldung(meldung), m_code(code) {}
+    DbFehler(const QString& meldung, int code = 0, const QString& details = {})
+        : std::runtime_error(meldung.toStdString()), m_meldung(meldung), m_code(code), m_details(details) {}
     const QString& meldung() const { return m_meldung; }
     int code() const { return m_code; }
+    const QString& details() const { return m_details; }
 
 private:
     QString m_meldung;
     int m_code;
+    QString m_details;
 };
 
 } // namespace kivo::storage

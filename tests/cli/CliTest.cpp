@@ -97,6 +97,16 @@ TEST_F(CliTest, FehlerGebenDeutscheMeldungUndExitCode)
     EXPECT_TRUE(l.err.contains(QStringLiteral("Unbekannter Befehl")));
     l = kivoCli({QStringLiteral("init"), QStringLiteral("--root")});
     EXPECT_EQ(l.rc, 2);
+    // A mistyped option is an error, not a silent default (here: a data folder in the program folder).
+    for (const QStringList& falsch : {QStringList{QStringLiteral("init"), QStringLiteral("--rot"), pfad(QStringLiteral("x"))},
+                                      QStringList{QStringLiteral("check"), QStringLiteral("--root"), pfad(QStringLiteral("x")),
+                                                  QStringLiteral("ueberzaehlig")}}) {
+        l = kivoCli(falsch);
+        EXPECT_EQ(l.rc, 2) << falsch.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(l.err.startsWith(QStringLiteral("Un"))) << l.err.toStdString();
+    }
+    EXPECT_TRUE(l.err.contains(QStringLiteral("ueberzaehlig")));
+    EXPECT_FALSE(QFileInfo::exists(pfad(QStringLiteral("x"))));
 
     // A file that is not a database is reported and makes check fail.
     const QString root = pfad(QStringLiteral("kivo"));
@@ -109,6 +119,24 @@ TEST_F(CliTest, FehlerGebenDeutscheMeldungUndExitCode)
     l = kivoCli({QStringLiteral("check"), QStringLiteral("--root"), root});
     EXPECT_EQ(l.rc, 1);
     EXPECT_TRUE(l.aus.contains(QStringLiteral("daten/b1/50240/daten.mdb: Fehler:"))) << l.aus.toStdString();
+}
+
+// A damaged area file ends a command with a German message and exit code 1,
+// never with an uncaught exception, and without the statement.
+TEST_F(CliTest, BeschaedigteDateiBeendetMitMeldung)
+{
+    const QString root = pfad(QStringLiteral("kivo"));
+    beispielbetriebEinrichten(root);
+    QFile bereich(root + QStringLiteral("/daten/b1/bereich.mdb"));
+    ASSERT_TRUE(bereich.open(QIODevice::ReadWrite));
+    bereich.seek(4096);
+    bereich.write(QByteArray(8192, '\x5a'));
+    bereich.close();
+    const Lauf l = kivoCli(QStringList{QStringLiteral("bereiche")} + anmeldungFuer(root), "geheim\n");
+    EXPECT_EQ(l.rc, 1) << l.err.toStdString();
+    EXPECT_FALSE(l.err.contains(QStringLiteral("terminate"))) << l.err.toStdString();
+    EXPECT_FALSE(l.err.contains(QStringLiteral("SELECT"))) << l.err.toStdString();
+    EXPECT_TRUE(l.err.contains(QStringLiteral("beschädigt")) || l.err.contains(QStringLiteral("Datenbankkennwort"))) << l.err.toStdString();
 }
 
 TEST_F(CliTest, SetupLegtErstenBereichAn)
