@@ -1,4 +1,5 @@
 #include "app/Ersteinrichtung.h"
+#include "storage/Datenwurzel.h"
 #include "app/Passwort.h"
 #include "storage/Abfrage.h"
 #include "storage/DbFehler.h"
@@ -58,6 +59,7 @@ void ErsteinrichtungAusfuehren(const QString& root, const QString& passwort, con
     const QString fehler = ErsteinrichtungPruefen(root, d);
     if (!fehler.isEmpty())
         throw storage::DbFehler(fehler);
+    storage::SchluesselPruefen(root, passwort);
     const QString bereichVerzeichnis = storage::BereichVerzeichnis(root, d.bereich);
     try {
         QDir().mkpath(storage::ImportVerzeichnis(root, d.bereich, d.mnr));

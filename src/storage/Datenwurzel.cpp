@@ -1,4 +1,5 @@
 #include "storage/Datenwurzel.h"
+#include "storage/Datenbank.h"
 #include "storage/DbFehler.h"
 #include "storage/Pfade.h"
 #include "storage/Stammdaten.h"
@@ -7,6 +8,7 @@
 #include "common/IniDatei.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -63,11 +65,39 @@ void anpassen(const QString& root, const QString& definition, const QString& dat
     }
 }
 
+// Every database file already in the data root, where the program keeps them.
+QStringList vorhandeneDatenbanken(const QString& root)
+{
+    QStringList dateien;
+    for (const QString& name : QDir(root).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name))
+        dateien << QDir(root).filePath(name);
+    QDirIterator it(QDir(root).filePath(QStringLiteral("daten")), {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        dateien << it.next();
+    return dateien;
+}
+
 } // namespace
+
+void SchluesselPruefen(const QString& root, const QString& passwort)
+{
+    for (const QString& datei : vorhandeneDatenbanken(root)) {
+        try {
+            Datenbank::oeffnen(datei, passwort);
+        } catch (const DbFehler& f) {
+            throw DbFehler(QStringLiteral("Die vorhandene Datei \"%1\" lässt sich mit dem eingestellten Datenbankkennwort nicht öffnen. "
+                                          "Es wurde nichts geändert.")
+                               .arg(QDir(root).relativeFilePath(datei)),
+                           f.code(), f.meldung());
+        }
+    }
+}
 
 QStringList DatenwurzelEinrichten(const QString& root, const QString& passwort)
 {
     ressourcenLaden();
+    // Files kept under another key lock every workstation out once rebuilt: check first, write after.
+    SchluesselPruefen(root, passwort);
     QStringList protokoll;
     for (const QString& unter : {QString(), QStringLiteral("daten"), QStringLiteral("mdbdfs"), QStringLiteral("logs"),
                                  QStringLiteral("TEMP"), QStringLiteral("Sicherungen")})

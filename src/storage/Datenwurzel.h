@@ -13,6 +13,10 @@ const QStringList& MdbdfNamen();
 // Returns one German line per step done. Throws DbFehler on failure.
 QStringList DatenwurzelEinrichten(const QString& root, const QString& passwort);
 
+// Throws, naming the file, when a database file already in the data root
+// does not open with the key; nothing is written before this passes.
+void SchluesselPruefen(const QString& root, const QString& passwort);
+
 // Applies the structure update to every database file below the root
 // (log file, every area's users and archive files, every company file).
 // Returns one German line per change; files that fail are reported with

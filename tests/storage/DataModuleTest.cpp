@@ -1,5 +1,7 @@
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
+#include "storage/Datenbank.h"
+#include "storage/DbFehler.h"
 #include "storage/Datenwurzel.h"
 #include "storage/Pfade.h"
 #include "storage/Sichtbarkeit.h"
@@ -52,6 +54,35 @@ TEST_F(StartEinstellungenTest, DatenwurzelUndKennwort)
 
     schreiben(QStringLiteral("zhk.KIVO_Online.ini"), "[System]\r\nKIVO-Verzeichnis=/srv/kivo\r\n");
     EXPECT_EQ(KivoVerzeichnisErmitteln(prog), QStringLiteral("/srv/kivo/"));
+}
+
+// Setting up again under another key must not rebuild the shared reference
+// file (every workstation would be locked out): nothing is written.
+TEST_F(StartEinstellungenTest, FalscherSchluesselSchreibtNichts)
+{
+    const QString root = tmp.path() + QStringLiteral("/kivo/");
+    DatenwurzelEinrichten(root, test::kPasswort);
+    QDir().mkpath(root + QStringLiteral("daten/b1/50240"));
+    Datenbank::oeffnen(root + QStringLiteral("daten/b1/50240/daten.mdb"), test::kPasswort, Datenbank::Modus::OeffnenOderAnlegen)
+        ->ausfuehren(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+    QFile stamm(StammDateiName(root));
+    ASSERT_TRUE(stamm.open(QIODevice::ReadOnly));
+    const QByteArray vorher = stamm.readAll();
+    stamm.close();
+    try {
+        DatenwurzelEinrichten(root, QStringLiteral("falsch"));
+        ADD_FAILURE() << "kein Fehler";
+    } catch (const DbFehler& f) {
+        EXPECT_TRUE(f.meldung().contains(QStringLiteral("Es wurde nichts geändert"))) << f.meldung().toStdString();
+    }
+    ASSERT_TRUE(stamm.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stamm.readAll(), vorher);
+    EXPECT_NO_THROW(Datenbank::oeffnen(StammDateiName(root), test::kPasswort));
+    // A company file alone under another key stops it as well.
+    QFile::remove(StammDateiName(root));
+    QFile::remove(LogDateiName(root));
+    EXPECT_THROW(DatenwurzelEinrichten(root, QStringLiteral("falsch")), DbFehler);
+    EXPECT_FALSE(QFile::exists(StammDateiName(root)));
 }
 
 TEST_F(StartEinstellungenTest, TempUndPunktVerzeichnisseSindKeineBereiche)
