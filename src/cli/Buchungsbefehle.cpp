@@ -9,6 +9,7 @@
 #include "booking/Speichern.h"
 #include "booking/Textschluessel.h"
 #include "cli/Befehle.h"
+#include "app/Rechte.h"
 #include "cli/Ausgabe.h"
 #include "cli/Sitzung.h"
 #include "storage/DbFehler.h"
@@ -167,6 +168,11 @@ int BefehlOffenePosten(const Argumente& a)
     Sitzung s;
     if (!s.anmelden(a))
         return 1;
+    // The program shows open-item lists only with the right for payments.
+    if (!HatRecht(s.dm->Bereich(), s.status.MNr, s.status.BenutzerID, s.status.UserStatus, 0, Recht::Zahlungsverkehr)) {
+        err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
+        return 1;
+    }
     OPFilter f;
     const QString art = a.optionen.value(QStringLiteral("art"));
     if (art == QStringLiteral("kunden"))

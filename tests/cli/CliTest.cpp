@@ -139,6 +139,33 @@ TEST_F(CliTest, BeschaedigteDateiBeendetMitMeldung)
     EXPECT_TRUE(l.err.contains(QStringLiteral("beschädigt")) || l.err.contains(QStringLiteral("Datenbankkennwort"))) << l.err.toStdString();
 }
 
+// A user of status 2 sees open items only with the right for payments, as in the program.
+TEST_F(CliTest, OffenePostenNurMitRechtZahlungsverkehr)
+{
+    const QString root = pfad(QStringLiteral("kivo"));
+    beispielbetriebEinrichten(root);
+    {
+        auto bereich = storage::Datenbank::oeffnen(root + QStringLiteral("/daten/b1/bereich.mdb"), test::kPasswort);
+        bereich->skriptAusfuehren(QStringLiteral(
+            "CREATE TEMP TABLE b AS SELECT * FROM Benutzer WHERE ID=1;"
+            "UPDATE b SET ID=2, BenutzerName='Bert', Kuerzel='BB', UserStatus=2;"
+            "INSERT INTO Benutzer SELECT * FROM b;"
+            "INSERT INTO Benutzerrechte (ID, MNr, RID1, RID2) VALUES (2, '50240', 0, 1);"));
+    }
+    QStringList bert = anmeldungFuer(root);
+    bert[bert.indexOf(QStringLiteral("Anna"))] = QStringLiteral("Bert");
+    Lauf l = kivoCli(QStringList{QStringLiteral("offene-posten")} + bert, "geheim\n");
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("keine Berechtigung"))) << l.err.toStdString();
+    EXPECT_TRUE(l.aus.isEmpty()) << l.aus.toStdString();
+    {
+        auto bereich = storage::Datenbank::oeffnen(root + QStringLiteral("/daten/b1/bereich.mdb"), test::kPasswort);
+        bereich->ausfuehren(QStringLiteral("INSERT INTO Benutzerrechte (ID, MNr, RID1, RID2) VALUES (2, '50240', 5, 0)"));
+    }
+    l = kivoCli(QStringList{QStringLiteral("offene-posten")} + bert, "geheim\n");
+    EXPECT_EQ(l.rc, 0) << l.err.toStdString();
+}
+
 TEST_F(CliTest, SetupLegtErstenBereichAn)
 {
     const QString root = pfad(QStringLiteral("kivo"));
