@@ -231,7 +231,10 @@ bool BruttoAusNetto(Betrag netto, const QString& steuer, const QDate& datum, con
         ermaessigt = 5.0;
         voll = 16.0;
     }
-    const double satz = (steuer == QStringLiteral("2") || steuer == QStringLiteral("8")) ? ermaessigt : voll;
+    // The reduced keys of output tax (2), input tax (8) and intra-EU acquisition (92); no tax (0) adds nothing.
+    static const QStringList reduziert = {QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("92")};
+    const QString s = steuer.trimmed();
+    const double satz = s == QStringLiteral("0") ? 0.0 : (reduziert.contains(s) ? ermaessigt : voll);
     brutto = netto + netto.mitProzent(satz, Rundung::Kaufmaennisch);
     return true;
 }

@@ -51,7 +51,7 @@ SteuerAuswahl SteuerAuswahlFuellen(const SteuerKontext& k, const QString& steuer
 int SkontoKontoErmitteln(const ProgrammStatus& status, int bereichsart, int konto, const QString& steuer);
 
 // Gross amount from a net amount by the key's rate (reduced 7 / standard 19,
-// 5 / 16 inside the reduced-rate period); false when the text is no number.
+// 5 / 16 inside the reduced-rate period; keys 2, 8 and 92 are reduced, 0 is none).
 bool BruttoAusNetto(Betrag netto, const QString& steuer, const QDate& datum, const QDate& ermaessigungVon,
                     const QDate& ermaessigungBis, Betrag& brutto);
 

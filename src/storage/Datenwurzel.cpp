@@ -121,8 +121,9 @@ QStringList DatenwurzelEinrichten(const QString& root, const QString& passwort)
         IniDatei ini;
         ini.setzen(QStringLiteral("System"), QStringLiteral("Online"), QStringLiteral("0"));
         ini.setzen(QStringLiteral("System"), QStringLiteral("FidurantMailVerschluesselung"), QStringLiteral("0"));
-        ini.setzen(QStringLiteral("System"), QStringLiteral("SteuerErmaessigungVon"), QString());
-        ini.setzen(QStringLiteral("System"), QStringLiteral("SteuerErmaessigungBis"), QString());
+        // The reduced rates of the second half of 2020, as the law set them.
+        ini.setzen(QStringLiteral("System"), QStringLiteral("SteuerErmaessigungVon"), QStringLiteral("01.07.2020"));
+        ini.setzen(QStringLiteral("System"), QStringLiteral("SteuerErmaessigungBis"), QStringLiteral("31.12.2020"));
         if (!ini.schreiben(optionen))
             throw DbFehler(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(optionen));
         protokoll << QStringLiteral("Einstellungsdatei %1 angelegt").arg(optionen);

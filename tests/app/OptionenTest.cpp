@@ -69,6 +69,11 @@ TEST_F(OptionenTest, LeereSpaltenUndOposKopplung)
 
 TEST_F(OptionenTest, InstallationsEinstellungen)
 {
+    // A new installation knows the reduced rates of the second half of 2020.
+    SystemEinstellungenLesen(status);
+    EXPECT_EQ(status.Optionen.SteuerErmaessigungVon, QDate(2020, 7, 1));
+    EXPECT_EQ(status.Optionen.SteuerErmaessigungBis, QDate(2020, 12, 31));
+
     QFile::remove(storage::OptionenDateiName(root()));
     status.Online = true;
     SystemEinstellungenLesen(status);

@@ -94,11 +94,19 @@ TEST_F(SteuerschluesselTest, AuswahlSkontoUndBrutto)
         EXPECT_EQ(SkontoKontoErmitteln(status, f.art, f.konto, QString::fromLatin1(f.steuer)), f.erwartet) << f.konto << " " << f.steuer;
 
     const QDate von(2020, 7, 1), bis(2020, 12, 31);
-    Betrag b;
-    BruttoAusNetto(100.0_eur, QStringLiteral("8"), QDate(2020, 8, 1), von, bis, b);
-    EXPECT_EQ(b, 105.0_eur);
-    BruttoAusNetto(100.0_eur, QStringLiteral("8"), QDate(2021, 1, 1), von, bis, b);
-    EXPECT_EQ(b, 107.0_eur);
-    BruttoAusNetto(100.0_eur, QStringLiteral("3"), QDate(2021, 1, 1), von, bis, b);
-    EXPECT_EQ(b, 119.0_eur);
+    // Each key grosses up with its own rate: 92 is the reduced input tax, 0 carries none.
+    const struct {
+        const char* steuer;
+        QDate datum;
+        Betrag brutto;
+    } brutto[] = {
+        {"8", QDate(2020, 8, 1), 105.0_eur},  {"8", QDate(2021, 1, 1), 107.0_eur},  {"3", QDate(2021, 1, 1), 119.0_eur},
+        {"92", QDate(2021, 1, 1), 107.0_eur}, {"92", QDate(2020, 8, 1), 105.0_eur}, {"93", QDate(2021, 1, 1), 119.0_eur},
+        {"2", QDate(2020, 12, 31), 105.0_eur}, {"9", QDate(2020, 7, 1), 116.0_eur}, {"0", QDate(2021, 1, 1), 100.0_eur},
+    };
+    for (const auto& f : brutto) {
+        Betrag b;
+        EXPECT_TRUE(BruttoAusNetto(100.0_eur, QString::fromLatin1(f.steuer), f.datum, von, bis, b));
+        EXPECT_EQ(b, f.brutto) << f.steuer << " " << f.datum.toString().toStdString();
+    }
 }
