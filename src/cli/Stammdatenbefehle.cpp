@@ -7,6 +7,7 @@
 #include "cli/Ausgabe.h"
 #include "cli/Sitzung.h"
 #include "payments/Bankdaten.h"
+#include "payments/Bankverbindung.h"
 #include "payments/Sepa.h"
 
 #include <QTextStream>
@@ -98,7 +99,11 @@ int BefehlKontoAnlegen(const Argumente& a)
             b.Bankleitzahl = b.IBAN.mid(4, 8);
             b.Kontonummer = QString::number(b.IBAN.mid(12).toLongLong());
         }
-        b.BIC = a.optionen.value(QStringLiteral("bic"), BICZurBankleitzahl(s.dm->Stamm(), b.Bankleitzahl)).toUpper();
+        b.BIC = BICNormalisieren(a.optionen.value(QStringLiteral("bic"), BICZurBankleitzahl(s.dm->Stamm(), b.Bankleitzahl)));
+        if (const QString fehler = BICFehler(b.BIC); !fehler.isEmpty()) {
+            err() << fehler << Qt::endl;
+            return 2;
+        }
         b.Geprueft = true;
         b.Standard = true;
         f.Bankverbindungen << b;

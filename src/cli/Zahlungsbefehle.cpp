@@ -187,7 +187,7 @@ int BefehlZahlungsdatei(const Argumente& a)
     }
     const SepaFormat format = fmtText == QStringLiteral("alt") ? SepaFormat::Alt : SepaFormat::Aktuell;
     const QString bic = a.optionen.value(QStringLiteral("bic"));
-    const QString id = a.optionen.value(QStringLiteral("id"), QStringLiteral("ZV-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmm")));
+    const QString id = a.optionen.value(QStringLiteral("id"), QStringLiteral("ZV-") + SepaKennung(QDateTime::currentDateTime()));
     SepaDokument d;
     bool ok = false;
     if (art == QStringLiteral("ueberweisung")) {

@@ -7,8 +7,16 @@
 
 namespace kivo {
 
+QString BICFehler(const QString& bic)
+{
+    if (bic.trimmed().isEmpty() || BICGueltig(bic))
+        return QString();
+    return QStringLiteral("Die BIC \"%1\" ist ungültig: Sie hat 8 oder 11 Buchstaben und Ziffern, "
+                          "darunter an fünfter und sechster Stelle das Länderkennzeichen.").arg(bic.trimmed().left(40));
+}
+
 BankFeld BankverbindungPruefen(storage::Datenbank& stamm, const QString& iban, const QString& kontonummer,
-                               const QString& bankleitzahl, Dialoge& dialoge)
+                               const QString& bankleitzahl, const QString& bic, Dialoge& dialoge)
 {
     static const QRegularExpression ziffern(QStringLiteral("^\\d*$"));
     const QString normal = IBANNormalisieren(iban);
@@ -37,6 +45,10 @@ BankFeld BankverbindungPruefen(storage::Datenbank& stamm, const QString& iban, c
         && dialoge.frageJaNein(QStringLiteral("Die von Ihnen eingegebene Bankleitzahl ist nicht im Stamm vorhanden!\r\rTrotzdem übernehmen?"))
                != Antwort::Ja)
         return BankFeld::Bankleitzahl;
+    if (const QString fehler = BICFehler(bic); !fehler.isEmpty()) {
+        dialoge.fehler(fehler);
+        return BankFeld::BIC;
+    }
     return BankFeld::Keines;
 }
 

@@ -9,13 +9,23 @@ namespace kivo {
 
 namespace {
 
+// German umlauts as German writes them; other Latin letters with diacritics
+// as their base letter (é -> e, č -> c), the letters without a decomposition
+// by their usual spelling (ł -> l, ø -> o, æ -> ae). What has no Latin form stays
+// and is removed by the character filter.
 QString umlauteUmschreiben(QString text)
 {
     const struct { const char16_t* von; const char* nach; } tabelle[] = {
-        {u"Ä", "Ae"}, {u"Ö", "Oe"}, {u"Ü", "Ue"}, {u"ä", "ae"}, {u"ö", "oe"}, {u"ü", "ue"}, {u"ß", "ss"}};
+        {u"Ä", "Ae"}, {u"Ö", "Oe"}, {u"Ü", "Ue"}, {u"ä", "ae"}, {u"ö", "oe"}, {u"ü", "ue"}, {u"ß", "ss"}, {u"ẞ", "SS"},
+        {u"Ł", "L"},  {u"ł", "l"},  {u"Ø", "O"},  {u"ø", "o"},  {u"Đ", "D"},  {u"đ", "d"},  {u"Æ", "AE"}, {u"æ", "ae"},
+        {u"Œ", "OE"}, {u"œ", "oe"}, {u"Þ", "TH"}, {u"þ", "th"}, {u"ı", "i"},  {u"Ħ", "H"},  {u"ħ", "h"}};
     for (const auto& e : tabelle)
         text.replace(QString::fromUtf16(e.von), QString::fromLatin1(e.nach));
-    return text;
+    QString ohneZeichen;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            ohneZeichen += c;
+    return ohneZeichen.normalized(QString::NormalizationForm_C);
 }
 
 bool imKennungsSatz(QChar c)
@@ -136,6 +146,45 @@ QString IBANNormalisieren(const QString& iban)
     QString ergebnis = GrossSchreiben(iban);
     ergebnis.remove(QLatin1Char(' '));
     return ergebnis;
+}
+
+bool IBANImSepaRaum(const QString& iban)
+{
+    // The countries of the SEPA scheme (EU and EEA, Switzerland, the United
+    // Kingdom, the small states and the members admitted later).
+    static const QStringList laender = {
+        QStringLiteral("AT"), QStringLiteral("BE"), QStringLiteral("BG"), QStringLiteral("CY"), QStringLiteral("CZ"), QStringLiteral("DE"),
+        QStringLiteral("DK"), QStringLiteral("EE"), QStringLiteral("ES"), QStringLiteral("FI"), QStringLiteral("FR"), QStringLiteral("GR"),
+        QStringLiteral("HR"), QStringLiteral("HU"), QStringLiteral("IE"), QStringLiteral("IT"), QStringLiteral("LT"), QStringLiteral("LU"),
+        QStringLiteral("LV"), QStringLiteral("MT"), QStringLiteral("NL"), QStringLiteral("PL"), QStringLiteral("PT"), QStringLiteral("RO"),
+        QStringLiteral("SE"), QStringLiteral("SI"), QStringLiteral("SK"), QStringLiteral("IS"), QStringLiteral("LI"), QStringLiteral("NO"),
+        QStringLiteral("CH"), QStringLiteral("GB"), QStringLiteral("MC"), QStringLiteral("SM"), QStringLiteral("VA"), QStringLiteral("AD"),
+        QStringLiteral("GI"), QStringLiteral("AL"), QStringLiteral("MD"), QStringLiteral("ME"), QStringLiteral("MK")};
+    return laender.contains(IBANNormalisieren(iban).left(2));
+}
+
+QString BICNormalisieren(const QString& bic)
+{
+    QString ergebnis = bic.trimmed().toUpper();
+    ergebnis.remove(QLatin1Char(' '));
+    return ergebnis;
+}
+
+bool BICGueltig(const QString& eingabe)
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Z]{4}([A-Z]{2})[A-Z0-9]{2}([A-Z0-9]{3})?$"));
+    // Countries beyond the IBAN registry whose banks German companies pay.
+    static const QStringList weitere = {QStringLiteral("US"), QStringLiteral("CA"), QStringLiteral("CN"), QStringLiteral("JP"),
+                                        QStringLiteral("AU"), QStringLiteral("NZ"), QStringLiteral("IN"), QStringLiteral("SG"),
+                                        QStringLiteral("HK"), QStringLiteral("KR"), QStringLiteral("ZA"), QStringLiteral("MX"),
+                                        QStringLiteral("AR"), QStringLiteral("CL"), QStringLiteral("CO"), QStringLiteral("ID"),
+                                        QStringLiteral("MY"), QStringLiteral("TH"), QStringLiteral("PH"), QStringLiteral("VN"),
+                                        QStringLiteral("TW"), QStringLiteral("IM"), QStringLiteral("JE"), QStringLiteral("GG")};
+    const auto treffer = form.match(BICNormalisieren(eingabe));
+    if (!treffer.hasMatch())
+        return false;
+    const QString land = treffer.captured(1);
+    return laengen().contains(land) || weitere.contains(land);
 }
 
 bool IBANGueltig(const QString& eingabe)

@@ -5,7 +5,8 @@ namespace kivo {
 
 // Texts and identifiers of SEPA payment files.
 //
-// SEPATextBereinigen: umlauts transliterated (Ä->Ae ... ß->ss), every
+// SEPATextBereinigen: umlauts transliterated (Ä->Ae ... ß->ss), other Latin
+// letters with diacritics by their base letter (é->e, ł->l), every
 // character outside the SEPA set (space ' ( ) + , - . / 0-9 : ? A-Z a-z)
 // removed, then cut to maxLaenge (0: no limit).
 QString SEPATextBereinigen(const QString& text, int maxLaenge);
@@ -24,5 +25,11 @@ QString IBANBerechnen(const QString& laenderkennzeichen, const QString& bankleit
 bool IBANGueltig(const QString& iban);
 // Blanks removed, capitals.
 QString IBANNormalisieren(const QString& iban);
+// Whether the IBAN's country takes part in the SEPA scheme.
+bool IBANImSepaRaum(const QString& iban);
+// BIC: 8 or 11 letters and digits, bank code of letters, a known country;
+// case and blanks do not matter (normalised: capitals, no blanks).
+QString BICNormalisieren(const QString& bic);
+bool BICGueltig(const QString& bic);
 
 } // namespace kivo

@@ -8,6 +8,9 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <QCoreApplication>
+
+#include <atomic>
 #include <cmath>
 
 namespace kivo {
@@ -50,6 +53,17 @@ void bic(QXmlStreamWriter& w, const QString& agent, const QString& wert, SepaFor
     element(w, agent + QStringLiteral("/FinInstnId/") + (f == SepaFormat::Aktuell ? QStringLiteral("BICFI") : QStringLiteral("BIC")), wert);
 }
 
+// The payee's (or payer's) bank: the current versions allow leaving it out
+// when the BIC is unknown; a transfer omits the agent, a direct debit names
+// it NOTPROVIDED. The older versions need it (checked before writing).
+void partnerBank(QXmlStreamWriter& w, const QString& agent, const QString& wert, SepaFormat f, bool lastschrift)
+{
+    if (!wert.isEmpty() || f == SepaFormat::Alt)
+        bic(w, agent, wert, f);
+    else if (lastschrift)
+        element(w, agent + QStringLiteral("/FinInstnId/Othr/Id"), QStringLiteral("NOTPROVIDED"));
+}
+
 void kopf(QXmlStreamWriter& w, const QString& ns, const QString& wurzel, const QDateTime& jetzt, int anzahl, qint64 cent, const QString& firma)
 {
     w.writeStartDocument(QStringLiteral("1.0"));
@@ -60,7 +74,7 @@ void kopf(QXmlStreamWriter& w, const QString& ns, const QString& wurzel, const Q
     w.writeAttribute(kXsi, QStringLiteral("schemaLocation"), ns + QLatin1Char(' ') + schema + QStringLiteral(".xsd"));
     w.writeStartElement(wurzel);
     w.writeStartElement(QStringLiteral("GrpHdr"));
-    element(w, QStringLiteral("MsgId"), jetzt.toString(QStringLiteral("yyyyMMddHHmm")));
+    element(w, QStringLiteral("MsgId"), SepaKennung(jetzt));
     element(w, QStringLiteral("CreDtTm"), jetzt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
     element(w, QStringLiteral("NbOfTxs"), QString::number(anzahl));
     element(w, QStringLiteral("CtrlSum"), SepaBetrag(cent));
@@ -79,6 +93,15 @@ QString SequenceTypeText(tSequenceType t)
     case tSequenceType::sqFNAL: return QStringLiteral("FNAL");
     }
     return QString();
+}
+
+QString SepaKennung(const QDateTime& jetzt)
+{
+    // Seconds, the process and a running count: files written in the same
+    // minute, or by two workstations in the same second, differ.
+    static std::atomic<int> zaehler{0};
+    return jetzt.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('-') + QString::number(QCoreApplication::applicationPid() % 100000)
+        + QLatin1Char('-') + QString::number(++zaehler % 10000);
 }
 
 QString SepaBetrag(qint64 cent)
@@ -104,7 +127,7 @@ void SepaDokument::SEPAUeberweisungHinzufuegen(const QString& endToEndId, const 
     t.EndToEndIdentificationID = endToEndId;
     t.Betrag = betrag;
     t.IBAN = IBANNormalisieren(iban);
-    t.BIC = bic.trimmed();
+    t.BIC = BICNormalisieren(bic);
     t.Verwendung = SEPATextBereinigen(verwendung, 140);
     t.NameTransaktionspartner = SEPATextBereinigen(name, 70);
     CreditTransferTransactions.append(t);
@@ -159,10 +182,11 @@ QByteArray SepaDokument::UeberweisungXml(SepaFormat format, const QDateTime& jet
         w.writeStartElement(QStringLiteral("Amt"));
         betragElement(w, QStringLiteral("InstdAmt"), t.Betrag.cent());
         w.writeEndElement();
-        bic(w, QStringLiteral("CdtrAgt"), t.BIC, format);
+        partnerBank(w, QStringLiteral("CdtrAgt"), t.BIC, format, false);
         element(w, QStringLiteral("Cdtr/Nm"), t.NameTransaktionspartner);
         element(w, QStringLiteral("CdtrAcct/Id/IBAN"), t.IBAN);
-        element(w, QStringLiteral("RmtInf/Ustrd"), t.Verwendung);
+        if (!t.Verwendung.isEmpty())
+            element(w, QStringLiteral("RmtInf/Ustrd"), t.Verwendung);
         w.writeEndElement();
     }
     w.writeEndDocument();
@@ -224,10 +248,11 @@ QByteArray SepaDokument::LastschriftXml(SepaFormat format, const QDateTime& jetz
             element(w, QStringLiteral("AmdmntInd"), QStringLiteral("false"));
             w.writeEndElement();
             w.writeEndElement();
-            bic(w, QStringLiteral("DbtrAgt"), t.BIC, format);
+            partnerBank(w, QStringLiteral("DbtrAgt"), t.BIC, format, true);
             element(w, QStringLiteral("Dbtr/Nm"), t.NameTransaktionspartner);
             element(w, QStringLiteral("DbtrAcct/Id/IBAN"), t.IBAN);
-            element(w, QStringLiteral("RmtInf/Ustrd"), t.Verwendung);
+            if (!t.Verwendung.isEmpty())
+                element(w, QStringLiteral("RmtInf/Ustrd"), t.Verwendung);
             w.writeEndElement();
         }
         w.writeEndElement();
@@ -251,6 +276,8 @@ bool SepaDokument::schreiben(const QByteArray& xml, const QString& schema, const
         return false;
     }
     datei.write(xml);
+    // Bank data: readable by the owner only.
+    datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!datei.commit()) {
         FehlerListe << QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(dateiname);
         return false;
@@ -258,6 +285,29 @@ bool SepaDokument::schreiben(const QByteArray& xml, const QString& schema, const
     CreditTransferTransactions.clear();
     FehlerListe.clear();
     return true;
+}
+
+bool SepaDokument::auftraegePruefen(SepaFormat format, bool lastschrift)
+{
+    const Betrag hoechster = Cent(99'999'999'999);
+    for (int i = 0; i < CreditTransferTransactions.size(); ++i) {
+        const tCreditTransferTransaction& t = CreditTransferTransactions[i];
+        const QString wer = QStringLiteral("Auftrag %1 (%2)").arg(i + 1).arg(t.NameTransaktionspartner);
+        if (t.NameTransaktionspartner.trimmed().isEmpty())
+            FehlerListe << QStringLiteral("Auftrag %1: Der Name des Zahlungspartners enthält keine in SEPA zulässigen Zeichen.").arg(i + 1);
+        if (!IBANGueltig(t.IBAN))
+            FehlerListe << QStringLiteral("%1: Die IBAN %2 ist ungültig.").arg(wer, t.IBAN);
+        else if (!IBANImSepaRaum(t.IBAN))
+            FehlerListe << QStringLiteral("%1: Die IBAN %2 gehört zu keinem Land des SEPA-Raums.").arg(wer, t.IBAN);
+        if (t.BIC.isEmpty() && format == SepaFormat::Alt)
+            FehlerListe << QStringLiteral("%1: Die BIC fehlt; die ältere Fassung der %2 verlangt sie.")
+                               .arg(wer, lastschrift ? QStringLiteral("Lastschriftdatei") : QStringLiteral("Überweisungsdatei"));
+        else if (!t.BIC.isEmpty() && !BICGueltig(t.BIC))
+            FehlerListe << QStringLiteral("%1: Die BIC %2 ist ungültig.").arg(wer, t.BIC);
+        if (!t.Betrag.istPositiv() || t.Betrag > hoechster)
+            FehlerListe << QStringLiteral("%1: Der Betrag %2 € liegt nicht zwischen 0,01 € und 999.999.999,99 €.").arg(wer, t.Betrag.text());
+    }
+    return FehlerListe.isEmpty();
 }
 
 bool SepaDokument::SEPAUeberweisungsDateiErstellen(const QString& dateiname, SepaFormat format, const QDateTime& jetzt)
@@ -271,6 +321,8 @@ bool SepaDokument::SEPAUeberweisungsDateiErstellen(const QString& dateiname, Sep
         FehlerListe << QStringLiteral("Das Ausführungsdatum darf nicht in der Vergangenheit liegen!");
         return false;
     }
+    if (!auftraegePruefen(format, false))
+        return false;
     return schreiben(UeberweisungXml(format, jetzt),
                      format == SepaFormat::Aktuell ? QStringLiteral("pain.001.001.09") : QStringLiteral("pain.001.002.03"), dateiname);
 }
@@ -286,6 +338,8 @@ bool SepaDokument::SEPALastschriftDateiErstellen(const QString& dateiname, SepaF
         FehlerListe << QStringLiteral("Ausführungsdatum liegt nicht in der Zukunft!");
         return false;
     }
+    if (!auftraegePruefen(format, true))
+        return false;
     return schreiben(LastschriftXml(format, jetzt),
                      format == SepaFormat::Aktuell ? QStringLiteral("pain.008.001.08") : QStringLiteral("pain.008.002.02"), dateiname);
 }

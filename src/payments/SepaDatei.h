@@ -73,8 +73,14 @@ public:
     QList<tCreditTransferTransaction> CreditTransferTransactions;
 
 private:
+    // Name, IBAN (SEPA countries), BIC and amount of every order; the messages go to FehlerListe.
+    bool auftraegePruefen(SepaFormat format, bool lastschrift);
     bool schreiben(const QByteArray& xml, const QString& schema, const QString& dateiname);
 };
+
+// A message or payment block identification that no other file shares:
+// "yyyyMMddHHmmss-<process>-<count>", within the allowed characters and 35 places.
+QString SepaKennung(const QDateTime& jetzt);
 
 // Amounts of a payment file: cents to "1234.50".
 QString SepaBetrag(qint64 cent);

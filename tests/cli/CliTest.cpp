@@ -204,6 +204,14 @@ TEST_F(CliTest, StammdatenMitAnmeldung)
                             QStringLiteral("--mandatsdatum"), QStringLiteral("01.02.2026")} + anmeldung, "geheim\n");
     ASSERT_EQ(l.rc, 0) << l.err.toStdString();
     EXPECT_TRUE(l.aus.contains(QStringLiteral("Konto 22800 \"Zahnarzt Weiß\" angelegt.")));
+    // A BIC of the wrong form is refused before anything is stored.
+    for (const QString& bic : {QStringLiteral("XYZ"), QStringLiteral("COBADEFFXXXXXXXXXXXXXX")}) {
+        l = kivoCli(QStringList{QStringLiteral("konto-anlegen"), QStringLiteral("--art"), QStringLiteral("kunde"), QStringLiteral("--name"),
+                                QStringLiteral("Bank Falsch"), QStringLiteral("--iban"), QStringLiteral("DE02120300000000202051"),
+                                QStringLiteral("--bic"), bic} + anmeldung, "geheim\n");
+        EXPECT_EQ(l.rc, 2) << l.err.toStdString();
+        EXPECT_TRUE(l.err.startsWith(QStringLiteral("Die BIC \"") + bic + QStringLiteral("\" ist ungültig"))) << l.err.toStdString();
+    }
     l = kivoCli(QStringList{QStringLiteral("konten"), QStringLiteral("--suche"), QStringLiteral("weiß")} + anmeldung, "geheim\n");
     EXPECT_EQ(l.aus.trimmed(), QStringLiteral("22800;Zahnarzt Weiß;;DE89370400440532013000;COBADEFFXXX"));
 

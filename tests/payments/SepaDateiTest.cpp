@@ -38,7 +38,7 @@ TEST(SepaDatei, UeberweisungenBeideFassungen)
     EXPECT_TRUE(alt.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     EXPECT_TRUE(alt.contains("xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.001.002.03\""));
     EXPECT_TRUE(alt.contains("xsi:schemaLocation=\"urn:iso:std:iso:20022:tech:xsd:pain.001.002.03 pain.001.002.03.xsd\""));
-    EXPECT_TRUE(alt.contains("<MsgId>202603101405</MsgId>"));
+    EXPECT_TRUE(alt.contains("<MsgId>20260310140509-"));
     EXPECT_TRUE(alt.contains("<CreDtTm>2026-03-10T14:05:09</CreDtTm>"));
     EXPECT_TRUE(alt.contains("<NbOfTxs>3</NbOfTxs>"));
     EXPECT_TRUE(alt.contains("<CtrlSum>1254.54</CtrlSum>"));
@@ -120,6 +120,59 @@ TEST(SepaDatei, LastschriftenInBloeckenUndPruefungen)
     ASSERT_TRUE(d.SEPALastschriftDateiErstellen(pfad, SepaFormat::Aktuell, kJetzt)) << d.FehlerListe.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(QFile::exists(pfad));
     EXPECT_TRUE(d.CreditTransferTransactions.isEmpty());
+}
+
+// Orders the banks take or refuse: no BIC in the current versions, an empty
+// purpose, payees outside SEPA, unusable names and amounts; each refused
+// order is named.
+TEST(SepaDatei, AuftraegeOhneBicUndPruefungen)
+{
+    QTemporaryDir dir;
+    SepaDokument u;
+    u.SEPAUeberweisungenBeginnen(QStringLiteral("Firma"), QStringLiteral("X"), QStringLiteral("DE89370400440532013000"), true,
+                                 QStringLiteral("COBADEFFXXX"), kJetzt.date().addDays(1));
+    u.SEPAUeberweisungHinzufuegen(QString(), QStringLiteral("DE02120300000000202051"), QString(), QString(), QStringLiteral("Café am Markt"),
+                                  10.0_eur);
+    const QByteArray xml = u.UeberweisungXml(SepaFormat::Aktuell, kJetzt);
+    EXPECT_FALSE(xml.contains("CdtrAgt"));
+    EXPECT_FALSE(xml.contains("RmtInf"));
+    EXPECT_TRUE(xml.contains("<Nm>Cafe am Markt</Nm>"));
+    const QString datei = dir.filePath(QStringLiteral("u.xml"));
+    ASSERT_TRUE(u.SEPAUeberweisungsDateiErstellen(datei, SepaFormat::Aktuell, kJetzt)) << u.FehlerListe.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QFile::permissions(datei) & 0x0077, QFileDevice::Permissions());   // nobody but the owner
+
+    SepaDokument l;
+    l.SEPALastschriftenBeginnen(QStringLiteral("Firma"), QStringLiteral("L"), QStringLiteral("DE98ZZZ09999999999"), true, QStringLiteral("COBADEFFXXX"),
+                                QStringLiteral("DE89370400440532013000"), kJetzt.date().addDays(5));
+    l.SEPALastschriftHinzufuegen(QString(), QStringLiteral("DE02120300000000202051"), QString(), QStringLiteral("Beitrag"), QDate(2024, 1, 15),
+                                 tSequenceType::sqRCUR, QStringLiteral("M-1"), QStringLiteral("Kunde"), 10.0_eur);
+    const QByteArray ls = l.LastschriftXml(SepaFormat::Aktuell, kJetzt);
+    EXPECT_TRUE(QByteArray(ls).replace(" ", "").replace("\n", "").contains("<DbtrAgt><FinInstnId><Othr><Id>NOTPROVIDED</Id></Othr></FinInstnId></DbtrAgt>"));
+    QStringList fehler;
+    EXPECT_TRUE(XsdPruefen(ls, QStringLiteral("pain.008.001.08"), fehler)) << fehler.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(l.SEPALastschriftDateiErstellen(dir.filePath(QStringLiteral("alt.xml")), SepaFormat::Alt, kJetzt));
+    EXPECT_TRUE(l.FehlerListe.join(QLatin1Char(' ')).contains(QStringLiteral("Auftrag 1 (Kunde): Die BIC fehlt"))) << l.FehlerListe.join(QLatin1Char('\n')).toStdString();
+
+    SepaDokument f;
+    f.SEPAUeberweisungenBeginnen(QStringLiteral("Firma"), QStringLiteral("X"), QStringLiteral("DE89370400440532013000"), true,
+                                 QStringLiteral("COBADEFFXXX"), kJetzt.date().addDays(1));
+    f.SEPAUeberweisungHinzufuegen(QString(), QStringLiteral("BR1800360305000010009795493C1"), QString(), QStringLiteral("x"), QStringLiteral("Rio"), 1.0_eur);
+    f.SEPAUeberweisungHinzufuegen(QString(), QStringLiteral("DE02120300000000202051"), QStringLiteral("XYZ"), QStringLiteral("x"), QStringLiteral("B"), 1.0_eur);
+    f.SEPAUeberweisungHinzufuegen(QString(), QStringLiteral("DE02120300000000202051"), QString(), QStringLiteral("x"), QStringLiteral("北京"), 1.0_eur);
+    f.SEPAUeberweisungHinzufuegen(QString(), QStringLiteral("DE02120300000000202051"), QString(), QStringLiteral("x"), QStringLiteral("D"),
+                                  Cent(100'000'000'000));
+    EXPECT_FALSE(f.SEPAUeberweisungsDateiErstellen(dir.filePath(QStringLiteral("f.xml")), SepaFormat::Aktuell, kJetzt));
+    EXPECT_EQ(f.FehlerListe.size(), 4) << f.FehlerListe.join(QLatin1Char('\n')).toStdString();
+    const QString alle = f.FehlerListe.join(QLatin1Char('\n'));
+    EXPECT_TRUE(alle.contains(QStringLiteral("Auftrag 1 (Rio): Die IBAN BR1800360305000010009795493C1 gehört zu keinem Land des SEPA-Raums.")));
+    EXPECT_TRUE(alle.contains(QStringLiteral("Auftrag 2 (B): Die BIC XYZ ist ungültig.")));
+    EXPECT_TRUE(alle.contains(QStringLiteral("Auftrag 3: Der Name")));
+    EXPECT_TRUE(alle.contains(QStringLiteral("Auftrag 4 (D): Der Betrag 1.000.000.000,00")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("f.xml"))));
+
+    // Two files in the same second still differ.
+    EXPECT_NE(SepaKennung(kJetzt), SepaKennung(kJetzt));
+    EXPECT_LE(SepaKennung(kJetzt).size(), 35);
 }
 
 } // namespace

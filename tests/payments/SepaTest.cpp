@@ -60,9 +60,31 @@ TEST(Sepa, TexteUndMandatsreferenzen)
     EXPECT_THROW(Modulo97PruefZiffer(QStringLiteral("12a")), std::invalid_argument);
     EXPECT_EQ(SEPATextBereinigen(QStringLiteral("Müller & Söhne GmbH, Straße 1 – Ü"), 0), QStringLiteral("Mueller  Soehne GmbH, Strasse 1  Ue"));
     EXPECT_EQ(SEPATextBereinigen(QStringLiteral("abcdef"), 3), QStringLiteral("abc"));
+    // Letters with diacritics keep their base letter; what has no Latin form goes.
+    EXPECT_EQ(SEPATextBereinigen(QStringLiteral("Café am Markt"), 0), QStringLiteral("Cafe am Markt"));
+    EXPECT_EQ(SEPATextBereinigen(QStringLiteral("Łódź Čapek Øresund Ærø Ñandú"), 0), QStringLiteral("Lodz Capek Oresund AEro Nandu"));
+    EXPECT_EQ(SEPATextBereinigen(QStringLiteral("北京"), 0), QString());
     EXPECT_EQ(MandatsreferenzBilden(QStringLiteral("Bäcker O'Neil (Nord)")), QStringLiteral("BaeckerONeil(Nord)"));
     EXPECT_TRUE(MandatsreferenzPruefen(QStringLiteral("K-20100/2024:A?")));
     EXPECT_FALSE(MandatsreferenzPruefen(QStringLiteral("mit Leerzeichen")));
     EXPECT_FALSE(MandatsreferenzPruefen(QString(36, QLatin1Char('A'))));
     EXPECT_EQ(MandatsreferenzBilden(QString(40, QLatin1Char('B'))).size(), 35);
+}
+
+TEST(Sepa, BicUndSepaRaum)
+{
+    const struct {
+        const char* bic;
+        bool gueltig;
+    } bics[] = {{"COBADEFFXXX", true}, {"cobadeff", true}, {"BYLA DEM1 001", true}, {"XYZ", false}, {"COBADEFFXX", false},
+                {"COBAXXFF", false}, {"1OBADEFF", false}, {"COBADEFFXXXXXXXXXXXXXX", false}, {"CHASUS33", true}};
+    for (const auto& b : bics)
+        EXPECT_EQ(BICGueltig(QString::fromLatin1(b.bic)), b.gueltig) << b.bic;
+    EXPECT_EQ(BICNormalisieren(QStringLiteral(" byla dem1 001")), QStringLiteral("BYLADEM1001"));
+    EXPECT_TRUE(IBANImSepaRaum(QStringLiteral("DE89 3704 0044 0532 0130 00")));
+    EXPECT_TRUE(IBANImSepaRaum(QStringLiteral("CH9300762011623852957")));
+    for (const char* iban : {"BR1800360305000010009795493C1", "SA0380000000608010167519", "XK051212012345678906"}) {
+        EXPECT_TRUE(IBANGueltig(QString::fromLatin1(iban))) << iban;
+        EXPECT_FALSE(IBANImSepaRaum(QString::fromLatin1(iban))) << iban;
+    }
 }

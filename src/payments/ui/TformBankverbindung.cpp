@@ -157,14 +157,15 @@ void TformBankverbindung::ibanHinweis()
 
 bool TformBankverbindung::uebernehmen(Werte& w)
 {
-    switch (BankverbindungPruefen(m_stamm, edIBAN->text(), edKontonummer->text(), edBankleitzahl->text(), m_dialoge)) {
+    switch (BankverbindungPruefen(m_stamm, edIBAN->text(), edKontonummer->text(), edBankleitzahl->text(), edBIC->text(), m_dialoge)) {
     case BankFeld::IBAN: edIBAN->setFocus(); return false;
+    case BankFeld::BIC: edBIC->setFocus(); return false;
     case BankFeld::Kontonummer: edKontonummer->setFocus(); return false;
     case BankFeld::Bankleitzahl: edBankleitzahl->setFocus(); return false;
     case BankFeld::Keines: break;
     }
     w.IBAN = IBANNormalisieren(edIBAN->text());
-    w.BIC = GrossSchreiben(edBIC->text().trimmed());
+    w.BIC = BICNormalisieren(edBIC->text());
     w.Bankleitzahl = edBankleitzahl->text();
     w.Kontonummer = edKontonummer->text();
     w.Kontoinhaber = chkKontoinhaber->isChecked() ? edKontoinhaber->text() : QString();
