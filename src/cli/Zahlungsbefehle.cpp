@@ -3,6 +3,7 @@
 #include "common/Betrag.h"
 #include "cli/Ausgabe.h"
 #include "cli/Befehle.h"
+#include "common/Texte.h"
 #include "cli/Sitzung.h"
 #include "common/ProgrammStatus.h"
 #include "payments/Dtaus.h"
@@ -51,16 +52,17 @@ bool sequenzLesen(const QString& text, tSequenceType& t)
 bool auftraegeLesen(const QString& datei, bool lastschrift, QList<Auftrag>& liste)
 {
     QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!f.open(QIODevice::ReadOnly)) {
         err() << QStringLiteral("Die Auftragsdatei %1 kann nicht gelesen werden.").arg(datei) << Qt::endl;
         return false;
     }
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Utf8);
+    // Spreadsheet programs save Windows-1252 unless told otherwise.
+    QStringList zeilen = TextAusDateiInhalt(f.readAll()).split(QLatin1Char('\n'));
     int nr = 0;
-    while (!in.atEnd()) {
-        const QString zeile = in.readLine();
+    for (QString zeile : zeilen) {
         ++nr;
+        if (zeile.endsWith(QLatin1Char('\r')))
+            zeile.chop(1);
         if (zeile.trimmed().isEmpty())
             continue;
         const QStringList t = zeile.split(QLatin1Char(';'));
@@ -165,6 +167,10 @@ int BefehlZahlungsdatei(const Argumente& a)
                        x.betrag, Betrag());
         }
         DTAUSSatzE(d);
+        if (const QStringList fehler = DTAUSFehler(d); !fehler.isEmpty()) {
+            err() << fehler.join(QLatin1Char('\n')) << Qt::endl;
+            return 1;
+        }
         if (!DTAUSDateiSchreiben(d, datei)) {
             err() << QStringLiteral("Fehler beim Erstellen der Zahlungsdatei!") << Qt::endl;
             return 1;

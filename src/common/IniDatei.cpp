@@ -1,29 +1,11 @@
 #include "common/IniDatei.h"
+#include "common/Texte.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace kivo {
 
-namespace {
-
-QString dekodieren(const QByteArray& roh)
-{
-    QByteArray daten = roh;
-    if (daten.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(daten.mid(3));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(daten);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder ansi("windows-1252");
-    if (ansi.isValid())
-        return ansi.decode(daten);
-    return QString::fromLatin1(daten);
-}
-
-} // namespace
 
 IniDatei IniDatei::lesen(const QString& pfad)
 {
@@ -32,7 +14,7 @@ IniDatei IniDatei::lesen(const QString& pfad)
     if (!datei.open(QIODevice::ReadOnly))
         return ini;
     ini.m_vorhanden = true;
-    const QString text = dekodieren(datei.readAll());
+    const QString text = TextAusDateiInhalt(datei.readAll());
     QString abschnitt;
     bool inAbschnitt = false;
     const auto zeilen = text.split(QLatin1Char('\n'));

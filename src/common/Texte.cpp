@@ -1,5 +1,7 @@
 #include "common/Texte.h"
 
+#include <QStringDecoder>
+
 #include <QLocale>
 
 namespace kivo {
@@ -53,6 +55,18 @@ double DezimalAusText(const QString& text)
 QString DezimalText(double wert)
 {
     return QLocale(QLocale::German, QLocale::Germany).toString(wert, 'f', 2);
+}
+
+QString TextAusDateiInhalt(const QByteArray& inhalt)
+{
+    if (inhalt.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(inhalt.mid(3));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(inhalt);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder ansi("windows-1252");
+    return ansi.isValid() ? QString(ansi.decode(inhalt)) : QString::fromLatin1(inhalt);
 }
 
 } // namespace kivo

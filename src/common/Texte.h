@@ -22,4 +22,8 @@ double DezimalAusText(const QString& text);
 // A decimal (a rate) the German way with two decimals: "2,50".
 QString DezimalText(double wert);
 
+// The text of a file written by another program: UTF-8 with or without
+// byte-order mark, otherwise Windows-1252 as German office programs save.
+QString TextAusDateiInhalt(const QByteArray& inhalt);
+
 } // namespace kivo

@@ -175,13 +175,34 @@ QByteArray DTAUSDaten(const tDTAUSUeberweisung& d)
     return s.toLatin1();
 }
 
+QStringList DTAUSFehler(const tDTAUSUeberweisung& d)
+{
+    // A cut amount would not match the control sum the bank checks against.
+    constexpr qint64 kFeld = 99'999'999'999;          // 11 digits of cents
+    constexpr qint64 kSumme = 9'999'999'999'999;      // 13 digits
+    QStringList fehler;
+    for (int i = 0; i < d.DTAUSZahlungC.size(); ++i) {
+        const tDTAUSZahlungC& c = d.DTAUSZahlungC[i];
+        if (c.f12_BetragEURO.abs().cent() > kFeld || c.f09_BetragDM.abs().cent() > kFeld)
+            fehler << QStringLiteral("Auftrag %1 (%2): Der Betrag %3 € ist für eine DTAUS-Datei zu groß (höchstens 999.999.999,99 €).")
+                          .arg(i + 1)
+                          .arg(c.f14a_NameKunde.trimmed(), c.f12_BetragEURO.text());
+    }
+    if (d.DTAUSZahlungE.f08_KontrollsummeInEURO.abs().cent() > kSumme || d.DTAUSZahlungE.f05_KontrollsummeInDM.abs().cent() > kSumme)
+        fehler << QStringLiteral("Die Summe der Aufträge ist für eine DTAUS-Datei zu groß.");
+    return fehler;
+}
+
 bool DTAUSDateiSchreiben(const tDTAUSUeberweisung& d, const QString& dateiname)
 {
+    if (!DTAUSFehler(d).isEmpty())
+        return false;
     QDir().mkpath(QFileInfo(dateiname).absolutePath());
     QSaveFile datei(dateiname);
     if (!datei.open(QIODevice::WriteOnly))
         return false;
     datei.write(DTAUSDaten(d));
+    datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return datei.commit();
 }
 

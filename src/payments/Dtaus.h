@@ -88,7 +88,11 @@ void DTAUSSatzC(tDTAUSUeberweisung& d, const QString& name, const QString& bankl
 void DTAUSSatzE(tDTAUSUeberweisung& d);
 // The file as its records stand, without line breaks.
 QByteArray DTAUSDaten(const tDTAUSUeberweisung& d);
-// Writes to a temporary file beside the target and renames it, so a failure never leaves half a file.
+// Orders whose amount does not fit its field (11 digits of cents) and a
+// control sum beyond its 13 digits: one German line each; empty when the file can be written.
+QStringList DTAUSFehler(const tDTAUSUeberweisung& d);
+// Writes to a temporary file beside the target and renames it, so a failure
+// never leaves half a file; refuses what DTAUSFehler names. Owner-only access.
 bool DTAUSDateiSchreiben(const tDTAUSUeberweisung& d, const QString& dateiname);
 
 } // namespace kivo

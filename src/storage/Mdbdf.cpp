@@ -1,7 +1,7 @@
 #include "storage/Mdbdf.h"
 
 #include <QFile>
-#include <QStringDecoder>
+#include "common/Texte.h"
 
 namespace kivo::storage {
 
@@ -92,15 +92,7 @@ bool MdbdfLesen(const QString& pfad, tMDBDefinitions& definitionen)
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray roh = datei.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(roh);
-    if (utf8.hasError()) {
-        QStringDecoder ansi("windows-1252");
-        text = ansi.isValid() ? ansi.decode(roh) : QString::fromLatin1(roh);
-    }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    const QString text = TextAusDateiInhalt(datei.readAll());
     definitionen = MdbdfAuswerten(text);
     return true;
 }

@@ -341,14 +341,19 @@ TEST_F(CliTest, Zahlungsdateien)
     // German amounts mean what a German reader means, up to the largest a transfer carries.
     const QString gross = schreiben(QStringLiteral("gross.csv"), "Name;IBAN;BIC;Betrag;Verwendungszweck\n"
                                                                  "A;DE02120300000000202051;BYLADEM1001;603.238.357,07;x\n"
-                                                                 "B;DE02120300000000202051;BYLADEM1001;1.000;y\n");
+                                                                 "B;DE02120300000000202051;BYLADEM1001;1.000;y\n"
+                                                                 "M\xFCller;DE02120300000000202051;BYLADEM1001;1,00;Windows-1252\n");
     l = kivoCli(QStringList{QStringLiteral("zahlungsdatei"), QStringLiteral("--art"), QStringLiteral("ueberweisung"), QStringLiteral("--auftraege"), gross,
                             QStringLiteral("--datei"), pfad(QStringLiteral("gross.xml")), QStringLiteral("--iban"), QStringLiteral("DE89370400440532013000"),
                             QStringLiteral("--bic"), QStringLiteral("COBADEFFXXX"), QStringLiteral("--ausfuehrung"), ausfuehrung}
                     + anmeldung,
                 "geheim\n");
     ASSERT_EQ(l.rc, 0) << l.err.toStdString();
-    EXPECT_TRUE(l.aus.contains(QStringLiteral("2 Aufträge, Summe 603.239.357,07"))) << l.aus.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("3 Aufträge, Summe 603.239.358,07"))) << l.aus.toStdString();
+    QFile grossXml(pfad(QStringLiteral("gross.xml")));
+    ASSERT_TRUE(grossXml.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(grossXml.readAll().contains("<Nm>Mueller</Nm>"));
+    EXPECT_EQ(grossXml.permissions() & 0x0077, QFileDevice::Permissions());
     for (const char* falsch : {"1e3", "1234.50", "12,345"}) {
         const QString csv = schreiben(QStringLiteral("falsch.csv"), QByteArray("A;DE02120300000000202051;BYLADEM1001;") + falsch + ";x\n");
         l = kivoCli(QStringList{QStringLiteral("zahlungsdatei"), QStringLiteral("--art"), QStringLiteral("ueberweisung"), QStringLiteral("--auftraege"),

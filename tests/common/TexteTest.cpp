@@ -24,3 +24,19 @@ TEST(Texte, MitTrennerFuegtNurEinmalAn)
     EXPECT_EQ(MitTrenner(QStringLiteral("/daten/")), QStringLiteral("/daten/"));
     EXPECT_EQ(MitTrenner(QString()), QString());
 }
+
+// Files of other programs: UTF-8 with or without mark, otherwise Windows-1252.
+TEST(Texte, DateiInhaltNachKodierung)
+{
+    const struct {
+        QByteArray roh;
+        QString text;
+    } faelle[] = {
+        {QByteArray("\xEF\xBB\xBFM\xC3\xBCller"), QStringLiteral("Müller")},
+        {QByteArray("M\xC3\xBCller \xE2\x82\xAC"), QStringLiteral("Müller €")},
+        {QByteArray("M\xFCller \x80 Stra\xDF" "e"), QStringLiteral("Müller € Straße")},
+        {QByteArray("plain"), QStringLiteral("plain")},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(TextAusDateiInhalt(f.roh), f.text) << f.roh.toHex().toStdString();
+}

@@ -48,6 +48,18 @@ TEST(Dtaus, FelderUndLaengen)
     EXPECT_EQ(s.mid(384 + 64, 13), "0000000123450");
     EXPECT_EQ(DTAUSText(QStringLiteral("äöü ß x!€")), QStringLiteral("AEOEUE SS X"));
 
+    // An amount wider than its field is refused, not cut while the sum keeps it.
+    tDTAUSUeberweisung gross = datei();
+    DTAUSSatzC(gross, QStringLiteral("Gross"), QStringLiteral("37040044"), {}, tWaehrung::EURO, QStringLiteral("51"), QStringLiteral("X"),
+               QStringLiteral("1"), Cent(100'000'000'000), Betrag());
+    DTAUSSatzE(gross);
+    ASSERT_EQ(DTAUSFehler(gross).size(), 1);
+    EXPECT_TRUE(DTAUSFehler(gross).first().startsWith(QStringLiteral("Auftrag 1 (GROSS): Der Betrag 1.000.000.000,00 €"))) << DTAUSFehler(gross).first().toStdString();
+    QTemporaryDir ablage;
+    EXPECT_FALSE(DTAUSDateiSchreiben(gross, ablage.filePath(QStringLiteral("dtaus0"))));
+    EXPECT_FALSE(QFile::exists(ablage.filePath(QStringLiteral("dtaus0"))));
+    EXPECT_TRUE(DTAUSFehler(d).isEmpty());
+
     // Three extensions: 274 in the length field, the third in a third part.
     tDTAUSUeberweisung e = datei();
     DTAUSSatzC(e, QStringLiteral("A"), QStringLiteral("1"), {{QStringLiteral("2"), QStringLiteral("EINS")}, {QStringLiteral("2"), QStringLiteral("ZWEI")},
