@@ -1,4 +1,5 @@
 #include "accounts/Firmendaten.h"
+#include "payments/Sepa.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
@@ -129,6 +130,8 @@ QString FirmendatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, 
                 return QStringLiteral("Ungültiger Erfassungsbeginn!\rSie haben bereits Geldkonten zu einem früheren Zeitpunkt aktiviert!");
         }
     }
+    if (!neu.GlaeubigerID.trimmed().isEmpty() && !GlaeubigerIDGueltig(neu.GlaeubigerID))
+        return QStringLiteral("Die Gläubiger-ID \"%1\" ist ungültig (Aufbau oder Prüfziffer).").arg(neu.GlaeubigerID.trimmed());
     const int wb = WirtschaftsbeginnAenderbar(daten) ? wirtschaftsbeginn : status.Firma.Wirtschaftsbeginn;
     storage::Transaktion t(daten);
     if (daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Firmendaten")).toLongLong() == 0)

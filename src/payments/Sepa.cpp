@@ -187,6 +187,20 @@ bool BICGueltig(const QString& eingabe)
     return laengen().contains(land) || weitere.contains(land);
 }
 
+bool GlaeubigerIDGueltig(const QString& eingabe)
+{
+    const QString id = IBANNormalisieren(eingabe);
+    static const QRegularExpression form(QStringLiteral("^([A-Z]{2})(\\d{2})[0-9A-Z]{3}([0-9A-Z]{1,28})$"));
+    const auto treffer = form.match(id);
+    if (!treffer.hasMatch())
+        return false;
+    const QString land = treffer.captured(1);
+    const QString national = treffer.captured(3);
+    if (land == QStringLiteral("DE") && !QRegularExpression(QStringLiteral("^\\d{11}$")).match(national).hasMatch())
+        return false;
+    return Modulo97PruefZiffer(ziffernFuerBuchstaben(national + land + treffer.captured(2))) == 1;
+}
+
 bool IBANGueltig(const QString& eingabe)
 {
     const QString iban = IBANNormalisieren(eingabe);

@@ -31,5 +31,9 @@ bool IBANImSepaRaum(const QString& iban);
 // case and blanks do not matter (normalised: capitals, no blanks).
 QString BICNormalisieren(const QString& bic);
 bool BICGueltig(const QString& bic);
+// Creditor identifier: country, two check digits (ISO 7064 MOD 97-10 over the
+// national part and the country), three characters of business code, the
+// national part (German: 11 digits); blanks do not matter.
+bool GlaeubigerIDGueltig(const QString& id);
 
 } // namespace kivo

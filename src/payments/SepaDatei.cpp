@@ -338,6 +338,10 @@ bool SepaDokument::SEPALastschriftDateiErstellen(const QString& dateiname, SepaF
         FehlerListe << QStringLiteral("Ausführungsdatum liegt nicht in der Zukunft!");
         return false;
     }
+    if (!GlaeubigerIDGueltig(PaymentInformation.GlaeubigerID)) {
+        FehlerListe << QStringLiteral("Die Gläubiger-ID \"%1\" ist ungültig (Aufbau oder Prüfziffer).").arg(PaymentInformation.GlaeubigerID);
+        return false;
+    }
     if (!auftraegePruefen(format, true))
         return false;
     return schreiben(LastschriftXml(format, jetzt),

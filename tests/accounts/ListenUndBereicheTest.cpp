@@ -216,6 +216,10 @@ TEST_F(ListenUndBereicheTest, Firmendaten)
     EXPECT_EQ(FirmendatenSpeichern(status, *dm, neu, 1, QStringLiteral("18x"), 1), QStringLiteral("Ungültiges Jahr!"));
     dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Salden (Konto, Datum, Saldo) VALUES (1600, '2026-02-01 00:00:00', 0)"));
     EXPECT_TRUE(FirmendatenSpeichern(status, *dm, neu, 3, QStringLiteral("2026"), 1).startsWith(QStringLiteral("Ungültiger Erfassungsbeginn!")));
+    neu.GlaeubigerID = QStringLiteral("DE97ZZZ09999999999");   // wrong check digits
+    EXPECT_EQ(FirmendatenSpeichern(status, *dm, neu, 1, QStringLiteral("2026"), 4),
+              QStringLiteral("Die Gläubiger-ID \"DE97ZZZ09999999999\" ist ungültig (Aufbau oder Prüfziffer)."));
+    neu.GlaeubigerID = QStringLiteral("DE98ZZZ09999999999");
     ASSERT_EQ(FirmendatenSpeichern(status, *dm, neu, 1, QStringLiteral("2026"), 4), QString());
     EXPECT_EQ(FirmendatenLesen(dm->Daten()).Firmenname, QStringLiteral("Neuer Name"));
     EXPECT_EQ(FirmendatenLesen(dm->Daten()).Wirtschaftsbeginn, 4);

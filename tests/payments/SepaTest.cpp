@@ -88,3 +88,15 @@ TEST(Sepa, BicUndSepaRaum)
         EXPECT_FALSE(IBANImSepaRaum(QString::fromLatin1(iban))) << iban;
     }
 }
+
+TEST(Sepa, GlaeubigerID)
+{
+    const struct {
+        const char* id;
+        bool gueltig;
+    } faelle[] = {{"DE98ZZZ09999999999", true},  {"de98 zzz 0999 9999 999", true}, {"DE51ABC12345678901", true},
+                  {"DE97ZZZ09999999999", false}, {"DE98ZZZ0999999999", false},      {"FR72ZZZ123456", true},
+                  {"AT61ZZZ01234567890", true},  {"DE98ZZ", false},                 {"", false}};
+    for (const auto& f : faelle)
+        EXPECT_EQ(GlaeubigerIDGueltig(QString::fromLatin1(f.id)), f.gueltig) << f.id;
+}
