@@ -3,6 +3,8 @@
 #include "common/Texte.h"
 #include "storage/Abfrage.h"
 
+#include <algorithm>
+
 
 namespace kivo {
 
@@ -22,7 +24,9 @@ Konto kontoLesen(storage::Datenbank& archiv, const QString& text)
     Konto k;
     bool zahl = false;
     const int nummer = text.trimmed().toInt(&zahl);
-    if (!zahl)
+    // Account 0 is no account: like an empty cell it has no tax area, so the
+    // check of a stored line (0) and the proposal of the mask (empty) agree.
+    if (!zahl || nummer == 0)
         return k;
     Abfrage a(archiv, QStringLiteral("SELECT Steuer, Steuerbereich FROM Sachkonten WHERE Konto=?"));
     a.binden(1, nummer);
@@ -133,10 +137,18 @@ SteuerErgebnis SteuerschluesselErmitteln(const SteuerKontext& k, int modus, cons
         if (akzeptiert && mitListe)
             e.liste << c;
     }
-    // An allowed key stays; otherwise the last listed key, or "0" without a list.
+    // An allowed key stays; otherwise the standard key of an invoice area
+    // (input tax 9 for incoming invoices and costs, output tax 3 for sales)
+    // when it is allowed, else the last listed key, or "0" without a list.
     e.Steuer = QStringLiteral("0");
+    const QString ueblich = (modus == 3 || modus == 5) ? QStringLiteral("9") : (modus == 4 ? QStringLiteral("3") : QString());
+    const auto erlaubt = [&e](const QString& code) {
+        return std::any_of(e.liste.cbegin(), e.liste.cend(), [&code](const SteuerEintrag& s) { return s.code == code; });
+    };
     if (e.Gefunden)
         e.Steuer = steuer;
+    else if (mitListe && !ueblich.isEmpty() && erlaubt(ueblich))
+        e.Steuer = ueblich;
     else if (mitListe && !e.liste.isEmpty())
         e.Steuer = e.liste.last().code;
     if (mitListe && e.liste.isEmpty())

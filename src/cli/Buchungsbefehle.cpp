@@ -9,6 +9,7 @@
 #include "booking/Speichern.h"
 #include "booking/Textschluessel.h"
 #include "cli/Befehle.h"
+#include "booking/Steuerschluessel.h"
 #include "app/Rechte.h"
 #include "cli/Ausgabe.h"
 #include "cli/Sitzung.h"
@@ -94,6 +95,17 @@ int BefehlBuchen(const Argumente& a)
     for (const auto& [name, feld] : felder)
         if (a.optionen.contains(QLatin1String(name)))
             *feld = a.optionen.value(QLatin1String(name));
+    // Leaving the account cells fills the tax key the accounts allow, as in the
+    // mask; a key typed over it (--steuer) stays.
+    if (!a.optionen.contains(QStringLiteral("steuer"))) {
+        const SteuerKontext sk{s.dm->Archiv(), s.dm->Stamm(), s.status.Kontenplan, s.status.ArbeitsMonat, s.status.ArbeitsJahr};
+        const SteuerErgebnis e = SteuerschluesselErmitteln(sk, bereich->Bereichsart, m.Konto, m.GKonto, m.Steuer, true);
+        if (!e.KontierungGueltig) {
+            err() << QStringLiteral("Ungültige Kontierung!") << Qt::endl;
+            return 1;
+        }
+        m.Steuer = e.Steuer;
+    }
     m.Rechnungsnummer = a.optionen.value(QStringLiteral("rechnr"));
     m.Bemerkung = a.optionen.value(QStringLiteral("bemerkung"));
     m.Bankeinzug = a.optionen.value(QStringLiteral("bankeinzug")) == QStringLiteral("ja");

@@ -41,7 +41,7 @@ TEST_F(SteuerschluesselTest, Kontierungsregeln)
     e = SteuerschluesselErmitteln(kontext(), 4, QString(), QStringLiteral("20100"), QStringLiteral("7"), true);
     EXPECT_EQ(codes(e), (QStringList{QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("8"), QStringLiteral("9")}));
     EXPECT_FALSE(e.Gefunden);
-    EXPECT_EQ(e.Steuer, QStringLiteral("9"));   // not allowed: the last listed key
+    EXPECT_EQ(e.Steuer, QStringLiteral("3"));   // not allowed: the output tax of a sales invoice
     EXPECT_EQ(SteuerschluesselErmitteln(kontext(), 4, QString(), QStringLiteral("20100"), QStringLiteral("7"), false).Steuer,
               QStringLiteral("0"));            // without a list: "0"
     // Revenue without fixed key against a customer: 0, 2, 3.
@@ -53,6 +53,13 @@ TEST_F(SteuerschluesselTest, Kontierungsregeln)
     EXPECT_EQ(codes(e), QStringList{QStringLiteral("0")});
     EXPECT_TRUE(SteuerschluesselPruefen(kontext(), QStringLiteral("5400"), QStringLiteral("90000"), QStringLiteral("9")));
     EXPECT_FALSE(SteuerschluesselPruefen(kontext(), QStringLiteral("5400"), QStringLiteral("90000"), QStringLiteral("8")));
+    // A text key puts the supplier into the line and leaves the account empty:
+    // the mask proposes input tax 9 and the check of the stored line (account 0) accepts it.
+    for (const int art : {3, 5}) {
+        e = SteuerschluesselErmitteln(kontext(), art, QString(), QStringLiteral("90000"), QString(), true);
+        EXPECT_EQ(e.Steuer, QStringLiteral("9")) << art;
+    }
+    EXPECT_TRUE(SteuerschluesselPruefen(kontext(), QStringLiteral("0"), QStringLiteral("90000"), QStringLiteral("9")));
 }
 
 TEST_F(SteuerschluesselTest, GueltigkeitNachArbeitsmonat)

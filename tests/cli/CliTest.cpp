@@ -275,6 +275,30 @@ TEST_F(CliTest, BuchenUndErfassungenListen)
     EXPECT_TRUE(zeilen[1].contains(QStringLiteral(";119,00;119,00;"))) << zeilen[1].toStdString();
     EXPECT_EQ(kivoCli(QStringList{QStringLiteral("offene-posten"), QStringLiteral("--art"), QStringLiteral("x")} + anmeldung, "geheim\n").rc, 2);
 
+    // Without --steuer the line gets the key the mask fills in for the accounts:
+    // 3 for cash takings, 9 for a supplier invoice typed from its text key.
+    const struct {
+        const char* bereich;
+        QStringList angaben;
+        const char* steuer;
+    } ohneSteuer[] = {
+        {"1", {QStringLiteral("--gkonto"), QStringLiteral("4400"), QStringLiteral("--seite"), QStringLiteral("E"), QStringLiteral("--text"),
+               QStringLiteral("Tageskasse")}, ";E;3;"},
+        {"3", {QStringLiteral("--ts"), QStringLiteral("MUEHLE"), QStringLiteral("--rechnr"), QStringLiteral("M-1")}, ";A;9;"},
+    };
+    for (const auto& f : ohneSteuer) {
+        l = kivoCli(QStringList{QStringLiteral("buchen"), QStringLiteral("--erfassungsbereich"), QString::fromLatin1(f.bereich),
+                                QStringLiteral("--datum"), QStringLiteral("13.03.2026"), QStringLiteral("--betrag"), QStringLiteral("107,00")}
+                        + f.angaben + anmeldung,
+                    "geheim\n");
+        ASSERT_EQ(l.rc, 0) << f.bereich << l.err.toStdString();
+        l = kivoCli(QStringList{QStringLiteral("erfassungen"), QStringLiteral("--erfassungsbereich"), QString::fromLatin1(f.bereich),
+                                QStringLiteral("--monat"), QStringLiteral("03.2026")} + anmeldung, "geheim\n");
+        const QStringList liste = l.aus.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_FALSE(liste.isEmpty());
+        EXPECT_TRUE(liste.last().contains(QLatin1String(f.steuer))) << liste.last().toStdString();
+    }
+
     // A closed month takes no more bookings.
     {
         auto db = storage::Datenbank::oeffnen(root + QStringLiteral("/daten/b1/50240/daten.mdb"), test::kPasswort);
