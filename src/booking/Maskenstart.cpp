@@ -70,4 +70,16 @@ MaskenStart BuchungsmaskeLeerenWerte(const ProgrammStatus& status, storage::TDat
     return m;
 }
 
+QDate ErsterWaehlbarerMonat(const QDate& erfassungsBeginn, const QDate& heute)
+{
+    const QDate beginn = erfassungsBeginn.isValid() ? erfassungsBeginn : QDate(heute.year(), 1, 1);
+    return QDate(beginn.year(), beginn.month(), 1);
+}
+
+bool MonatWaehlbar(const QDate& erfassungsBeginn, int monat, int jahr, const QDate& heute)
+{
+    const QDate erster(jahr, monat, 1);
+    return erster.isValid() && erster >= ErsterWaehlbarerMonat(erfassungsBeginn, heute) && erster <= heute;
+}
+
 } // namespace kivo

@@ -28,6 +28,12 @@ struct MaskenStart {
 MaskenStart BuchungsmaskeLeerenWerte(const ProgrammStatus& status, storage::TDataModule1& dm, const tBuchungsbereich* bereich,
                                      Ansicht ansicht, bool datumSetzen, const QDate& heute);
 
+// The first month the mask offers: the month of the recording start, January
+// of this year when the company has none.
+QDate ErsterWaehlbarerMonat(const QDate& erfassungsBeginn, const QDate& heute);
+// Whether the mask offers the month: from the first one above to the current month.
+bool MonatWaehlbar(const QDate& erfassungsBeginn, int monat, int jahr, const QDate& heute);
+
 // The fixed tax key of a general-ledger account, "0" without one.
 QString FesterSteuerschluessel(storage::TDataModule1& dm, int konto);
 

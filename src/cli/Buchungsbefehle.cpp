@@ -9,6 +9,7 @@
 #include "booking/Speichern.h"
 #include "booking/Textschluessel.h"
 #include "cli/Befehle.h"
+#include "booking/Maskenstart.h"
 #include "booking/Steuerschluessel.h"
 #include "app/Rechte.h"
 #include "cli/Ausgabe.h"
@@ -16,6 +17,8 @@
 #include "storage/DbFehler.h"
 
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace kivo::cli {
 
@@ -71,6 +74,28 @@ int BefehlBuchen(const Argumente& a)
         return rc;
     const QString datumText = a.optionen.value(QStringLiteral("datum"));
     const QDate datum = DatumAusText(datumText, s.status.ArbeitsMonat, s.status.ArbeitsJahr);
+    // The mask's cells take no line breaks or control characters, and ";"
+    // separates the fields of the lists and files the texts go into.
+    for (const char* name : {"text", "rechnr", "bemerkung", "ts", "eingabe"}) {
+        const QString wert = a.optionen.value(QLatin1String(name));
+        const bool unzulaessig = std::any_of(wert.cbegin(), wert.cend(), [](QChar c) { return c.category() == QChar::Other_Control; })
+            || wert.contains(QLatin1Char(';'));
+        if (unzulaessig) {
+            err() << QStringLiteral("--%1 enthält Zeilenumbrüche, Steuerzeichen oder \";\"; diese Zeichen sind in Erfassungen nicht zulässig.")
+                         .arg(QLatin1String(name))
+                  << Qt::endl;
+            return 2;
+        }
+    }
+    // Only the months the mask offers take bookings.
+    if (datum.isValid() && !MonatWaehlbar(s.status.Firma.ErfassungsBeginn, datum.month(), datum.year(), QDate::currentDate())) {
+        err() << QStringLiteral("Der Monat %1/%2 kann nicht bebucht werden: wählbar sind die Monate ab %3 bis zum laufenden Monat.")
+                     .arg(datum.month())
+                     .arg(datum.year())
+                     .arg(ErsterWaehlbarerMonat(s.status.Firma.ErfassungsBeginn, QDate::currentDate()).toString(QStringLiteral("MM/yyyy")))
+              << Qt::endl;
+        return 1;
+    }
     if (datum.isValid()) {
         // The date chooses the working month, as switching the month in the program would.
         s.status.ArbeitsMonat = datum.month();

@@ -275,6 +275,22 @@ TEST_F(CliTest, BuchenUndErfassungenListen)
     EXPECT_TRUE(zeilen[1].contains(QStringLiteral(";119,00;119,00;"))) << zeilen[1].toStdString();
     EXPECT_EQ(kivoCli(QStringList{QStringLiteral("offene-posten"), QStringLiteral("--art"), QStringLiteral("x")} + anmeldung, "geheim\n").rc, 2);
 
+    // Only the months the mask offers take bookings, and texts without line breaks or ";".
+    for (const QStringList& falsch : {QStringList{QStringLiteral("--datum"), QStringLiteral("15.12.2025")},
+                                      QStringList{QStringLiteral("--datum"), QDate::currentDate().addMonths(1).toString(QStringLiteral("dd.MM.yyyy"))},
+                                      QStringList{QStringLiteral("--datum"), QStringLiteral("31.12.9999")},
+                                      QStringList{QStringLiteral("--datum"), QStringLiteral("13.03.2026"), QStringLiteral("--text"),
+                                                  QStringLiteral("a\r\nb")},
+                                      QStringList{QStringLiteral("--datum"), QStringLiteral("13.03.2026"), QStringLiteral("--rechnr"),
+                                                  QStringLiteral("R;1")}}) {
+        l = kivoCli(QStringList{QStringLiteral("buchen"), QStringLiteral("--erfassungsbereich"), QStringLiteral("1"), QStringLiteral("--gkonto"),
+                                QStringLiteral("4400"), QStringLiteral("--betrag"), QStringLiteral("1,00"), QStringLiteral("--seite"),
+                                QStringLiteral("E")} + falsch + anmeldung,
+                    "geheim\n");
+        EXPECT_NE(l.rc, 0) << falsch.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(l.aus.contains(QStringLiteral("gespeichert"))) << falsch.join(QLatin1Char(' ')).toStdString();
+    }
+
     // Without --steuer the line gets the key the mask fills in for the accounts:
     // 3 for cash takings, 9 for a supplier invoice typed from its text key.
     const struct {

@@ -389,16 +389,14 @@ void TframeErfassungsmaske::bereichSetzen(const tBuchungsbereich* bereich, Ansic
 void TframeErfassungsmaske::monatsMenuesFuellen()
 {
     const QDate heute = QDate::currentDate();
-    QDate beginn = m_status.Firma.ErfassungsBeginn.isValid() ? m_status.Firma.ErfassungsBeginn : QDate(heute.year(), 1, 1);
-    beginn = QDate(beginn.year(), beginn.month(), 1);
+    const QDate beginn = ErsterWaehlbarerMonat(m_status.Firma.ErfassungsBeginn, heute);
     QMenu* monate = btnMonat->menu();
     monate->clear();
     for (int m = 1; m <= 12; ++m) {
         QAction* a = monate->addAction(QString::fromUtf16(kMonate[m - 1]));
-        const QDate erster(m_status.ArbeitsJahr, m, 1);
         a->setCheckable(true);
         a->setChecked(m == m_status.ArbeitsMonat);
-        a->setEnabled(erster >= beginn && erster <= heute);
+        a->setEnabled(MonatWaehlbar(m_status.Firma.ErfassungsBeginn, m, m_status.ArbeitsJahr, heute));
         if (MonatAbgeschlossen(m_dm, m, m_status.ArbeitsJahr))
             a->setIcon(QIcon(QStringLiteral(":/icons/gesperrt.svg")));
         connect(a, &QAction::triggered, this, [this, m] { monatWaehlen(m, m_status.ArbeitsJahr); });
