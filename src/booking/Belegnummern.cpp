@@ -56,8 +56,16 @@ int BelegZaehlerErmitteln(storage::Datenbank& daten, int monat, int jahr, const 
     default:
         break;
     }
-    const int h = int(ErfassungenSpeicher(daten).hoechsterBelegzaehler(maske, von, bis));
-    return (belegNrVergabe < 2 || h == 0) ? h + 1 : h;
+    ErfassungenSpeicher speicher(daten);
+    const int h = int(speicher.hoechsterBelegzaehler(maske, von, bis));
+    const int naechster = (belegNrVergabe < 2 || h == 0) ? h + 1 : h;
+    // Past the largest counter the mask takes, the first free one is proposed
+    // rather than a number every later booking would refuse.
+    if (naechster > kGroessterBelegzaehler) {
+        const qint64 frei = speicher.ersterFreierBelegzaehler(maske, von, bis, kGroessterBelegzaehler);
+        return frei > 0 ? int(frei) : kGroessterBelegzaehler;
+    }
+    return naechster;
 }
 
 QString NaechsteBelegnummer(storage::Datenbank& daten, int jahr, int monat, int auszug, int belegNrNeuBeginnen, int belegNrVergabe,

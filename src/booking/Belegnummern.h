@@ -14,7 +14,11 @@ int Wirtschaftsjahr(int jahr, int monat, int wirtschaftsbeginn);
 // AA A (statement) BB B (sheet); any case, every occurrence, in this order.
 QString BelegMaskeAufloesen(int jahr, int monat, int auszug, const QString& maske, int blatt, int wirtschaftsbeginn);
 
-// The counter to propose for an expanded mask in its numbering period.
+// The largest receipt counter a booking takes.
+inline constexpr int kGroessterBelegzaehler = 999999;
+
+// The counter to propose for an expanded mask in its numbering period; past
+// the largest counter the first free one.
 int BelegZaehlerErmitteln(storage::Datenbank& daten, int monat, int jahr, const QString& maske, int belegNrNeuBeginnen,
                           int belegNrVergabe, int wirtschaftsbeginn);
 

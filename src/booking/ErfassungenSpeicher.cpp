@@ -154,6 +154,23 @@ qint64 ErfassungenSpeicher::hoechsterBelegzaehler(const QString& maske, const QD
     return hoechster < 0 ? 0 : hoechster;
 }
 
+qint64 ErfassungenSpeicher::ersterFreierBelegzaehler(const QString& maske, const QDate& von, const QDate& bis, qint64 hoechster)
+{
+    const QString bereich = QStringLiteral("(BelegMaske=? OR BelegMaske='' OR BelegMaske IS NULL) AND Belegdatum >= ? AND Belegdatum <= ?");
+    const QVariantList werte{maske, von, tagesende(bis)};
+    if (m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE BelegZaehler=1 AND ") + bereich, werte).toLongLong() == 0)
+        return 1;
+    // The first gap: a used counter whose successor is unused.
+    const QVariant luecke = m_db.einzelwert(
+        QStringLiteral("SELECT MIN(e.BelegZaehler) + 1 FROM Erfassungen e WHERE e.BelegZaehler >= 1 AND e.BelegZaehler < ? AND ")
+            + QString(bereich).replace(QStringLiteral("BelegMaske"), QStringLiteral("e.BelegMaske")).replace(QStringLiteral("Belegdatum"), QStringLiteral("e.Belegdatum"))
+            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Erfassungen f WHERE f.BelegZaehler = e.BelegZaehler + 1 AND ")
+            + QString(bereich).replace(QStringLiteral("BelegMaske"), QStringLiteral("f.BelegMaske")).replace(QStringLiteral("Belegdatum"), QStringLiteral("f.Belegdatum"))
+            + QStringLiteral(")"),
+        QVariantList{hoechster} + werte + werte);
+    return luecke.isNull() ? 0 : luecke.toLongLong();
+}
+
 QList<ErfassungsZeile> ErfassungenSpeicher::gleicheBuchungen(int ausserBuchungsID, const QDate& datum, int konto, int gkonto,
                                                              const QString& rechnungsnummer, Betrag betrag)
 {

@@ -135,6 +135,8 @@ public:
     bool belegnummerVergeben(const QString& maske, qint64 zaehler, const QDate& von, const QDate& bis);
     // The highest counted receipt number of a mask (or of rows without one) in the period; 0 when none.
     qint64 hoechsterBelegzaehler(const QString& maske, const QDate& von, const QDate& bis);
+    // The smallest counter from 1 that no booking of the mask (or without one) uses in the period; 0 when all up to hoechster are taken.
+    qint64 ersterFreierBelegzaehler(const QString& maske, const QDate& von, const QDate& bis, qint64 hoechster);
     // Other bookings with the same day, accounts, invoice number and amount.
     QList<ErfassungsZeile> gleicheBuchungen(int ausserBuchungsID, const QDate& datum, int konto, int gkonto, const QString& rechnungsnummer,
                                            Betrag betrag);

@@ -229,7 +229,12 @@ bool BuchungPruefenRecord(const PruefKontext& k, tBuchung& b)
     if (k.ansicht != Ansicht::ImportPool && !z.Belegnummer.isEmpty()) {
         // Stored rows carry the expanded mask before the counter ("WE-12"); the counter is what is checked.
         const int n = BelegnummerAusText(z.Belegnummer.trimmed());
-        if (n < 1 || n > 999999) {
+        if (n > kGroessterBelegzaehler) {
+            b.fehler(-1, 8, QStringLiteral("Die Belegnummer ist größer als %1. Geben Sie eine kleinere Nummer ein "
+                                           "oder lassen Sie mit \"+\" die erste freie Nummer vorschlagen.").arg(kGroessterBelegzaehler));
+            return false;
+        }
+        if (n < 1) {
             b.fehler(-1, 8, QStringLiteral("Ungültige Belegnummer!"));
             return false;
         }

@@ -1,5 +1,6 @@
 #include "booking/Eingabe.h"
 #include "booking/Pruefungen.h"
+#include "booking/Belegnummern.h"
 #include "BuchungsFixture.h"
 
 using namespace kivo;
@@ -77,7 +78,7 @@ TEST_F(PruefungenTest, RegelnDerErfassung)
         {"Steuer", [](tBuchung& b) { b.BuchungsListe[0].Steuer = QStringLiteral("3"); }, Ansicht::Erfassungen, -1, u"Ungültige Steuer!"},
         {"Belegnummer 0", [](tBuchung& b) { b.BuchungsListe[0].Belegnummer = QStringLiteral("0"); }, Ansicht::Erfassungen, -1, u"Ungültige Belegnummer!"},
         {"Belegnummer 1000000", [](tBuchung& b) { b.BuchungsListe[0].Belegnummer = QStringLiteral("1000000"); }, Ansicht::Erfassungen, -1,
-         u"Ungültige Belegnummer!"},
+         u"Die Belegnummer ist größer als 999999. Geben Sie eine kleinere Nummer ein oder lassen Sie mit \"+\" die erste freie Nummer vorschlagen."},
         {"Belegnummer 999999", [](tBuchung& b) { b.BuchungsListe[0].Belegnummer = QStringLiteral("999999"); }, Ansicht::Erfassungen, 0, nullptr},
         {"Text", [](tBuchung& b) { b.BuchungsListe[0].Buchungstext = QStringLiteral("  "); }, Ansicht::Erfassungen, -1,
          u"Geben Sie bitte einen Buchungstext ein!"},
@@ -216,6 +217,14 @@ TEST_F(PruefungenTest, DoppelteUndBelegnummern)
     EXPECT_TRUE(BelegnummerVorhanden(status, *dm, 3, 2026, 4, QStringLiteral("7"), QStringLiteral("26_03_")));
     EXPECT_FALSE(BelegnummerVorhanden(status, *dm, 4, 2026, 4, QStringLiteral("7"), QStringLiteral("26_03_")));
     EXPECT_TRUE(BelegnummerVorhanden(status, *dm, 4, 2026, 1, QStringLiteral("7"), QStringLiteral("26_03_")));
+    // Past 999999 the first free counter is proposed instead of a number no booking takes.
+    dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen (BuchungsID, Belegdatum, Belegnummer, BelegMaske, BelegZaehler) VALUES "
+                                          "(6, '2026-03-11 00:00:00', '26_03_1', '26_03_', 1), (7, '2026-03-11 00:00:00', '26_03_2', '26_03_', 2),"
+                                          "(8, '2026-03-12 00:00:00', '26_03_999999', '26_03_', 999999)"));
+    EXPECT_EQ(BelegZaehlerErmitteln(dm->Daten(), 3, 2026, QStringLiteral("26_03_"), 4, 1, 1), 3);
+    dm->Daten().ausfuehren(QStringLiteral("DELETE FROM Erfassungen WHERE BuchungsID=6"));
+    EXPECT_EQ(BelegZaehlerErmitteln(dm->Daten(), 3, 2026, QStringLiteral("26_03_"), 4, 1, 1), 1);
+    EXPECT_EQ(BelegZaehlerErmitteln(dm->Daten(), 4, 2026, QStringLiteral("26_03_"), 4, 1, 1), 1);   // the next month starts anew
     EXPECT_FALSE(MonatAbgeschlossen(*dm, 3, 2026));
     dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Abschluss (Monat, Jahr) VALUES (3, 2026)"));
     EXPECT_TRUE(MonatAbgeschlossen(*dm, 3, 2026));
