@@ -244,6 +244,25 @@ QString KundennummerHinweis(Datenbank& archiv, const QString& mnr, const tKontoF
     return QStringLiteral("Folgendes Konto ist mit der Kundennummer \"%1\" bereits angelegt:\n\n\"%2\"").arg(f.Kundennummer.trimmed(), name);
 }
 
+QString KontoFeldName(KontoFeld feld)
+{
+    switch (feld) {
+    case KontoFeld::Bezeichnung: return QStringLiteral("Bezeichnung");
+    case KontoFeld::Nachname: return QStringLiteral("Nachname");
+    case KontoFeld::Kundennummer: return QStringLiteral("Kundennummer");
+    case KontoFeld::Bankverbindungen: return QStringLiteral("Bankverbindung");
+    case KontoFeld::Mandatsreferenz: return QStringLiteral("Mandatsreferenz");
+    case KontoFeld::MandatsunterschriftDatum: return QStringLiteral("Datum der Mandatsunterschrift");
+    case KontoFeld::PLZ: return QStringLiteral("PLZ");
+    case KontoFeld::TSName: return QStringLiteral("Textschlüsselname");
+    case KontoFeld::Textschluessel: return QStringLiteral("Textschlüssel");
+    case KontoFeld::SkontoSatz: return QStringLiteral("Skontosatz");
+    case KontoFeld::eMail: return QStringLiteral("E-Mail");
+    case KontoFeld::Oeffentlich: return QStringLiteral("öffentlich");
+    }
+    return QString();
+}
+
 KontoPruefung KontoPruefen(Datenbank& archiv, const ProgrammStatus& status, tKontoFormular& f, Dialoge& dialoge,
                            const QString& knopfUebernehmen, const QString& knopfAendern)
 {
@@ -254,26 +273,27 @@ KontoPruefung KontoPruefen(Datenbank& archiv, const ProgrammStatus& status, tKon
     const int standard = standardZeile(f);
 
     if (f.istNeu() && !f.BezeichnungBestaetigt) {
-        dialoge.fehler(QStringLiteral("Bitte bestätigen Sie die Kontenbezeichnung durch Klick auf die Schaltfläche \"%1\" oder \"%2\"!")
-                           .arg(knopfUebernehmen, knopfAendern));
-        p.fehler << KontoFeld::Bezeichnung;
+        const QString text = QStringLiteral("Bitte bestätigen Sie die Kontenbezeichnung durch Klick auf die Schaltfläche \"%1\" oder \"%2\"!")
+                                 .arg(knopfUebernehmen, knopfAendern);
+        dialoge.fehler(text);
+        p.rot(KontoFeld::Bezeichnung, text);
     }
     if (f.Konto >= 10000 && f.Konto <= 69999) {
         const QString meldung = FilialPruefung(archiv, status.MNr, f.ID, f.Konto, f.Oeffentlich);
         if (!meldung.isEmpty()) {
             dialoge.fehler(meldung);
-            p.fehler << KontoFeld::Oeffentlich;
+            p.rot(KontoFeld::Oeffentlich, meldung);
         }
     }
     if (f.bankverbindungNoetig() && standard < 0) {
         dialoge.fehler(QStringLiteral("Definieren Sie bitte eine Standardbank!"));
-        p.fehler << KontoFeld::Bankverbindungen;
+        p.rot(KontoFeld::Bankverbindungen, QStringLiteral("Definieren Sie bitte eine Standardbank!"));
     }
     if (kunde && f.Bankeinzug) {
         if (f.Mandatsreferenz.trimmed().isEmpty())
-            p.fehler << KontoFeld::Mandatsreferenz;
+            p.rot(KontoFeld::Mandatsreferenz, QStringLiteral("fehlt (Bankeinzug ist geschlüsselt)"));
         if (!f.MandatsunterschriftDatum.isValid())
-            p.fehler << KontoFeld::MandatsunterschriftDatum;
+            p.rot(KontoFeld::MandatsunterschriftDatum, QStringLiteral("fehlt (Bankeinzug ist geschlüsselt)"));
     }
     if (kunde && !f.Bankeinzug && standard >= 0
         && dialoge.frageJaNein(QStringLiteral("Sie haben eine Standardbankverbindung gesetzt, aber Bankeinzug nicht geschlüsselt!\r"
@@ -283,36 +303,40 @@ KontoPruefung KontoPruefen(Datenbank& archiv, const ProgrammStatus& status, tKon
     }
     static const QRegularExpression plz(QStringLiteral("^\\d{5}$"));
     if (!f.PLZ.isEmpty() && !plz.match(f.PLZ).hasMatch())
-        p.fehler << KontoFeld::PLZ;
+        p.rot(KontoFeld::PLZ, QStringLiteral("fünf Ziffern"));
     if (f.bankverbindungNoetig() && f.Kundennummer.trimmed().isEmpty())
-        p.fehler << KontoFeld::Kundennummer;
+        p.rot(KontoFeld::Kundennummer, QStringLiteral("fehlt (nötig, sobald eine Bankverbindung oder Bankeinzug angegeben ist)"));
     if (f.bankverbindungNoetig() && f.Bankverbindungen.isEmpty())
-        p.fehler << KontoFeld::Bankverbindungen;
+        p.rot(KontoFeld::Bankverbindungen, QStringLiteral("fehlt"));
     if (f.istNeu()) {
         static const QRegularExpression verboten(QStringLiteral("[+\\-?*%]"));
-        if (f.TSName.trimmed().isEmpty() || verboten.match(f.TSName).hasMatch() || textschluesselVergeben(archiv, f.TSName.trimmed()))
-            p.fehler << KontoFeld::TSName;
+        if (f.TSName.trimmed().isEmpty())
+            p.rot(KontoFeld::TSName, QStringLiteral("fehlt"));
+        else if (verboten.match(f.TSName).hasMatch())
+            p.rot(KontoFeld::TSName, QStringLiteral("darf + - ? * % nicht enthalten"));
+        else if (textschluesselVergeben(archiv, f.TSName.trimmed()))
+            p.rot(KontoFeld::TSName, QStringLiteral("\"%1\" ist bereits vergeben").arg(f.TSName.trimmed()));
     } else if (f.AnzahlTextschluessel < 1) {
-        p.fehler << KontoFeld::Textschluessel;
+        p.rot(KontoFeld::Textschluessel, QStringLiteral("das Konto braucht mindestens einen Textschlüssel"));
     }
     if (f.SkontoSatz > 100.0)
-        p.fehler << KontoFeld::SkontoSatz;
+        p.rot(KontoFeld::SkontoSatz, QStringLiteral("höchstens 100 %"));
     else if (f.SkontoSatz > 5.0
              && dialoge.frageJaNein(QStringLiteral("Sie haben einen Skontosatz über 5 % eingegeben. Möchten Sie die Stammdaten trotzdem speichern?"),
                                     MeldungsArt::Warnung) != Antwort::Ja)
-        p.fehler << KontoFeld::SkontoSatz;
+        p.rot(KontoFeld::SkontoSatz, QStringLiteral("über 5 % nicht bestätigt"));
     if (f.Person ? f.Nachname.trimmed().isEmpty() : f.Bezeichnung.trimmed().isEmpty())
-        p.fehler << (f.Person ? KontoFeld::Nachname : KontoFeld::Bezeichnung);
+        p.rot(f.Person ? KontoFeld::Nachname : KontoFeld::Bezeichnung, QStringLiteral("fehlt"));
     static const QRegularExpression zeichen(QStringLiteral("[?*%]"));
     if (zeichen.match(f.Bezeichnung).hasMatch()) {
         dialoge.fehler(QStringLiteral("Folgende Zeichen dürfen in der Kontenbezeichnung nicht verwendet werden:\r\r? * %"));
-        p.fehler << KontoFeld::Bezeichnung;
+        p.rot(KontoFeld::Bezeichnung, QStringLiteral("darf ? * % nicht enthalten"));
     }
     if (!f.eMailAdresse.isEmpty() && !PasstMuster(f.eMailAdresse, QStringLiteral("*@*.*")))
-        p.fehler << KontoFeld::eMail;
+        p.rot(KontoFeld::eMail, QStringLiteral("keine gültige E-Mail-Adresse"));
     if (kunde && !MandatsreferenzPruefen(f.Mandatsreferenz)) {
         dialoge.fehler(QStringLiteral("Nur folgende Zeichen dürfen in der Mandatsreferenz verwendet werden:\r\r0..9 A..Z a..z : ? , - ( + . ) /"));
-        p.fehler << KontoFeld::Mandatsreferenz;
+        p.rot(KontoFeld::Mandatsreferenz, QStringLiteral("nur 0..9 A..Z a..z : ? , - ( + . ) / und höchstens 35 Zeichen"));
     }
     return p;
 }

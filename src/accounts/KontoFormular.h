@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -63,9 +64,18 @@ enum class KontoFeld {
 
 struct KontoPruefung {
     QSet<KontoFeld> fehler;
+    QList<QPair<KontoFeld, QString>> gruende;   // each red field with why, in the order found
     bool abgebrochen = false;   // a question was answered with No: stop without marking
     bool ok() const { return fehler.isEmpty() && !abgebrochen; }
+    void rot(KontoFeld feld, const QString& grund)
+    {
+        fehler << feld;
+        gruende.append({feld, grund});
+    }
 };
+
+// The field's caption on the account form.
+QString KontoFeldName(KontoFeld feld);
 
 inline const QString kRotHinweis = QStringLiteral("rot = benötigte oder fehlerhafte Einträge");
 

@@ -110,7 +110,11 @@ int BefehlKontoAnlegen(const Argumente& a)
     }
     const KontoPruefung p = KontoPruefen(s.dm->Archiv(), s.status, f, s.dialoge);
     if (!p.ok()) {
-        err() << kRotHinweis << Qt::endl;
+        // The fields the form would mark red, each with its reason.
+        for (const auto& [feld, grund] : p.gruende)
+            err() << KontoFeldName(feld) << QStringLiteral(": ") << grund << Qt::endl;
+        if (p.gruende.isEmpty())
+            err() << kRotHinweis << Qt::endl;
         return 1;
     }
     const QString fehler = KontoSpeichern(s.dm->Archiv(), s.status, f);

@@ -212,6 +212,12 @@ TEST_F(CliTest, StammdatenMitAnmeldung)
         EXPECT_EQ(l.rc, 2) << l.err.toStdString();
         EXPECT_TRUE(l.err.startsWith(QStringLiteral("Die BIC \"") + bic + QStringLiteral("\" ist ungültig"))) << l.err.toStdString();
     }
+    // A refused account names each red field with its reason.
+    l = kivoCli(QStringList{QStringLiteral("konto-anlegen"), QStringLiteral("--art"), QStringLiteral("lieferant"), QStringLiteral("--name"),
+                            QStringLiteral("Ohne Kundennummer"), QStringLiteral("--tsname"), QStringLiteral("WEISS"), QStringLiteral("--iban"),
+                            QStringLiteral("DE02120300000000202051")} + anmeldung, "geheim\n");
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("Textschlüsselname: \"WEISS\" ist bereits vergeben"))) << l.err.toStdString();
     l = kivoCli(QStringList{QStringLiteral("konten"), QStringLiteral("--suche"), QStringLiteral("weiß")} + anmeldung, "geheim\n");
     EXPECT_EQ(l.aus.trimmed(), QStringLiteral("22800;Zahnarzt Weiß;;DE89370400440532013000;COBADEFFXXX"));
 
