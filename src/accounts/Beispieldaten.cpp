@@ -34,7 +34,8 @@ const Person kPersonen[] = {
     {KontoArt::Kunde, u"Café am Markt", "CAFE", u"Marktplatz 3", "53111", u"Bonn", "38050000", "0000456789", 30, 0, 0.0, false},
     {KontoArt::Kunde, u"Schulz Catering", "SCHULZ", u"Hauptstraße 88", "40210", u"Düsseldorf", "30050110", "0012345678", 10, 0, 0.0, true},
     {KontoArt::Lieferant, u"Mühlenwerke Rhein GmbH", "MUEHLE", u"Industriestraße 5", "47051", u"Duisburg", "35050000", "0200345678", 30, 10, 3.0, false},
-    {KontoArt::Lieferant, u"Frischdienst West KG", "FRISCH", u"Großmarkt 1", "45127", u"Essen", "36050105", "0000987123", 14, 8, 2.0, false},
+    // One supplier collects by direct debit (settled from the bank statement), the other is paid by the payment run.
+    {KontoArt::Lieferant, u"Frischdienst West KG", "FRISCH", u"Großmarkt 1", "45127", u"Essen", "36050105", "0000987123", 14, 8, 2.0, true},
     {KontoArt::LieferantKosten, u"Stadtwerke Köln", "SWK", u"Parkgürtel 24", "50823", u"Köln", "37050198", "0002233445", 14, 0, 0.0, true},
 };
 

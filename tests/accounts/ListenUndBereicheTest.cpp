@@ -256,4 +256,9 @@ TEST_F(ListenUndBereicheTest, BankverbindungLesenUndBeispieldaten)
     EXPECT_FALSE(bank.text(1).isEmpty());
     EXPECT_GE(dm->Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Kunden WHERE AngelegtVonMNr='10001'")).toInt(), 3);
     EXPECT_GE(dm->Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM KontoZVDaten WHERE MNr='10001' AND NettoTage > 0")).toInt(), 5);
+    // Suppliers for both roads: one settled from the bank statement (direct debit), one paid by the payment run.
+    for (const int bankeinzug : {0, 1})
+        EXPECT_EQ(dm->Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM KontoZVDaten WHERE MNr='10001' AND Konto BETWEEN 70000 AND 99999 "
+                                                         "AND Konto NOT BETWEEN 89000 AND 89999 AND (CASE WHEN Bankeinzug<>0 THEN 1 ELSE 0 END)=?"), {bankeinzug}).toInt(), 1)
+            << bankeinzug;
 }

@@ -41,6 +41,7 @@
 #include <functional>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QTextBrowser>
 #include <QDialog>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -911,7 +912,20 @@ void TformHauptForm::hilfeOeffnen()
     for (const QString& ort : {QCoreApplication::applicationDirPath() + QStringLiteral("/hilfe/index.html"),
                                m_status.KivoVerzeichnis + QStringLiteral("hilfe/index.html")})
         if (QFileInfo::exists(ort)) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(ort));
+            if (QDesktopServices::openUrl(QUrl::fromLocalFile(ort)))
+                return;
+            // No browser on this machine: the help in a window of the program.
+            auto* fenster = new QDialog(this);
+            fenster->setAttribute(Qt::WA_DeleteOnClose);
+            fenster->setObjectName(QStringLiteral("Hilfefenster"));
+            fenster->setWindowTitle(QStringLiteral("Hilfe"));
+            auto* browser = new QTextBrowser(fenster);
+            browser->setOpenExternalLinks(true);
+            browser->setSource(QUrl::fromLocalFile(ort));
+            auto* l = new QVBoxLayout(fenster);
+            l->addWidget(browser);
+            fenster->resize(800, 600);
+            fenster->show();
             return;
         }
     m_dialoge.fehler(QStringLiteral("Die Hilfe wurde nicht gefunden."));
@@ -973,7 +987,7 @@ void TformHauptForm::acBenutzerWechselnExecute()
     if (!offeneAenderungenFragen() || !autoSicherungAmEnde())
         return;
     einstellungenSpeichern();
-    hide();
+    // The main window stays while the sign-in asks; a cancel ends the program.
     TformAnmeldung anmeldung(m_status, m_dm, m_dialoge, m_argumente.value(0));
     if (!anmeldung.Execute()) {
         m_beendenBestaetigt = true;

@@ -1,5 +1,6 @@
 #include "app/ui/TformOptionen.h"
 #include "app/Optionen.h"
+#include "app/Programmende.h"
 #include "app/Rechte.h"
 #include "backup/Dateimaske.h"
 #include "booking/Aenderungsprotokoll.h"
@@ -325,6 +326,12 @@ void TformOptionen::OptionenEintragen()
     dateinameAnzeigen();
     chkboxAutoSicherung->setChecked(o.AutoSicherungBeimBeenden);
     cbAutoSicherungVorherNachfragen->setChecked(o.AutoSicherungVorherNachfragen);
+    // Until this installation can back up, the option says so instead of promising a backup.
+    if (!AutoSicherungVerfuegbar()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{chkboxAutoSicherung, cbAutoSicherungVorherNachfragen, edAutoSicherungVerzeichnis})
+            w->setEnabled(false);
+        chkboxAutoSicherung->setTitle(chkboxAutoSicherung->title() + QStringLiteral(" (in dieser Version noch nicht verfügbar)"));
+    }
     edAutoSicherungVerzeichnis->setText(o.DaSiVerzeichnisAuto);
     chkOPOSAktiv->setChecked(o.OPOS);
     chkRechNrPflicht->setChecked(o.OPOS || o.RechNrPflicht);

@@ -15,6 +15,8 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolBox>
+#include <QTimer>
+#include <QApplication>
 
 using namespace kivo;
 
@@ -96,4 +98,25 @@ TEST_F(HauptFormTest, ErfassenImHauptfenster)
     EXPECT_EQ(form.frmErfassungen->maske->BuchungFehlerLabel->text(), QString());
     EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Betrag=12.5")).toInt(), 1);
     EXPECT_EQ(form.frmErfassungen->liste->zeilenAnzahl(), 1);
+}
+
+// "Abmelden" leaves the main window in place while the sign-in asks.
+TEST_F(HauptFormTest, AbmeldenLaesstHauptfensterStehen)
+{
+    oeffnen();
+    TformHauptForm form(status, *dm, dialoge, {});
+    form.show();
+    form.FormShow();
+    bool sichtbarWaehrendAnmeldung = false;
+    bool anmeldungGesehen = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            anmeldungGesehen = true;
+            sichtbarWaehrendAnmeldung = form.isVisible();
+            modal->close();
+        }
+    });
+    form.findChild<QAction*>(QStringLiteral("acBenutzerWechseln"))->trigger();
+    EXPECT_TRUE(anmeldungGesehen);
+    EXPECT_TRUE(sichtbarWaehrendAnmeldung);
 }
