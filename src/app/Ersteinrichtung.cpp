@@ -60,10 +60,16 @@ void ErsteinrichtungAusfuehren(const QString& root, const QString& passwort, con
     if (!fehler.isEmpty())
         throw storage::DbFehler(fehler);
     storage::SchluesselPruefen(root, passwort);
-    const QString bereichVerzeichnis = storage::BereichVerzeichnis(root, d.bereich);
+    // The area is built under a scratch name no listing takes for an area and
+    // renamed into place when complete: an interrupted set-up leaves no
+    // half-built area behind, and the next run starts the scratch anew.
+    const QString zielVerzeichnis = storage::BereichVerzeichnis(root, d.bereich);
+    const QString arbeitsname = d.bereich + QStringLiteral("_TEMP");
+    const QString bereichVerzeichnis = storage::BereichVerzeichnis(root, arbeitsname);
+    QDir(bereichVerzeichnis).removeRecursively();
     try {
-        QDir().mkpath(storage::ImportVerzeichnis(root, d.bereich, d.mnr));
-        const QString bereichDatei = storage::BereichDateiName(root, d.bereich);
+        QDir().mkpath(storage::ImportVerzeichnis(root, arbeitsname, d.mnr));
+        const QString bereichDatei = storage::BereichDateiName(root, arbeitsname);
         storage::StrukturAnpassen(storage::MdbdfDateiName(root, QStringLiteral("bereich.mdbdf")), bereichDatei, passwort);
         {
             auto db = storage::Datenbank::oeffnen(bereichDatei, passwort);
@@ -72,7 +78,7 @@ void ErsteinrichtungAusfuehren(const QString& root, const QString& passwort, con
                                           "VALUES (1, ?, ?, ?, ?, 0, ?, ?, 1, ?)"),
                            {d.benutzerName.trimmed(), d.kuerzel.trimmed(), PasswortHashen(d.passwort), true, false, version, true});
         }
-        const QString datenDatei = storage::DatenDateiName(root, d.bereich, d.mnr);
+        const QString datenDatei = storage::DatenDateiName(root, arbeitsname, d.mnr);
         storage::StrukturAnpassen(storage::MdbdfDateiName(root, QStringLiteral("daten.mdbdf")), datenDatei, passwort);
         {
             auto db = storage::Datenbank::oeffnen(datenDatei, passwort);
@@ -84,6 +90,11 @@ void ErsteinrichtungAusfuehren(const QString& root, const QString& passwort, con
     } catch (...) {
         QDir(bereichVerzeichnis).removeRecursively();
         throw;
+    }
+    if (!QDir().rename(bereichVerzeichnis, zielVerzeichnis)) {
+        QDir(bereichVerzeichnis).removeRecursively();
+        throw storage::DbFehler(QStringLiteral("Der Datenbereich \"%1\" kann nicht angelegt werden (Umbenennen von \"%2\" fehlgeschlagen).")
+                                    .arg(d.bereich, bereichVerzeichnis));
     }
 }
 

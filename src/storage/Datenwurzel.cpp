@@ -8,7 +8,6 @@
 #include "common/IniDatei.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -65,15 +64,21 @@ void anpassen(const QString& root, const QString& definition, const QString& dat
     }
 }
 
-// Every database file already in the data root, where the program keeps them.
+// Every database file already in the data root, where the program keeps them
+// (scratch folders of an interrupted set-up are no data).
 QStringList vorhandeneDatenbanken(const QString& root)
 {
     QStringList dateien;
     for (const QString& name : QDir(root).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name))
         dateien << QDir(root).filePath(name);
-    QDirIterator it(QDir(root).filePath(QStringLiteral("daten")), {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        dateien << it.next();
+    for (const QString& bereich : BereicheAuflisten(root)) {
+        const QDir dir(BereichVerzeichnis(root, bereich));
+        for (const QString& name : dir.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name))
+            dateien << dir.filePath(name);
+        for (const QString& mnr : BetriebeAuflisten(root, bereich))
+            if (QFileInfo::exists(DatenDateiName(root, bereich, mnr)))
+                dateien << DatenDateiName(root, bereich, mnr);
+    }
     return dateien;
 }
 

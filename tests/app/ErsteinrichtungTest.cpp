@@ -5,6 +5,8 @@
 #include "TestHilfen.h"
 
 #include <QFileInfo>
+#include <QFile>
+#include <QDir>
 
 using namespace kivo;
 
@@ -52,8 +54,16 @@ TEST_F(ErsteinrichtungTest, LegtBereichBetriebUndHauptbenutzerAn)
 {
     const QString root = tmp.path() + QLatin1Char('/');
     storage::DatenwurzelEinrichten(root, test::kPasswort);
+    // What an interrupted set-up left (a scratch area with half its files) is no area and is built anew.
+    const QString rest = storage::BereichVerzeichnis(root, QStringLiteral("b50240_TEMP"));
+    QDir().mkpath(rest + QStringLiteral("/50240"));
+    QFile halb(rest + QStringLiteral("/bereich.mdb"));
+    ASSERT_TRUE(halb.open(QIODevice::WriteOnly));
+    halb.write("halb");
+    halb.close();
     EXPECT_TRUE(ErsteinrichtungNoetig(root));
     ErsteinrichtungAusfuehren(root, test::kPasswort, gueltig(), QStringLiteral("1.0.0"));
+    EXPECT_FALSE(QFileInfo::exists(rest));
     EXPECT_FALSE(ErsteinrichtungNoetig(root));
     auto daten = storage::Datenbank::oeffnen(storage::DatenDateiName(root, QStringLiteral("b50240"), QStringLiteral("50240")), test::kPasswort);
     EXPECT_EQ(daten->einzelwert(QStringLiteral("SELECT ErfassungsBeginn FROM Firmendaten")).toString(), QStringLiteral("2026-03-01 00:00:00"));
