@@ -139,6 +139,22 @@ QStringList DatenwurzelEinrichten(const QString& root, const QString& passwort)
 StrukturPruefung AlleStrukturenAnpassen(const QString& root, const QString& passwort)
 {
     StrukturPruefung ergebnis;
+    // The definition files are the program's own: one that differs from the
+    // shipped text was cut or written over and would define too little.
+    ressourcenLaden();
+    for (const QString& name : MdbdfNamen()) {
+        QFile mitgeliefert(QStringLiteral(":/mdbdfs/") + name);
+        QFile vorhanden(MdbdfDateiName(root, name));
+        if (!vorhanden.exists() || !mitgeliefert.open(QIODevice::ReadOnly))
+            continue;
+        if (!vorhanden.open(QIODevice::ReadOnly) || vorhanden.readAll() != mitgeliefert.readAll()) {
+            ergebnis.zeilen << QStringLiteral("mdbdfs/%1: Fehler: Die Strukturdatei ist beschädigt (sie weicht von der mitgelieferten "
+                                              "Fassung ab); \"kivo-cli init\" schreibt sie neu.").arg(name);
+            ++ergebnis.fehler;
+        }
+    }
+    if (ergebnis.fehler > 0)
+        return ergebnis;
     anpassen(root, QStringLiteral("zhk_log.mdbdf"), LogDateiName(root), passwort, ergebnis);
     for (const QString& bereich : BereicheAuflisten(root)) {
         const QString bereichDatei = BereichDateiName(root, bereich);

@@ -208,6 +208,10 @@ bool StrukturAnpassen(const QString& definitionsDatei, const QString& datenbankD
     tMDBDefinitions definitionen;
     if (!MdbdfLesen(definitionsDatei, definitionen))
         throw DbFehler(QStringLiteral("Die Strukturdatei \"%1\" kann nicht gelesen werden.").arg(definitionsDatei));
+    // An existing file of 0 bytes is a lost company, not a new one: it is reported, never filled anew.
+    if (QFileInfo::exists(datenbankDatei) && QFileInfo(datenbankDatei).size() == 0)
+        throw DbFehler(QStringLiteral("Die Datei \"%1\" ist leer (0 Byte); sie wird nicht als neue Datei angelegt. "
+                                      "Spielen Sie eine Datensicherung zurück.").arg(datenbankDatei));
     const bool neu = !QFileInfo::exists(datenbankDatei);
     auto db = Datenbank::oeffnen(datenbankDatei, passwort, Datenbank::Modus::OeffnenOderAnlegen);
     if (bericht) {

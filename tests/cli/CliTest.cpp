@@ -119,6 +119,26 @@ TEST_F(CliTest, FehlerGebenDeutscheMeldungUndExitCode)
     l = kivoCli({QStringLiteral("check"), QStringLiteral("--root"), root});
     EXPECT_EQ(l.rc, 1);
     EXPECT_TRUE(l.aus.contains(QStringLiteral("daten/b1/50240/daten.mdb: Fehler:"))) << l.aus.toStdString();
+
+    // A company file of 0 bytes is reported and stays as it is, not filled as a new empty company.
+    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    kaputt.close();
+    l = kivoCli({QStringLiteral("check"), QStringLiteral("--root"), root});
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("daten/b1/50240/daten.mdb: Fehler: Die Datei"))) << l.aus.toStdString();
+    EXPECT_EQ(QFileInfo(kaputt.fileName()).size(), 0);
+
+    // A structure file cut short is reported, not read as "no change".
+    QFile::remove(kaputt.fileName());
+    QFile struktur(root + QStringLiteral("/mdbdfs/daten.mdbdf"));
+    ASSERT_TRUE(struktur.open(QIODevice::ReadWrite));
+    struktur.resize(struktur.size() / 2);
+    struktur.close();
+    l = kivoCli({QStringLiteral("check"), QStringLiteral("--root"), root});
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("mdbdfs/daten.mdbdf: Fehler: Die Strukturdatei ist beschädigt"))) << l.aus.toStdString();
+    ASSERT_EQ(kivoCli({QStringLiteral("init"), QStringLiteral("--root"), root}).rc, 0);
+    EXPECT_EQ(kivoCli({QStringLiteral("check"), QStringLiteral("--root"), root}).rc, 0);
 }
 
 // A damaged area file ends a command with a German message and exit code 1,
