@@ -59,7 +59,8 @@ ZellenPruefung BetragZellePruefen(const QString& text)
     Betrag betrag;
     if (!BetragAusText(text, betrag))
         return {false, text, QStringLiteral("Ungültiger Betrag!")};
-    return {true, text, {}};
+    // Shown as it will be saved: "12" without comma is 0,12.
+    return {true, text.trimmed().isEmpty() ? text : betrag.text(), {}};
 }
 
 ZellenPruefung DatumZellePruefen(const QString& text, int arbeitsMonat, int arbeitsJahr)

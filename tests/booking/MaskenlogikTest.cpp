@@ -58,6 +58,9 @@ TEST(Maskenspalten, SpaltenDatumUndZellen)
     EXPECT_FALSE(SeiteZellePruefen(QStringLiteral("X")).ok);
     EXPECT_FALSE(BetragZellePruefen(QStringLiteral("12,345")).ok);
     EXPECT_TRUE(BetragZellePruefen(QStringLiteral("1.234,50")).ok);
+    // The cell shows what will be saved: without comma the digits are cents.
+    EXPECT_EQ(BetragZellePruefen(QStringLiteral("12")).text, QStringLiteral("0,12"));
+    EXPECT_EQ(BetragZellePruefen(QStringLiteral("1234,5")).text, QStringLiteral("1.234,50"));
 }
 
 class MaskenlogikTest : public BuchungsFixture {

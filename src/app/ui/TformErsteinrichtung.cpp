@@ -92,6 +92,19 @@ void TformErsteinrichtung::btnEinrichtenClick()
     const QString fehler = ErsteinrichtungPruefen(m_root, d);
     if (!fehler.isEmpty()) {
         m_dialoge.fehler(fehler);
+        // The cursor goes where the fault is; after a mismatch to the repetition.
+        const QList<QPair<QString, QWidget*>> felder = {
+            {QStringLiteral("Datenbereich"), edBereich},       {QStringLiteral("Mandantennummer"), edMNr},
+            {QStringLiteral("Firmennamen"), edFirmenname},     {QStringLiteral("Erfassungsmonat"), edErfassungsBeginn},
+            {QStringLiteral("Wirtschaftsjahres"), cbWirtschaftsbeginn}, {QStringLiteral("Benutzernamen"), edBenutzerName},
+            {QStringLiteral("Kürzel"), edKuerzel},             {QStringLiteral("Passwörter"), edPasswortWiederholung}};
+        for (const auto& [wort, feld] : felder)
+            if (fehler.contains(wort)) {
+                feld->setFocus();
+                if (auto* zeile = qobject_cast<QLineEdit*>(feld))
+                    zeile->selectAll();
+                break;
+            }
         return;
     }
     try {

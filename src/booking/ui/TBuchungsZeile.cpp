@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 namespace kivo {
 
@@ -41,6 +42,9 @@ TBuchungsZeile::TBuchungsZeile(QWidget* eltern) : QWidget(eltern)
     }
     // Four decimals and a sign never belong in an amount cell.
     m_zellen[Spalte::Betrag]->setMaxLength(20);
+    // Tax keys are digit codes ("0", "9", "93").
+    m_zellen[Spalte::Steuer]->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), m_zellen[Spalte::Steuer]));
 }
 
 QString TBuchungsZeile::text(int spalte) const { return m_zellen.value(spalte) ? m_zellen[spalte]->text() : QString(); }

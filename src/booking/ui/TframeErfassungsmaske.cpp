@@ -749,6 +749,8 @@ bool TframeErfassungsmaske::zelleVerlassen(int spalte, int nach)
     switch (spalte) {
     case Spalte::Betrag:
         p = BetragZellePruefen(BuchungsZeile->text(spalte));
+        if (p.ok && p.text != BuchungsZeile->text(spalte))
+            BuchungsZeile->setText(spalte, p.text);
         if (p.ok && nach >= 0)
             sammlerVerbuchen();
         if (p.ok) {

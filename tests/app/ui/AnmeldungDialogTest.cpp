@@ -1,4 +1,5 @@
 #include "app/ui/TformAnmeldung.h"
+#include "app/ui/TformErsteinrichtung.h"
 #include "app/Rechte.h"
 #include "AppFixture.h"
 
@@ -80,4 +81,22 @@ TEST_F(AnmeldungDialogTest, BlaetternMitTastenImPasswortfeld)
     taste(dialog.edPasswort, Qt::Key_Down);
     EXPECT_EQ(dialog.lbBenutzer->currentItem()->text(), QStringLiteral("Zoe"));
     EXPECT_EQ(dialog.edPasswort->text(), QString());
+}
+
+// First run: after "Die Passwörter stimmen nicht überein!" the cursor is in the repetition.
+TEST_F(AnmeldungDialogTest, ErsteinrichtungSetztCursorAufFehler)
+{
+    TformErsteinrichtung dialog(pfad(QStringLiteral("neu")), test::kPasswort, QStringLiteral("1.0.0"), dialoge);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.edBereich->setText(QStringLiteral("b9"));
+    dialog.edMNr->setText(QStringLiteral("4711"));
+    dialog.edFirmenname->setText(QStringLiteral("Korn"));
+    dialog.edBenutzerName->setText(QStringLiteral("Anna"));
+    dialog.edKuerzel->setText(QStringLiteral("AK"));
+    dialog.edPasswort->setText(QStringLiteral("eins"));
+    dialog.edPasswortWiederholung->setText(QStringLiteral("zwei"));
+    dialog.btnEinrichtenClick();
+    EXPECT_EQ(dialoge.texte().value(0), QStringLiteral("Die Passwörter stimmen nicht überein!"));
+    EXPECT_EQ(QApplication::focusWidget(), dialog.edPasswortWiederholung);
 }
