@@ -106,7 +106,8 @@ MaskenErgebnis BuchungPruefenMaske(const PruefKontext& k, const MaskenInhalt& m,
     zusammenbauen(st, m, buchungsID, b);
     if (!BuchungPruefenRecord(k, b)) {
         e.fehlerLabel = b.FehlerString;
-        e.fokus = MaskenFokus::Zelle;
+        // Code 1 is a fault of the invoice number on the payment tab, not of a cell of the line.
+        e.fokus = b.FehlerCode == 1 ? MaskenFokus::Zahlungsreiter : MaskenFokus::Zelle;
         return e;
     }
     if (m.wiederholung && m.intervallWert <= 0) {

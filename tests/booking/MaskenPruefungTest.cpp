@@ -180,3 +180,15 @@ TEST_F(MaskenPruefungTest, VorlageBringtZahlungsbedingungenMit)
     EXPECT_EQ(b.ZVDaten.Nettotage, 30);
     EXPECT_DOUBLE_EQ(b.ZVDaten.SkontoSatz, 2.0);
 }
+
+// A missing invoice number sends the cursor to the payment tab, not to a cell of the line.
+TEST_F(MaskenPruefungTest, FehlendeRechnungsnummerZeigtAufZahlungsreiter)
+{
+    MaskenInhalt m = eingangsrechnung();
+    m.Rechnungsnummer.clear();
+    tBuchung b;
+    const MaskenErgebnis e = BuchungPruefenMaske(kontext(3), m, -1, b);
+    EXPECT_FALSE(e.speichern);
+    EXPECT_EQ(e.fehlerLabel, QStringLiteral("Rechnungsnummer fehlt!"));
+    EXPECT_EQ(e.fokus, MaskenFokus::Zahlungsreiter);
+}
