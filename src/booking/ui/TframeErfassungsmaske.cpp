@@ -724,6 +724,13 @@ bool TframeErfassungsmaske::spalteWechseln(int von, int nach)
 {
     m_wechselLaeuft = true;
     const bool ok = zelleVerlassen(von, nach);
+    // Leaving a cell may lock the one the cursor was bound for (a text key
+    // fills the counter account): go on to the next open cell.
+    if (ok && nach >= 0 && !BuchungsZeile->spalteAktiv(nach)) {
+        const int weiter = BuchungsZeile->naechsteSpalte(nach, nach < von ? -1 : 1);
+        if (weiter >= 0)
+            nach = weiter;
+    }
     // A check may have cleared the mask and placed the cursor itself.
     if (ok) {
         m_spalte = nach;
@@ -858,6 +865,9 @@ void TframeErfassungsmaske::textAnbieten(const QString& neuerText)
     if (neuerText.isEmpty())
         return;
     const QString alt = BuchungsZeile->text(Spalte::Text);
+    // Nothing to ask when the text would stay as it is.
+    if (alt.trimmed() == neuerText.trimmed())
+        return;
     if (!alt.isEmpty()) {
         const QString frage = QStringLiteral("Möchten Sie den vorhanden Erfassungstext\n\n\"%1\"\n\ndurch dem neuen Text\n\n\"%2\"\n\nersetzen?")
                                   .arg(alt, neuerText);

@@ -132,6 +132,15 @@ TEST_F(ErfassungsmaskeTest, GegenkontoNachBereichsart)
     EXPECT_EQ(zelle(Spalte::Text)->text(), QStringLiteral("Bar"));
     ASSERT_EQ(dialoge.fragen().size(), 1);
     EXPECT_TRUE(dialoge.fragen().first().startsWith(QStringLiteral("Möchten Sie den vorhanden Erfassungstext\n\n\"Bar\"")));
+    // The same text again is no question.
+    tippen(Spalte::GKonto, QStringLiteral("20110"));
+    EXPECT_EQ(dialoge.fragen().size(), 1);
+    // A cell locked while leaving the one before is passed over.
+    maske->BuchungsZeile->setSpalteAktiv(Spalte::Betrag, false);
+    zelle(Spalte::GKonto)->setFocus();
+    tippen(Spalte::GKonto, QStringLiteral("20110"));
+    EXPECT_FALSE(zelle(Spalte::Betrag)->hasFocus());
+    maske->BuchungsZeile->setSpalteAktiv(Spalte::Betrag, true);
 }
 
 TEST_F(ErfassungsmaskeTest, SkontoUndZahlbetrag)
