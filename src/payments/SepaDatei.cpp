@@ -261,11 +261,49 @@ QByteArray SepaDokument::LastschriftXml(SepaFormat format, const QDateTime& jetz
     return xml;
 }
 
-bool SepaDokument::schreiben(const QByteArray& xml, const QString& schema, const QString& dateiname)
+QString SepaDokument::stelle(const QByteArray& xml, int zeile, bool lastschrift) const
 {
+    // The orders in the order they were written: transfers as added, direct
+    // debits in blocks by sequence type.
+    QList<int> reihenfolge;
+    if (lastschrift) {
+        for (tSequenceType typ : {tSequenceType::sqOOFF, tSequenceType::sqFRST, tSequenceType::sqRCUR, tSequenceType::sqFNAL})
+            for (int i = 0; i < CreditTransferTransactions.size(); ++i)
+                if (CreditTransferTransactions[i].SequenceType == typ)
+                    reihenfolge << i;
+    } else {
+        for (int i = 0; i < CreditTransferTransactions.size(); ++i)
+            reihenfolge << i;
+    }
+    const QByteArray start = lastschrift ? QByteArrayLiteral("<DrctDbtTxInf>") : QByteArrayLiteral("<CdtTrfTxInf>");
+    const QList<QByteArray> zeilen = xml.split('\n');
+    int auftrag = -1;
+    for (int i = 0; i < zeilen.size() && i < zeile; ++i)
+        if (zeilen[i].contains(start))
+            ++auftrag;
+    if (auftrag < 0 || auftrag >= reihenfolge.size())
+        return QStringLiteral("Kopf- und Auftraggeberdaten");
+    const int i = reihenfolge[auftrag];
+    return QStringLiteral("Auftrag %1 (%2)").arg(i + 1).arg(CreditTransferTransactions[i].NameTransaktionspartner);
+}
+
+bool SepaDokument::schreiben(const QByteArray& xml, const QStringList& schemata, const QString& dateiname)
+{
+    // Every message in German, with the order and the field it concerns.
+    const bool lastschrift = xml.contains("<DrctDbtTxInf>");
     QStringList meldungen;
-    if (!XsdPruefen(xml, schema, meldungen)) {
-        FehlerListe << QStringLiteral("Die Datei entspricht nicht dem Schema %1:").arg(schema);
+    for (const QString& schema : schemata) {
+        QList<XsdMeldung> stellen;
+        if (XsdPruefen(xml, schema, stellen))
+            continue;
+        for (const XsdMeldung& m : stellen) {
+            const QString zeile = QStringLiteral("%1, Feld %2: %3").arg(stelle(xml, m.zeile, lastschrift), m.feld, m.text);
+            if (!meldungen.contains(zeile))
+                meldungen << zeile;
+        }
+    }
+    if (!meldungen.isEmpty()) {
+        FehlerListe << QStringLiteral("Die Datei entspricht nicht den Regeln der Banken für %1:").arg(schemata.first());
         FehlerListe << meldungen;
         return false;
     }
@@ -323,8 +361,11 @@ bool SepaDokument::SEPAUeberweisungsDateiErstellen(const QString& dateiname, Sep
     }
     if (!auftraegePruefen(format, false))
         return false;
+    // The current version is checked against the ISO schema and the German banks' subset.
     return schreiben(UeberweisungXml(format, jetzt),
-                     format == SepaFormat::Aktuell ? QStringLiteral("pain.001.001.09") : QStringLiteral("pain.001.002.03"), dateiname);
+                     format == SepaFormat::Aktuell ? QStringList{QStringLiteral("pain.001.001.09"), QStringLiteral("pain.001.001.09_GBIC_5")}
+                                                   : QStringList{QStringLiteral("pain.001.002.03")},
+                     dateiname);
 }
 
 bool SepaDokument::SEPALastschriftDateiErstellen(const QString& dateiname, SepaFormat format, const QDateTime& jetzt)
@@ -345,7 +386,9 @@ bool SepaDokument::SEPALastschriftDateiErstellen(const QString& dateiname, SepaF
     if (!auftraegePruefen(format, true))
         return false;
     return schreiben(LastschriftXml(format, jetzt),
-                     format == SepaFormat::Aktuell ? QStringLiteral("pain.008.001.08") : QStringLiteral("pain.008.002.02"), dateiname);
+                     format == SepaFormat::Aktuell ? QStringList{QStringLiteral("pain.008.001.08"), QStringLiteral("pain.008.001.08_GBIC_5")}
+                                                   : QStringList{QStringLiteral("pain.008.002.02")},
+                     dateiname);
 }
 
 } // namespace kivo

@@ -75,7 +75,9 @@ public:
 private:
     // Name, IBAN (SEPA countries), BIC and amount of every order; the messages go to FehlerListe.
     bool auftraegePruefen(SepaFormat format, bool lastschrift);
-    bool schreiben(const QByteArray& xml, const QString& schema, const QString& dateiname);
+    bool schreiben(const QByteArray& xml, const QStringList& schemata, const QString& dateiname);
+    // "Auftrag 2 (Name)" for a line of the written document, or the header.
+    QString stelle(const QByteArray& xml, int zeile, bool lastschrift) const;
 };
 
 // A message or payment block identification that no other file shares:

@@ -175,5 +175,32 @@ TEST(SepaDatei, AuftraegeOhneBicUndPruefungen)
     EXPECT_LE(SepaKennung(kJetzt).size(), 35);
 }
 
+// The current versions are also checked against the German banks' subset;
+// what it refuses is named in German with order and field, never in the engine's English.
+TEST(SepaDatei, BankenregelnAufDeutsch)
+{
+    QTemporaryDir dir;
+    SepaDokument d = ueberweisungen(kJetzt.date().addDays(1));
+    d.PaymentInformation.PaymentInformationID = QStringLiteral("ZV#17");
+    d.CreditTransferTransactions[1].EndToEndIdentificationID = QStringLiteral("R~1");
+    // The ISO schema alone takes both.
+    QStringList iso;
+    EXPECT_TRUE(XsdPruefen(d.UeberweisungXml(SepaFormat::Aktuell, kJetzt), QStringLiteral("pain.001.001.09"), iso));
+    EXPECT_FALSE(d.SEPAUeberweisungsDateiErstellen(dir.filePath(QStringLiteral("x.xml")), SepaFormat::Aktuell, kJetzt));
+    const QString alle = d.FehlerListe.join(QLatin1Char('\n'));
+    EXPECT_TRUE(alle.contains(QStringLiteral("Kopf- und Auftraggeberdaten, Feld PmtInf/PmtInfId: Der Wert \"ZV#17\" enthält nicht zulässige Zeichen")))
+        << alle.toStdString();
+    EXPECT_TRUE(alle.contains(QStringLiteral("Auftrag 2 (Mueller  Soehne GmbH), Feld PmtId/EndToEndId: Der Wert \"R~1\"")))
+        << alle.toStdString();
+    EXPECT_FALSE(alle.contains(QStringLiteral("facet"))) << alle.toStdString();
+    EXPECT_FALSE(alle.contains(QStringLiteral("Element"))) << alle.toStdString();
+    // The engine's texts in German.
+    EXPECT_EQ(XsdMeldungDeutsch(QStringLiteral("Element '{urn:x}Nm': [facet 'maxLength'] The value 'abc' has a length of '71'; "
+                                               "this exceeds the allowed maximum length of '70'.")),
+              QStringLiteral("Der Wert ist mit 71 Zeichen zu lang (höchstens 70)."));
+    EXPECT_EQ(XsdMeldungDeutsch(QStringLiteral("Element '{urn:x}Foo': This element is not expected. Expected is ( {urn:x}Nm ).")),
+              QStringLiteral("Das Feld ist an dieser Stelle nicht erlaubt; erwartet wird Nm."));
+}
+
 } // namespace
 } // namespace kivo
