@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -54,6 +55,34 @@ TformKontoauswahl::TformKontoauswahl(ProgrammStatus& status, storage::TDataModul
     connect(frmKunden, &TfrmPersonenkonten::kontoDoppelklick, this, doppel);
     connect(frmLieferanten, &TfrmPersonenkonten::kontoDoppelklick, this, doppel);
     connect(frmKostenLieferanten, &TfrmPersonenkonten::kontoDoppelklick, this, doppel);
+    // Enter in a search field searches; it must not reach the default button "Übernehmen".
+    for (QLineEdit* feld : {frmSachkonten->edSuche, frmKostenkonten->edSuche, frmLieferanten->edWert1, frmLieferanten->edWert2,
+                            frmKunden->edWert1, frmKunden->edWert2, frmKostenLieferanten->edWert1, frmKostenLieferanten->edWert2})
+        feld->installEventFilter(this);
+}
+
+QLineEdit* TformKontoauswahl::suchfeld() const
+{
+    switch (tabs->currentIndex()) {
+    case 0: return frmSachkonten->edSuche;
+    case 1: return frmLieferanten->edWert1;
+    case 2: return frmKunden->edWert1;
+    case 3: return frmKostenLieferanten->edWert1;
+    case 4: return frmKostenkonten->edSuche;
+    default: return nullptr;
+    }
+}
+
+bool TformKontoauswahl::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    if (ereignis->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
+        if (auto* feld = qobject_cast<QLineEdit*>(objekt); feld && (taste == Qt::Key_Return || taste == Qt::Key_Enter)) {
+            emit feld->returnPressed();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objekt, ereignis);
 }
 
 bool TformKontoauswahl::ReiterFuerKonto(int bereichsart, Reiter& r)
@@ -122,6 +151,8 @@ void TformKontoauswahl::reiterGewaehlt(int index)
         break;
     default: break;
     }
+    if (QLineEdit* feld = suchfeld())
+        feld->setFocus();
 }
 
 bool TformKontoauswahl::uebernehmen()

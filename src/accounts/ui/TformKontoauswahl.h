@@ -4,6 +4,8 @@
 class QLabel;
 class QTabWidget;
 
+class QLineEdit;
+
 namespace kivo {
 struct ProgrammStatus;
 class Dialoge;
@@ -44,6 +46,12 @@ public:
     TfrmKunden* frmKunden = nullptr;
     TfrmLieferanten* frmKostenLieferanten = nullptr;
     TfrmSachkonten* frmKostenkonten = nullptr;
+
+    // The search field of the tab shown: it gets the cursor, and Enter in it searches.
+    QLineEdit* suchfeld() const;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
     void reiterGewaehlt(int index);

@@ -3,6 +3,10 @@
 #include "accounts/ui/TformGeldkonto.h"
 #include "accounts/ui/TformKonto.h"
 #include "accounts/ui/TformKontoauswahl.h"
+#include "accounts/ui/TfrmSachkonten.h"
+#include <QLineEdit>
+#include <QApplication>
+#include <QTest>
 #include "accounts/ui/TfrmKunden.h"
 #include "payments/ui/TformBankverbindung.h"
 #include "AppFixture.h"
@@ -131,4 +135,19 @@ TEST_F(KontenDialogTest, KontoauswahlReiter)
     // "Übernehmen" on an empty list keeps the dialog open with the message.
     EXPECT_FALSE(auswahl.uebernehmen());
     EXPECT_EQ(dialoge.texte().last(), QStringLiteral("Sie haben kein Konto ausgewählt!"));
+
+    // The cursor starts in the search field; Enter there searches and does not take an account over.
+    ASSERT_TRUE(TformKontoauswahl::ReiterFuerKonto(5, r));
+    auswahl.show();
+    QApplication::setActiveWindow(&auswahl);
+    auswahl.vorbereiten(r);
+    EXPECT_EQ(QApplication::focusWidget(), auswahl.frmSachkonten->edSuche);
+    bool uebernommen = false;
+    QObject::connect(&auswahl, &QDialog::accepted, [&] { uebernommen = true; });
+    const int meldungen = int(dialoge.texte().size());
+    auswahl.frmSachkonten->edSuche->setText(QStringLiteral("Porto"));
+    QTest::keyClick(auswahl.frmSachkonten->edSuche, Qt::Key_Return);
+    EXPECT_FALSE(uebernommen);
+    EXPECT_EQ(int(dialoge.texte().size()), meldungen);   // no "kein Konto ausgewählt"
+    EXPECT_TRUE(auswahl.isVisible());
 }
