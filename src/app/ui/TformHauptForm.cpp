@@ -799,7 +799,8 @@ void TformHauptForm::BuchungsbereicheLaden(bool bereichNeuOeffnen)
         if (QString::number(m_status.Buchungsbereiche[i].BereichID) == name) {
             const QSignalBlocker sperre(lbErfassen);
             lbErfassen->setCurrentRow(i);
-            if (bereichNeuOeffnen)
+            // Reopened only while its entry page is shown: another page (the search, a list) stays.
+            if (bereichNeuOeffnen && seiten->currentIndex() == Erfassungen)
                 bereichOeffnen(i);
         }
 }

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolBox>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QApplication>
 
@@ -98,6 +99,13 @@ TEST_F(HauptFormTest, ErfassenImHauptfenster)
     EXPECT_EQ(form.frmErfassungen->maske->BuchungFehlerLabel->text(), QString());
     EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Betrag=12.5")).toInt(), 1);
     EXPECT_EQ(form.frmErfassungen->liste->zeilenAnzahl(), 1);
+
+    // Taking over the options while the search is shown leaves the search in place.
+    form.aktion(QStringLiteral("acAuswSuche"))->trigger();
+    const int seite = form.seiten->currentIndex();
+    ASSERT_NE(seite, int(TformHauptForm::Erfassungen));
+    form.OptionenUebernehmen(true);
+    EXPECT_EQ(form.seiten->currentIndex(), seite);
 }
 
 // "Abmelden" leaves the main window in place while the sign-in asks.
