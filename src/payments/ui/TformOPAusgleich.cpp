@@ -5,6 +5,9 @@
 #include "common/ProgrammStatus.h"
 #include "payments/OPAusgleich.h"
 #include "payments/ui/TfrmOffenePosten.h"
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeWidget>
 #include "storage/DataModule.h"
 #include "storage/Datenbank.h"
 
@@ -36,7 +39,11 @@ TformOPAusgleich::TformOPAusgleich(ProgrammStatus& status, storage::TDataModule1
     k->addWidget(btnAbbrechen);
     l->addLayout(k);
     connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    resize(980, 480);
+    // Wide enough for every column of the items, within the screen.
+    const int breit = frmPosten->twPosten->header()->length() + 60;
+    const QScreen* bildschirm = screen();
+    const int verfuegbar = bildschirm ? bildschirm->availableGeometry().width() : breit;
+    resize(qMin(breit, verfuegbar), 480);
     // The surplus invoice number: the checked items' numbers offered, any typed.
     rechnungsnummerFragen = [this](const QStringList& vorschlaege) {
         bool ok = false;

@@ -14,6 +14,8 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+
+#include <iterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -64,7 +66,10 @@ TfrmOffenePosten::TfrmOffenePosten(ProgrammStatus& status, storage::TDataModule1
     twPosten->setHeaderLabels({QStringLiteral("Konto"), QStringLiteral("Bezeichnung"), QStringLiteral("Rg.-Nr."), QStringLiteral("Belegnr."),
                                QStringLiteral("Bel.Datum"), QStringLiteral("Fälligkeit"), QStringLiteral("Rg.-Betrag"), QStringLiteral("Skonto bis"),
                                QStringLiteral("Skonto %"), QStringLiteral("Skonto"), QStringLiteral("offen"), QStringLiteral("Zahlbetrag")});
-    twPosten->header()->resizeSection(Bezeichnung, 200);
+    // Widths for the content of each column, so that all twelve fit on a 1366-pixel screen.
+    const int breiten[] = {60, 200, 90, 90, 78, 78, 90, 78, 60, 80, 90, 90};
+    for (int i = 0; i < int(std::size(breiten)); ++i)
+        twPosten->header()->resizeSection(i, breiten[i]);
     twPosten->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     twBewegungen = new QTreeWidget(teiler);
     twBewegungen->setRootIsDecorated(false);

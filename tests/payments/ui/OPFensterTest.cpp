@@ -2,6 +2,8 @@
 #include "payments/OPAuswertung.h"
 #include "payments/ui/TformFaelligkeitAufteilen.h"
 #include "payments/ui/TformOPAusgleich.h"
+#include <QHeaderView>
+#include <QScreen>
 #include "payments/ui/TfrmOffenePosten.h"
 #include "BuchungsFixture.h"
 
@@ -39,6 +41,11 @@ TEST_F(OPFensterTest, AusgleichenMitSkontoUndRest)
     TformOPAusgleich form(status, *dm, dialoge);
     form.vorbereiten(94000, 352.24_eur);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("OP-Ausgleich - Mühle"));
+    // Every column fits on a 1366 x 768 screen: the window takes the width
+    // its columns need, as far as the screen has it.
+    const int noetig = form.frmPosten->twPosten->header()->length() + 60;
+    EXPECT_LE(noetig, 1366);
+    EXPECT_EQ(form.width(), qMin(noetig, form.screen()->availableGeometry().width()));
     ASSERT_EQ(form.frmPosten->twPosten->topLevelItemCount(), 2);
     EXPECT_EQ(form.frmPosten->laRest->text(), QStringLiteral("Restzahlbetrag: 352,24"));
     zeile(form.frmPosten, QStringLiteral("R1"))->setCheckState(0, Qt::Checked);
