@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -250,7 +251,10 @@ TformOptionen::TformOptionen(ProgrammStatus& status, storage::TDataModule1& dm, 
     layout->addLayout(knoepfe);
     connect(btnOK, &QPushButton::clicked, this, &TformOptionen::btnOKClick);
     connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    resize(560, 480);
+    // Every page's tab in sight: no scroll arrows hiding some of them.
+    seiten->setUsesScrollButtons(false);
+    seiten->tabBar()->setElideMode(Qt::ElideNone);
+    resize(qMax(560, seiten->tabBar()->sizeHint().width() + 40), 480);
 }
 
 bool TformOptionen::vorbereiten(int seiteNr)

@@ -1,4 +1,6 @@
 #include "app/ui/TformOptionen.h"
+#include <QTabBar>
+#include <QTabWidget>
 #include "app/Optionen.h"
 #include "app/Rechte.h"
 #include "booking/Aenderungsprotokoll.h"
@@ -88,6 +90,10 @@ TEST_F(OptionenDialogTest, BestaetigenSpeichertAllesUndLaedtEsWieder)
     status.Optionen.AufteilungInBuchungsListeAnzeigen = true;
     TformOptionen dialog(status, *dm, dialoge);
     ASSERT_TRUE(dialog.vorbereiten(-1));
+    // All pages' tabs are in sight.
+    dialog.show();
+    const QTabBar* reiter = dialog.seiten->tabBar();
+    EXPECT_LE(reiter->tabRect(reiter->count() - 1).right(), reiter->width());
     dialog.cbKontoAnzeige->setChecked(false);
     dialog.chkWarnhinweisKassenminusbestand->setChecked(false);
     dialog.chkDatenimport->setChecked(true);
