@@ -1,4 +1,5 @@
 #include "accounts/KontoFormular.h"
+#include "booking/TextschluesselSpeicher.h"
 #include "common/Kontenarten.h"
 #include "accounts/Kontonummern.h"
 #include "common/Dialoge.h"
@@ -31,7 +32,7 @@ int standardZeile(const tKontoFormular& f)
 
 bool textschluesselVergeben(Datenbank& archiv, const QString& name)
 {
-    return archiv.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Textschluessel WHERE UPPER(TSName)=UPPER(?)"), {name}).toLongLong() > 0;
+    return TextschluesselSpeicher(archiv).nameVergeben(name);
 }
 
 } // namespace
@@ -150,7 +151,7 @@ QString KontoLaden(Datenbank& archiv, const QString& mnr, int kontoArt, int kont
     bankzeilen(true);
     if (f.Bankverbindungen.isEmpty())
         bankzeilen(false);
-    f.AnzahlTextschluessel = int(archiv.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Textschluessel WHERE Konto=?"), {konto}).toLongLong());
+    f.AnzahlTextschluessel = TextschluesselSpeicher(archiv).anzahlZuKonto(konto);
     f.BezeichnungBestaetigt = true;
     return QString();
 }
@@ -357,11 +358,16 @@ QString KontoSpeichern(Datenbank& archiv, const ProgrammStatus& status, tKontoFo
     if (neu) {
         if (textschluesselVergeben(archiv, f.TSName.trimmed()))
             return QStringLiteral("Der Textschlüsselname \"%1\" ist bereits vergeben!").arg(f.TSName.trimmed());
-        archiv.ausfuehren(QStringLiteral("INSERT INTO Textschluessel (TSName, Buchungstext, Betrag, Konto, Oeffentlich, AngelegtVonMNr, "
-                                         "Buchungsseite, Steuer, Verwendet, geaendert) VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?)"),
-                          {f.TSName.trimmed(), f.Bezeichnung.left(255), f.Konto, f.Oeffentlich, status.MNr,
-                           kunde ? QStringLiteral("E") : QStringLiteral("A"),
-                           f.KontoArt == KontoArt::LieferantKosten ? QStringLiteral("9") : QString(), false, false});
+        // Every new account comes with its text key, booking on the account.
+        tTextschluessel ts;
+        ts.TSName = f.TSName.trimmed();
+        ts.Buchungstext = f.Bezeichnung.left(255);
+        ts.Konto = f.Konto;
+        ts.Oeffentlich = f.Oeffentlich;
+        ts.AngelegtVonMNr = status.MNr;
+        ts.Buchungsseite = kunde ? QStringLiteral("E") : QStringLiteral("A");
+        ts.Steuer = f.KontoArt == KontoArt::LieferantKosten ? QStringLiteral("9") : QString();
+        TextschluesselSpeicher(archiv).anlegen(ts);
     }
     const QString tabelle = tabelleVon(f.KontoArt);
     const QVariantList werte = {f.Konto, f.Bezeichnung, f.Person ? f.Titel : QString(), f.Person ? f.Nachname : QString(),

@@ -1,6 +1,7 @@
 #include "booking/Pruefungen.h"
 #include "booking/Belegnummern.h"
 #include "booking/ErfassungenSpeicher.h"
+#include "booking/TextschluesselSpeicher.h"
 #include "common/Betrag.h"
 #include "booking/Steuerschluessel.h"
 #include "common/Dialoge.h"
@@ -106,9 +107,7 @@ bool KontoHatOPOS(storage::TDataModule1& dm, const QString& mnr, int konto)
 
 bool TextschluesselVorhanden(storage::TDataModule1& dm, const QString& mnr, const QString& name)
 {
-    return dm.Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Textschluessel WHERE UPPER(TSName)=UPPER(?) "
-                                                 "AND (%1 OR COALESCE(AngelegtVonMNr, '')='')").arg(storage::SichtbarkeitsBedingung()),
-                                  {name.trimmed(), mnr}).toLongLong() > 0;
+    return TextschluesselSpeicher(dm.Archiv()).sichtbarVorhanden(mnr, name);
 }
 
 KontoSaldo KontoSaldoErmitteln(storage::TDataModule1& dm, int konto, const QDate& von, const QDate& bis)

@@ -7,6 +7,7 @@
 #include "booking/Eingabe.h"
 #include "booking/OffenePostenSpeicher.h"
 #include "booking/ErfassungenSpeicher.h"
+#include "booking/TextschluesselSpeicher.h"
 #include "common/Kontenarten.h"
 #include "common/Kontenbereichsgrenzen.h"
 #include "common/ProgrammStatus.h"
@@ -370,7 +371,7 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
 
     // The text key is in the archive file: marked as used once the booking stands.
     if (!b.TSName.isEmpty())
-        k.dm.Archiv().ausfuehren(QStringLiteral("UPDATE Textschluessel SET Verwendet=? WHERE UPPER(TSName)=UPPER(?)"), {true, b.TSName});
+        TextschluesselSpeicher(k.dm.Archiv()).alsVerwendetMarkieren(b.TSName);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "booking/Textschluessel.h"
+#include "booking/TextschluesselSpeicher.h"
 #include "common/Betrag.h"
 #include "booking/MaskenPruefung.h"
 #include "booking/Pruefungen.h"
@@ -12,25 +13,7 @@ using storage::Abfrage;
 bool TextschluesselLesen(storage::TDataModule1& dm, const QString& name, tTextschluessel& ts)
 {
     ts = tTextschluessel();
-    Abfrage a(dm.Archiv(), QStringLiteral("SELECT ID, TSName, Buchungstext, Betrag, Buchungsseite, Steuer, Konto, ArchivAufteilungsKontenAusblenden, "
-                                          "ErstesAufteilungskontoHauptkonto FROM Textschluessel WHERE TSName=?"));
-    a.binden(1, name);
-    if (!a.naechste())
-        return false;
-    ts.ID = int(a.ganzzahl(0));
-    ts.TSName = a.text(1);
-    ts.Buchungstext = a.text(2);
-    ts.Betrag = a.betrag(3);
-    ts.Buchungsseite = a.text(4);
-    ts.Steuer = a.text(5);
-    ts.Konto = int(a.ganzzahl(6));
-    ts.ArchivAufteilungsKontenAusblenden = a.janein(7, false);
-    ts.ErstesAufteilungskontoHauptkonto = a.janein(8, false);
-    Abfrage k(dm.Archiv(), QStringLiteral("SELECT Aufteilungskonto FROM AufteilungskontenTextschluessel WHERE TSID=? ORDER BY Reihenfolge"));
-    k.binden(1, ts.ID);
-    while (k.naechste())
-        ts.Aufteilungskonten << int(k.ganzzahl(0));
-    return true;
+    return TextschluesselSpeicher(dm.Archiv()).lesen(name, ts);
 }
 
 bool ErstesAufteilungskontoAlsKonto(const tTextschluessel& ts, int bereichsart)
@@ -78,12 +61,7 @@ void TextschluesselAnwenden(const tTextschluessel& ts, int bereichsart, bool neu
 
 QStringList TextschluesselZumKonto(storage::TDataModule1& dm, int konto)
 {
-    storage::Abfrage a(dm.Archiv(), QStringLiteral("SELECT TSName, Buchungstext FROM Textschluessel WHERE Konto=? ORDER BY TSName"));
-    a.binden(1, konto);
-    QStringList liste;
-    while (a.naechste())
-        liste << a.text(0) + QStringLiteral("  ") + a.text(1);
-    return liste;
+    return TextschluesselSpeicher(dm.Archiv()).zumKonto(konto);
 }
 
 } // namespace kivo

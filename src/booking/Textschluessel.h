@@ -20,6 +20,11 @@ struct tTextschluessel {
     int Konto = 0;
     bool ArchivAufteilungsKontenAusblenden = false;
     bool ErstesAufteilungskontoHauptkonto = false;
+    int Konto2 = 0;
+    bool Oeffentlich = false;
+    QString AngelegtVonMNr;
+    bool Verwendet = false;
+    bool geaendert = false;
     QList<int> Aufteilungskonten;   // in their order
 };
 

@@ -1,4 +1,5 @@
 #include "booking/TextschluesselPflege.h"
+#include "booking/TextschluesselSpeicher.h"
 
 #include "booking/Pruefungen.h"
 #include "common/Datentypen.h"
@@ -8,15 +9,15 @@
 #include "storage/DataModule.h"
 #include "storage/Datenbank.h"
 
+#include <QSet>
+
 namespace kivo {
 
 using storage::Abfrage;
 
 bool TSNameVergeben(storage::TDataModule1& dm, const QString& name, int eigeneID)
 {
-    return dm.Archiv()
-               .einzelwert(QStringLiteral("SELECT COUNT(*) FROM Textschluessel WHERE UPPER(TSName)=UPPER(?) AND ID<>?"), {name.trimmed(), eigeneID})
-               .toLongLong() > 0;
+    return TextschluesselSpeicher(dm.Archiv()).nameVergeben(name, eigeneID);
 }
 
 QString SteuerAusEintrag(const QString& eintrag)
@@ -72,68 +73,51 @@ TSPruefung TextschluesselPruefen(storage::TDataModule1& dm, const QString& mnr, 
 
 int TextschluesselSpeichern(storage::TDataModule1& dm, const QString& mnr, const tTextschluesselFormular& f)
 {
-    storage::Transaktion t(dm.Archiv());
-    const QVariantList werte{f.TSName.trimmed(), f.Stammtext ? QString() : f.Buchungstext, f.Betrag.wert(), SeiteAusIndex(f.seiteIndex),
-                             SteuerAusEintrag(f.steuerEintrag), f.Konto, f.Oeffentlich, !f.ArchivAufteilungskontenAnzeigen,
-                             f.ErstesAufteilungskontoHauptkonto, mnr, false};
-    int id = f.ID;
-    if (id < 0) {
-        Abfrage a(dm.Archiv(), QStringLiteral("INSERT INTO Textschluessel (TSName, Buchungstext, Betrag, Buchungsseite, Steuer, Konto, Oeffentlich, "
-                                              "ArchivAufteilungsKontenAusblenden, ErstesAufteilungskontoHauptkonto, AngelegtVonMNr, geaendert, "
-                                              "Verwendet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"));
-        a.bindenAlle(werte);
-        a.ausfuehren();
-        id = int(dm.Archiv().letzteId());
-    } else {
-        Abfrage a(dm.Archiv(), QStringLiteral("UPDATE Textschluessel SET TSName=?, Buchungstext=?, Betrag=?, Buchungsseite=?, Steuer=?, Konto=?, "
-                                              "Oeffentlich=?, ArchivAufteilungsKontenAusblenden=?, ErstesAufteilungskontoHauptkonto=?, "
-                                              "AngelegtVonMNr=?, geaendert=? WHERE ID=?"));
-        a.bindenAlle(QVariantList(werte) << id);
-        a.ausfuehren();
-    }
-    Abfrage weg(dm.Archiv(), QStringLiteral("DELETE FROM AufteilungskontenTextschluessel WHERE TSID=?"));
-    weg.binden(1, id);
-    weg.ausfuehren();
-    Abfrage neu(dm.Archiv(), QStringLiteral("INSERT INTO AufteilungskontenTextschluessel (TSID, Aufteilungskonto, Reihenfolge) VALUES (?, ?, ?)"));
-    for (int i = 0; i < f.Aufteilungskonten.size(); ++i) {
-        neu.zuruecksetzen();
-        neu.bindenAlle({id, f.Aufteilungskonten[i], i});
-        neu.ausfuehren();
-    }
-    t.bestaetigen();
-    return id;
+    tTextschluessel ts;
+    ts.ID = f.ID;
+    ts.TSName = f.TSName.trimmed();
+    ts.Buchungstext = f.Stammtext ? QString() : f.Buchungstext;
+    ts.Betrag = f.Betrag;
+    ts.Buchungsseite = SeiteAusIndex(f.seiteIndex);
+    ts.Steuer = SteuerAusEintrag(f.steuerEintrag);
+    ts.Konto = f.Konto;
+    ts.Oeffentlich = f.Oeffentlich;
+    ts.ArchivAufteilungsKontenAusblenden = !f.ArchivAufteilungskontenAnzeigen;
+    ts.ErstesAufteilungskontoHauptkonto = f.ErstesAufteilungskontoHauptkonto;
+    ts.AngelegtVonMNr = mnr;
+    ts.Aufteilungskonten = f.Aufteilungskonten;
+    TextschluesselSpeicher speicher(dm.Archiv());
+    if (ts.ID < 0)
+        return speicher.anlegen(ts);
+    speicher.aendern(ts);
+    return ts.ID;
 }
 
 bool TextschluesselFormularLesen(storage::TDataModule1& dm, const QString& name, tTextschluesselFormular& f)
 {
-    Abfrage a(dm.Archiv(), QStringLiteral("SELECT ID, TSName, Buchungstext, Betrag, Buchungsseite, Steuer, Konto, Oeffentlich, "
-                                          "ArchivAufteilungsKontenAusblenden, ErstesAufteilungskontoHauptkonto FROM Textschluessel WHERE TSName=?"));
-    a.binden(1, name);
-    if (!a.naechste())
+    tTextschluessel ts;
+    if (!TextschluesselSpeicher(dm.Archiv()).lesen(name, ts))
         return false;
     f = tTextschluesselFormular();
-    f.ID = int(a.ganzzahl(0));
-    f.TSName = a.text(1);
-    f.Buchungstext = a.text(2);
+    f.ID = ts.ID;
+    f.TSName = ts.TSName;
+    f.Buchungstext = ts.Buchungstext;
     f.Stammtext = f.Buchungstext.isEmpty();
-    f.Betrag = a.betrag(3);
-    f.seiteIndex = IndexAusSeite(a.text(4));
-    f.steuerEintrag = a.text(5);
+    f.Betrag = ts.Betrag;
+    f.seiteIndex = IndexAusSeite(ts.Buchungsseite);
+    f.steuerEintrag = ts.Steuer;
     f.steuerGewaehlt = true;
-    f.Konto = int(a.ganzzahl(6));
-    f.Oeffentlich = a.janein(7, false);
-    f.ArchivAufteilungskontenAnzeigen = !a.janein(8, false);
-    f.ErstesAufteilungskontoHauptkonto = a.janein(9, false);
-    Abfrage k(dm.Archiv(), QStringLiteral("SELECT Aufteilungskonto FROM AufteilungskontenTextschluessel WHERE TSID=? ORDER BY Reihenfolge"));
-    k.binden(1, f.ID);
-    while (k.naechste())
-        f.Aufteilungskonten << int(k.ganzzahl(0));
+    f.Konto = ts.Konto;
+    f.Oeffentlich = ts.Oeffentlich;
+    f.ArchivAufteilungskontenAnzeigen = !ts.ArchivAufteilungsKontenAusblenden;
+    f.ErstesAufteilungskontoHauptkonto = ts.ErstesAufteilungskontoHauptkonto;
+    f.Aufteilungskonten = ts.Aufteilungskonten;
     return true;
 }
 
 int LerneintraegeZumTextschluessel(storage::TDataModule1& dm, int tsID)
 {
-    return int(dm.Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM LernEintraege WHERE TSID=?"), {tsID}).toLongLong());
+    return TextschluesselSpeicher(dm.Archiv()).lerneintraege(tsID);
 }
 
 QString TextschluesselLoeschenFrage(const QString& name, int lerneintraege)
@@ -147,63 +131,46 @@ QString TextschluesselLoeschenFrage(const QString& name, int lerneintraege)
 
 void TextschluesselLoeschen(storage::TDataModule1& dm, int tsID)
 {
-    storage::Transaktion t(dm.Archiv());
-    for (const char* sql : {"DELETE FROM LernEintraege WHERE TSID=?", "DELETE FROM AufteilungskontenTextschluessel WHERE TSID=?",
-                            "DELETE FROM Textschluessel WHERE ID=?"}) {
-        Abfrage a(dm.Archiv(), QString::fromLatin1(sql));
-        a.binden(1, tsID);
-        a.ausfuehren();
-    }
-    t.bestaetigen();
+    TextschluesselSpeicher(dm.Archiv()).loeschen(tsID);
 }
 
 QList<TextschluesselZeile> TextschluesselPflegeliste(storage::TDataModule1& dm, const QString& mnr, TSFilter filter, bool nurVerwendete,
                                                      const QString& suche, const QList<tKontenbereich>& verborgeneBereiche)
 {
-    QString sql = QStringLiteral(
-        "SELECT t.ID, t.TSName, t.Buchungstext, t.Betrag, t.Buchungsseite, t.Steuer, t.Konto, t.Konto2, t.Oeffentlich, t.Verwendet, "
-        "COALESCE(l.Bezeichnung, k.Bezeichnung, s.Bezeichnung, '') FROM Textschluessel t "
-        "LEFT JOIN Lieferanten l ON l.Konto = t.Konto AND (l.Oeffentlich<>0 OR l.AngelegtVonMNr=?) "
-        "LEFT JOIN Kunden k ON k.Konto = t.Konto AND (k.Oeffentlich<>0 OR k.AngelegtVonMNr=?) "
-        "LEFT JOIN Sachkonten s ON s.Konto = t.Konto "
-        "WHERE (t.Oeffentlich<>0 OR t.AngelegtVonMNr=? OR t.AngelegtVonMNr IS NULL OR t.AngelegtVonMNr='')");
-    QVariantList werte{mnr, mnr, mnr};
+    QStringList bedingungen;
+    QVariantList werte;
     switch (filter) {
-    case TSFilter::Lieferanten: sql += QStringLiteral(" AND t.Konto BETWEEN 90000 AND 99999"); break;
-    case TSFilter::KostenLieferanten: sql += QStringLiteral(" AND t.Konto BETWEEN 80000 AND 89999"); break;
-    case TSFilter::Kunden: sql += QStringLiteral(" AND t.Konto BETWEEN 10000 AND 69999"); break;
-    case TSFilter::Sonstige: sql += QStringLiteral(" AND (t.Konto IS NULL OR t.Konto < 10000)"); break;
-    case TSFilter::OhneKonto: sql += QStringLiteral(" AND (t.Konto IS NULL OR t.Konto = 0)"); break;
+    case TSFilter::Lieferanten: bedingungen << QStringLiteral("t.Konto BETWEEN 90000 AND 99999"); break;
+    case TSFilter::KostenLieferanten: bedingungen << QStringLiteral("t.Konto BETWEEN 80000 AND 89999"); break;
+    case TSFilter::Kunden: bedingungen << QStringLiteral("t.Konto BETWEEN 10000 AND 69999"); break;
+    case TSFilter::Sonstige: bedingungen << QStringLiteral("(t.Konto IS NULL OR t.Konto < 10000)"); break;
+    case TSFilter::OhneKonto: bedingungen << QStringLiteral("(t.Konto IS NULL OR t.Konto = 0)"); break;
     case TSFilter::Alle: break;
     }
     if (nurVerwendete)
-        sql += QStringLiteral(" AND t.Verwendet<>0");
+        bedingungen << QStringLiteral("t.Verwendet<>0");
     for (const auto& b : verborgeneBereiche) {
-        sql += QStringLiteral(" AND NOT (COALESCE(t.Konto, 0) BETWEEN ? AND ?)");
+        bedingungen << QStringLiteral("NOT (COALESCE(t.Konto, 0) BETWEEN ? AND ?)");
         werte << b.KontoVon << b.KontoBis;
     }
-    sql += QStringLiteral(" ORDER BY UPPER(t.TSName)");
-    Abfrage a(dm.Archiv(), sql);
-    a.bindenAlle(werte);
     QList<TextschluesselZeile> liste;
     // Several rows of one key can come back when an account is held twice; each key once.
     QSet<int> gesehen;
     const QString s = suche.trimmed();
-    while (a.naechste()) {
-        TextschluesselZeile z;
-        z.ID = int(a.ganzzahl(0));
-        if (gesehen.contains(z.ID))
+    for (const auto& [ts, kontoName] : TextschluesselSpeicher(dm.Archiv()).liste(mnr, bedingungen.join(QStringLiteral(" AND ")), werte)) {
+        if (gesehen.contains(ts.ID))
             continue;
-        z.TSName = a.text(1);
-        const QString kontoName = a.text(10);
-        z.Erfassungstext = a.text(2).isEmpty() ? kontoName : a.text(2);
-        z.Betrag = a.betrag(3);
-        z.Buchungsseite = a.text(4);
-        z.Steuer = a.text(5);
-        z.Konto = int(a.ganzzahl(6));
-        z.Konto2 = int(a.ganzzahl(7));
-        z.Oeffentlich = a.janein(8, false);
-        z.Verwendet = a.janein(9, false);
+        TextschluesselZeile z;
+        z.ID = ts.ID;
+        z.TSName = ts.TSName;
+        z.Erfassungstext = ts.Buchungstext.isEmpty() ? kontoName : ts.Buchungstext;
+        z.Betrag = ts.Betrag;
+        z.Buchungsseite = ts.Buchungsseite;
+        z.Steuer = ts.Steuer;
+        z.Konto = ts.Konto;
+        z.Konto2 = ts.Konto2;
+        z.Oeffentlich = ts.Oeffentlich;
+        z.Verwendet = ts.Verwendet;
         if (!s.isEmpty()) {
             const bool treffer = z.Erfassungstext.contains(s, Qt::CaseInsensitive) || z.TSName.contains(s, Qt::CaseInsensitive)
                                  || QString::number(z.Konto).contains(s) || kontoName.contains(s, Qt::CaseInsensitive);

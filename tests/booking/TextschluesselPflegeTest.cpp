@@ -1,6 +1,7 @@
 // Text-key maintenance: the checks in their order, saving with split
 // accounts, the list's filters, deleting with learning entries.
 #include "booking/TextschluesselPflege.h"
+#include "booking/TextschluesselSpeicher.h"
 #include "BuchungsFixture.h"
 
 #include <gtest/gtest.h>
@@ -86,9 +87,11 @@ TEST_F(TextschluesselPflegeTest, AufteilungskontenInIhrerReihenfolge)
     EXPECT_TRUE(gelesen.ErstesAufteilungskontoHauptkonto);
     EXPECT_FALSE(gelesen.ArchivAufteilungskontenAnzeigen);
     EXPECT_EQ(gelesen.seiteIndex, 2);
-    // Saved again the list is written anew.
+    // Saved again the list is written anew; a key once used stays marked as used.
+    TextschluesselSpeicher(dm->Archiv()).alsVerwendetMarkieren(QStringLiteral("miete"));
     gelesen.Aufteilungskonten = {4250};
     TextschluesselSpeichern(*dm, status.MNr, gelesen);
+    EXPECT_NE(archivZahl(QStringLiteral("SELECT Verwendet FROM Textschluessel WHERE ID=?"), {id}), 0);
     EXPECT_EQ(archivZahl(QStringLiteral("SELECT COUNT(*) FROM AufteilungskontenTextschluessel WHERE TSID=?"), {id}), 1);
     EXPECT_EQ(archivZahl(QStringLiteral("SELECT COUNT(*) FROM Textschluessel")), archivZahl(QStringLiteral("SELECT COUNT(*) FROM Textschluessel WHERE TSName<>'MIETE'")) + 1);
 
