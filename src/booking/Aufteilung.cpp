@@ -1,4 +1,5 @@
 #include "booking/Aufteilung.h"
+#include "booking/KontenSpeicher.h"
 #include "booking/Eingabe.h"
 #include "booking/Textschluessel.h"
 #include "common/Kontenarten.h"
@@ -21,18 +22,14 @@ struct KontoInfo {
 KontoInfo kontoInfo(storage::TDataModule1& dm, int konto)
 {
     KontoInfo info;
-    Abfrage s(dm.Archiv(), QStringLiteral("SELECT Bezeichnung, Steuer FROM Sachkonten WHERE Konto=?"));
-    s.binden(1, konto);
-    if (s.naechste()) {
+    KontenSpeicher konten(dm.Archiv());
+    if (const tSachkontoKurz s = konten.sachkonto(konto); s.gefunden) {
         info.sachkonto = true;
-        info.name = s.text(0);
-        info.steuer = s.text(1);
+        info.name = s.Bezeichnung;
+        info.steuer = s.Steuer;
         return info;
     }
-    const QVariant name = dm.Archiv().einzelwert(QStringLiteral("SELECT Bezeichnung FROM Kunden WHERE Konto=? UNION ALL "
-                                                                "SELECT Bezeichnung FROM Lieferanten WHERE Konto=?"),
-                                                 {konto, konto});
-    info.name = name.toString();
+    info.name = konten.personenkontoName(konto);
     return info;
 }
 

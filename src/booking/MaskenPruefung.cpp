@@ -1,6 +1,7 @@
 #include "booking/MaskenPruefung.h"
 #include "booking/OffenePostenSpeicher.h"
 #include "booking/ErfassungenSpeicher.h"
+#include "booking/KontenSpeicher.h"
 #include "booking/Belegnummern.h"
 #include "booking/Eingabe.h"
 #include "booking/Zahlungsreiter.h"
@@ -176,8 +177,7 @@ MaskenErgebnis BuchungPruefenMaske(const PruefKontext& k, const MaskenInhalt& m,
         b.Nummernvergabe.doppeltErlaubt = true;
     }
     if (opRechnung && haupt.GKonto != 0 && k.ansicht != Ansicht::ImportPool) {
-        const bool stamm = k.dm.Archiv().einzelwert(QStringLiteral("SELECT COALESCE(MAX(Bankeinzug), 0) FROM KontoZVDaten WHERE MNr=? AND Konto=?"),
-                                                    {st.MNr, haupt.GKonto}).toLongLong() != 0;
+        const bool stamm = KontenSpeicher(k.dm.Archiv()).bankeinzug(st.MNr, haupt.GKonto);
         if (stamm != zv.Bankeinzug
             && !jaGesagt(k.dialoge, QStringLiteral("Der Bankeinzug dieser Rechnung weicht von dem im Stamm hinterlegten Bankeinzug ab!\n\n") + zusammenfassung
                                         + QStringLiteral("Möchten Sie die Erfassung trotzdem speichern?"))) {

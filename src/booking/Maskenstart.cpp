@@ -2,6 +2,7 @@
 
 #include "booking/Belegnummern.h"
 #include "booking/ErfassungenSpeicher.h"
+#include "booking/KontenSpeicher.h"
 #include "booking/Eingabe.h"
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
@@ -16,9 +17,7 @@ QString FesterSteuerschluessel(storage::TDataModule1& dm, int konto)
 {
     if (konto == 0)
         return QStringLiteral("0");
-    Abfrage a(dm.Archiv(), QStringLiteral("SELECT Steuer FROM Sachkonten WHERE Konto=?"));
-    a.binden(1, konto);
-    const QString steuer = a.naechste() ? a.text(0).trimmed() : QString();
+    const QString steuer = KontenSpeicher(dm.Archiv()).sachkonto(konto).Steuer.trimmed();
     return steuer.isEmpty() ? QStringLiteral("0") : steuer;
 }
 

@@ -1,6 +1,7 @@
 #include "booking/Pruefungen.h"
 #include "booking/Belegnummern.h"
 #include "booking/ErfassungenSpeicher.h"
+#include "booking/KontenSpeicher.h"
 #include "booking/TextschluesselSpeicher.h"
 #include "common/Betrag.h"
 #include "booking/Steuerschluessel.h"
@@ -93,16 +94,12 @@ bool DoppelteErfassungSuchen(storage::TDataModule1& dm, int buchungsID, int kont
 
 bool SachOderPersonenkontoVorhanden(storage::TDataModule1& dm, const QString& mnr, int konto)
 {
-    return dm.Archiv().einzelwert(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM Sachkonten WHERE Konto=?) + (SELECT COUNT(*) FROM Kunden WHERE Konto=? AND %1) + "
-        "(SELECT COUNT(*) FROM Lieferanten WHERE Konto=? AND %1)").arg(storage::SichtbarkeitsBedingung()),
-        {konto, konto, mnr, konto, mnr}).toLongLong() > 0;
+    return KontenSpeicher(dm.Archiv()).vorhanden(mnr, konto);
 }
 
 bool KontoHatOPOS(storage::TDataModule1& dm, const QString& mnr, int konto)
 {
-    return dm.Archiv().einzelwert(QStringLiteral("SELECT COALESCE(MAX(OPOS), -1) FROM KontoZVDaten WHERE MNr=? AND Konto=?"),
-                                  {mnr, konto}).toLongLong() != 0;
+    return KontenSpeicher(dm.Archiv()).offenePostenGefuehrt(mnr, konto);
 }
 
 bool TextschluesselVorhanden(storage::TDataModule1& dm, const QString& mnr, const QString& name)

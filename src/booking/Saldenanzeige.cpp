@@ -3,6 +3,7 @@
 #include "common/Betrag.h"
 #include "booking/Pruefungen.h"
 #include "booking/ErfassungenSpeicher.h"
+#include "booking/KontenSpeicher.h"
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
@@ -39,13 +40,10 @@ SaldenWerte SaldenAnzeigeBerechnen(const ProgrammStatus& status, storage::TDataM
     const QString seite = verkauf ? QStringLiteral("E") : QStringLiteral("A");
     // The fixed key of the account counts when the line carries none of its own.
     QHash<int, QString> fest;
-    Abfrage sk(dm.Archiv(), QStringLiteral("SELECT Steuer FROM Sachkonten WHERE Konto=?"));
+    KontenSpeicher konten(dm.Archiv());
     auto festerSchluessel = [&](int konto) {
-        if (!fest.contains(konto)) {
-            sk.zuruecksetzen();
-            sk.binden(1, konto);
-            fest.insert(konto, sk.naechste() ? sk.text(0).trimmed() : QString());
-        }
+        if (!fest.contains(konto))
+            fest.insert(konto, konten.sachkonto(konto).Steuer.trimmed());
         return fest.value(konto);
     };
     Betrag normal, ermaessigt, gutschriften;

@@ -1,4 +1,5 @@
 #include "booking/Steuerschluessel.h"
+#include "booking/KontenSpeicher.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
 #include "storage/Abfrage.h"
@@ -28,12 +29,11 @@ Konto kontoLesen(storage::Datenbank& archiv, const QString& text)
     // check of a stored line (0) and the proposal of the mask (empty) agree.
     if (!zahl || nummer == 0)
         return k;
-    Abfrage a(archiv, QStringLiteral("SELECT Steuer, Steuerbereich FROM Sachkonten WHERE Konto=?"));
-    a.binden(1, nummer);
-    if (a.naechste()) {
+    const tSachkontoKurz s = KontenSpeicher(archiv).sachkonto(nummer);
+    if (s.gefunden) {
         k.gefunden = true;
-        k.steuer = a.text(0);
-        k.bereich = a.text(1);
+        k.steuer = s.Steuer;
+        k.bereich = s.Steuerbereich;
     }
     if (k.bereich.isEmpty())
         k.bereich = QStringLiteral("kb");
