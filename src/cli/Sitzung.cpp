@@ -1,4 +1,6 @@
 #include "cli/Sitzung.h"
+#include "storage/Pfade.h"
+#include <QFileInfo>
 #include "accounts/Kontenbereiche.h"
 #include "app/Anmeldung.h"
 #include "app/Optionen.h"
@@ -40,7 +42,9 @@ bool Sitzung::anmelden(const Argumente& a)
         if (b.verzeichnis == mnr)
             betrieb = &b;
     if (!betrieb) {
-        err << QStringLiteral("Den Betrieb %1 gibt es im Bereich %2 nicht.").arg(mnr, bereich) << Qt::endl;
+        // A company whose file is there but did not open was named with the reason already.
+        if (!QFileInfo::exists(storage::DatenDateiName(status.KivoVerzeichnis, bereich, mnr)))
+            err << QStringLiteral("Den Betrieb %1 gibt es im Bereich %2 nicht.").arg(mnr, bereich) << Qt::endl;
         return false;
     }
     const auto liste = anmeldung.benutzerLaden(betrieb->mnr);

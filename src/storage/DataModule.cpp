@@ -114,7 +114,10 @@ void TDataModule1::ADOConnection_DatenVerbinden(const QString& dbName, const QSt
         strukturAnpassenMitMeldung(QStringLiteral("daten.mdbdf"), dbName, QStringLiteral("daten.mdb"));
     ADOConnection_Daten.zeigen(dbName, passwort);
     ADOConnection_Daten.oeffnen();
-    ADOConnection_Daten.db().ausfuehren(QStringLiteral("UPDATE Firmendaten SET Kontenplan=77 WHERE Kontenplan IS NULL "));
+    // Written only when needed: signing in to a read-only folder must not write.
+    Datenbank& db = ADOConnection_Daten.db();
+    if (db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Firmendaten WHERE Kontenplan IS NULL")).toLongLong() > 0)
+        db.ausfuehren(QStringLiteral("UPDATE Firmendaten SET Kontenplan=77 WHERE Kontenplan IS NULL"));
 }
 
 void TDataModule1::ADOConnection_ArchivVerbinden(const QString& dbName, const QString&, bool strukturanpassung)

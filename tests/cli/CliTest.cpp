@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 using namespace kivo;
 
 namespace {
@@ -184,6 +186,42 @@ TEST_F(CliTest, OffenePostenNurMitRechtZahlungsverkehr)
     }
     l = kivoCli(QStringList{QStringLiteral("offene-posten")} + bert, "geheim\n");
     EXPECT_EQ(l.rc, 0) << l.err.toStdString();
+}
+
+// A data folder the user may only read still serves the reading commands;
+// a booking is refused with the German reason. Needs a second user id, so it
+// runs where the tests run as root (a read-only folder does not stop root).
+TEST_F(CliTest, SchreibgeschuetztesVerzeichnisErlaubtLesen)
+{
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (::geteuid() != 0 || setpriv.isEmpty())
+        GTEST_SKIP() << "braucht root und setpriv";
+    const QString root = pfad(QStringLiteral("kivo"));
+    beispielbetriebEinrichten(root);
+    // The first sign-in completes a new area (archive accounts); a folder in use has had it.
+    ASSERT_EQ(kivoCli(QStringList{QStringLiteral("bereiche")} + anmeldungFuer(root), "geheim\n").rc, 0);
+    QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rX,a-w"), tmp.path()});
+    auto alsGast = [&](const QStringList& argumente) {
+        QProcess p;
+        p.start(setpriv, QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                                     QStringLiteral(KIVO_CLI)} + argumente + anmeldungFuer(root));
+        p.write("geheim\n");
+        p.closeWriteChannel();
+        p.waitForFinished(60000);
+        return Lauf{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    };
+    Lauf l = alsGast({QStringLiteral("bereiche")});
+    EXPECT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral(";Kasse;"))) << l.aus.toStdString();
+    l = alsGast({QStringLiteral("offene-posten")});
+    EXPECT_EQ(l.rc, 0) << l.err.toStdString();
+    l = alsGast({QStringLiteral("buchen"), QStringLiteral("--erfassungsbereich"), QStringLiteral("1"), QStringLiteral("--datum"),
+                 QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("--gkonto"), QStringLiteral("4400"),
+                 QStringLiteral("--betrag"), QStringLiteral("1,00"), QStringLiteral("--seite"), QStringLiteral("E"), QStringLiteral("--text"),
+                 QStringLiteral("x")});
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("Keine Schreibrechte im Datenverzeichnis"))) << l.err.toStdString();
+    QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), tmp.path()});
 }
 
 TEST_F(CliTest, SetupLegtErstenBereichAn)
