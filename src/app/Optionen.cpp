@@ -3,6 +3,7 @@
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
+#include "storage/DbFehler.h"
 #include "storage/Pfade.h"
 
 #include <QFileInfo>
@@ -117,7 +118,13 @@ void OptionenLaden(ProgrammStatus& status, storage::TDataModule1& dm, bool app25
         return;   // the hosted installation does not use the stored transfer settings
     Abfrage a(dm.Daten(), QStringLiteral("SELECT * FROM OptionenKommunikation"));
     if (!a.naechste()) {
-        KommunikationsOptionenSpeichern(status, dm);
+        // The defaults are stored on first use; a folder that may only be read keeps them in memory.
+        try {
+            KommunikationsOptionenSpeichern(status, dm);
+        } catch (const storage::DbFehler& f) {
+            if (!f.schreibgeschuetzt())
+                throw;
+        }
         return;
     }
     TFTPUebertragung& f = o.FTPUebertragung;

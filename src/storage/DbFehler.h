@@ -13,6 +13,8 @@ public:
         : std::runtime_error(meldung.toStdString()), m_meldung(meldung), m_code(code), m_details(details) {}
     const QString& meldung() const { return m_meldung; }
     int code() const { return m_code; }
+    // The file or folder may only be read (the engine's read-only result).
+    bool schreibgeschuetzt() const { return (m_code & 0xff) == 8; }
     const QString& details() const { return m_details; }
 
 private:

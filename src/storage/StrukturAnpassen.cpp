@@ -220,6 +220,10 @@ bool StrukturAnpassen(const QString& definitionsDatei, const QString& datenbankD
             bericht->aenderungen << QStringLiteral("Datei %1 angelegt").arg(QFileInfo(datenbankDatei).fileName());
     }
     StrukturAnwenden(*db, definitionen, bericht);
+    // A new file gets the indexes that wait for existing tables at once, so
+    // that its first use has nothing left to write.
+    if (neu)
+        StrukturAnwenden(*db, definitionen, nullptr);
     return true;
 }
 

@@ -198,8 +198,6 @@ TEST_F(CliTest, SchreibgeschuetztesVerzeichnisErlaubtLesen)
         GTEST_SKIP() << "braucht root und setpriv";
     const QString root = pfad(QStringLiteral("kivo"));
     beispielbetriebEinrichten(root);
-    // The first sign-in completes a new area (archive accounts); a folder in use has had it.
-    ASSERT_EQ(kivoCli(QStringList{QStringLiteral("bereiche")} + anmeldungFuer(root), "geheim\n").rc, 0);
     QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rX,a-w"), tmp.path()});
     auto alsGast = [&](const QStringList& argumente) {
         QProcess p;
