@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,4 +100,19 @@ TEST_F(AnmeldungDialogTest, ErsteinrichtungSetztCursorAufFehler)
     dialog.btnEinrichtenClick();
     EXPECT_EQ(dialoge.texte().value(0), QStringLiteral("Die Passwörter stimmen nicht überein!"));
     EXPECT_EQ(QApplication::focusWidget(), dialog.edPasswortWiederholung);
+}
+
+// First run: Tab goes from the month to the year of the first recording month, then on to the fiscal-year start.
+TEST_F(AnmeldungDialogTest, ErsteinrichtungTabUeberMonatUndJahr)
+{
+    TformErsteinrichtung dialog(pfad(QStringLiteral("neu")), test::kPasswort, QStringLiteral("1.0.0"), dialoge);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.edErfassungsBeginn->setFocus();
+    dialog.edErfassungsBeginn->setCurrentSection(QDateTimeEdit::MonthSection);
+    taste(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.edErfassungsBeginn);
+    EXPECT_EQ(dialog.edErfassungsBeginn->currentSection(), QDateTimeEdit::YearSection);
+    taste(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.cbWirtschaftsbeginn);
 }
