@@ -1,4 +1,5 @@
 #include "payments/Dtaus.h"
+#include "common/Bankdatendatei.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -197,13 +198,7 @@ bool DTAUSDateiSchreiben(const tDTAUSUeberweisung& d, const QString& dateiname)
 {
     if (!DTAUSFehler(d).isEmpty())
         return false;
-    QDir().mkpath(QFileInfo(dateiname).absolutePath());
-    QSaveFile datei(dateiname);
-    if (!datei.open(QIODevice::WriteOnly))
-        return false;
-    datei.write(DTAUSDaten(d));
-    datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return datei.commit();
+    return BankdatenDateiSchreiben(dateiname, DTAUSDaten(d));
 }
 
 } // namespace kivo

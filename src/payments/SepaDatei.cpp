@@ -1,4 +1,5 @@
 #include "payments/SepaDatei.h"
+#include "common/Bankdatendatei.h"
 
 #include "payments/Sepa.h"
 #include "payments/XsdPruefung.h"
@@ -307,16 +308,7 @@ bool SepaDokument::schreiben(const QByteArray& xml, const QStringList& schemata,
         FehlerListe << meldungen;
         return false;
     }
-    QDir().mkpath(QFileInfo(dateiname).absolutePath());
-    QSaveFile datei(dateiname);
-    if (!datei.open(QIODevice::WriteOnly)) {
-        FehlerListe << QStringLiteral("Die Datei %1 kann nicht angelegt werden.").arg(dateiname);
-        return false;
-    }
-    datei.write(xml);
-    // Bank data: readable by the owner only.
-    datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!datei.commit()) {
+    if (!BankdatenDateiSchreiben(dateiname, xml)) {
         FehlerListe << QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(dateiname);
         return false;
     }
