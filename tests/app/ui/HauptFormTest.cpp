@@ -15,6 +15,8 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolBox>
+#include <QFileInfo>
+#include <QDialog>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QApplication>
@@ -127,4 +129,23 @@ TEST_F(HauptFormTest, AbmeldenLaesstHauptfensterStehen)
     form.findChild<QAction*>(QStringLiteral("acBenutzerWechseln"))->trigger();
     EXPECT_TRUE(anmeldungGesehen);
     EXPECT_TRUE(sichtbarWaehrendAnmeldung);
+}
+
+// "Hilfe" without a browser shows the help in a window of the program.
+TEST_F(HauptFormTest, HilfeOhneBrowserImEigenenFenster)
+{
+    oeffnen();
+    TformHauptForm form(status, *dm, dialoge, {});
+    form.FormShow();
+    ASSERT_TRUE(QFileInfo::exists(status.KivoVerzeichnis + QStringLiteral("hilfe/index.html")));
+    // No browser here: a PATH without one keeps the desktop from opening anything.
+    const int meldungen = int(dialoge.texte().size());
+    const QByteArray pfad = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    form.aktion(QStringLiteral("acHilfe"))->trigger();
+    qputenv("PATH", pfad);
+    auto* fenster = form.findChild<QDialog*>(QStringLiteral("Hilfefenster"));
+    ASSERT_NE(fenster, nullptr);
+    EXPECT_TRUE(fenster->isVisible());
+    EXPECT_EQ(int(dialoge.texte().size()), meldungen);   // no "Die Hilfe wurde nicht gefunden."
 }
