@@ -1,43 +1,11 @@
 #pragma once
+#include "booking/KontenSpeicher.h"
+
 #include <QDate>
 #include <QString>
 
 namespace kivo {
 namespace storage { class Datenbank; }
-
-struct tSachkonto {
-    int Konto = 0;
-    QString Bezeichnung;
-    QString Steuer;
-    QString Steuerbereich;
-};
-
-struct tPersonenkonto {
-    int Konto = 0;
-    QString Bezeichnung;
-    QString Nachname;
-    QString Strasse;
-    QString PLZ;
-    QString Ort;
-    QString ZusatzText;
-    bool ZusatztextPopup = false;
-};
-
-// Payment data of a personal account for one company (KontoZVDaten).
-struct tKontoZVDaten {
-    int ZVBank = 0;
-    int StandardBankVerbindung = -1;
-    int NettoTage = 0;
-    int SkontoTage = 0;
-    double SkontoSatz = 0.0;
-    bool Bankeinzug = false;
-    QString Kundennummer;
-    bool OPOS = true;
-    bool gefunden = false;
-    QString Mandatsreferenz;
-    QDate MandatsunterschriftDatum;
-    bool NettoFaelligkeitMonatsende = false;
-};
 
 // General-ledger account by number text; an area that is empty reads "kb".
 bool SachkontoLesen(storage::Datenbank& archiv, const QString& kontoText, tSachkonto& konto);
