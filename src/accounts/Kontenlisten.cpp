@@ -1,5 +1,6 @@
 #include "accounts/Kontenlisten.h"
 #include "booking/ErfassungenSpeicher.h"
+#include "booking/TextschluesselSpeicher.h"
 #include "booking/OffenePostenSpeicher.h"
 #include "common/Kontenarten.h"
 #include "accounts/Kontenbereiche.h"
@@ -263,13 +264,7 @@ void KontoLoeschen(storage::TDataModule1& dm, const ProgrammStatus& status, int 
         else
             archiv.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE Konto=? AND MNr=?").arg(QLatin1String(t2)), {konto, status.MNr});
     }
-    for (const char* t2 : {"Textschluessel", "LernEintraege"}) {
-        if (letzte)
-            archiv.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE Konto=?").arg(QLatin1String(t2)), {konto});
-        else
-            archiv.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE Konto=? AND %2").arg(QLatin1String(t2), storage::SichtbarkeitsBedingung()),
-                              {konto, status.MNr});
-    }
+    TextschluesselSpeicher(archiv).zuKontoLoeschen(konto, status.MNr, letzte);
     t.bestaetigen();
     dm.Daten().ausfuehren(QStringLiteral("DELETE FROM Zentralregulierer WHERE KHaupt=? OR KPartner=?"), {konto, konto});
 }

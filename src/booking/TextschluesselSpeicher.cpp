@@ -103,6 +103,25 @@ void TextschluesselSpeicher::loeschen(int id)
     t.bestaetigen();
 }
 
+void TextschluesselSpeicher::zuKontoLoeschen(int konto, const QString& mnr, bool alle)
+{
+    const QString sicht = alle ? QStringLiteral("1=1") : storage::SichtbarkeitsBedingung();
+    const QVariantList werte = alle ? QVariantList{konto} : QVariantList{konto, mnr};
+    QList<int> ids;
+    {
+        Abfrage a(m_db, QStringLiteral("SELECT ID FROM Textschluessel WHERE Konto=? AND %1").arg(sicht));
+        a.bindenAlle(werte);
+        while (a.naechste())
+            ids << int(a.ganzzahl(0));
+    }
+    storage::Transaktion t(m_db);
+    // Each key goes with its split accounts, not only its own row.
+    for (const int id : ids)
+        loeschen(id);
+    m_db.ausfuehren(QStringLiteral("DELETE FROM LernEintraege WHERE Konto=? AND %1").arg(sicht), werte);
+    t.bestaetigen();
+}
+
 bool TextschluesselSpeicher::nameVergeben(const QString& name, int ausserID)
 {
     return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Textschluessel WHERE UPPER(TSName)=UPPER(?) AND ID<>?"),

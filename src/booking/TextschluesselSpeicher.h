@@ -24,6 +24,9 @@ public:
     void aendern(const tTextschluessel& ts);
     // The key, its split accounts and the learning entries that point at it.
     void loeschen(int id);
+    // The keys and learning entries of a deleted account: all of them when
+    // the account is gone for every company, else those the company sees.
+    void zuKontoLoeschen(int konto, const QString& mnr, bool alle);
 
     // Whether another key (not ausserID) has the name, in any case.
     bool nameVergeben(const QString& name, int ausserID = -1);

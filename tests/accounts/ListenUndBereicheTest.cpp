@@ -98,7 +98,12 @@ TEST_F(ListenUndBereicheTest, LoeschenNurOhneBuchungen)
 
     dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Zentralregulierer (KHaupt, KPartner) VALUES (94000, 0)"));
     dm->Archiv().ausfuehren(QStringLiteral("INSERT INTO Textschluessel (TSName, Konto, Oeffentlich) VALUES ('EIG', 94000, -1)"));
+    const QVariant tsID = dm->Archiv().einzelwert(QStringLiteral("SELECT ID FROM Textschluessel WHERE TSName='EIG'"));
+    dm->Archiv().ausfuehren(QStringLiteral("INSERT INTO AufteilungskontenTextschluessel (TSID, Aufteilungskonto, Reihenfolge) VALUES (?, 4240, 0)"),
+                            {tsID});
     KontoLoeschen(*dm, status, 94000);
+    // The account's keys go with their split accounts.
+    EXPECT_EQ(dm->Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM AufteilungskontenTextschluessel WHERE TSID=?"), {tsID}).toInt(), 0);
     EXPECT_EQ(dm->Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Lieferanten WHERE Konto=94000")).toInt(), 0);
     EXPECT_EQ(dm->Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Textschluessel WHERE Konto=94000")).toInt(), 0);
     EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Zentralregulierer")).toInt(), 0);
