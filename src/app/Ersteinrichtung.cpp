@@ -30,26 +30,34 @@ bool ErsteinrichtungNoetig(const QString& root)
     return storage::BereicheAuflisten(root).isEmpty();
 }
 
-QString ErsteinrichtungPruefen(const QString& root, const ErsteinrichtungsDaten& d)
+QString ErsteinrichtungPruefen(const QString& root, const ErsteinrichtungsDaten& d, ErsteinrichtungsFeld* feld)
 {
+    using F = ErsteinrichtungsFeld;
+    auto fehler = [feld](F f, const QString& text) {
+        if (feld)
+            *feld = f;
+        return text;
+    };
+    if (feld)
+        *feld = F::Keines;
     if (!gueltigerVerzeichnisname(d.bereich))
-        return QStringLiteral("Geben Sie einen gültigen Datenbereich ein (Buchstaben, Ziffern, - und _)!");
+        return fehler(F::Bereich, QStringLiteral("Geben Sie einen gültigen Datenbereich ein (Buchstaben, Ziffern, - und _)!"));
     if (QFileInfo::exists(storage::BereichVerzeichnis(root, d.bereich)))
-        return QStringLiteral("Den Datenbereich \"%1\" gibt es bereits!").arg(d.bereich);
+        return fehler(F::Bereich, QStringLiteral("Den Datenbereich \"%1\" gibt es bereits!").arg(d.bereich));
     if (!gueltigerVerzeichnisname(d.mnr) || d.mnr.size() > 10)
-        return QStringLiteral("Geben Sie eine gültige Mandantennummer ein (höchstens 10 Buchstaben oder Ziffern)!");
+        return fehler(F::MNr, QStringLiteral("Geben Sie eine gültige Mandantennummer ein (höchstens 10 Buchstaben oder Ziffern)!"));
     if (d.firmenname.trimmed().isEmpty())
-        return QStringLiteral("Geben Sie den Firmennamen ein!");
+        return fehler(F::Firmenname, QStringLiteral("Geben Sie den Firmennamen ein!"));
     if (!d.erfassungsBeginn.isValid())
-        return QStringLiteral("Geben Sie den ersten Erfassungsmonat ein!");
+        return fehler(F::ErfassungsBeginn, QStringLiteral("Geben Sie den ersten Erfassungsmonat ein!"));
     if (d.wirtschaftsbeginn < 1 || d.wirtschaftsbeginn > 12)
-        return QStringLiteral("Der Beginn des Wirtschaftsjahres muss ein Monat zwischen 1 und 12 sein!");
+        return fehler(F::Wirtschaftsbeginn, QStringLiteral("Der Beginn des Wirtschaftsjahres muss ein Monat zwischen 1 und 12 sein!"));
     if (d.benutzerName.trimmed().isEmpty())
-        return QStringLiteral("Geben Sie einen Benutzernamen ein!");
+        return fehler(F::BenutzerName, QStringLiteral("Geben Sie einen Benutzernamen ein!"));
     if (d.kuerzel.trimmed().isEmpty() || d.kuerzel.trimmed().size() > 10)
-        return QStringLiteral("Geben Sie ein Kürzel mit höchstens 10 Zeichen ein!");
+        return fehler(F::Kuerzel, QStringLiteral("Geben Sie ein Kürzel mit höchstens 10 Zeichen ein!"));
     if (d.passwort != d.passwortWiederholung)
-        return QStringLiteral("Die Passwörter stimmen nicht überein!");
+        return fehler(F::PasswortWiederholung, QStringLiteral("Die Passwörter stimmen nicht überein!"));
     return QString();
 }
 

@@ -21,8 +21,13 @@ struct ErsteinrichtungsDaten {
 // Whether the data root has no data area yet (the first run).
 bool ErsteinrichtungNoetig(const QString& root);
 
-// Checks the entries; empty when they are fine, else the German message.
-QString ErsteinrichtungPruefen(const QString& root, const ErsteinrichtungsDaten& d);
+// The entry a failed check is about, for the cursor.
+enum class ErsteinrichtungsFeld { Keines, Bereich, MNr, Firmenname, ErfassungsBeginn, Wirtschaftsbeginn, BenutzerName, Kuerzel,
+                                  PasswortWiederholung };
+
+// Checks the entries; empty when they are fine, else the German message and
+// (when asked) the entry it is about.
+QString ErsteinrichtungPruefen(const QString& root, const ErsteinrichtungsDaten& d, ErsteinrichtungsFeld* feld = nullptr);
 
 // Creates the area, its users file with the main user (status 0), the
 // company file with its Firmendaten row, and the archive of plan 77.

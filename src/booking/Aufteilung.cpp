@@ -23,7 +23,7 @@ KontoInfo kontoInfo(storage::TDataModule1& dm, int konto)
 {
     KontoInfo info;
     KontenSpeicher konten(dm.Archiv());
-    if (const tSachkontoKurz s = konten.sachkonto(konto); s.gefunden) {
+    if (tSachkonto s; konten.sachkontoLesen(konto, s)) {
         info.sachkonto = true;
         info.name = s.Bezeichnung;
         info.steuer = s.Steuer;

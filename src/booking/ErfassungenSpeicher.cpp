@@ -156,17 +156,19 @@ qint64 ErfassungenSpeicher::hoechsterBelegzaehler(const QString& maske, const QD
 
 qint64 ErfassungenSpeicher::ersterFreierBelegzaehler(const QString& maske, const QDate& von, const QDate& bis, qint64 hoechster)
 {
-    const QString bereich = QStringLiteral("(BelegMaske=? OR BelegMaske='' OR BelegMaske IS NULL) AND Belegdatum >= ? AND Belegdatum <= ?");
+    // The rows of the mask (or without one) in the period, for a table alias.
+    auto zeitraum = [](const char* e) {
+        return QStringLiteral("(%1.BelegMaske=? OR %1.BelegMaske='' OR %1.BelegMaske IS NULL) AND %1.Belegdatum >= ? AND %1.Belegdatum <= ?")
+            .arg(QLatin1String(e));
+    };
     const QVariantList werte{maske, von, tagesende(bis)};
-    if (m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE BelegZaehler=1 AND ") + bereich, werte).toLongLong() == 0)
+    if (m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen e WHERE e.BelegZaehler=1 AND ") + zeitraum("e"), werte).toLongLong() == 0)
         return 1;
     // The first gap: a used counter whose successor is unused.
     const QVariant luecke = m_db.einzelwert(
-        QStringLiteral("SELECT MIN(e.BelegZaehler) + 1 FROM Erfassungen e WHERE e.BelegZaehler >= 1 AND e.BelegZaehler < ? AND ")
-            + QString(bereich).replace(QStringLiteral("BelegMaske"), QStringLiteral("e.BelegMaske")).replace(QStringLiteral("Belegdatum"), QStringLiteral("e.Belegdatum"))
-            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Erfassungen f WHERE f.BelegZaehler = e.BelegZaehler + 1 AND ")
-            + QString(bereich).replace(QStringLiteral("BelegMaske"), QStringLiteral("f.BelegMaske")).replace(QStringLiteral("Belegdatum"), QStringLiteral("f.Belegdatum"))
-            + QStringLiteral(")"),
+        QStringLiteral("SELECT MIN(e.BelegZaehler) + 1 FROM Erfassungen e WHERE e.BelegZaehler >= 1 AND e.BelegZaehler < ? AND %1 "
+                       "AND NOT EXISTS (SELECT 1 FROM Erfassungen f WHERE f.BelegZaehler = e.BelegZaehler + 1 AND %2)")
+            .arg(zeitraum("e"), zeitraum("f")),
         QVariantList{hoechster} + werte + werte);
     return luecke.isNull() ? 0 : luecke.toLongLong();
 }

@@ -6,18 +6,14 @@
 
 namespace kivo {
 
-tSachkontoKurz KontenSpeicher::sachkonto(int konto)
+bool KontenSpeicher::sachkontoLesen(int konto, tSachkonto& ergebnis)
 {
-    tSachkontoKurz s;
     storage::Abfrage a(m_db, QStringLiteral("SELECT Bezeichnung, Steuer, Steuerbereich FROM Sachkonten WHERE Konto=?"));
     a.binden(1, konto);
-    if (a.naechste()) {
-        s.gefunden = true;
-        s.Bezeichnung = a.text(0);
-        s.Steuer = a.text(1);
-        s.Steuerbereich = a.text(2);
-    }
-    return s;
+    if (!a.naechste())
+        return false;
+    ergebnis = {konto, a.text(0), a.text(1), a.text(2)};
+    return true;
 }
 
 QString KontenSpeicher::personenkontoName(int konto)
@@ -43,15 +39,6 @@ bool KontenSpeicher::bankeinzug(const QString& mnr, int konto)
 {
     return m_db.einzelwert(QStringLiteral("SELECT COALESCE(MAX(Bankeinzug), 0) FROM KontoZVDaten WHERE MNr=? AND Konto=?"), {mnr, konto})
                .toLongLong() != 0;
-}
-
-bool KontenSpeicher::sachkontoLesen(int konto, tSachkonto& ergebnis)
-{
-    const tSachkontoKurz s = sachkonto(konto);
-    if (!s.gefunden)
-        return false;
-    ergebnis = {konto, s.Bezeichnung, s.Steuer, s.Steuerbereich};
-    return true;
 }
 
 bool KontenSpeicher::personenkontoLesen(const QString& mnr, int konto, tPersonenkonto& e)

@@ -39,14 +39,6 @@ struct tKontoZVDaten {
     bool NettoFaelligkeitMonatsende = false;
 };
 
-// What the booking checks need of a general-ledger account.
-struct tSachkontoKurz {
-    bool gefunden = false;
-    QString Bezeichnung;
-    QString Steuer;          // fixed tax key, empty without
-    QString Steuerbereich;   // tax area, empty without
-};
-
 // The account tables of the archive file (Sachkonten, Kunden, Lieferanten,
 // KontoZVDaten) as the booking side reads them. It lives with the booking
 // module, below the account forms, which keep their own statements until
@@ -55,7 +47,6 @@ class KontenSpeicher {
 public:
     explicit KontenSpeicher(storage::Datenbank& archiv) : m_db(archiv) {}
 
-    tSachkontoKurz sachkonto(int konto);
     // The general-ledger account as stored (an empty tax area stays empty); false when there is none.
     bool sachkontoLesen(int konto, tSachkonto& ergebnis);
     // A customer or supplier account the company sees (shared rows first); false when there is none.

@@ -17,7 +17,9 @@ QString FesterSteuerschluessel(storage::TDataModule1& dm, int konto)
 {
     if (konto == 0)
         return QStringLiteral("0");
-    const QString steuer = KontenSpeicher(dm.Archiv()).sachkonto(konto).Steuer.trimmed();
+    tSachkonto s;
+    KontenSpeicher(dm.Archiv()).sachkontoLesen(konto, s);
+    const QString steuer = s.Steuer.trimmed();
     return steuer.isEmpty() ? QStringLiteral("0") : steuer;
 }
 

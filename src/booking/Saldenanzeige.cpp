@@ -42,8 +42,11 @@ SaldenWerte SaldenAnzeigeBerechnen(const ProgrammStatus& status, storage::TDataM
     QHash<int, QString> fest;
     KontenSpeicher konten(dm.Archiv());
     auto festerSchluessel = [&](int konto) {
-        if (!fest.contains(konto))
-            fest.insert(konto, konten.sachkonto(konto).Steuer.trimmed());
+        if (!fest.contains(konto)) {
+            tSachkonto s;
+            konten.sachkontoLesen(konto, s);
+            fest.insert(konto, s.Steuer.trimmed());
+        }
         return fest.value(konto);
     };
     Betrag normal, ermaessigt, gutschriften;

@@ -29,8 +29,8 @@ Konto kontoLesen(storage::Datenbank& archiv, const QString& text)
     // check of a stored line (0) and the proposal of the mask (empty) agree.
     if (!zahl || nummer == 0)
         return k;
-    const tSachkontoKurz s = KontenSpeicher(archiv).sachkonto(nummer);
-    if (s.gefunden) {
+    tSachkonto s;
+    if (KontenSpeicher(archiv).sachkontoLesen(nummer, s)) {
         k.gefunden = true;
         k.steuer = s.Steuer;
         k.bereich = s.Steuerbereich;

@@ -262,7 +262,7 @@ QByteArray SepaDokument::LastschriftXml(SepaFormat format, const QDateTime& jetz
     return xml;
 }
 
-QString SepaDokument::stelle(const QByteArray& xml, int zeile, bool lastschrift) const
+QList<QPair<int, QString>> SepaDokument::auftragsbeginne(const QByteArray& xml, bool lastschrift) const
 {
     // The orders in the order they were written: transfers as added, direct
     // debits in blocks by sequence type.
@@ -278,27 +278,33 @@ QString SepaDokument::stelle(const QByteArray& xml, int zeile, bool lastschrift)
     }
     const QByteArray start = lastschrift ? QByteArrayLiteral("<DrctDbtTxInf>") : QByteArrayLiteral("<CdtTrfTxInf>");
     const QList<QByteArray> zeilen = xml.split('\n');
-    int auftrag = -1;
-    for (int i = 0; i < zeilen.size() && i < zeile; ++i)
-        if (zeilen[i].contains(start))
-            ++auftrag;
-    if (auftrag < 0 || auftrag >= reihenfolge.size())
-        return QStringLiteral("Kopf- und Auftraggeberdaten");
-    const int i = reihenfolge[auftrag];
-    return QStringLiteral("Auftrag %1 (%2)").arg(i + 1).arg(CreditTransferTransactions[i].NameTransaktionspartner);
+    QList<QPair<int, QString>> beginne;
+    for (int z = 0; z < zeilen.size() && beginne.size() < reihenfolge.size(); ++z)
+        if (zeilen[z].contains(start)) {
+            const int i = reihenfolge[beginne.size()];
+            beginne.append({z + 1, QStringLiteral("Auftrag %1 (%2)").arg(i + 1).arg(CreditTransferTransactions[i].NameTransaktionspartner)});
+        }
+    return beginne;
 }
 
-bool SepaDokument::schreiben(const QByteArray& xml, const QStringList& schemata, const QString& dateiname)
+bool SepaDokument::schreiben(const QByteArray& xml, bool lastschrift, const QStringList& schemata, const QString& dateiname)
 {
-    // Every message in German, with the order and the field it concerns.
-    const bool lastschrift = xml.contains("<DrctDbtTxInf>");
+    // Every message in German, with the order (the last one begun before its line) and the field it concerns.
+    const QList<QPair<int, QString>> beginne = auftragsbeginne(xml, lastschrift);
+    auto stelle = [&beginne](int zeile) {
+        QString wo = QStringLiteral("Kopf- und Auftraggeberdaten");
+        for (const auto& [ab, auftrag] : beginne)
+            if (ab <= zeile)
+                wo = auftrag;
+        return wo;
+    };
     QStringList meldungen;
     for (const QString& schema : schemata) {
         QList<XsdMeldung> stellen;
         if (XsdPruefen(xml, schema, stellen))
             continue;
         for (const XsdMeldung& m : stellen) {
-            const QString zeile = QStringLiteral("%1, Feld %2: %3").arg(stelle(xml, m.zeile, lastschrift), m.feld, m.text);
+            const QString zeile = QStringLiteral("%1, Feld %2: %3").arg(stelle(m.zeile), m.feld, m.text);
             if (!meldungen.contains(zeile))
                 meldungen << zeile;
         }
@@ -354,7 +360,7 @@ bool SepaDokument::SEPAUeberweisungsDateiErstellen(const QString& dateiname, Sep
     if (!auftraegePruefen(format, false))
         return false;
     // The current version is checked against the ISO schema and the German banks' subset.
-    return schreiben(UeberweisungXml(format, jetzt),
+    return schreiben(UeberweisungXml(format, jetzt), false,
                      format == SepaFormat::Aktuell ? QStringList{QStringLiteral("pain.001.001.09"), QStringLiteral("pain.001.001.09_GBIC_5")}
                                                    : QStringList{QStringLiteral("pain.001.002.03")},
                      dateiname);
@@ -377,7 +383,7 @@ bool SepaDokument::SEPALastschriftDateiErstellen(const QString& dateiname, SepaF
     }
     if (!auftraegePruefen(format, true))
         return false;
-    return schreiben(LastschriftXml(format, jetzt),
+    return schreiben(LastschriftXml(format, jetzt), true,
                      format == SepaFormat::Aktuell ? QStringList{QStringLiteral("pain.008.001.08"), QStringLiteral("pain.008.001.08_GBIC_5")}
                                                    : QStringList{QStringLiteral("pain.008.002.02")},
                      dateiname);

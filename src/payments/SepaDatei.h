@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -75,9 +76,9 @@ public:
 private:
     // Name, IBAN (SEPA countries), BIC and amount of every order; the messages go to FehlerListe.
     bool auftraegePruefen(SepaFormat format, bool lastschrift);
-    bool schreiben(const QByteArray& xml, const QStringList& schemata, const QString& dateiname);
-    // "Auftrag 2 (Name)" for a line of the written document, or the header.
-    QString stelle(const QByteArray& xml, int zeile, bool lastschrift) const;
+    bool schreiben(const QByteArray& xml, bool lastschrift, const QStringList& schemata, const QString& dateiname);
+    // The line each order begins on in the written document, with "Auftrag 2 (Name)".
+    QList<QPair<int, QString>> auftragsbeginne(const QByteArray& xml, bool lastschrift) const;
 };
 
 // A message or payment block identification that no other file shares:

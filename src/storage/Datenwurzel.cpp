@@ -64,21 +64,33 @@ void anpassen(const QString& root, const QString& definition, const QString& dat
     }
 }
 
-// Every database file already in the data root, where the program keeps them
-// (scratch folders of an interrupted set-up are no data).
+// The database files of the areas with the definition each follows: area
+// file, archives, company files (scratch folders of an interrupted set-up are no data).
+QList<QPair<QString, QString>> bereichsdateien(const QString& root)
+{
+    QList<QPair<QString, QString>> dateien;
+    for (const QString& bereich : BereicheAuflisten(root)) {
+        const QString bereichDatei = BereichDateiName(root, bereich);
+        if (QFileInfo::exists(bereichDatei))
+            dateien.append({QStringLiteral("bereich.mdbdf"), bereichDatei});
+        const QDir dir(BereichVerzeichnis(root, bereich));
+        for (const QString& archiv : dir.entryList({QStringLiteral("archiv_*.mdb")}, QDir::Files, QDir::Name))
+            dateien.append({QStringLiteral("archiv.mdbdf"), dir.filePath(archiv)});
+        for (const QString& mnr : BetriebeAuflisten(root, bereich))
+            if (QFileInfo::exists(DatenDateiName(root, bereich, mnr)))
+                dateien.append({QStringLiteral("daten.mdbdf"), DatenDateiName(root, bereich, mnr)});
+    }
+    return dateien;
+}
+
+// Every database file already in the data root, where the program keeps them.
 QStringList vorhandeneDatenbanken(const QString& root)
 {
     QStringList dateien;
     for (const QString& name : QDir(root).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name))
         dateien << QDir(root).filePath(name);
-    for (const QString& bereich : BereicheAuflisten(root)) {
-        const QDir dir(BereichVerzeichnis(root, bereich));
-        for (const QString& name : dir.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name))
-            dateien << dir.filePath(name);
-        for (const QString& mnr : BetriebeAuflisten(root, bereich))
-            if (QFileInfo::exists(DatenDateiName(root, bereich, mnr)))
-                dateien << DatenDateiName(root, bereich, mnr);
-    }
+    for (const auto& [definition, datei] : bereichsdateien(root))
+        dateien << datei;
     return dateien;
 }
 
@@ -156,19 +168,8 @@ StrukturPruefung AlleStrukturenAnpassen(const QString& root, const QString& pass
     if (ergebnis.fehler > 0)
         return ergebnis;
     anpassen(root, QStringLiteral("zhk_log.mdbdf"), LogDateiName(root), passwort, ergebnis);
-    for (const QString& bereich : BereicheAuflisten(root)) {
-        const QString bereichDatei = BereichDateiName(root, bereich);
-        if (QFileInfo::exists(bereichDatei))
-            anpassen(root, QStringLiteral("bereich.mdbdf"), bereichDatei, passwort, ergebnis);
-        const QDir dir(BereichVerzeichnis(root, bereich));
-        for (const QString& archiv : dir.entryList({QStringLiteral("archiv_*.mdb")}, QDir::Files, QDir::Name))
-            anpassen(root, QStringLiteral("archiv.mdbdf"), dir.filePath(archiv), passwort, ergebnis);
-        for (const QString& mnr : BetriebeAuflisten(root, bereich)) {
-            const QString daten = DatenDateiName(root, bereich, mnr);
-            if (QFileInfo::exists(daten))
-                anpassen(root, QStringLiteral("daten.mdbdf"), daten, passwort, ergebnis);
-        }
-    }
+    for (const auto& [definition, datei] : bereichsdateien(root))
+        anpassen(root, definition, datei, passwort, ergebnis);
     return ergebnis;
 }
 

@@ -89,22 +89,28 @@ ErsteinrichtungsDaten TformErsteinrichtung::daten() const
 void TformErsteinrichtung::btnEinrichtenClick()
 {
     const ErsteinrichtungsDaten d = daten();
-    const QString fehler = ErsteinrichtungPruefen(m_root, d);
+    ErsteinrichtungsFeld feld = ErsteinrichtungsFeld::Keines;
+    const QString fehler = ErsteinrichtungPruefen(m_root, d, &feld);
     if (!fehler.isEmpty()) {
         m_dialoge.fehler(fehler);
         // The cursor goes where the fault is; after a mismatch to the repetition.
-        const QList<QPair<QString, QWidget*>> felder = {
-            {QStringLiteral("Datenbereich"), edBereich},       {QStringLiteral("Mandantennummer"), edMNr},
-            {QStringLiteral("Firmennamen"), edFirmenname},     {QStringLiteral("Erfassungsmonat"), edErfassungsBeginn},
-            {QStringLiteral("Wirtschaftsjahres"), cbWirtschaftsbeginn}, {QStringLiteral("Benutzernamen"), edBenutzerName},
-            {QStringLiteral("Kürzel"), edKuerzel},             {QStringLiteral("Passwörter"), edPasswortWiederholung}};
-        for (const auto& [wort, feld] : felder)
-            if (fehler.contains(wort)) {
-                feld->setFocus();
-                if (auto* zeile = qobject_cast<QLineEdit*>(feld))
-                    zeile->selectAll();
-                break;
-            }
+        QWidget* ziel = nullptr;
+        switch (feld) {
+        case ErsteinrichtungsFeld::Bereich: ziel = edBereich; break;
+        case ErsteinrichtungsFeld::MNr: ziel = edMNr; break;
+        case ErsteinrichtungsFeld::Firmenname: ziel = edFirmenname; break;
+        case ErsteinrichtungsFeld::ErfassungsBeginn: ziel = edErfassungsBeginn; break;
+        case ErsteinrichtungsFeld::Wirtschaftsbeginn: ziel = cbWirtschaftsbeginn; break;
+        case ErsteinrichtungsFeld::BenutzerName: ziel = edBenutzerName; break;
+        case ErsteinrichtungsFeld::Kuerzel: ziel = edKuerzel; break;
+        case ErsteinrichtungsFeld::PasswortWiederholung: ziel = edPasswortWiederholung; break;
+        case ErsteinrichtungsFeld::Keines: break;
+        }
+        if (ziel) {
+            ziel->setFocus();
+            if (auto* zeile = qobject_cast<QLineEdit*>(ziel))
+                zeile->selectAll();
+        }
         return;
     }
     try {
