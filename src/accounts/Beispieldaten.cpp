@@ -1,4 +1,5 @@
 #include "accounts/Beispieldaten.h"
+#include "storage/StammSpeicher.h"
 #include "accounts/Buchungsbereiche.h"
 #include "accounts/Firmendaten.h"
 #include "common/Kontenarten.h"
@@ -87,8 +88,7 @@ void BeispieldatenAnlegen(const QString& root, const QString& passwort, const QS
             f.Zahlungsbank.Bankleitzahl = QString::fromLatin1(b.blz);
             f.Zahlungsbank.Kontonummer = QString::fromLatin1(b.kontonummer);
             f.Zahlungsbank.IBAN = IBANBerechnen(QStringLiteral("DE"), f.Zahlungsbank.Bankleitzahl, f.Zahlungsbank.Kontonummer);
-            f.Zahlungsbank.BIC = dm.Stamm().einzelwert(QStringLiteral("SELECT BIC FROM Banken WHERE Bankleitzahl=?"),
-                                                       {f.Zahlungsbank.Bankleitzahl}).toString();
+            f.Zahlungsbank.BIC = storage::StammSpeicher(dm.Stamm()).bic(f.Zahlungsbank.Bankleitzahl);
             f.Zahlungsbank.Geprueft = true;
         }
         const QString fehler = GeldkontoSpeichern(status, dm, f);
@@ -116,7 +116,7 @@ void BeispieldatenAnlegen(const QString& root, const QString& passwort, const QS
         bank.Bankleitzahl = QString::fromLatin1(p.blz);
         bank.Kontonummer = QString::fromLatin1(p.konto);
         bank.IBAN = IBANBerechnen(QStringLiteral("DE"), bank.Bankleitzahl, bank.Kontonummer);
-        bank.BIC = dm.Stamm().einzelwert(QStringLiteral("SELECT BIC FROM Banken WHERE Bankleitzahl=?"), {bank.Bankleitzahl}).toString();
+        bank.BIC = storage::StammSpeicher(dm.Stamm()).bic(bank.Bankleitzahl);
         bank.Geprueft = true;
         bank.Standard = true;
         f.Bankverbindungen << bank;

@@ -1,17 +1,16 @@
 #include "accounts/Buchungsbereiche.h"
+#include "booking/BereicheSpeicher.h"
 #include "booking/ErfassungenSpeicher.h"
+#include "booking/KontenSpeicher.h"
 #include "common/Kontenarten.h"
 #include "accounts/Kontenbereiche.h"
 #include "booking/Belegnummern.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
 #include "payments/Sepa.h"
-#include "storage/Abfrage.h"
 #include "storage/DataModule.h"
 
 namespace kivo {
-
-using storage::Abfrage;
 
 QString BereichsartName(int bereichsart)
 {
@@ -25,41 +24,25 @@ QString BereichsartName(int bereichsart)
     }
 }
 
-namespace {
-
-// Earliest balance row of a money account.
-bool eroeffnung(storage::Datenbank& daten, int konto, QDate& datum, Betrag& saldo)
-{
-    Abfrage a(daten, QStringLiteral("SELECT Datum, Saldo FROM Salden WHERE Konto=? ORDER BY Datum"));
-    a.binden(1, konto);
-    if (!a.naechste())
-        return false;
-    datum = a.datum(0);
-    saldo = a.betrag(1);
-    return true;
-}
-
-} // namespace
 
 QList<GeldkontoZeile> GeldkontenEintragen(const ProgrammStatus& status, storage::TDataModule1& dm,
                                           const std::function<bool(int)>& bereichErlaubt, bool saldenErlaubt)
 {
     QList<GeldkontoZeile> liste;
-    storage::Datenbank& daten = dm.Daten();
-    Abfrage a(daten, QStringLiteral("SELECT * FROM Buchungsbereiche WHERE Buchungsbereiche.aktiviert <> 0 ORDER BY Bereichsart, Konto"));
-    while (a.naechste()) {
+    BereicheSpeicher bereiche(dm.Daten());
+    for (const BereichsZeile& b : bereiche.bereiche(BereicheSpeicher::Auswahl::Aktiviert)) {
         GeldkontoZeile z;
-        z.BereichID = int(a.ganzzahl(QStringLiteral("BereichID")));
+        z.BereichID = b.BereichID;
         if (bereichErlaubt && !bereichErlaubt(z.BereichID))
             continue;
-        z.Konto = int(a.ganzzahl(QStringLiteral("Konto"), 0));
-        z.Bereichsart = int(a.ganzzahl(QStringLiteral("Bereichsart"), 0));
-        z.Bezeichnung = a.text(QStringLiteral("Bezeichnung"));
-        z.Aktiv = a.janein(QStringLiteral("Aktiv"), false);
+        z.Konto = b.Konto;
+        z.Bereichsart = b.Bereichsart;
+        z.Bezeichnung = b.Bezeichnung;
+        z.Aktiv = b.Aktiv;
         const bool geldkonto = IstGeldbereich(z.Bereichsart);
         if (z.Aktiv && geldkonto) {
             z.standardZahlbank = z.BereichID == status.Optionen.StandardZahlbank;
-            if (eroeffnung(daten, z.Konto, z.Aktivierung, z.Saldo))
+            if (bereiche.eroeffnung(z.Konto, z.Aktivierung, z.Saldo))
                 z.saldoAnzeigen = saldenErlaubt;
         }
         liste << z;
@@ -79,41 +62,39 @@ tGeldkontoFormular GeldkontoNeu(const ProgrammStatus& status, int bereichsart)
 
 int NaechsteBereichID(storage::Datenbank& daten)
 {
-    return int(daten.einzelwert(QStringLiteral("SELECT COALESCE(MAX(BereichID), 0) + 1 FROM Buchungsbereiche WHERE BereichID < 50")).toLongLong());
+    return BereicheSpeicher(daten).naechsteEigeneID();
 }
 
 QString GeldkontoLaden(const ProgrammStatus& status, storage::TDataModule1& dm, int bereichID, tGeldkontoFormular& f)
 {
     storage::Datenbank& daten = dm.Daten();
-    Abfrage a(daten, QStringLiteral("SELECT * FROM Buchungsbereiche WHERE BereichID=?"));
-    a.binden(1, bereichID);
-    if (!a.naechste())
+    BereicheSpeicher bereiche(daten);
+    BereichsZeile a;
+    if (!bereiche.lesen(bereichID, a))
         return QStringLiteral("Fehler beim Laden des Kontos!");
     f = tGeldkontoFormular();
     f.BereichID = bereichID;
-    f.Bereichsart = int(a.ganzzahl(QStringLiteral("Bereichsart"), 0));
-    f.Konto = int(a.ganzzahl(QStringLiteral("Konto"), 0));
-    f.Bezeichnung = a.text(QStringLiteral("Bezeichnung"));
-    f.Aktiv = a.janein(QStringLiteral("Aktiv"), false);
-    const int vergabe = int(a.ganzzahl(QStringLiteral("BelegNrVergabe"), 0));
+    f.Bereichsart = a.Bereichsart;
+    f.Konto = a.Konto;
+    f.Bezeichnung = a.Bezeichnung;
+    f.Aktiv = a.Aktiv;
     // The editor reads an empty older flag as off (the navigation reads it as on).
-    f.BelegNrVergabe = vergabe != 0 ? vergabe : (a.janein(QStringLiteral("AutoBeleg"), false) ? 1 : 3);
-    const int neu = int(a.ganzzahl(QStringLiteral("BelegNrNeuBeginnen"), 1));
-    f.BelegNrNeuBeginnen = (neu >= 1 && neu <= 4) ? neu : 1;
-    f.BelegMaske = a.text(QStringLiteral("BelegMaske"));
-    f.ZVVerzeichnis = a.text(QStringLiteral("ZVVerzeichnis"));
-    f.Alternative.IBAN = a.text(QStringLiteral("AlternativeIBAN"));
-    f.Alternative.BIC = a.text(QStringLiteral("AlternativeBIC"));
-    f.Alternative.Kontonummer = a.text(QStringLiteral("AlternativeKontonummer"));
-    f.Alternative.Bankleitzahl = a.text(QStringLiteral("AlternativeBankleitzahl"));
-    f.Alternative.Geprueft = a.janein(QStringLiteral("AlternativeGeprueft"), false);
-    f.KeinHinweisDoppelteBNr = IstGeldbereich(f.Bereichsart) && a.janein(QStringLiteral("KeinHinweisDoppelteBNr"), false);
-    f.BelegMaskeAendern = a.janein(QStringLiteral("BelegMaskeAendern"), false);
-    f.BNrAlsRNr = a.janein(QStringLiteral("BNrAlsRNr"), false);
+    f.BelegNrVergabe = a.BelegNrVergabe != 0 ? a.BelegNrVergabe : (a.AutoBeleg == 1 ? 1 : 3);
+    f.BelegNrNeuBeginnen = (a.BelegNrNeuBeginnen >= 1 && a.BelegNrNeuBeginnen <= 4) ? a.BelegNrNeuBeginnen : 1;
+    f.BelegMaske = a.BelegMaske;
+    f.ZVVerzeichnis = a.ZVVerzeichnis;
+    f.Alternative.IBAN = a.AlternativeIBAN;
+    f.Alternative.BIC = a.AlternativeBIC;
+    f.Alternative.Kontonummer = a.AlternativeKontonummer;
+    f.Alternative.Bankleitzahl = a.AlternativeBankleitzahl;
+    f.Alternative.Geprueft = a.AlternativeGeprueft;
+    f.KeinHinweisDoppelteBNr = IstGeldbereich(f.Bereichsart) && a.KeinHinweisDoppelteBNr;
+    f.BelegMaskeAendern = a.BelegMaskeAendern;
+    f.BNrAlsRNr = a.BNrAlsRNr;
     f.StammAenderbar = ErfassungenSpeicher(daten).anzahlImBereich(bereichID) == 0;
     QDate datum;
     Betrag saldo;
-    if (eroeffnung(daten, f.Konto, datum, saldo)) {
+    if (bereiche.eroeffnung(f.Konto, datum, saldo)) {
         f.Monat = datum.month();
         f.Jahr = datum.year();
         f.Saldo = saldo;
@@ -121,16 +102,9 @@ QString GeldkontoLaden(const ProgrammStatus& status, storage::TDataModule1& dm, 
         f.Monat = QDate::currentDate().month();
         f.Jahr = QDate::currentDate().year();
     }
-    Abfrage b(dm.Archiv(), QStringLiteral("SELECT * FROM KontoBankverbindungen WHERE MNr=? AND Konto=? ORDER BY ID"));
-    b.bindenAlle({status.MNr, f.Konto});
-    if (b.naechste()) {
-        f.Zahlungsbank.IBAN = b.text(QStringLiteral("IBAN"));
-        f.Zahlungsbank.BIC = b.text(QStringLiteral("BIC"));
-        f.Zahlungsbank.Kontonummer = b.text(QStringLiteral("Kontonummer"));
-        f.Zahlungsbank.Bankleitzahl = b.text(QStringLiteral("Bankleitzahl"));
-        f.Zahlungsbank.AbweichenderKontoinhaber = b.text(QStringLiteral("AbweichenderKontoinhaber"));
-        f.Zahlungsbank.Geprueft = b.janein(QStringLiteral("geprueft"), false);
-    }
+    const QList<tBankzeile> bankzeilen = KontenSpeicher(dm.Archiv()).bankzeilenLesen(status.MNr, f.Konto);
+    if (!bankzeilen.isEmpty())
+        f.Zahlungsbank = bankzeilen.first();
     return QString();
 }
 
@@ -152,9 +126,7 @@ GeldkontoPruefung GeldkontoPruefen(const ProgrammStatus& status, storage::TDataM
         const int bereich = f.Bereichsart == 1 ? Bereich::Kasse : Bereich::Bank;
         if (!IstImKontenbereich(status, f.Konto, bereich))
             return {QStringLiteral("Das Konto \"%1\" ist ungültig!").arg(f.Konto), false};
-        if (dm.Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Buchungsbereiche WHERE Konto=? AND BereichID<>? "
-                                                 "AND (COALESCE(Aktiv, 0) <> 0 OR COALESCE(Aktiviert, 0) <> 0)"),
-                                  {f.Konto, f.BereichID}).toLongLong() > 0)
+        if (BereicheSpeicher(dm.Daten()).andereMitKonto(f.Konto, f.BereichID) > 0)
             return {QStringLiteral("Das Konto \"%1\" ist bereits vergeben!").arg(f.Konto), false};
     }
     if (f.Bezeichnung.trimmed().isEmpty())
@@ -181,30 +153,39 @@ QString GeldkontoSpeichern(const ProgrammStatus& status, storage::TDataModule1& 
 {
     storage::Datenbank& daten = dm.Daten();
     const bool geldkonto = IstGeldbereich(f.Bereichsart);
+    BereicheSpeicher bereiche(daten);
     storage::Transaktion t(daten);
     if (f.BereichID < 0) {
-        f.BereichID = NaechsteBereichID(daten);
-        daten.ausfuehren(QStringLiteral("INSERT INTO Buchungsbereiche (BereichID, Bereichsart, S_H) VALUES (?, ?, 'S')"),
-                         {f.BereichID, f.Bereichsart});
-    } else if (daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Buchungsbereiche WHERE BereichID=?"), {f.BereichID}).toLongLong() == 0) {
+        f.BereichID = bereiche.naechsteEigeneID();
+        bereiche.anlegen(f.BereichID, f.Bereichsart);
+    } else if (!bereiche.vorhanden(f.BereichID)) {
         return QStringLiteral("Fehler beim Speichern des Kontos!");
     }
-    const int neustart = BelegNeustartWaehlbar(f.BelegMaske) ? f.BelegNrNeuBeginnen : 1;
-    daten.ausfuehren(QStringLiteral("UPDATE Buchungsbereiche SET Konto=?, Bezeichnung=?, Aktiviert=?, Aktiv=?, BelegNrVergabe=?, "
-                                    "BelegNrNeuBeginnen=?, BelegMaske=?, ZVVerzeichnis=?, KeinHinweisDoppelteBNr=?, AlternativeIBAN=?, "
-                                    "AlternativeBIC=?, AlternativeKontonummer=?, AlternativeBankleitzahl=?, AlternativeGeprueft=?, "
-                                    "BelegMaskeAendern=?, BNrAlsRNr=? WHERE BereichID=?"),
-                     {f.Konto, f.Bezeichnung.trimmed(), true, f.Aktiv, f.BelegNrVergabe, neustart, f.BelegMaske, f.ZVVerzeichnis,
-                      geldkonto && f.KeinHinweisDoppelteBNr, IBANNormalisieren(f.Alternative.IBAN), f.Alternative.BIC.toUpper(),
-                      f.Alternative.Kontonummer, f.Alternative.Bankleitzahl, f.Alternative.Geprueft, f.BelegMaskeAendern,
-                      f.Bereichsart == 4 && f.BNrAlsRNr, f.BereichID});
+    BereichsZeile z;
+    z.BereichID = f.BereichID;
+    z.Konto = f.Konto;
+    z.Bezeichnung = f.Bezeichnung.trimmed();
+    z.Aktiv = f.Aktiv;
+    z.BelegNrVergabe = f.BelegNrVergabe;
+    z.BelegNrNeuBeginnen = BelegNeustartWaehlbar(f.BelegMaske) ? f.BelegNrNeuBeginnen : 1;
+    z.BelegMaske = f.BelegMaske;
+    z.ZVVerzeichnis = f.ZVVerzeichnis;
+    z.KeinHinweisDoppelteBNr = geldkonto && f.KeinHinweisDoppelteBNr;
+    z.AlternativeIBAN = IBANNormalisieren(f.Alternative.IBAN);
+    z.AlternativeBIC = f.Alternative.BIC.toUpper();
+    z.AlternativeKontonummer = f.Alternative.Kontonummer;
+    z.AlternativeBankleitzahl = f.Alternative.Bankleitzahl;
+    z.AlternativeGeprueft = f.Alternative.Geprueft;
+    z.BelegMaskeAendern = f.BelegMaskeAendern;
+    z.BNrAlsRNr = f.Bereichsart == 4 && f.BNrAlsRNr;
+    bereiche.einstellungenSchreiben(z);
     if (geldkonto && f.Konto != 0) {
-        const qint64 salden = daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Salden WHERE Konto=?"), {f.Konto}).toLongLong();
+        const qint64 salden = bereiche.saldenZeilen(f.Konto);
         const QDate datum(f.Jahr, f.Monat, 1);
         if (salden == 0)
-            daten.ausfuehren(QStringLiteral("INSERT INTO Salden (Konto, Datum, Saldo) VALUES (?, ?, ?)"), {f.Konto, datum, f.Saldo.wert()});
+            bereiche.eroeffnungEinfuegen(f.Konto, datum, f.Saldo);
         else if (salden == 1 && f.StammAenderbar)
-            daten.ausfuehren(QStringLiteral("UPDATE Salden SET Datum=?, Saldo=? WHERE Konto=?"), {datum, f.Saldo.wert(), f.Konto});
+            bereiche.eroeffnungAendern(f.Konto, datum, f.Saldo);
     }
     // The bank row lives in the archive: written after the company file's part
     // succeeded, as its own single step.
@@ -212,11 +193,10 @@ QString GeldkontoSpeichern(const ProgrammStatus& status, storage::TDataModule1& 
     if (f.Bereichsart == 2 && f.Konto != 0) {
         storage::Datenbank& archiv = dm.Archiv();
         storage::Transaktion ta(archiv);
-        archiv.ausfuehren(QStringLiteral("DELETE FROM KontoBankverbindungen WHERE MNr=? AND Konto=? AND ID=0"), {status.MNr, f.Konto});
-        archiv.ausfuehren(QStringLiteral("INSERT INTO KontoBankverbindungen (ID, MNr, Konto, Bankleitzahl, Kontonummer, IBAN, BIC, geprueft) "
-                                         "VALUES (0, ?, ?, ?, ?, ?, ?, ?)"),
-                          {status.MNr, f.Konto, f.Zahlungsbank.Bankleitzahl, f.Zahlungsbank.Kontonummer,
-                           IBANNormalisieren(f.Zahlungsbank.IBAN), f.Zahlungsbank.BIC.toUpper(), f.Zahlungsbank.Geprueft});
+        tBankzeile bank = f.Zahlungsbank;
+        bank.IBAN = IBANNormalisieren(bank.IBAN);
+        bank.BIC = bank.BIC.toUpper();
+        KontenSpeicher(archiv).ersteBankzeileSetzen(status.MNr, f.Konto, bank);
         ta.bestaetigen();
     }
     return QString();
@@ -225,19 +205,19 @@ QString GeldkontoSpeichern(const ProgrammStatus& status, storage::TDataModule1& 
 QString BuchungsbereichLoeschen(storage::TDataModule1& dm, int bereichID)
 {
     storage::Datenbank& daten = dm.Daten();
-    const int konto = int(daten.einzelwert(QStringLiteral("SELECT Konto FROM Buchungsbereiche WHERE BereichID=?"), {bereichID}).toLongLong());
+    BereicheSpeicher bereiche(daten);
+    const int konto = bereiche.konto(bereichID);
     if (konto == 0)
         return QStringLiteral("Es ist ein Fehler beim Löschen des Erfassungsbereichs aufgetreten!");
     if (ErfassungenSpeicher(daten).anzahlMitKonto(konto) > 0)
         return QStringLiteral("Für den ausgewählten Erfassungsbereich wurden bereits Erfassungen getätigt.\rDas Löschen des Erfassungsbereichs ist daher nicht möglich!");
-    daten.ausfuehren(QStringLiteral("DELETE FROM Buchungsbereiche WHERE BereichID=?"), {bereichID});
+    bereiche.loeschen(bereichID);
     return QString();
 }
 
 QString StandardZahlbankSetzen(ProgrammStatus& status, storage::TDataModule1& dm, int bereichID)
 {
-    if (dm.Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Buchungsbereiche WHERE BereichID=? AND Bereichsart=2"),
-                              {bereichID}).toLongLong() == 0)
+    if (BereicheSpeicher(dm.Daten()).bereichsart(bereichID) != 2)
         return QStringLiteral("Der ausgewählte Bereich konnte nicht als Standardzahlbank gesetzt werden!");
     status.Optionen.StandardZahlbank = status.Optionen.StandardZahlbank == bereichID ? 0 : bereichID;
     return QString();
@@ -247,23 +227,16 @@ void BuchungsbereichStatusSetzen(const ProgrammStatus& status, storage::TDataMod
 {
     storage::Datenbank& daten = dm.Daten();
     storage::Transaktion t(daten);
-    const QVariantList schluessel = {status.ArbeitsMonat, status.ArbeitsJahr, bereichID};
-    if (daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM BuchungsbereicheStatus WHERE Monat=? AND Jahr=? AND BereichID=?"),
-                         schluessel).toLongLong() > 0)
-        daten.ausfuehren(QStringLiteral("UPDATE BuchungsbereicheStatus SET Status=? WHERE Monat=? AND Jahr=? AND BereichID=?"),
-                         {wert, status.ArbeitsMonat, status.ArbeitsJahr, bereichID});
-    else
-        daten.ausfuehren(QStringLiteral("INSERT INTO BuchungsbereicheStatus (Monat, Jahr, BereichID, Status) VALUES (?, ?, ?, ?)"),
-                         {status.ArbeitsMonat, status.ArbeitsJahr, bereichID, wert});
+    BereicheSpeicher(daten).statusSetzen(status.ArbeitsMonat, status.ArbeitsJahr, bereichID, wert);
     t.bestaetigen();
 }
 
 QList<QPair<int, QString>> AktiveBankbereiche(storage::TDataModule1& dm)
 {
-    storage::Abfrage a(dm.Daten(), QStringLiteral("SELECT BereichID, Bezeichnung FROM Buchungsbereiche WHERE Bereichsart=2 AND Aktiv<>0"));
     QList<QPair<int, QString>> liste;
-    while (a.naechste())
-        liste.append({int(a.ganzzahl(0)), a.text(1)});
+    for (const BereichsZeile& b : BereicheSpeicher(dm.Daten()).bereiche(BereicheSpeicher::Auswahl::Aktiv))
+        if (b.Bereichsart == 2)
+            liste.append({b.BereichID, b.Bezeichnung});
     return liste;
 }
 

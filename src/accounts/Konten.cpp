@@ -1,4 +1,6 @@
 #include "accounts/Konten.h"
+#include "booking/OffenePostenSpeicher.h"
+#include "storage/StammSpeicher.h"
 #include "common/Kontenarten.h"
 #include "storage/Abfrage.h"
 #include "storage/Sichtbarkeit.h"
@@ -46,7 +48,7 @@ bool KontoVorhanden(storage::Datenbank& archiv, const QString& mnr, int konto)
 
 bool KontoInKooperation(storage::Datenbank& daten, int konto)
 {
-    return daten.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Zentralregulierer WHERE KHaupt=? OR KPartner=?"), {konto, konto}).toLongLong() > 0;
+    return OffenePostenSpeicher(daten).inKooperation(konto);
 }
 
 tKontoZVDaten KontoZVDatenLesen(storage::Datenbank& archiv, const QString& mnr, int konto)
@@ -58,7 +60,7 @@ QString OrtZurPLZ(storage::Datenbank& stamm, const QString& plz)
 {
     if (plz.trimmed().isEmpty())
         return QString();
-    return stamm.einzelwert(QStringLiteral("SELECT Ort FROM PLZOrt WHERE PLZ=? ORDER BY Reihenfolge"), {plz.trimmed()}).toString();
+    return storage::StammSpeicher(stamm).ortZurPLZ(plz.trimmed());
 }
 
 } // namespace kivo

@@ -1,17 +1,14 @@
 #include "accounts/Kontenbereiche.h"
 #include "common/ProgrammStatus.h"
-#include "storage/Abfrage.h"
+#include "storage/StammSpeicher.h"
 
 namespace kivo {
 
 void KontenbereicheLaden(ProgrammStatus& status, storage::Datenbank& stamm)
 {
     status.Kontenbereiche.clear();
-    storage::Abfrage a(stamm, QStringLiteral("SELECT ID, KontoVon, KontoBis, Bezeichnung, Kontentabelle FROM Kontenbereiche "
-                                             "WHERE Kontenplan=? ORDER BY ID, KontoVon"));
-    a.binden(1, status.Kontenplan);
-    while (a.naechste())
-        status.Kontenbereiche << tKontenbereich{int(a.ganzzahl(0)), int(a.ganzzahl(1)), int(a.ganzzahl(2)), a.text(3), a.text(4)};
+    for (const auto& b : storage::StammSpeicher(stamm).kontenbereiche(status.Kontenplan))
+        status.Kontenbereiche << tKontenbereich{b.id, b.von, b.bis, b.bezeichnung, b.kontentabelle};
 }
 
 } // namespace kivo

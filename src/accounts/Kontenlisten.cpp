@@ -6,7 +6,7 @@
 #include "accounts/Kontenbereiche.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
-#include "storage/Abfrage.h"
+#include "storage/FirmendatenSpeicher.h"
 #include "storage/DataModule.h"
 #include "storage/Pfade.h"
 #include "storage/Sichtbarkeit.h"
@@ -57,33 +57,6 @@ QStringList SuchOperatoren(SuchArt art)
     case SuchArt::Dezimal: return {QStringLiteral("entspricht"), QStringLiteral("von - bis")};
     default: return {};
     }
-}
-
-QVariant PersonenkontoZeile::wert(const QString& feld) const
-{
-    if (feld == QStringLiteral("Konto")) return Konto;
-    if (feld == QStringLiteral("Bezeichnung")) return Bezeichnung;
-    if (feld == QStringLiteral("Strasse")) return Strasse;
-    if (feld == QStringLiteral("PLZ")) return PLZ;
-    if (feld == QStringLiteral("Ort")) return Ort;
-    if (feld == QStringLiteral("Postfach")) return Postfach;
-    if (feld == QStringLiteral("Telefonnummer")) return Telefonnummer;
-    if (feld == QStringLiteral("Faxnummer")) return Faxnummer;
-    if (feld == QStringLiteral("eMailAdresse")) return eMailAdresse;
-    if (feld == QStringLiteral("Oeffentlich")) return Oeffentlich;
-    if (feld == QStringLiteral("nOPOS")) return nOPOS;
-    if (feld == QStringLiteral("nBankeinzug")) return nBankeinzug;
-    if (feld == QStringLiteral("SkontoTage")) return SkontoTage;
-    if (feld == QStringLiteral("SkontoSatz")) return SkontoSatz;
-    if (feld == QStringLiteral("NettoTage")) return NettoTage;
-    if (feld == QStringLiteral("Kundennummer")) return Kundennummer;
-    if (feld == QStringLiteral("Kontonummer")) return Kontonummer;
-    if (feld == QStringLiteral("Bankleitzahl")) return Bankleitzahl;
-    if (feld == QStringLiteral("IBAN")) return IBAN;
-    if (feld == QStringLiteral("BIC")) return BIC;
-    if (feld == QStringLiteral("Verwendet")) return Verwendet;
-    if (feld == QStringLiteral("geprueft")) return geprueft;
-    return QVariant();
 }
 
 namespace {
@@ -141,55 +114,11 @@ bool ZeilePasst(const PersonenkontoZeile& z, const ListenSpalte& spalte, const K
 QList<PersonenkontoZeile> PersonenkontenLaden(storage::Datenbank& archiv, const QString& mnr, bool kunden, int von, int bis,
                                               const KontenSuche& suche)
 {
-    const QString tabelle = kunden ? QStringLiteral("Kunden") : QStringLiteral("Lieferanten");
-    Abfrage a(archiv, QStringLiteral(
-        "SELECT k.ID, k.Konto, k.Bezeichnung, k.Nachname, k.Vorname, k.Titel, k.Strasse, k.PLZ, k.Ort, k.Postfach, "
-        "k.Telefonnummer, k.Faxnummer, k.eMailAdresse, k.Oeffentlich, k.Verwendet, k.AngelegtVonMNr, "
-        "z.Konto AS zKonto, z.OPOS, z.Bankeinzug, z.SkontoTage, z.SkontoSatz, z.NettoTage, z.Kundennummer, "
-        "b.Kontonummer, b.Bankleitzahl, b.IBAN, b.BIC, b.geprueft "
-        "FROM %1 k LEFT JOIN KontoZVDaten z ON z.Konto = k.Konto AND z.MNr = ? "
-        "LEFT JOIN KontoBankverbindungen b ON b.Konto = k.Konto AND b.MNr = ? AND b.ID = z.StandardBankVerbindung "
-        "WHERE k.Konto BETWEEN ? AND ? AND %2 ORDER BY k.Bezeichnung, k.Konto")
-        .arg(tabelle, storage::SichtbarkeitsBedingung(QStringLiteral("k"))));
-    a.bindenAlle({mnr, mnr, von, bis, mnr});
     const QList<ListenSpalte> spalten = PersonenkontenSpalten(kunden);
     const bool mitSuche = suche.spalte >= 0 && suche.spalte < spalten.size();
-    QList<PersonenkontoZeile> liste;
-    while (a.naechste()) {
-        PersonenkontoZeile z;
-        z.ID = int(a.ganzzahl(0));
-        z.Konto = int(a.ganzzahl(1));
-        z.Bezeichnung = a.text(2);
-        z.Nachname = a.text(3);
-        z.Vorname = a.text(4);
-        z.Titel = a.text(5);
-        z.Strasse = a.text(6);
-        z.PLZ = a.text(7);
-        z.Ort = a.text(8);
-        z.Postfach = a.text(9);
-        z.Telefonnummer = a.text(10);
-        z.Faxnummer = a.text(11);
-        z.eMailAdresse = a.text(12);
-        z.Oeffentlich = a.janein(13, false);
-        z.Verwendet = a.janein(14, false);
-        z.AngelegtVonMNr = a.text(15);
-        const bool mitZV = !a.istNull(16);
-        // Without payment data: open items on; direct debit off for customers, on for suppliers.
-        z.nOPOS = mitZV ? a.janein(17, true) : true;
-        z.nBankeinzug = mitZV ? a.janein(18, false) : !kunden;
-        z.SkontoTage = int(a.ganzzahl(19, 0));
-        z.SkontoSatz = a.zahl(20, 0.0);
-        z.NettoTage = int(a.ganzzahl(21, 0));
-        z.Kundennummer = a.text(22);
-        z.Kontonummer = a.text(23);
-        z.Bankleitzahl = a.text(24);
-        z.IBAN = a.text(25);
-        z.BIC = a.text(26);
-        z.geprueft = a.janein(27, false);
-        if (mitSuche && !ZeilePasst(z, spalten[suche.spalte], suche))
-            continue;
-        liste << z;
-    }
+    QList<PersonenkontoZeile> liste = KontenSpeicher(archiv).personenkontenListe(mnr, kunden, von, bis);
+    if (mitSuche)
+        liste.removeIf([&](const PersonenkontoZeile& z) { return !ZeilePasst(z, spalten[suche.spalte], suche); });
     return liste;
 }
 
@@ -204,16 +133,12 @@ QList<tSachkonto> SachkontenLaden(storage::Datenbank& archiv, const ProgrammStat
     }
     static const QRegularExpression ziffern(QStringLiteral("^\\d+$"));
     const QString begriff = suchbegriff.trimmed();
-    QList<tSachkonto> liste;
-    Abfrage a(archiv, QStringLiteral("SELECT Konto, Bezeichnung, Steuer, Steuerbereich FROM Sachkonten WHERE Konto BETWEEN ? AND ? ORDER BY Konto"));
-    a.bindenAlle({von, bis});
-    while (a.naechste()) {
-        tSachkonto s{int(a.ganzzahl(0)), a.text(1), a.text(2), a.text(3)};
-        if (!begriff.isEmpty() && !GrossSchreiben(s.Bezeichnung).contains(GrossSchreiben(begriff))
-            && !(ziffern.match(begriff).hasMatch() && begriff.toInt() == s.Konto))
-            continue;
-        liste << s;
-    }
+    QList<tSachkonto> liste = KontenSpeicher(archiv).sachkontenListe(von, bis);
+    if (!begriff.isEmpty())
+        liste.removeIf([&](const tSachkonto& s) {
+            return !GrossSchreiben(s.Bezeichnung).contains(GrossSchreiben(begriff))
+                && !(ziffern.match(begriff).hasMatch() && begriff.toInt() == s.Konto);
+        });
     return liste;
 }
 
@@ -231,7 +156,7 @@ bool KontoInBetriebenVerwendet(const QString& root, const QString& bereich, cons
         const qint64 buchungen = ErfassungenSpeicher(*db).anzahlMitKonto(konto);
         const qint64 posten = OffenePostenSpeicher(*db).anzahlZuKonto(konto);
         if (buchungen > 0 || posten > 0) {
-            const QString name = db->einzelwert(QStringLiteral("SELECT Firmenname FROM Firmendaten")).toString();
+            const QString name = storage::FirmendatenSpeicher(*db).firmenname();
             liste += mnr + QLatin1Char(' ') + name + QLatin1Char('\n');
         }
     }
@@ -251,22 +176,12 @@ QString KontoLoeschenPruefen(const ProgrammStatus& status, const QString& passwo
 
 void KontoLoeschen(storage::TDataModule1& dm, const ProgrammStatus& status, int konto)
 {
-    const QString tabelle = storage::Datenbank::Bezeichner(PersonenkontoTabelle(PersonenkontoArt(konto)));
     storage::Datenbank& archiv = dm.Archiv();
     storage::Transaktion t(archiv);
-    // The account the company sees: the shared row or its own one. Another
-    // company's own account with the same number is a different account and stays.
-    archiv.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE Konto=? AND %2").arg(tabelle, storage::SichtbarkeitsBedingung()), {konto, status.MNr});
-    const bool letzte = archiv.einzelwert(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Konto=?").arg(tabelle), {konto}).toLongLong() == 0;
-    for (const char* t2 : {"KontoBankverbindungen", "KontoZVDaten"}) {
-        if (letzte)
-            archiv.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE Konto=?").arg(QLatin1String(t2)), {konto});
-        else
-            archiv.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE Konto=? AND MNr=?").arg(QLatin1String(t2)), {konto, status.MNr});
-    }
+    const bool letzte = KontenSpeicher(archiv).personenkontoLoeschen(status.MNr, konto);
     TextschluesselSpeicher(archiv).zuKontoLoeschen(konto, status.MNr, letzte);
     t.bestaetigen();
-    dm.Daten().ausfuehren(QStringLiteral("DELETE FROM Zentralregulierer WHERE KHaupt=? OR KPartner=?"), {konto, konto});
+    OffenePostenSpeicher(dm.Daten()).kooperationenLoeschen(konto);
 }
 
 } // namespace kivo

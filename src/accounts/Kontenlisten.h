@@ -33,26 +33,6 @@ struct KontenSuche {
     bool nurVerwendete = false;
 };
 
-// One row of a customer or supplier list.
-struct PersonenkontoZeile {
-    int ID = 0;
-    int Konto = 0;
-    QString Bezeichnung, Nachname, Vorname, Titel;
-    QString Strasse, PLZ, Ort, Postfach, Telefonnummer, Faxnummer, eMailAdresse;
-    bool Oeffentlich = false;
-    bool nOPOS = true;
-    bool nBankeinzug = false;
-    int SkontoTage = 0;
-    double SkontoSatz = 0.0;
-    int NettoTage = 0;
-    QString Kundennummer, Kontonummer, Bankleitzahl, IBAN, BIC;
-    bool Verwendet = false;
-    bool geprueft = false;
-    QString AngelegtVonMNr;
-    // Value of a column for display ("" for unknown fields).
-    QVariant wert(const QString& feld) const;
-};
-
 // Accounts of a table in a number range visible to the company, with the
 // company's payment data and standard bank connection, ordered by name,
 // narrowed by the search. Search values never become statement text.

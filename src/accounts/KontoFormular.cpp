@@ -1,4 +1,5 @@
 #include "accounts/KontoFormular.h"
+#include "booking/KontenSpeicher.h"
 #include "booking/TextschluesselSpeicher.h"
 #include "common/Kontenarten.h"
 #include "accounts/Kontonummern.h"
@@ -6,21 +7,15 @@
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
 #include "payments/Sepa.h"
-#include "storage/Abfrage.h"
+#include "storage/Datenbank.h"
 
 #include <QRegularExpression>
 
 namespace kivo {
 
-using storage::Abfrage;
 using storage::Datenbank;
 
 namespace {
-
-QString tabelleVon(int kontoArt)
-{
-    return Datenbank::Bezeichner(PersonenkontoTabelle(kontoArt));
-}
 
 int standardZeile(const tKontoFormular& f)
 {
@@ -36,23 +31,6 @@ bool textschluesselVergeben(Datenbank& archiv, const QString& name)
 }
 
 } // namespace
-
-QString tKontoFormular::zusammengesetzteBezeichnung() const
-{
-    if (!Person)
-        return Bezeichnung;
-    QString name = Nachname.trimmed();
-    if (!Titel.trimmed().isEmpty())
-        name += QLatin1Char(' ') + Titel.trimmed();
-    if (!Vorname.trimmed().isEmpty())
-        name += QStringLiteral(", ") + Vorname.trimmed();
-    return name;
-}
-
-bool tKontoFormular::bankverbindungNoetig() const
-{
-    return KontoArt == KontoArt::Kunde ? Bankeinzug : !Bankeinzug;
-}
 
 bool PasstMuster(const QString& text, const QString& muster)
 {
@@ -79,78 +57,22 @@ QString KontoLaden(Datenbank& archiv, const QString& mnr, int kontoArt, int kont
 {
     f = tKontoFormular();
     f.KontoArt = kontoArt;
-    Abfrage a(archiv, QStringLiteral("SELECT * FROM %1 WHERE Konto=? AND (COALESCE(Oeffentlich, 0) <> 0 OR AngelegtVonMNr=?) "
-                                     "ORDER BY Oeffentlich").arg(tabelleVon(kontoArt)));
-    a.bindenAlle({konto, mnr});
-    if (!a.naechste())
+    KontenSpeicher konten(archiv);
+    if (!konten.kontoZeileLesen(mnr, kontoArt, konto, f))
         return QStringLiteral("Das Konto konnte nicht gefunden werden!");
-    f.ID = int(a.ganzzahl(QStringLiteral("ID")));
-    f.Konto = konto;
     f.NameGesperrt = (kontoArt == KontoArt::Lieferant && !IstEigenerLieferantenbereich(konto))
         || (kontoArt == KontoArt::LieferantKosten && !IstEigenerKostenbereich(konto));
-    f.Bezeichnung = a.text(QStringLiteral("Bezeichnung"));
-    f.Titel = a.text(QStringLiteral("Titel"));
-    f.Nachname = a.text(QStringLiteral("Nachname"));
-    f.Vorname = a.text(QStringLiteral("Vorname"));
     f.Person = !f.Nachname.isEmpty();
-    f.Bezeichnung2 = a.text(QStringLiteral("Bezeichnung2"));
-    f.Bezeichnung3 = a.text(QStringLiteral("Bezeichnung3"));
-    f.Strasse = a.text(QStringLiteral("Strasse"));
-    f.PLZ = a.text(QStringLiteral("PLZ"));
-    f.Ort = a.text(QStringLiteral("Ort"));
-    f.Postfach = a.text(QStringLiteral("Postfach"));
-    f.Telefonnummer = a.text(QStringLiteral("Telefonnummer"));
-    f.Faxnummer = a.text(QStringLiteral("Faxnummer"));
-    f.eMailAdresse = a.text(QStringLiteral("eMailAdresse"));
-    f.Zusatztext = a.text(QStringLiteral("Zusatztext"));
-    f.ZusatztextPopup = a.janein(QStringLiteral("ZusatztextPopup"), false);
-    f.Oeffentlich = a.janein(QStringLiteral("Oeffentlich"), false);
-
     int standard = -1;
-    Abfrage z(archiv, QStringLiteral("SELECT * FROM KontoZVDaten WHERE MNr=? AND Konto=?"));
-    z.bindenAlle({mnr, konto});
-    if (z.naechste()) {
-        f.Kundennummer = z.text(QStringLiteral("Kundennummer"));
-        f.SkontoSatz = qRound(z.zahl(QStringLiteral("SkontoSatz"), 0.0) * 100.0) / 100.0;
-        f.SkontoTage = int(z.ganzzahl(QStringLiteral("SkontoTage"), 0));
-        f.NettoTage = int(z.ganzzahl(QStringLiteral("NettoTage"), 0));
-        f.NettoFaelligkeitMonatsende = z.janein(QStringLiteral("NettoFaelligkeitMonatsende"), false);
-        f.Bankeinzug = z.janein(QStringLiteral("Bankeinzug"), false);
-        f.OPOS = z.janein(QStringLiteral("OPOS"), true);
-        f.ZVBank = int(z.ganzzahl(QStringLiteral("ZVBank"), 0));
-        f.Mandatsreferenz = z.text(QStringLiteral("Mandatsreferenz"));
-        f.MandatsunterschriftDatum = z.datum(QStringLiteral("MandatsunterschriftDatum"));
-        standard = int(z.ganzzahl(QStringLiteral("StandardBankVerbindung"), -1));
-    } else {
+    if (!konten.zvDatenLesen(mnr, konto, f, standard))
         f.Bankeinzug = kontoArt != KontoArt::Kunde;
-    }
     if (konto == kKontoOhneOPOS)
         f.OPOS = false;
-
     // The company's bank rows; without any, the rows of every company (they
     // become this company's on the next save).
-    auto bankzeilen = [&](bool nurBetrieb) {
-        Abfrage b(archiv, nurBetrieb ? QStringLiteral("SELECT * FROM KontoBankverbindungen WHERE MNr=? AND Konto=? ORDER BY ID")
-                                     : QStringLiteral("SELECT * FROM KontoBankverbindungen WHERE Konto=? ORDER BY ID"));
-        if (nurBetrieb)
-            b.bindenAlle({mnr, konto});
-        else
-            b.bindenAlle({konto});
-        while (b.naechste()) {
-            tBankzeile zeile;
-            zeile.IBAN = b.text(QStringLiteral("IBAN"));
-            zeile.BIC = b.text(QStringLiteral("BIC"));
-            zeile.Bankleitzahl = b.text(QStringLiteral("Bankleitzahl"));
-            zeile.Kontonummer = b.text(QStringLiteral("Kontonummer"));
-            zeile.AbweichenderKontoinhaber = b.text(QStringLiteral("AbweichenderKontoinhaber"));
-            zeile.Geprueft = b.janein(QStringLiteral("geprueft"), false);
-            zeile.Standard = nurBetrieb && int(b.ganzzahl(QStringLiteral("ID"), -2)) == standard;
-            f.Bankverbindungen << zeile;
-        }
-    };
-    bankzeilen(true);
+    f.Bankverbindungen = konten.bankzeilenLesen(mnr, konto, standard);
     if (f.Bankverbindungen.isEmpty())
-        bankzeilen(false);
+        f.Bankverbindungen = konten.bankzeilenLesen(QString(), konto);
     f.AnzahlTextschluessel = TextschluesselSpeicher(archiv).anzahlZuKonto(konto);
     f.BezeichnungBestaetigt = true;
     return QString();
@@ -161,17 +83,16 @@ QString FilialPruefung(Datenbank& archiv, const QString& mnr, int zeilenID, int 
     if (zeilenID >= 0) {
         if (!oeffentlich)
             return QString();
-        if (archiv.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Kunden WHERE Konto=? AND ID<>?"), {konto, zeilenID}).toLongLong() > 0)
+        if (KontenSpeicher(archiv).kundenzeilenAusser(konto, zeilenID) > 0)
             return QStringLiteral("Dieses Konto kann nicht filialübergreifend geschlüsselt werden, da dieses Konto bereits in anderen Filialen vorhanden ist!");
         return QString();
     }
     if (!oeffentlich) {
-        if (archiv.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Kunden WHERE Konto=? AND (COALESCE(Oeffentlich, 0) <> 0 OR AngelegtVonMNr=?)"),
-                              {konto, mnr}).toLongLong() > 0)
+        if (KontenSpeicher(archiv).kundenzeilenSichtbar(mnr, konto) > 0)
             return QStringLiteral("Dieses Konto kann nicht angelegt werden, da dieses Konto bereits in diesem Betrieb vorhanden ist!");
         return QString();
     }
-    if (archiv.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Kunden WHERE Konto=?"), {konto}).toLongLong() > 0)
+    if (KontenSpeicher(archiv).kundenzeilen(konto) > 0)
         return QStringLiteral("Dieses Konto kann nicht filialübergreifend angelegt werden, da dieses Konto bereits filialübergreifend oder in anderen Betrieben vorhanden ist!");
     return QString();
 }
@@ -182,15 +103,13 @@ NamensPruefung BezeichnungsPruefung(Datenbank& archiv, int kontoArt, const QStri
     const QString name = bezeichnung.trimmed();
     if (name.isEmpty())
         return p;
-    const QString tabelle = tabelleVon(kontoArt);
     const auto bereich = PersonenkontoBereich(kontoArt);
+    KontenSpeicher konten(archiv);
     QStringList zeilen;
     auto sammeln = [&](const QString& muster) {
-        Abfrage a(archiv, QStringLiteral("SELECT Konto, Bezeichnung FROM %1 WHERE Bezeichnung LIKE ? ESCAPE '\\' AND Konto<>? "
-                                         "AND Konto BETWEEN ? AND ? ORDER BY Bezeichnung").arg(tabelle));
-        a.bindenAlle({muster, konto, bereich.first, bereich.second});
-        while (a.naechste() && zeilen.size() < 10) {
-            const QString zeile = QStringLiteral("%1 %2").arg(a.ganzzahl(0)).arg(a.text(1));
+        for (const QString& zeile : konten.bezeichnungenWie(kontoArt, muster, konto, bereich.first, bereich.second, 100)) {
+            if (zeilen.size() >= 10)
+                break;
             if (!zeilen.contains(zeile))
                 zeilen << zeile;
         }
@@ -234,14 +153,11 @@ QString KundennummerHinweis(Datenbank& archiv, const QString& mnr, const tKontoF
     if (f.Kundennummer.trimmed().isEmpty())
         return QString();
     const auto bereich = PersonenkontoBereich(f.KontoArt);
-    Abfrage a(archiv, QStringLiteral("SELECT z.Konto FROM KontoZVDaten z WHERE z.MNr=? AND z.Kundennummer=? AND z.Konto<>? "
-                                     "AND z.Konto BETWEEN ? AND ?"));
-    a.bindenAlle({mnr, f.Kundennummer.trimmed(), f.Konto, bereich.first, bereich.second});
-    if (!a.naechste())
+    KontenSpeicher konten(archiv);
+    const int konto = konten.kontoMitKundennummer(mnr, f.Kundennummer.trimmed(), f.Konto, bereich.first, bereich.second);
+    if (konto == 0)
         return QString();
-    const int konto = int(a.ganzzahl(0));
-    const QString name = archiv.einzelwert(QStringLiteral("SELECT Bezeichnung FROM %1 WHERE Konto=?").arg(tabelleVon(f.KontoArt)),
-                                           {konto}).toString();
+    const QString name = konten.bezeichnungLesen(f.KontoArt, konto);
     return QStringLiteral("Folgendes Konto ist mit der Kundennummer \"%1\" bereits angelegt:\n\n\"%2\"").arg(f.Kundennummer.trimmed(), name);
 }
 
@@ -369,54 +285,15 @@ QString KontoSpeichern(Datenbank& archiv, const ProgrammStatus& status, tKontoFo
         ts.Steuer = f.KontoArt == KontoArt::LieferantKosten ? QStringLiteral("9") : QString();
         TextschluesselSpeicher(archiv).anlegen(ts);
     }
-    const QString tabelle = tabelleVon(f.KontoArt);
-    const QVariantList werte = {f.Konto, f.Bezeichnung, f.Person ? f.Titel : QString(), f.Person ? f.Nachname : QString(),
-                                f.Person ? f.Vorname : QString(), f.Bezeichnung2, f.Bezeichnung3, f.Strasse, f.PLZ, f.Ort,
-                                f.Postfach, f.Telefonnummer, f.Faxnummer, f.eMailAdresse, f.ZusatztextPopup, f.Zusatztext,
-                                f.Oeffentlich, status.MNr};
-    const QString spalten = QStringLiteral("Konto, Bezeichnung, Titel, Nachname, Vorname, Bezeichnung2, Bezeichnung3, Strasse, PLZ, Ort, "
-                                           "Postfach, Telefonnummer, Faxnummer, eMailAdresse, ZusatztextPopup, Zusatztext, Oeffentlich, "
-                                           "AngelegtVonMNr");
-    if (neu) {
-        archiv.ausfuehren(QStringLiteral("INSERT INTO %1 (%2, Verwendet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)")
-                              .arg(tabelle, spalten),
-                          werte);
-        f.ID = int(archiv.letzteId());
-    } else {
-        QStringList setzen;
-        for (const QString& s : spalten.split(QStringLiteral(", ")))
-            setzen << s + QStringLiteral("=?");
-        QVariantList mitID = werte;
-        mitID << f.ID;
-        archiv.ausfuehren(QStringLiteral("UPDATE %1 SET %2 WHERE ID=?").arg(tabelle, setzen.join(QStringLiteral(", "))), mitID);
+    KontenSpeicher konten(archiv);
+    konten.kontoZeileSchreiben(status.MNr, f);
+    konten.zvDatenSchreiben(status.MNr, f, standardZeile(f));
+    QList<tBankzeile> bankzeilen = f.Bankverbindungen;
+    for (tBankzeile& b : bankzeilen) {
+        b.IBAN = IBANNormalisieren(b.IBAN);
+        b.BIC = b.BIC.toUpper();
     }
-
-    const int standard = standardZeile(f);
-    const QVariantList zv = {f.Kundennummer.trimmed(), f.SkontoSatz, f.SkontoTage, f.NettoTage, f.Bankeinzug, f.ZVBank, standard,
-                             f.Konto == kKontoOhneOPOS ? false : f.OPOS,
-                             kunde ? f.Mandatsreferenz.trimmed() : QString(),
-                             kunde && f.MandatsunterschriftDatum.isValid() ? QVariant(f.MandatsunterschriftDatum) : QVariant(),
-                             f.NettoFaelligkeitMonatsende, status.MNr, f.Konto};
-    const bool zvVorhanden = archiv.einzelwert(QStringLiteral("SELECT COUNT(*) FROM KontoZVDaten WHERE MNr=? AND Konto=?"),
-                                               {status.MNr, f.Konto}).toLongLong() > 0;
-    if (zvVorhanden)
-        archiv.ausfuehren(QStringLiteral("UPDATE KontoZVDaten SET Kundennummer=?, SkontoSatz=?, SkontoTage=?, NettoTage=?, Bankeinzug=?, "
-                                         "ZVBank=?, StandardBankVerbindung=?, OPOS=?, Mandatsreferenz=?, MandatsunterschriftDatum=?, "
-                                         "NettoFaelligkeitMonatsende=? WHERE MNr=? AND Konto=?"),
-                          zv);
-    else
-        archiv.ausfuehren(QStringLiteral("INSERT INTO KontoZVDaten (Kundennummer, SkontoSatz, SkontoTage, NettoTage, Bankeinzug, ZVBank, "
-                                         "StandardBankVerbindung, OPOS, Mandatsreferenz, MandatsunterschriftDatum, "
-                                         "NettoFaelligkeitMonatsende, MNr, Konto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          zv);
-    archiv.ausfuehren(QStringLiteral("DELETE FROM KontoBankverbindungen WHERE Konto=? AND MNr=?"), {f.Konto, status.MNr});
-    for (int i = 0; i < f.Bankverbindungen.size(); ++i) {
-        const tBankzeile& b = f.Bankverbindungen[i];
-        archiv.ausfuehren(QStringLiteral("INSERT INTO KontoBankverbindungen (ID, MNr, Konto, IBAN, BIC, Bankleitzahl, Kontonummer, "
-                                         "AbweichenderKontoinhaber, geprueft) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          {i, status.MNr, f.Konto, IBANNormalisieren(b.IBAN), b.BIC.toUpper(), b.Bankleitzahl, b.Kontonummer,
-                           b.AbweichenderKontoinhaber, b.Geprueft});
-    }
+    konten.bankzeilenErsetzen(status.MNr, f.Konto, bankzeilen);
     t.bestaetigen();
     return QString();
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include <QDate>
+#include "booking/Kontensaetze.h"
+
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -9,52 +10,6 @@ namespace kivo {
 struct ProgrammStatus;
 class Dialoge;
 namespace storage { class Datenbank; }
-
-// One row of the bank list of an account.
-struct tBankzeile {
-    QString IBAN;
-    QString BIC;
-    QString Bankleitzahl;
-    QString Kontonummer;
-    QString AbweichenderKontoinhaber;
-    bool Geprueft = false;
-    bool Standard = false;
-};
-
-// Everything the account form holds for a customer, supplier or cost supplier.
-struct tKontoFormular {
-    int ID = -1;                     // row of the account table, -1 = new row
-    int Konto = 0;                   // 0 = assign a number on saving
-    int KontoArt = 0;
-    bool Person = false;             // person kind "Person" (else "Firma")
-    bool NameGesperrt = false;       // predefined numbers: the name cannot change
-    QString Bezeichnung, Titel, Nachname, Vorname, Bezeichnung2, Bezeichnung3;
-    QString Strasse, PLZ, Ort, Postfach, Telefonnummer, Faxnummer, eMailAdresse, Zusatztext;
-    bool ZusatztextPopup = false;
-    bool Oeffentlich = true;
-    QString Kundennummer;
-    double SkontoSatz = 0.0;
-    int SkontoTage = 0;
-    int NettoTage = 0;
-    bool NettoFaelligkeitMonatsende = false;
-    bool Bankeinzug = false;
-    bool OPOS = true;
-    int ZVBank = 0;
-    QString Mandatsreferenz;
-    QDate MandatsunterschriftDatum;
-    QList<tBankzeile> Bankverbindungen;
-    // New accounts: the text key created with the account, and whether the
-    // user confirmed the name ("Bezeichnung übernehmen").
-    QString TSName;
-    bool BezeichnungBestaetigt = true;
-    int AnzahlTextschluessel = 0;
-
-    bool istNeu() const { return ID < 0; }
-    // "Müller Dr., Hans" for persons; the name line for companies.
-    QString zusammengesetzteBezeichnung() const;
-    // A bank connection is required: customer with direct debit, supplier without.
-    bool bankverbindungNoetig() const;
-};
 
 // Fields the validation marks red.
 enum class KontoFeld {

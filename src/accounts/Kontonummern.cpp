@@ -1,4 +1,5 @@
 #include "accounts/Kontonummern.h"
+#include "booking/KontenSpeicher.h"
 #include "common/Kontenarten.h"
 #include "common/Texte.h"
 #include "storage/Abfrage.h"
@@ -69,12 +70,8 @@ int NaechsteKontonummer(storage::Datenbank& archiv, int kontoArt, const QString&
         return 0;
     }
     // Any row counts, whichever company or visibility.
-    QSet<int> belegt;
-    storage::Abfrage a(archiv, QStringLiteral("SELECT DISTINCT Konto FROM %1 WHERE Konto BETWEEN ? AND ?")
-                                   .arg(storage::Datenbank::Bezeichner(PersonenkontoTabelle(kontoArt))));
-    a.bindenAlle({kontoArt == KontoArt::Kunde ? 10000 : von, kontoArt == KontoArt::Kunde ? 69999 : bis});
-    while (a.naechste())
-        belegt.insert(int(a.ganzzahl(0)));
+    const QSet<int> belegt = KontenSpeicher(archiv).belegteNummern(kontoArt, kontoArt == KontoArt::Kunde ? 10000 : von,
+                                                                   kontoArt == KontoArt::Kunde ? 69999 : bis);
     int nummer = ersteFreie(belegt, von, bis);
     if (nummer == 0 && kontoArt == KontoArt::Kunde)
         nummer = ersteFreie(belegt, 23000, 69999);

@@ -1,4 +1,5 @@
 #include "app/Anmeldung.h"
+#include "storage/BenutzerSpeicher.h"
 #include "accounts/Firmendaten.h"
 #include "accounts/Kontenbereiche.h"
 #include "app/Passwort.h"
@@ -91,23 +92,19 @@ QList<BetriebEintrag> Anmeldung::betriebeLaden(const QString& bereich)
 QList<BenutzerEintrag> Anmeldung::benutzerLaden(const QString& mnr)
 {
     QList<BenutzerEintrag> liste;
-    Abfrage a(m_dm.Bereich(), QStringLiteral(
-        "SELECT * FROM Benutzer b WHERE COALESCE(b.Aktiv, 0) <> 0 AND (b.UserStatus IN (0, 1) OR EXISTS "
-        "(SELECT 1 FROM Benutzerrechte r WHERE r.ID = b.ID AND r.MNr = ?)) ORDER BY b.BenutzerName, b.ID"));
-    a.binden(1, mnr);
     QSet<QString> namen;
-    while (a.naechste()) {
+    for (const storage::BenutzerSatz& b : storage::BenutzerSpeicher(m_dm.Bereich()).anmeldbar(mnr)) {
         BenutzerEintrag e;
-        e.name = a.text(QStringLiteral("BenutzerName"));
+        e.name = b.BenutzerName;
         if (namen.contains(e.name))
             continue;   // same name twice: the first row counts
         namen.insert(e.name);
-        e.id = int(a.ganzzahl(QStringLiteral("ID")));
-        e.userStatus = int(a.ganzzahl(QStringLiteral("UserStatus"), 2));
-        e.kuerzel = a.text(QStringLiteral("Kuerzel"));
-        e.passwort = a.text(QStringLiteral("Passwort"));
-        e.hinweisImportKundenRechnungen = a.janein(QStringLiteral("HinweisImportKundenRechnungen"), false);
-        e.nurLesen = a.janein(QStringLiteral("NurLesen"), false);
+        e.id = b.ID;
+        e.userStatus = b.UserStatus;
+        e.kuerzel = b.Kuerzel;
+        e.passwort = b.Passwort;
+        e.hinweisImportKundenRechnungen = b.HinweisImportKundenRechnungen;
+        e.nurLesen = b.NurLesen;
         liste << e;
     }
     return liste;
@@ -124,8 +121,7 @@ Anmeldung::Ergebnis Anmeldung::anmelden(const QString& bereich, const BetriebEin
     if (!PasswortPruefen(passwort, benutzer->passwort, &neuHashen))
         return Ergebnis::UngueltigesPasswort;
     if (neuHashen)
-        m_dm.Bereich().ausfuehren(QStringLiteral("UPDATE Benutzer SET Passwort=? WHERE ID=?"),
-                                  {PasswortHashen(passwort), benutzer->id});
+        storage::BenutzerSpeicher(m_dm.Bereich()).passwortSetzen(benutzer->id, PasswortHashen(passwort));
 
     m_status.BenutzerID = benutzer->id;
     m_status.Bereich = bereich;

@@ -1,25 +1,21 @@
 #include "app/Benutzereinstellungen.h"
-#include "storage/Abfrage.h"
+#include "storage/BenutzerSpeicher.h"
+#include "storage/Datenbank.h"
 
 namespace kivo {
-
-using storage::Abfrage;
 
 tBenutzerEinstellungListe BenutzereinstellungenLaden(storage::Datenbank& bereich, int benutzerID, const QString& mnr)
 {
     tBenutzerEinstellungListe liste;
-    Abfrage a(bereich, QStringLiteral("SELECT MNr, EID1, EID2, anzeigen, Hoehe, Breite FROM Benutzereinstellungen "
-                                      "WHERE ID=? AND (MNr=? OR MNr IS NULL OR MNr='')"));
-    a.bindenAlle({benutzerID, mnr});
-    while (a.naechste()) {
+    for (const storage::BenutzerEinstellungSatz& s : storage::BenutzerSpeicher(bereich).einstellungen(benutzerID, mnr)) {
         tBenutzerEinstellung e;
         e.BenutzerID = benutzerID;
-        e.MNr = a.text(0);
-        e.EID1 = int(a.ganzzahl(1));
-        e.EID2 = int(a.ganzzahl(2));
-        e.anzeigen = a.janein(3, true);
-        e.Hoehe = int(a.ganzzahl(4));
-        e.Breite = int(a.ganzzahl(5));
+        e.MNr = s.MNr;
+        e.EID1 = s.EID1;
+        e.EID2 = s.EID2;
+        e.anzeigen = s.anzeigen;
+        e.Hoehe = s.Hoehe;
+        e.Breite = s.Breite;
         e.geladen = true;
         liste << e;
     }
@@ -30,25 +26,21 @@ void BenutzereinstellungenSpeichern(storage::Datenbank& bereich, int benutzerID,
                                     const tBenutzerEinstellungListe& liste)
 {
     storage::Transaktion t(bereich);
-    bereich.ausfuehren(QStringLiteral("DELETE FROM Benutzereinstellungen WHERE ID=? AND (MNr=? OR MNr IS NULL OR MNr='')"),
-                       {benutzerID, mnr});
+    QList<storage::BenutzerEinstellungSatz> saetze;
     for (const auto& e : liste)
-        bereich.ausfuehren(QStringLiteral("INSERT INTO Benutzereinstellungen (ID, MNr, EID1, EID2, anzeigen, Hoehe, Breite) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                           {benutzerID, mnr, e.EID1, e.EID2, e.anzeigen, e.Hoehe, e.Breite});
+        saetze << storage::BenutzerEinstellungSatz{mnr, e.EID1, e.EID2, e.anzeigen, e.Hoehe, e.Breite};
+    storage::BenutzerSpeicher(bereich).einstellungenSetzen(benutzerID, mnr, saetze);
     t.bestaetigen();
 }
 
 QByteArray ErfassungslisteLayoutLesen(storage::Datenbank& bereich, int benutzerID)
 {
-    return bereich.einzelwert(QStringLiteral("SELECT GridViewErfassungen FROM Benutzer WHERE ID=?"), {benutzerID}).toByteArray();
+    return storage::BenutzerSpeicher(bereich).erfassungslisteLayout(benutzerID);
 }
 
 void ErfassungslisteLayoutSpeichern(storage::Datenbank& bereich, int benutzerID, const QByteArray& layout)
 {
-    storage::Abfrage a(bereich, QStringLiteral("UPDATE Benutzer SET GridViewErfassungen=? WHERE ID=?"));
-    a.bindenAlle({layout, benutzerID});
-    a.ausfuehren();
+    storage::BenutzerSpeicher(bereich).erfassungslisteLayoutSetzen(benutzerID, layout);
 }
 
 } // namespace kivo

@@ -1,8 +1,10 @@
 #include "app/Benutzerverwaltung.h"
+#include "booking/BereicheSpeicher.h"
 #include "app/Passwort.h"
 #include "app/Rechte.h"
 #include "common/ProgrammStatus.h"
-#include "storage/Abfrage.h"
+#include "storage/BenutzerSpeicher.h"
+#include "storage/Datenbank.h"
 #include "storage/Pfade.h"
 #include "storage/Verzeichnisse.h"
 
@@ -11,8 +13,6 @@
 #include <QSet>
 
 namespace kivo {
-
-using storage::Abfrage;
 
 int BenutzerBild(int status, bool aktiv, bool hatPasswort)
 {
@@ -23,24 +23,18 @@ int BenutzerBild(int status, bool aktiv, bool hatPasswort)
 
 QList<BenutzerZeile> BenutzerListe(storage::Datenbank& bereich)
 {
-    QMap<int, QStringList> zugriff;
-    {
-        Abfrage r(bereich, QStringLiteral("SELECT DISTINCT ID, MNr FROM Benutzerrechte ORDER BY ID, MNr"));
-        while (r.naechste())
-            zugriff[int(r.ganzzahl(0))] << r.text(1);
-    }
+    storage::BenutzerSpeicher benutzer(bereich);
+    const QMap<int, QStringList> zugriff = benutzer.betriebeJeBenutzer();
     QList<BenutzerZeile> liste;
-    Abfrage a(bereich, QStringLiteral("SELECT ID, Kuerzel, BenutzerName, UserStatus, Aktiv, Passwort FROM Benutzer ORDER BY ID"));
-    while (a.naechste()) {
+    for (const storage::BenutzerSatz& b : benutzer.alle()) {
         BenutzerZeile z;
-        z.id = int(a.ganzzahl(0));
-        z.kuerzel = a.text(1);
-        z.name = a.text(2);
-        z.status = int(a.ganzzahl(3, 2));
-        z.aktiv = a.janein(4, false);
-        const QString passwort = a.text(5);
+        z.id = b.ID;
+        z.kuerzel = b.Kuerzel;
+        z.name = b.BenutzerName;
+        z.status = b.UserStatus;
+        z.aktiv = b.Aktiv;
         // A hash of the empty password counts as "no password".
-        const bool hatPasswort = !passwort.isEmpty() && !PasswortPruefen(QString(), passwort);
+        const bool hatPasswort = !b.Passwort.isEmpty() && !PasswortPruefen(QString(), b.Passwort);
         z.bild = BenutzerBild(z.status, z.aktiv, hatPasswort);
         z.zugriffAuf = zugriff.value(z.id).join(QLatin1Char(';'));
         liste << z;
@@ -51,10 +45,8 @@ QList<BenutzerZeile> BenutzerListe(storage::Datenbank& bereich)
 QList<RechtEintrag> RechteFuerBetrieb(storage::Datenbank& daten)
 {
     QList<RechtEintrag> liste;
-    Abfrage a(daten, QStringLiteral("SELECT BereichID, Bezeichnung FROM Buchungsbereiche "
-                                    "WHERE COALESCE(Aktiv, 0) <> 0 AND COALESCE(Aktiviert, 0) <> 0 ORDER BY Bereichsart, BereichID"));
-    while (a.naechste())
-        liste << RechtEintrag{Recht::Buchungsbereich, int(a.ganzzahl(0)), a.text(1)};
+    for (const BereichsZeile& b : BereicheSpeicher(daten).bereiche(BereicheSpeicher::Auswahl::AktivUndAktiviert))
+        liste << RechtEintrag{Recht::Buchungsbereich, b.BereichID, b.Bezeichnung};
     liste << RechtEintrag{Recht::Firmendaten, 0, QStringLiteral("Firmendaten")}
           << RechtEintrag{Recht::Benutzerverwaltung, 0, QStringLiteral("Benutzerverwaltung")}
           << RechtEintrag{Recht::Ruecksichern, 0, QStringLiteral("Datensicherung rückladen")}
@@ -84,27 +76,6 @@ QList<BetriebRechte> BetriebeMitRechten(const QString& root, const QString& bere
     return liste;
 }
 
-namespace {
-
-int statusVon(storage::Datenbank& bereich, int id)
-{
-    Abfrage a(bereich, QStringLiteral("SELECT UserStatus FROM Benutzer WHERE ID=?"));
-    a.binden(1, id);
-    return a.naechste() ? int(a.ganzzahl(0, 2)) : -1;
-}
-
-QStringList betriebeMitRechten(storage::Datenbank& bereich, int id)
-{
-    QStringList liste;
-    Abfrage a(bereich, QStringLiteral("SELECT DISTINCT MNr FROM Benutzerrechte WHERE ID=? ORDER BY MNr"));
-    a.binden(1, id);
-    while (a.naechste())
-        liste << a.text(0);
-    return liste;
-}
-
-} // namespace
-
 QString BenutzerBearbeitenPruefen(storage::Datenbank& bereich, const ProgrammStatus& angemeldet, int zielID)
 {
     if (!DarfBenutzerBearbeiten(bereich, angemeldet.BenutzerID, zielID))
@@ -112,11 +83,11 @@ QString BenutzerBearbeitenPruefen(storage::Datenbank& bereich, const ProgrammSta
     if (angemeldet.NurLesen)
         return QString::fromUtf8(kKeineBerechtigung);
     if (angemeldet.UserStatus == 2) {
-        const int ziel = statusVon(bereich, zielID);
+        const int ziel = storage::BenutzerSpeicher(bereich).status(zielID);
         if (ziel < 2)
             return BenutzerMeldung::Gesperrt;
         // The acting user needs the user administration right in each company of the target.
-        for (const QString& mnr : betriebeMitRechten(bereich, zielID))
+        for (const QString& mnr : storage::BenutzerSpeicher(bereich).betriebe(zielID))
             if (!HatRecht(bereich, mnr, angemeldet.BenutzerID, angemeldet.UserStatus, 0, Recht::Benutzerverwaltung))
                 return BenutzerMeldung::Gesperrt;
     }
@@ -126,21 +97,18 @@ QString BenutzerBearbeitenPruefen(storage::Datenbank& bereich, const ProgrammSta
 BenutzerFormular BenutzerFormularLaden(storage::Datenbank& bereich, int id)
 {
     BenutzerFormular f;
-    Abfrage a(bereich, QStringLiteral("SELECT BenutzerName, Kuerzel, UserStatus, NurLesen, Aktiv FROM Benutzer WHERE ID=?"));
-    a.binden(1, id);
-    if (!a.naechste())
+    storage::BenutzerSpeicher benutzer(bereich);
+    storage::BenutzerSatz b;
+    if (!benutzer.lesen(id, b))
         return f;
     f.id = id;
-    f.name = a.text(0);
-    f.kuerzel = a.text(1);
-    const int status = int(a.ganzzahl(2, 2));
-    f.status = status == 0 ? BenutzerFormular::Status::Keiner
-                           : (status == 1 ? BenutzerFormular::Status::Admin : BenutzerFormular::Status::Benutzer);
-    f.aktiv = a.janein(4, false);
-    Abfrage r(bereich, QStringLiteral("SELECT MNr, RID1, RID2 FROM Benutzerrechte WHERE ID=? ORDER BY MNr, RID1, RID2"));
-    r.binden(1, id);
-    while (r.naechste())
-        f.rechte[r.text(0)] << qMakePair(int(r.ganzzahl(1)), int(r.ganzzahl(2)));
+    f.name = b.BenutzerName;
+    f.kuerzel = b.Kuerzel;
+    f.status = b.UserStatus == 0 ? BenutzerFormular::Status::Keiner
+                                 : (b.UserStatus == 1 ? BenutzerFormular::Status::Admin : BenutzerFormular::Status::Benutzer);
+    f.aktiv = b.Aktiv;
+    for (const storage::BenutzerRecht& r : benutzer.rechte(id))
+        f.rechte[r.MNr] << qMakePair(r.RID1, r.RID2);
     return f;
 }
 
@@ -168,27 +136,31 @@ QString BenutzerSpeichern(storage::Datenbank& bereich, const ProgrammStatus& ang
     else if (f.status == BenutzerFormular::Status::Benutzer)
         status = 2;
 
+    storage::BenutzerSpeicher benutzer(bereich);
+    storage::BenutzerSatz b;
+    b.ID = f.id;
+    b.BenutzerName = f.name.trimmed();
+    b.Kuerzel = f.kuerzel.trimmed();
+    b.UserStatus = status;
+    b.NurLesen = false;
+    b.Aktiv = f.aktiv;
+    b.LetzteVersion = version;
     storage::Transaktion t(bereich);
-    const bool neu = f.id == 0;
-    if (neu) {
-        f.id = int(bereich.einzelwert(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM Benutzer")).toLongLong());
-        bereich.ausfuehren(QStringLiteral("INSERT INTO Benutzer (ID, BenutzerName, Kuerzel, Passwort, UserStatus, NurLesen, "
-                                          "Aktiv, LetzteVersion, ZVSortierung) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                           {f.id, f.name.trimmed(), f.kuerzel.trimmed(), PasswortHashen(f.passwort), status, false, f.aktiv, version});
+    if (f.id == 0) {
+        b.Passwort = PasswortHashen(f.passwort);
+        f.id = benutzer.anlegen(b);
     } else {
-        bereich.ausfuehren(QStringLiteral("UPDATE Benutzer SET BenutzerName=?, Kuerzel=?, UserStatus=?, NurLesen=?, Aktiv=?, "
-                                          "LetzteVersion=? WHERE ID=?"),
-                           {f.name.trimmed(), f.kuerzel.trimmed(), status, false, f.aktiv, version, f.id});
+        benutzer.aendern(b);
         // Both password fields empty keep the stored password.
         if (!f.passwort.isEmpty())
-            bereich.ausfuehren(QStringLiteral("UPDATE Benutzer SET Passwort=? WHERE ID=?"), {PasswortHashen(f.passwort), f.id});
+            benutzer.passwortSetzen(f.id, PasswortHashen(f.passwort));
     }
-    bereich.ausfuehren(QStringLiteral("DELETE FROM Benutzerrechte WHERE ID=?"), {f.id});
+    QList<storage::BenutzerRecht> rechte;
     if (status == 2)
         for (auto it = f.rechte.begin(); it != f.rechte.end(); ++it)
             for (const auto& recht : it.value())
-                bereich.ausfuehren(QStringLiteral("INSERT INTO Benutzerrechte (ID, MNr, RID1, RID2) VALUES (?, ?, ?, ?)"),
-                                   {f.id, it.key(), recht.first, recht.second});
+                rechte << storage::BenutzerRecht{it.key(), recht.first, recht.second};
+    benutzer.rechteSetzen(f.id, rechte);
     t.bestaetigen();
     return QString();
 }
@@ -197,7 +169,7 @@ QString BenutzerLoeschenPruefen(storage::Datenbank& bereich, const ProgrammStatu
 {
     if (angemeldet.NurLesen)
         return QString::fromUtf8(kKeineBerechtigung);
-    if (statusVon(bereich, zielID) == 0 || zielID == angemeldet.BenutzerID
+    if (storage::BenutzerSpeicher(bereich).status(zielID) == 0 || zielID == angemeldet.BenutzerID
         || !DarfBenutzerBearbeiten(bereich, angemeldet.BenutzerID, zielID))
         return BenutzerMeldung::KeineRechteLoeschen;
     return QString();
@@ -206,28 +178,27 @@ QString BenutzerLoeschenPruefen(storage::Datenbank& bereich, const ProgrammStatu
 void BenutzerLoeschen(storage::Datenbank& bereich, int zielID)
 {
     storage::Transaktion t(bereich);
-    bereich.ausfuehren(QStringLiteral("DELETE FROM Benutzerrechte WHERE ID=?"), {zielID});
-    bereich.ausfuehren(QStringLiteral("DELETE FROM Benutzer WHERE ID=?"), {zielID});
+    storage::BenutzerSpeicher(bereich).loeschen(zielID);
     t.bestaetigen();
 }
 
 bool LetzteVersionPruefen(storage::Datenbank& bereich, int benutzerID, const QString& version)
 {
-    const QString letzte = bereich.einzelwert(QStringLiteral("SELECT LetzteVersion FROM Benutzer WHERE ID=?"), {benutzerID}).toString();
+    storage::BenutzerSpeicher benutzer(bereich);
+    storage::BenutzerSatz b;
+    const QString letzte = benutzer.lesen(benutzerID, b) ? b.LetzteVersion : QString();
     if (letzte == version)
         return false;
-    bereich.ausfuehren(QStringLiteral("UPDATE Benutzer SET LetzteVersion=? WHERE ID=?"), {version, benutzerID});
+    benutzer.letzteVersionSetzen(benutzerID, version);
     return !letzte.isEmpty();
 }
 
 bool AdminHinweisFaellig(storage::Datenbank& bereich, int benutzerID)
 {
-    Abfrage a(bereich, QStringLiteral("SELECT HinweisAdminKennwort FROM Benutzer WHERE ID=?"));
-    a.binden(1, benutzerID);
-    if (!a.naechste() || a.janein(0, false))
+    storage::BenutzerSpeicher benutzer(bereich);
+    if (benutzer.adminHinweis(benutzerID) != 0)
         return false;
-    bereich.ausfuehren(QStringLiteral("UPDATE Benutzer SET HinweisAdminKennwort=?, HinweisAdminKennwortDatum=? WHERE ID=?"),
-                       {true, QDateTime::currentDateTime(), benutzerID});
+    benutzer.adminHinweisGezeigt(benutzerID, QDateTime::currentDateTime());
     return true;
 }
 

@@ -1,4 +1,6 @@
 #include "app/Ersteinrichtung.h"
+#include "storage/FirmendatenSpeicher.h"
+#include "storage/BenutzerSpeicher.h"
 #include "storage/Datenwurzel.h"
 #include "app/Passwort.h"
 #include "storage/Abfrage.h"
@@ -81,19 +83,23 @@ void ErsteinrichtungAusfuehren(const QString& root, const QString& passwort, con
         storage::StrukturAnpassen(storage::MdbdfDateiName(root, QStringLiteral("bereich.mdbdf")), bereichDatei, passwort);
         {
             auto db = storage::Datenbank::oeffnen(bereichDatei, passwort);
-            db->ausfuehren(QStringLiteral("INSERT INTO Benutzer (ID, BenutzerName, Kuerzel, Passwort, Aktiv, UserStatus, NurLesen, "
-                                          "LetzteVersion, ZVSortierung, HinweisImportKundenRechnungen) "
-                                          "VALUES (1, ?, ?, ?, ?, 0, ?, ?, 1, ?)"),
-                           {d.benutzerName.trimmed(), d.kuerzel.trimmed(), PasswortHashen(d.passwort), true, false, version, true});
+            storage::BenutzerSatz b;
+            b.ID = 1;
+            b.BenutzerName = d.benutzerName.trimmed();
+            b.Kuerzel = d.kuerzel.trimmed();
+            b.Passwort = PasswortHashen(d.passwort);
+            b.Aktiv = true;
+            b.UserStatus = 0;
+            b.LetzteVersion = version;
+            b.HinweisImportKundenRechnungen = true;
+            storage::BenutzerSpeicher(*db).anlegen(b);
         }
         const QString datenDatei = storage::DatenDateiName(root, arbeitsname, d.mnr);
         storage::StrukturAnpassen(storage::MdbdfDateiName(root, QStringLiteral("daten.mdbdf")), datenDatei, passwort);
         {
             auto db = storage::Datenbank::oeffnen(datenDatei, passwort);
-            db->ausfuehren(QStringLiteral("INSERT INTO Firmendaten (MNr, Firmenname, Inhaber, ErfassungsBeginn, Wirtschaftsbeginn, "
-                                          "Kontenplan) VALUES (?, ?, ?, ?, ?, 77)"),
-                           {d.mnr, d.firmenname.trimmed(), d.inhaber.trimmed(),
-                            QDate(d.erfassungsBeginn.year(), d.erfassungsBeginn.month(), 1), d.wirtschaftsbeginn});
+            storage::FirmendatenSpeicher(*db).anlegen(d.mnr, d.firmenname.trimmed(), d.inhaber.trimmed(),
+                                                     QDate(d.erfassungsBeginn.year(), d.erfassungsBeginn.month(), 1), d.wirtschaftsbeginn);
         }
     } catch (...) {
         QDir(bereichVerzeichnis).removeRecursively();

@@ -1,4 +1,5 @@
 #include "app/Navigation.h"
+#include "booking/BereicheSpeicher.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "common/Kontenarten.h"
 #include "app/Rechte.h"
@@ -29,44 +30,33 @@ QList<tBuchungsbereich> BuchungsbereicheLaden(ProgrammStatus& status, storage::T
     QList<tBuchungsbereich> liste;
     storage::Datenbank& daten = dm.Daten();
     const QDate monatsanfang(status.ArbeitsJahr, status.ArbeitsMonat, 1);
-    Abfrage a(daten, QStringLiteral("SELECT * FROM Buchungsbereiche WHERE Buchungsbereiche.Aktiv <> 0 ORDER BY Bereichsart, BereichID"));
-    while (a.naechste()) {
+    BereicheSpeicher bereiche(daten);
+    for (const BereichsZeile& a : bereiche.bereiche(BereicheSpeicher::Auswahl::Aktiv)) {
         tBuchungsbereich b;
-        b.BereichID = int(a.ganzzahl(QStringLiteral("BereichID")));
+        b.BereichID = a.BereichID;
         if (!HatRecht(dm.Bereich(), status.MNr, status.BenutzerID, status.UserStatus, b.BereichID, Recht::Buchungsbereich))
             continue;
-        b.Konto = int(a.ganzzahl(QStringLiteral("Konto")));
-        b.Bereichsart = int(a.ganzzahl(QStringLiteral("Bereichsart")));
-        {
-            Abfrage saldo(daten, QStringLiteral("SELECT Datum, Saldo FROM Salden WHERE Konto=? ORDER BY Datum"));
-            saldo.binden(1, b.Konto);
-            if (saldo.naechste()) {
-                b.Eroeffnungsdatum = saldo.datum(0);
-                b.Eroeffnungssaldo = saldo.betrag(1);
-            }
-        }
+        b.Konto = a.Konto;
+        b.Bereichsart = a.Bereichsart;
+        bereiche.eroeffnung(b.Konto, b.Eroeffnungsdatum, b.Eroeffnungssaldo);
         // A money account is offered from the month of its opening balance on
         // (also in that month itself, when the balance is dated after the 1st).
         const bool rechnungsbereich = IstRechnungsbereich(b.Bereichsart);
         if (!rechnungsbereich && b.Eroeffnungsdatum.isValid()
             && monatsanfang < QDate(b.Eroeffnungsdatum.year(), b.Eroeffnungsdatum.month(), 1))
             continue;
-        b.Bezeichnung = a.text(QStringLiteral("Bezeichnung"));
+        b.Bezeichnung = a.Bezeichnung;
         b.Aktiv = true;
-        const int vergabe = int(a.ganzzahl(QStringLiteral("BelegNrVergabe"), 0));
-        b.BelegNrVergabe = vergabe != 0 ? vergabe : (a.janein(QStringLiteral("AutoBeleg"), true) ? 1 : 3);
-        b.BelegNrNeuBeginnen = int(a.ganzzahl(QStringLiteral("BelegNrNeuBeginnen"), 0));
-        b.BelegMaske = a.text(QStringLiteral("BelegMaske"));
-        b.S_H = a.text(QStringLiteral("S_H"));
-        b.KeinHinweisDoppelteBNr = a.janein(QStringLiteral("KeinHinweisDoppelteBNr"), false);
-        b.BelegMaskeAendern = a.janein(QStringLiteral("BelegMaskeAendern"), false);
-        b.BNrAlsRNr = a.janein(QStringLiteral("BNrAlsRNr"), false);
-        {
-            Abfrage st(daten, QStringLiteral("SELECT Status FROM BuchungsbereicheStatus WHERE Monat=? AND Jahr=? AND BereichID=?"));
-            st.bindenAlle({status.ArbeitsMonat, status.ArbeitsJahr, b.BereichID});
-            const int s = st.naechste() ? int(st.ganzzahl(0, 0)) : 0;
-            b.Status = (s == -1 || s == -2) ? 0 : s;
-        }
+        // An empty older flag counts as on here.
+        b.BelegNrVergabe = a.BelegNrVergabe != 0 ? a.BelegNrVergabe : (a.AutoBeleg != 0 ? 1 : 3);
+        b.BelegNrNeuBeginnen = a.BelegNrNeuBeginnen;
+        b.BelegMaske = a.BelegMaske;
+        b.S_H = a.S_H;
+        b.KeinHinweisDoppelteBNr = a.KeinHinweisDoppelteBNr;
+        b.BelegMaskeAendern = a.BelegMaskeAendern;
+        b.BNrAlsRNr = a.BNrAlsRNr;
+        const int s = bereiche.status(status.ArbeitsMonat, status.ArbeitsJahr, b.BereichID);
+        b.Status = (s == -1 || s == -2) ? 0 : s;
         liste << b;
     }
     tBuchungsbereich klaeren;

@@ -2,6 +2,7 @@
 #include "common/IniDatei.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
+#include "storage/EinstellungsSpeicher.h"
 #include "storage/DataModule.h"
 #include "storage/DbFehler.h"
 #include "storage/Pfade.h"
@@ -74,50 +75,75 @@ void OptionenLaden(ProgrammStatus& status, storage::TDataModule1& dm, bool app25
     o.SteuerErmaessigungBis = bis;
     o.App256Farben = app256Farben;
 
-    {
-        Abfrage a(dm.Daten(), QStringLiteral("SELECT * FROM Optionen"));
-        if (a.naechste()) {
-            o.KontoAnzeige = a.janein(QStringLiteral("KontoAnzeige"), true);
-            o.AufteilungInBuchungsListeAnzeigen = a.janein(QStringLiteral("AufteilungInBuchungsListeAnzeigen"), true);
-            o.DaSiVerzeichnis = a.text(QStringLiteral("DaSiVerzeichnis"));
-            o.DaSiVerzeichnisAuto = a.text(QStringLiteral("DaSiVerzeichnisAuto"));
-            o.AutoSicherungBeimBeenden = a.janein(QStringLiteral("AutoSicherungBeimBeenden"), true);
-            o.AutoSicherungVorherNachfragen = a.janein(QStringLiteral("AutoSicherungVorherNachfragen"), false);
-            o.DaSiMaske = a.text(QStringLiteral("DaSiMaske"));
-            o.OPOS = a.janein(QStringLiteral("OPOS"), true);
-            o.RechNrPflicht = a.janein(QStringLiteral("RechNrPflicht"), true);
-            o.ErstesEingabeFeld = int(a.ganzzahl(QStringLiteral("ErstesEingabefeld"), 0));
-            o.StandardZahlbank = int(a.ganzzahl(QStringLiteral("StandardZahlbank"), 0));
-            o.ZVFaelligkeitstage = int(a.ganzzahl(QStringLiteral("ZVFaelligkeitstage"), 0));
-            o.ZVSkontoTage = int(a.ganzzahl(QStringLiteral("ZVSkontoTage"), 0));
-            o.WannSkontoZiehen = int(a.ganzzahl(QStringLiteral("WannSkontoZiehen"), 0));
-            o.SEPAFormat = int(a.ganzzahl(QStringLiteral("SEPAFormat"), 0));
-            o.UpdateCheckIntervall = int(a.ganzzahl(QStringLiteral("UpdateCheckIntervall"), 0));
-            o.DatenImportAktiv = a.janein(QStringLiteral("DatenImportAktiv"), false);
-            o.WiederkErfassungenAktiv = a.janein(QStringLiteral("WiederkErfassungenAktiv"), false);
-            o.DTAUSVerschluesselung = a.janein(QStringLiteral("DTAUSVerschluesselung"), false);
-            o.BankensammlerDrucken = a.janein(QStringLiteral("BankensammlerDrucken"), false);
-            o.DiskettenBegleitzettelDrucken = a.janein(QStringLiteral("DiskettenBegleitzettelDrucken"), false);
-            o.KassenminusbestandIgnorieren = a.janein(QStringLiteral("KassenminusbestandIgnorieren"), false);
-        }
-    }
+    storage::EinstellungsSpeicher(dm.Daten()).zeileLesen(QStringLiteral("Optionen"), [&](const Abfrage& a) {
+        o.KontoAnzeige = a.janein(QStringLiteral("KontoAnzeige"), true);
+        o.AufteilungInBuchungsListeAnzeigen = a.janein(QStringLiteral("AufteilungInBuchungsListeAnzeigen"), true);
+        o.DaSiVerzeichnis = a.text(QStringLiteral("DaSiVerzeichnis"));
+        o.DaSiVerzeichnisAuto = a.text(QStringLiteral("DaSiVerzeichnisAuto"));
+        o.AutoSicherungBeimBeenden = a.janein(QStringLiteral("AutoSicherungBeimBeenden"), true);
+        o.AutoSicherungVorherNachfragen = a.janein(QStringLiteral("AutoSicherungVorherNachfragen"), false);
+        o.DaSiMaske = a.text(QStringLiteral("DaSiMaske"));
+        o.OPOS = a.janein(QStringLiteral("OPOS"), true);
+        o.RechNrPflicht = a.janein(QStringLiteral("RechNrPflicht"), true);
+        o.ErstesEingabeFeld = int(a.ganzzahl(QStringLiteral("ErstesEingabefeld"), 0));
+        o.StandardZahlbank = int(a.ganzzahl(QStringLiteral("StandardZahlbank"), 0));
+        o.ZVFaelligkeitstage = int(a.ganzzahl(QStringLiteral("ZVFaelligkeitstage"), 0));
+        o.ZVSkontoTage = int(a.ganzzahl(QStringLiteral("ZVSkontoTage"), 0));
+        o.WannSkontoZiehen = int(a.ganzzahl(QStringLiteral("WannSkontoZiehen"), 0));
+        o.SEPAFormat = int(a.ganzzahl(QStringLiteral("SEPAFormat"), 0));
+        o.UpdateCheckIntervall = int(a.ganzzahl(QStringLiteral("UpdateCheckIntervall"), 0));
+        o.DatenImportAktiv = a.janein(QStringLiteral("DatenImportAktiv"), false);
+        o.WiederkErfassungenAktiv = a.janein(QStringLiteral("WiederkErfassungenAktiv"), false);
+        o.DTAUSVerschluesselung = a.janein(QStringLiteral("DTAUSVerschluesselung"), false);
+        o.BankensammlerDrucken = a.janein(QStringLiteral("BankensammlerDrucken"), false);
+        o.DiskettenBegleitzettelDrucken = a.janein(QStringLiteral("DiskettenBegleitzettelDrucken"), false);
+        o.KassenminusbestandIgnorieren = a.janein(QStringLiteral("KassenminusbestandIgnorieren"), false);
+    });
     if (o.OPOS)
         o.RechNrPflicht = true;
 
-    {
-        Abfrage a(dm.Archiv(), QStringLiteral("SELECT * FROM SEPAInfo"));
-        if (a.naechste()) {
-            o.SEPAInfo.Umgestellt = a.janein(QStringLiteral("Umgestellt"), false);
-            o.SEPAInfo.UmgestelltVon = a.text(QStringLiteral("UmgestelltVon"));
-            o.SEPAInfo.UmgestelltAm = a.zeitpunkt(QStringLiteral("UmgestelltAm"));
-            o.SEPAInfo.MandatsreferenzAuswahl = int(a.ganzzahl(QStringLiteral("MandatsreferenzAuswahl"), 0));
-        }
-    }
+    storage::EinstellungsSpeicher(dm.Archiv()).zeileLesen(QStringLiteral("SEPAInfo"), [&](const Abfrage& a) {
+        o.SEPAInfo.Umgestellt = a.janein(QStringLiteral("Umgestellt"), false);
+        o.SEPAInfo.UmgestelltVon = a.text(QStringLiteral("UmgestelltVon"));
+        o.SEPAInfo.UmgestelltAm = a.zeitpunkt(QStringLiteral("UmgestelltAm"));
+        o.SEPAInfo.MandatsreferenzAuswahl = int(a.ganzzahl(QStringLiteral("MandatsreferenzAuswahl"), 0));
+    });
 
     if (o.Online)
         return;   // the hosted installation does not use the stored transfer settings
-    Abfrage a(dm.Daten(), QStringLiteral("SELECT * FROM OptionenKommunikation"));
-    if (!a.naechste()) {
+    TFTPUebertragung& f = o.FTPUebertragung;
+    const TFTPUebertragung v;
+    const bool gelesen = storage::EinstellungsSpeicher(dm.Daten()).zeileLesen(QStringLiteral("OptionenKommunikation"), [&](const Abfrage& a) {
+        f.PassiveModus = a.janein(QStringLiteral("FTPPassiveModus"), v.PassiveModus);
+        f.ProxyModus = int(a.ganzzahl(QStringLiteral("FTPProxyModus"), 0));
+        if (f.ProxyModus == 0)
+            f.ProxyModus = 3;
+        f.ProxyHost = a.text(QStringLiteral("FTPProxyHost"));
+        f.ProxyUser = a.text(QStringLiteral("FTPProxyUser"));
+        f.ProxyPasswort = a.text(QStringLiteral("FTPProxyPasswort"));
+        f.ProxyPort = int(a.ganzzahl(QStringLiteral("FTPProxyPort"), 0));
+        f.Account = a.text(QStringLiteral("FTPAccount"));
+        f.AuthCmd = int(a.ganzzahl(QStringLiteral("FTPAuthCmd"), 0));
+        f.AutoLogin = a.janein(QStringLiteral("FTPAutoLogin"), v.AutoLogin);
+        f.DataPort = int(a.ganzzahl(QStringLiteral("FTPDataPort"), 0));
+        f.DataPortMax = int(a.ganzzahl(QStringLiteral("FTPDataPortMax"), 0));
+        f.DataPortMin = int(a.ganzzahl(QStringLiteral("FTPDataPortMin"), 0));
+        f.DataPortProtection = int(a.ganzzahl(QStringLiteral("FTPDataPortProtection"), 0));
+        f.ExternalIP = a.text(QStringLiteral("FTPExternalIP"));
+        f.IPVersion = int(a.ganzzahl(QStringLiteral("FTPIPVersion"), 0));
+        f.ListenTimeout = int(a.ganzzahl(QStringLiteral("FTPListenTimeOut"), 0));
+        f.PassiveUseControlHost = a.janein(QStringLiteral("FTPPassiveUseControlHost"), v.PassiveUseControlHost);
+        f.TransferPort = int(a.ganzzahl(QStringLiteral("FTPTransferPort"), 0));
+        f.ReadTimeOut = int(a.ganzzahl(QStringLiteral("FTPReadTimeOut"), 0));
+        f.TransferTimeout = int(a.ganzzahl(QStringLiteral("FTPTransferTimeOut"), 0));
+        f.TryNATFastTrack = a.janein(QStringLiteral("FTPTryNATFastTrack"), v.TryNATFastTrack);
+        f.UseCCC = a.janein(QStringLiteral("FTPUseCCC"), v.UseCCC);
+        f.UseExtensionDataPort = a.janein(QStringLiteral("FTPUseExtensionDataPort"), v.UseExtensionDataPort);
+        f.UseHost = a.janein(QStringLiteral("FTPUseHost"), v.UseHost);
+        f.UseMLIS = a.janein(QStringLiteral("FTPUseMLIS"), v.UseMLIS);
+        f.UseTLS = int(a.ganzzahl(QStringLiteral("FTPUseTLS"), 0));
+    });
+    if (!gelesen) {
         // The defaults are stored on first use; a folder that may only be read keeps them in memory.
         try {
             KommunikationsOptionenSpeichern(status, dm);
@@ -125,71 +151,15 @@ void OptionenLaden(ProgrammStatus& status, storage::TDataModule1& dm, bool app25
             if (!f.schreibgeschuetzt())
                 throw;
         }
-        return;
     }
-    TFTPUebertragung& f = o.FTPUebertragung;
-    const TFTPUebertragung v;
-    f.PassiveModus = a.janein(QStringLiteral("FTPPassiveModus"), v.PassiveModus);
-    f.ProxyModus = int(a.ganzzahl(QStringLiteral("FTPProxyModus"), 0));
-    if (f.ProxyModus == 0)
-        f.ProxyModus = 3;
-    f.ProxyHost = a.text(QStringLiteral("FTPProxyHost"));
-    f.ProxyUser = a.text(QStringLiteral("FTPProxyUser"));
-    f.ProxyPasswort = a.text(QStringLiteral("FTPProxyPasswort"));
-    f.ProxyPort = int(a.ganzzahl(QStringLiteral("FTPProxyPort"), 0));
-    f.Account = a.text(QStringLiteral("FTPAccount"));
-    f.AuthCmd = int(a.ganzzahl(QStringLiteral("FTPAuthCmd"), 0));
-    f.AutoLogin = a.janein(QStringLiteral("FTPAutoLogin"), v.AutoLogin);
-    f.DataPort = int(a.ganzzahl(QStringLiteral("FTPDataPort"), 0));
-    f.DataPortMax = int(a.ganzzahl(QStringLiteral("FTPDataPortMax"), 0));
-    f.DataPortMin = int(a.ganzzahl(QStringLiteral("FTPDataPortMin"), 0));
-    f.DataPortProtection = int(a.ganzzahl(QStringLiteral("FTPDataPortProtection"), 0));
-    f.ExternalIP = a.text(QStringLiteral("FTPExternalIP"));
-    f.IPVersion = int(a.ganzzahl(QStringLiteral("FTPIPVersion"), 0));
-    f.ListenTimeout = int(a.ganzzahl(QStringLiteral("FTPListenTimeOut"), 0));
-    f.PassiveUseControlHost = a.janein(QStringLiteral("FTPPassiveUseControlHost"), v.PassiveUseControlHost);
-    f.TransferPort = int(a.ganzzahl(QStringLiteral("FTPTransferPort"), 0));
-    f.ReadTimeOut = int(a.ganzzahl(QStringLiteral("FTPReadTimeOut"), 0));
-    f.TransferTimeout = int(a.ganzzahl(QStringLiteral("FTPTransferTimeOut"), 0));
-    f.TryNATFastTrack = a.janein(QStringLiteral("FTPTryNATFastTrack"), v.TryNATFastTrack);
-    f.UseCCC = a.janein(QStringLiteral("FTPUseCCC"), v.UseCCC);
-    f.UseExtensionDataPort = a.janein(QStringLiteral("FTPUseExtensionDataPort"), v.UseExtensionDataPort);
-    f.UseHost = a.janein(QStringLiteral("FTPUseHost"), v.UseHost);
-    f.UseMLIS = a.janein(QStringLiteral("FTPUseMLIS"), v.UseMLIS);
-    f.UseTLS = int(a.ganzzahl(QStringLiteral("FTPUseTLS"), 0));
 }
-
-namespace {
-
-// Writes one row: an update of the row there is, or an insert into the empty table.
-void zeileSchreiben(Datenbank& db, const QString& tabelle, const QStringList& spalten, const QVariantList& werte)
-{
-    storage::Transaktion t(db);
-    const bool leer = db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Datenbank::Bezeichner(tabelle))).toLongLong() == 0;
-    QStringList teile;
-    for (const auto& s : spalten)
-        teile << (leer ? Datenbank::Bezeichner(s) : Datenbank::Bezeichner(s) + QStringLiteral("=?"));
-    if (leer) {
-        QStringList platz;
-        for (int i = 0; i < spalten.size(); ++i)
-            platz << QStringLiteral("?");
-        db.ausfuehren(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(Datenbank::Bezeichner(tabelle), teile.join(QStringLiteral(", ")), platz.join(QStringLiteral(", "))),
-                      werte);
-    } else {
-        db.ausfuehren(QStringLiteral("UPDATE %1 SET %2").arg(Datenbank::Bezeichner(tabelle), teile.join(QStringLiteral(", "))), werte);
-    }
-    t.bestaetigen();
-}
-
-} // namespace
 
 void OptionenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm)
 {
     tOptionen& o = status.Optionen;
     if (o.OPOS)
         o.RechNrPflicht = true;
-    zeileSchreiben(dm.Daten(), QStringLiteral("Optionen"),
+    storage::EinstellungsSpeicher(dm.Daten()).zeileSchreiben(QStringLiteral("Optionen"),
                    {QStringLiteral("KontoAnzeige"), QStringLiteral("AufteilungInBuchungsListeAnzeigen"),
                     QStringLiteral("DaSiVerzeichnis"), QStringLiteral("DaSiVerzeichnisAuto"),
                     QStringLiteral("AutoSicherungBeimBeenden"), QStringLiteral("AutoSicherungVorherNachfragen"),
@@ -210,7 +180,7 @@ void OptionenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm)
 void KommunikationsOptionenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm)
 {
     const TFTPUebertragung& f = status.Optionen.FTPUebertragung;
-    zeileSchreiben(dm.Daten(), QStringLiteral("OptionenKommunikation"),
+    storage::EinstellungsSpeicher(dm.Daten()).zeileSchreiben(QStringLiteral("OptionenKommunikation"),
                    {QStringLiteral("FTPPassiveModus"), QStringLiteral("FTPProxyModus"), QStringLiteral("FTPProxyHost"),
                     QStringLiteral("FTPProxyUser"), QStringLiteral("FTPProxyPasswort"), QStringLiteral("FTPProxyPort"),
                     QStringLiteral("FTPAccount"), QStringLiteral("FTPAuthCmd"), QStringLiteral("FTPAutoLogin"),
@@ -257,8 +227,7 @@ int UpdateIntervallAusPosition(int position)
 
 QDate LetzterUpdateAbruf(storage::Datenbank& bereich)
 {
-    const QVariant letzte = bereich.einzelwert(QStringLiteral("SELECT MAX(UpdateCheck) FROM ProgrammUpdates"));
-    return letzte.isNull() ? QDate() : storage::ZeitpunktAusText(letzte.toString()).date();
+    return storage::EinstellungsSpeicher(bereich).letzterUpdateAbruf();
 }
 
 } // namespace kivo

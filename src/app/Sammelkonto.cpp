@@ -1,4 +1,5 @@
 #include "app/Sammelkonto.h"
+#include "booking/KontenSpeicher.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
@@ -8,17 +9,11 @@ namespace kivo {
 bool SammelkontoKundenSicherstellen(ProgrammStatus& status, storage::TDataModule1& dm)
 {
     storage::Datenbank& archiv = dm.Archiv();
-    const qint64 vorhanden = archiv.einzelwert(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM Sachkonten WHERE Konto=?) + (SELECT COUNT(*) FROM Kunden WHERE Konto=?) "
-        "+ (SELECT COUNT(*) FROM Lieferanten WHERE Konto=?)"),
-        {kSammelkontoKunden, kSammelkontoKunden, kSammelkontoKunden}).toLongLong();
-    if (vorhanden > 0)
-        return false;
+    KontenSpeicher konten(archiv);
     storage::Transaktion t(archiv);
-    archiv.ausfuehren(QStringLiteral("INSERT INTO Kunden (Konto, Bezeichnung, Oeffentlich, AngelegtVonMNr) VALUES (?, ?, ?, ?)"),
-                      {kSammelkontoKunden, QStringLiteral("Sammelkonto Kunden"), true, status.MNr});
-    archiv.ausfuehren(QStringLiteral("INSERT INTO KontoZVDaten (MNr, Konto, Bankeinzug, OPOS) VALUES (?, ?, ?, ?)"),
-                      {status.MNr, kSammelkontoKunden, false, true});
+    if (konten.nummerVergeben(kSammelkontoKunden))
+        return false;
+    konten.kundeAnlegen(status.MNr, kSammelkontoKunden, QStringLiteral("Sammelkonto Kunden"), true, false, true);
     t.bestaetigen();
     return true;
 }

@@ -1,4 +1,6 @@
 #include "booking/Aufteilung.h"
+#include "booking/BereicheSpeicher.h"
+#include "storage/StammSpeicher.h"
 #include "booking/KontenSpeicher.h"
 #include "booking/Eingabe.h"
 #include "booking/Textschluessel.h"
@@ -66,9 +68,7 @@ AufteilungsStart AufteilungskontenLaden(storage::TDataModule1& dm, const Program
     const int ersetzt = start.kontoErsetzt ? konto : gkonto;
     const KontoInfo info = kontoInfo(dm, ersetzt);
     start.zeilen << AufteilungsZeile{info.sachkonto ? ersetzt : 0, wert.text(), steuer, zeilenText(info, bereich.Bereichsart, gkonto)};
-    start.verrechnungskonto = int(dm.Stamm().einzelwert(QStringLiteral("SELECT Aufteilungskonto FROM AufteilungsVerrechnungskonten "
-                                                                        "WHERE Kontenplan=? AND Bereichsart=?"),
-                                                         {status.Kontenplan, bereich.Bereichsart}).toLongLong());
+    start.verrechnungskonto = storage::StammSpeicher(dm.Stamm()).verrechnungskonto(status.Kontenplan, bereich.Bereichsart);
     AufteilungskontenErgaenzen(dm, bereich, gkonto, ts, start.zeilen);
     return start;
 }
@@ -77,14 +77,7 @@ void AufteilungskontenErgaenzen(storage::TDataModule1& dm, const tBuchungsbereic
                                 QList<AufteilungsZeile>& zeilen)
 {
     if (!ts || !ts->ArchivAufteilungsKontenAusblenden) {
-        QList<int> konten;
-        {
-            Abfrage a(dm.Daten(), QStringLiteral("SELECT Aufteilungskonto FROM AufteilungskontenBereich WHERE BereichID=? ORDER BY Reihenfolge"));
-            a.binden(1, bereich.BereichID);
-            while (a.naechste())
-                konten << int(a.ganzzahl(0));
-        }
-        for (int konto : konten)
+        for (int konto : BereicheSpeicher(dm.Daten()).aufteilungskonten(bereich.BereichID))
             anfuegen(dm, bereich.Bereichsart, gkonto, konto, zeilen);
     }
     if (ts)
@@ -111,23 +104,12 @@ Betrag AufteilungDurchRechnen(const QString& betrag, QList<AufteilungsZeile>& ze
 
 void AufteilungskontenBestuecken(storage::TDataModule1& dm, const ProgrammStatus& status, int bereichID)
 {
-    QList<QPair<int, int>> bereiche;   // BereichID, Bereichsart
-    {
-        Abfrage a(dm.Daten(), QStringLiteral("SELECT BereichID, Bereichsart FROM Buchungsbereiche WHERE Aktiv<>0 AND Aktiviert<>0"));
-        while (a.naechste())
-            if (bereichID < 0 || a.ganzzahl(0) == bereichID)
-                bereiche << qMakePair(int(a.ganzzahl(0)), int(a.ganzzahl(1)));
-    }
+    BereicheSpeicher speicher(dm.Daten());
     storage::Transaktion t(dm.Daten());
-    for (const auto& [id, art] : bereiche) {
-        if (dm.Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM AufteilungskontenBereich WHERE BereichID=?"), {id}).toLongLong() > 0)
+    for (const BereichsZeile& b : speicher.bereiche(BereicheSpeicher::Auswahl::AktivUndAktiviert)) {
+        if ((bereichID >= 0 && b.BereichID != bereichID) || !speicher.aufteilungskonten(b.BereichID).isEmpty())
             continue;
-        Abfrage vorlage(dm.Stamm(), QStringLiteral("SELECT Aufteilungskonto, Reihenfolge FROM AufteilungskontenArchiv "
-                                                   "WHERE Kontenplan=? AND Bereichsart=? ORDER BY Reihenfolge"));
-        vorlage.bindenAlle({status.Kontenplan, art});
-        while (vorlage.naechste())
-            dm.Daten().ausfuehren(QStringLiteral("INSERT INTO AufteilungskontenBereich (BereichID, Aufteilungskonto, Reihenfolge) VALUES (?, ?, ?)"),
-                                  {id, vorlage.ganzzahl(0), vorlage.ganzzahl(1)});
+        speicher.aufteilungskontenAnlegen(b.BereichID, storage::StammSpeicher(dm.Stamm()).aufteilungskontenVorlage(status.Kontenplan, b.Bereichsart));
     }
     t.bestaetigen();
 }

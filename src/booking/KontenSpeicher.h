@@ -1,48 +1,17 @@
 #pragma once
-#include <QDate>
+#include "booking/Kontensaetze.h"
+
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace kivo {
 namespace storage { class Datenbank; }
 
-struct tSachkonto {
-    int Konto = 0;
-    QString Bezeichnung;
-    QString Steuer;
-    QString Steuerbereich;
-};
-
-struct tPersonenkonto {
-    int Konto = 0;
-    QString Bezeichnung;
-    QString Nachname;
-    QString Strasse;
-    QString PLZ;
-    QString Ort;
-    QString ZusatzText;
-    bool ZusatztextPopup = false;
-};
-
-// Payment data of a personal account for one company (KontoZVDaten).
-struct tKontoZVDaten {
-    int ZVBank = 0;
-    int StandardBankVerbindung = -1;
-    int NettoTage = 0;
-    int SkontoTage = 0;
-    double SkontoSatz = 0.0;
-    bool Bankeinzug = false;
-    QString Kundennummer;
-    bool OPOS = true;
-    bool gefunden = false;
-    QString Mandatsreferenz;
-    QDate MandatsunterschriftDatum;
-    bool NettoFaelligkeitMonatsende = false;
-};
-
 // The account tables of the archive file (Sachkonten, Kunden, Lieferanten,
-// KontoZVDaten) as the booking side reads them. It lives with the booking
-// module, below the account forms, which keep their own statements until
-// they move here.
+// KontoZVDaten, KontoBankverbindungen). It lives with the booking module,
+// below the account forms and lists, which call it.
 class KontenSpeicher {
 public:
     explicit KontenSpeicher(storage::Datenbank& archiv) : m_db(archiv) {}
@@ -60,6 +29,49 @@ public:
     // The company's payment data of the account: open items kept (no row counts as yes), direct debit.
     bool offenePostenGefuehrt(const QString& mnr, int konto);
     bool bankeinzug(const QString& mnr, int konto);
+
+
+    // --- account form ---
+    // The account row of a kind the company sees (shared rows first) into the form; false when there is none.
+    bool kontoZeileLesen(const QString& mnr, int kontoArt, int konto, tKontoFormular& f);
+    // The company's payment data into the form; the stored standard bank row, -1 without; false without a row.
+    bool zvDatenLesen(const QString& mnr, int konto, tKontoFormular& f, int& standard);
+    // Bank rows of the account in their order: the company's (the row numbered standard marked),
+    // or with an empty mnr every company's.
+    QList<tBankzeile> bankzeilenLesen(const QString& mnr, int konto, int standard = -1);
+    // The company's bank row that its payment data names as standard.
+    bool standardBankzeileLesen(const QString& mnr, int konto, tBankzeile& zeile);
+    // Customer rows with the number: all, all but one row, or those the company sees.
+    qint64 kundenzeilen(int konto);
+    qint64 kundenzeilenAusser(int konto, int zeilenID);
+    qint64 kundenzeilenSichtbar(const QString& mnr, int konto);
+    // "number name" of accounts of a kind whose name matches a LIKE pattern (escape '\'), in a range, by name.
+    QStringList bezeichnungenWie(int kontoArt, const QString& muster, int ohneKonto, int von, int bis, int hoechstens);
+    // Another account of the range with the company's customer number; 0 when there is none.
+    int kontoMitKundennummer(const QString& mnr, const QString& kundennummer, int ohneKonto, int von, int bis);
+    QString bezeichnungLesen(int kontoArt, int konto);
+    // Inserts (f.ID < 0, sets f.ID) or updates the account row.
+    void kontoZeileSchreiben(const QString& mnr, tKontoFormular& f);
+    // Inserts or updates the company's payment data of the form.
+    void zvDatenSchreiben(const QString& mnr, const tKontoFormular& f, int standard);
+    // Replaces the company's bank rows of the account (numbered from 0).
+    void bankzeilenErsetzen(const QString& mnr, int konto, const QList<tBankzeile>& zeilen);
+    // Replaces the company's first bank row (ID 0) only.
+    void ersteBankzeileSetzen(const QString& mnr, int konto, const tBankzeile& zeile);
+    // A customer row with its payment data, for accounts the program creates itself.
+    void kundeAnlegen(const QString& mnr, int konto, const QString& bezeichnung, bool oeffentlich, bool bankeinzug, bool opos);
+    // Any account table holds the number, whichever company or visibility.
+    bool nummerVergeben(int konto);
+    // Numbers of a kind's table in a range, whichever company or visibility.
+    QSet<int> belegteNummern(int kontoArt, int von, int bis);
+
+    // --- lists ---
+    // Customer or supplier accounts of a range the company sees, with its payment data and standard bank, by name.
+    QList<PersonenkontoZeile> personenkontenListe(const QString& mnr, bool kunden, int von, int bis);
+    QList<tSachkonto> sachkontenListe(int von, int bis);
+    // Deletes the account the company sees with its payment data and bank rows (every company's
+    // when no row of the number is left); true when it was the last row of the number.
+    bool personenkontoLoeschen(const QString& mnr, int konto);
 
 private:
     storage::Datenbank& m_db;

@@ -1,4 +1,5 @@
 #include "booking/MaskenPruefung.h"
+#include "booking/BereicheSpeicher.h"
 #include "booking/OffenePostenSpeicher.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "booking/KontenSpeicher.h"
@@ -206,17 +207,13 @@ bool BuchungPruefenBuchungsID(const PruefKontext& k, const QString& tabelle, int
         if (!b.Belegnummer.isEmpty()) {
             b.BelegMaske.clear();
         } else {
-            const QVariant vergabe = daten.einzelwert(QStringLiteral("SELECT BelegNrVergabe FROM Buchungsbereiche WHERE BereichID=?"), {z.BuchungsbereichID});
-            if (vergabe.toInt() != 3) {
-                Abfrage ber(daten, QStringLiteral("SELECT BelegMaske, BelegNrNeuBeginnen, BelegNrVergabe FROM Buchungsbereiche WHERE BereichID=?"));
-                ber.binden(1, z.BuchungsbereichID);
-                if (ber.naechste()) {
-                    const int wb = k.status.Firma.Wirtschaftsbeginn;
-                    if (b.BelegMaske.isEmpty())
-                        b.BelegMaske = BelegMaskeAufloesen(k.status.ArbeitsJahr, k.status.ArbeitsMonat, 0, ber.text(0), 0, wb);
-                    b.Belegnummer = NaechsteBelegnummer(daten, k.status.ArbeitsJahr, k.status.ArbeitsMonat, 0, int(ber.ganzzahl(1)),
-                                                        int(ber.ganzzahl(2)), 0, ber.text(0), 0, wb);
-                }
+            BereichsZeile ber;
+            if (BereicheSpeicher(daten).lesen(z.BuchungsbereichID, ber) && ber.BelegNrVergabe != 3) {
+                const int wb = k.status.Firma.Wirtschaftsbeginn;
+                if (b.BelegMaske.isEmpty())
+                    b.BelegMaske = BelegMaskeAufloesen(k.status.ArbeitsJahr, k.status.ArbeitsMonat, 0, ber.BelegMaske, 0, wb);
+                b.Belegnummer = NaechsteBelegnummer(daten, k.status.ArbeitsJahr, k.status.ArbeitsMonat, 0, ber.BelegNrNeuBeginnen,
+                                                    ber.BelegNrVergabe, 0, ber.BelegMaske, 0, wb);
             }
         }
         z.Betrag = zeile.Betrag;

@@ -179,4 +179,56 @@ QList<OffenePostenSpeicher::MitBeleg> OffenePostenSpeicher::rechnungMitBeleg(int
     return mitBelegLesen(m_db, QStringLiteral("o.Konto=? AND COALESCE(o.Rechnungsnummer, '')=?"), {konto, rechnungsnummer});
 }
 
+QList<SammlerZeile> OffenePostenSpeicher::sammler(bool nurUnverbucht)
+{
+    QString sql = QStringLiteral(
+        "SELECT b.ID, b.ErstelltAm, b.BereichsBezeichnung, b.ErstellerKontonummer, b.ErstellerIBAN, COALESCE(SUM(u.ZahlBetrag), 0), "
+        "b.AusgefuehrtVon, COALESCE(b.BuchungID, 0) FROM ZVBegleitschreiben b LEFT JOIN ZVUeberweisungen u ON u.ID = b.ID");
+    if (nurUnverbucht)
+        sql += QStringLiteral(" WHERE COALESCE(b.BuchungID, 0) = 0");
+    sql += QStringLiteral(" GROUP BY b.ID, b.ErstelltAm, b.BereichsBezeichnung, b.ErstellerKontonummer, b.ErstellerIBAN, b.AusgefuehrtVon, "
+                          "b.BuchungID ORDER BY b.ID DESC");
+    storage::Abfrage a(m_db, sql);
+    QList<SammlerZeile> liste;
+    while (a.naechste()) {
+        SammlerZeile z;
+        z.ID = int(a.ganzzahl(0));
+        z.ErstelltAm = a.zeitpunkt(1);
+        z.BereichsBezeichnung = a.text(2);
+        z.ErstellerKontonummer = a.text(3);
+        z.ErstellerIBAN = a.text(4);
+        z.SummevonZahlBetrag = a.betrag(5);
+        z.AusgefuehrtVon = a.text(6);
+        z.BuchungID = int(a.ganzzahl(7));
+        z.ZahlArt = z.SummevonZahlBetrag.istNegativ() ? 0 : -1;
+        liste.append(z);
+    }
+    return liste;
+}
+
+void OffenePostenSpeicher::sammlerBuchungSetzen(int sammlerID, int buchungsID)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE ZVBegleitschreiben SET BuchungID=? WHERE ID=?"), {buchungsID, sammlerID});
+}
+
+QList<int> OffenePostenSpeicher::regulierungspartner(int konto)
+{
+    storage::Abfrage z(m_db, QStringLiteral("SELECT KPartner FROM Zentralregulierer WHERE KHaupt=?"));
+    z.binden(1, konto);
+    QList<int> partner;
+    while (z.naechste())
+        partner << int(z.ganzzahl(0));
+    return partner;
+}
+
+bool OffenePostenSpeicher::inKooperation(int konto)
+{
+    return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Zentralregulierer WHERE KHaupt=? OR KPartner=?"), {konto, konto}).toLongLong() > 0;
+}
+
+void OffenePostenSpeicher::kooperationenLoeschen(int konto)
+{
+    m_db.ausfuehren(QStringLiteral("DELETE FROM Zentralregulierer WHERE KHaupt=? OR KPartner=?"), {konto, konto});
+}
+
 } // namespace kivo

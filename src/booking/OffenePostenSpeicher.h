@@ -32,7 +32,22 @@ struct tOPZeile {
     QString ErstelltVon;
 };
 
-// The open-item table's one owner: every statement on OffenePosten is here.
+// One payment run's collector with the total of its lines.
+struct SammlerZeile {
+    int ID = 0;
+    QDateTime ErstelltAm;
+    QString BereichsBezeichnung;
+    QString ErstellerKontonummer;
+    QString ErstellerIBAN;
+    Betrag SummevonZahlBetrag;
+    QString AusgefuehrtVon;
+    int BuchungID = 0;
+    int ZahlArt = -1;   // 0 direct debits (sum below 0), -1 payments
+};
+
+// The open-item tables' one owner: every statement on the open-item
+// movements (OffenePosten), the collectors of payment runs
+// (ZVBegleitschreiben) and the central regulators (Zentralregulierer) is here.
 // It lives with the booking module because saving a booking writes its
 // open items in the booking's own transaction; payments build on it.
 class OffenePostenSpeicher {
@@ -65,6 +80,16 @@ public:
     };
     QList<MitBeleg> bewegungenMitBeleg(int von, int bis, const QList<int>& konten);
     QList<MitBeleg> rechnungMitBeleg(int konto, const QString& rechnungsnummer);
+
+    // Collectors of payment runs with the total of their lines, newest first.
+    QList<SammlerZeile> sammler(bool nurUnverbucht);
+    // The booking of a collector: its ID, or -1 to take it out of the choice.
+    void sammlerBuchungSetzen(int sammlerID, int buchungsID);
+
+    // The partners a central regulator settles for.
+    QList<int> regulierungspartner(int konto);
+    bool inKooperation(int konto);
+    void kooperationenLoeschen(int konto);
 
 private:
     storage::Datenbank& m_db;

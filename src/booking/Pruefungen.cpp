@@ -1,4 +1,6 @@
 #include "booking/Pruefungen.h"
+#include "storage/StammSpeicher.h"
+#include "booking/BereicheSpeicher.h"
 #include "booking/Belegnummern.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "booking/KontenSpeicher.h"
@@ -34,10 +36,7 @@ bool KontenstellungPruefen(const ProgrammStatus& status, storage::TDataModule1& 
     if (konto == 0 || gkonto == 0 || bereichsart == -1)
         return true;
     auto zugeordnet = [&](int k) {
-        return dm.Stamm().einzelwert(QStringLiteral(
-            "SELECT COUNT(*) FROM Kontenbereiche b, KontenbereichZuordnung z WHERE z.KontenbereichID = b.ID "
-            "AND b.Kontenplan = ? AND z.Kontenplan = ? AND z.BereichsArt = ? AND b.KontoVon <= ? AND b.KontoBis >= ?"),
-            {status.Kontenplan, status.Kontenplan, bereichsart, k, k}).toLongLong() > 0;
+        return storage::StammSpeicher(dm.Stamm()).kontoFuerBereichsart(status.Kontenplan, bereichsart, k);
     };
     return zugeordnet(konto) && zugeordnet(gkonto) && !(IstGeldkonto(status, konto) && IstGeldkonto(status, gkonto));
 }
@@ -50,13 +49,12 @@ bool BuchungsseitePruefen(const QString& seite)
 
 int BereichsartLesen(storage::TDataModule1& dm, int bereichID)
 {
-    const QVariant art = dm.Daten().einzelwert(QStringLiteral("SELECT Bereichsart FROM Buchungsbereiche WHERE BereichID=?"), {bereichID});
-    return art.isValid() ? int(art.toLongLong()) : -1;
+    return BereicheSpeicher(dm.Daten()).bereichsart(bereichID);
 }
 
 bool MonatAbgeschlossen(storage::TDataModule1& dm, int monat, int jahr)
 {
-    return dm.Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Abschluss WHERE Monat=? AND Jahr=?"), {monat, jahr}).toLongLong() > 0;
+    return BereicheSpeicher(dm.Daten()).monatAbgeschlossen(monat, jahr);
 }
 
 bool BelegnummerVorhanden(const ProgrammStatus& status, storage::TDataModule1& dm, int monat, int jahr, int belegNrNeuBeginnen,
@@ -111,14 +109,7 @@ KontoSaldo KontoSaldoErmitteln(storage::TDataModule1& dm, int konto, const QDate
 {
     KontoSaldo s;
     QDate start = von;
-    {
-        Abfrage a(dm.Daten(), QStringLiteral("SELECT Datum, Saldo FROM Salden WHERE Konto=? AND Datum <= ? ORDER BY Datum DESC"));
-        a.bindenAlle({konto, tagesende(von)});
-        if (a.naechste()) {
-            start = a.datum(0);
-            s.Anfangssaldo = a.betrag(1);
-        }
-    }
+    BereicheSpeicher(dm.Daten()).saldoBis(konto, von, start, s.Anfangssaldo);
     const KontoSummen summen = ErfassungenSpeicher(dm.Daten()).kontoSummen(konto, start, von, bis);
     s.Anfangssaldo += summen.vorher;
     s.Zugaenge = summen.zugaenge;

@@ -1,4 +1,5 @@
 #include "booking/Speichern.h"
+#include "storage/BenutzerSpeicher.h"
 #include "common/Dialoge.h"
 #include "booking/Pruefungen.h"
 #include "booking/Belegnummern.h"
@@ -109,7 +110,7 @@ bool rueckfragenKlaeren(const PruefKontext& k, tBuchung& b, SpeicherRueckfragen&
     const int gkonto = haupt.GKonto;
     if (IstPersonenkonto(gkonto) && !SachOderPersonenkontoVorhanden(k.dm, st.MNr, gkonto)) {
         if (!st.HinweisImportKundenRechnungen && rueckfragen.hinweisImportKundenrechnungen()) {
-            k.dm.Bereich().ausfuehren(QStringLiteral("UPDATE Benutzer SET HinweisImportKundenRechnungen=? WHERE ID=?"), {true, st.BenutzerID});
+            storage::BenutzerSpeicher(k.dm.Bereich()).hinweisImportKundenRechnungenGezeigt(st.BenutzerID);
             st.HinweisImportKundenRechnungen = true;
         }
         if (!rueckfragen.neuesKonto(gkonto, PersonenkontoArt(gkonto), haupt.Buchungstext))
@@ -339,7 +340,7 @@ void folgenSchreiben(const PruefKontext& k, const tBuchung& b, const SpeicherAuf
              {QStringLiteral("SkontoTage"), b.ZVDaten.SkontoTage},
              {QStringLiteral("SkontoSatz"), b.ZVDaten.SkontoSatz}});
     if (auftrag.zvAusdruckID >= 0)
-        daten.ausfuehren(QStringLiteral("UPDATE ZVBegleitschreiben SET BuchungID=? WHERE ID=?"), {b.BuchungsID, auftrag.zvAusdruckID});
+        OffenePostenSpeicher(daten).sammlerBuchungSetzen(auftrag.zvAusdruckID, b.BuchungsID);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "booking/Steuerbezeichnung.h"
-#include "storage/Abfrage.h"
+#include "storage/StammSpeicher.h"
 
 namespace kivo {
 
@@ -9,9 +9,7 @@ QString SteuerBezeichnungLesen(storage::Datenbank& stamm, int kontenplan, const 
     steuer.trimmed().toInt(&zahl);
     if (!zahl || steuer.trimmed() == QStringLiteral("0"))
         return QStringLiteral("ohne Steuer");
-    return stamm.einzelwert(QStringLiteral("SELECT Bezeichnung FROM Steuerschluessel WHERE Kontenplan=? AND Steuer=? "
-                                           "AND GueltigVon <= ? AND GueltigBis >= ?"),
-                            {kontenplan, steuer.trimmed(), datum, datum}).toString();
+    return storage::StammSpeicher(stamm).steuerBezeichnung(kontenplan, steuer.trimmed(), datum);
 }
 
 } // namespace kivo

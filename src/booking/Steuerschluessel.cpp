@@ -1,4 +1,5 @@
 #include "booking/Steuerschluessel.h"
+#include "storage/StammSpeicher.h"
 #include "booking/KontenSpeicher.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
@@ -100,29 +101,14 @@ SteuerErgebnis SteuerschluesselErmitteln(const SteuerKontext& k, int modus, cons
         return e;
     }
 
-    QString steuerart;
-    {
-        Abfrage a(k.stamm, QStringLiteral("SELECT Steuerart FROM ZulaessigeSteuerschluessel WHERE Kontenplan=? AND Steuerbereich1=? "
-                                          "AND Steuerbereich2=?"));
-        // An empty account text has no tax area at all; a number without row counts as "kb".
-        a.bindenAlle({k.kontenplan, s1.bereich, s2.bereich});
-        if (a.naechste())
-            steuerart = a.text(0);
-    }
+    storage::StammSpeicher stamm(k.stamm);
+    // An empty account text has no tax area at all; a number without row counts as "kb".
+    const QString steuerart = stamm.steuerart(k.kontenplan, s1.bereich, s2.bereich);
     const QDate stichtag = QDate(k.arbeitsJahr, k.arbeitsMonat, 1).addMonths(1).addDays(-1);
     QList<SteuerEintrag> kandidaten;
-    {
-        Abfrage a(k.stamm, steuerart.isEmpty()
-                               ? QStringLiteral("SELECT Steuer, Bezeichnung FROM Steuerschluessel WHERE Kontenplan=?")
-                               : QStringLiteral("SELECT Steuer, Bezeichnung FROM Steuerschluessel WHERE Kontenplan=? AND Steuerart=? "
-                                                "AND GueltigVon <= ? AND GueltigBis >= ?"));
-        if (steuerart.isEmpty())
-            a.bindenAlle({k.kontenplan});
-        else
-            a.bindenAlle({k.kontenplan, steuerart, stichtag, stichtag});
-        while (a.naechste())
-            kandidaten << SteuerEintrag{a.text(0), a.text(1)};
-    }
+    for (const auto& st : steuerart.isEmpty() ? stamm.steuerschluessel(k.kontenplan)
+                                              : stamm.steuerschluessel(k.kontenplan, steuerart, stichtag))
+        kandidaten << SteuerEintrag{st.code, st.bezeichnung};
     for (const auto& c : kandidaten) {
         bool akzeptiert = false;
         if (kontoFehlt || gkontoFehlt) {
@@ -183,19 +169,9 @@ SteuerAuswahl SteuerAuswahlFuellen(const SteuerKontext& k, const QString& steuer
     if (s.steuer == QStringLiteral("0"))
         ergebnis.eintraege << QStringLiteral("0 keine Steuer");
     QList<SteuerEintrag> zeilen;
-    if (s.gefunden) {
-        Abfrage a(k.stamm, QStringLiteral("SELECT DISTINCT z.Steuerbereich1, s.Steuer, s.Bezeichnung FROM ZulaessigeSteuerschluessel z, "
-                                          "Steuerschluessel s WHERE z.Steuerart = s.Steuerart AND z.Kontenplan=? AND s.Kontenplan=? "
-                                          "AND z.Steuerbereich1=? ORDER BY s.Steuer, s.Bezeichnung"));
-        a.bindenAlle({k.kontenplan, k.kontenplan, s.bereich});
-        while (a.naechste())
-            zeilen << SteuerEintrag{a.text(1), a.text(2)};
-    } else {
-        Abfrage a(k.stamm, QStringLiteral("SELECT Steuer, Bezeichnung FROM Steuerschluessel WHERE Kontenplan=?"));
-        a.binden(1, k.kontenplan);
-        while (a.naechste())
-            zeilen << SteuerEintrag{a.text(0), a.text(1)};
-    }
+    storage::StammSpeicher stamm(k.stamm);
+    for (const auto& st : s.gefunden ? stamm.zulaessigeSteuerschluessel(k.kontenplan, s.bereich) : stamm.steuerschluessel(k.kontenplan))
+        zeilen << SteuerEintrag{st.code, st.bezeichnung};
     if (s.steuer == QStringLiteral("0") && GrossSchreiben(s.bereich) != QStringLiteral("S"))
         for (const auto& z : zeilen)
             ergebnis.eintraege << z.code + QLatin1Char(' ') + z.bezeichnung;

@@ -1,4 +1,5 @@
 #include "booking/TextschluesselPflege.h"
+#include "booking/BereicheSpeicher.h"
 #include "booking/TextschluesselSpeicher.h"
 
 #include "booking/Pruefungen.h"
@@ -197,26 +198,13 @@ bool TextschluesselInMaske(const ProgrammStatus& status, int bereichsart, bool a
 
 QList<int> AufteilungskontenBereichLesen(storage::TDataModule1& dm, int bereichID)
 {
-    QList<int> konten;
-    Abfrage a(dm.Daten(), QStringLiteral("SELECT Aufteilungskonto FROM AufteilungskontenBereich WHERE BereichID=? ORDER BY Reihenfolge"));
-    a.binden(1, bereichID);
-    while (a.naechste())
-        konten << int(a.ganzzahl(0));
-    return konten;
+    return BereicheSpeicher(dm.Daten()).aufteilungskonten(bereichID);
 }
 
 void AufteilungskontenBereichSpeichern(storage::TDataModule1& dm, int bereichID, const QList<int>& konten)
 {
     storage::Transaktion t(dm.Daten());
-    Abfrage weg(dm.Daten(), QStringLiteral("DELETE FROM AufteilungskontenBereich WHERE BereichID=?"));
-    weg.binden(1, bereichID);
-    weg.ausfuehren();
-    Abfrage neu(dm.Daten(), QStringLiteral("INSERT INTO AufteilungskontenBereich (BereichID, Aufteilungskonto, Reihenfolge) VALUES (?, ?, ?)"));
-    for (int i = 0; i < konten.size(); ++i) {
-        neu.zuruecksetzen();
-        neu.bindenAlle({bereichID, konten[i], i + 1});
-        neu.ausfuehren();
-    }
+    BereicheSpeicher(dm.Daten()).aufteilungskontenSetzen(bereichID, konten);
     t.bestaetigen();
 }
 

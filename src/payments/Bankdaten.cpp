@@ -1,18 +1,18 @@
 #include "payments/Bankdaten.h"
-#include "storage/Abfrage.h"
+#include "booking/KontenSpeicher.h"
+#include "storage/StammSpeicher.h"
 
 #include <QRegularExpression>
 
 namespace kivo {
 
-using storage::Abfrage;
 
 QString BanknameZurBankleitzahl(storage::Datenbank& stamm, const QString& bankleitzahl)
 {
     const QString blz = bankleitzahl.trimmed();
     if (blz.isEmpty() || blz == QStringLiteral("-"))
         return QString();
-    return stamm.einzelwert(QStringLiteral("SELECT Bankname FROM Banken WHERE Bankleitzahl=?"), {blz}).toString();
+    return storage::StammSpeicher(stamm).bankname(blz);
 }
 
 QString BICZurBankleitzahl(storage::Datenbank& stamm, const QString& bankleitzahl)
@@ -21,38 +21,37 @@ QString BICZurBankleitzahl(storage::Datenbank& stamm, const QString& bankleitzah
     const QString blz = bankleitzahl.trimmed();
     if (!ziffern.match(blz).hasMatch())
         return QString();
-    return stamm.einzelwert(QStringLiteral("SELECT BIC FROM Banken WHERE Bankleitzahl=?"), {blz}).toString();
+    return storage::StammSpeicher(stamm).bic(blz);
 }
 
 bool KontoBankverbindungLesen(storage::Datenbank& archiv, const QString& mnr, int konto, bool istSachkonto,
                               tBankverbindung& e)
 {
     e = tBankverbindung();
-    QString sql;
-    if (istSachkonto)
-        sql = QStringLiteral("SELECT * FROM KontoBankverbindungen WHERE MNr=? AND Konto=? ORDER BY ID");
-    else
-        sql = QStringLiteral("SELECT b.* FROM KontoBankverbindungen b, KontoZVDaten z WHERE b.MNr=? AND b.Konto=? "
-                             "AND z.MNr=b.MNr AND z.Konto=b.Konto AND b.ID=z.StandardBankVerbindung");
-    Abfrage a(archiv, sql);
-    a.bindenAlle({mnr, konto});
-    if (!a.naechste())
+    KontenSpeicher konten(archiv);
+    tBankzeile zeile;
+    if (istSachkonto) {
+        const QList<tBankzeile> zeilen = konten.bankzeilenLesen(mnr, konto);
+        if (zeilen.isEmpty())
+            return false;
+        zeile = zeilen.first();
+    } else if (!konten.standardBankzeileLesen(mnr, konto, zeile)) {
         return false;
-    e.IBAN = a.text(QStringLiteral("IBAN")).trimmed();
-    e.BIC = a.text(QStringLiteral("BIC")).trimmed();
-    e.Kontonummer = a.text(QStringLiteral("Kontonummer")).trimmed();
-    e.Bankleitzahl = a.text(QStringLiteral("Bankleitzahl")).trimmed();
-    e.AbweichenderKontoinhaber = a.text(QStringLiteral("AbweichenderKontoinhaber")).trimmed();
-    e.Geprueft = a.janein(QStringLiteral("geprueft"), false);
+    }
+    e.IBAN = zeile.IBAN.trimmed();
+    e.BIC = zeile.BIC.trimmed();
+    e.Kontonummer = zeile.Kontonummer.trimmed();
+    e.Bankleitzahl = zeile.Bankleitzahl.trimmed();
+    e.AbweichenderKontoinhaber = zeile.AbweichenderKontoinhaber.trimmed();
+    e.Geprueft = zeile.Geprueft;
     return !e.Bankleitzahl.isEmpty() || !e.Kontonummer.isEmpty();
 }
 
 QList<tBank> BankenLesen(storage::Datenbank& stamm)
 {
-    storage::Abfrage a(stamm, QStringLiteral("SELECT BIC, Bankleitzahl, Bankname FROM Banken ORDER BY Bankleitzahl"));
     QList<tBank> banken;
-    while (a.naechste())
-        banken.append({a.text(0), a.text(1), a.text(2)});
+    for (const auto& b : storage::StammSpeicher(stamm).banken())
+        banken.append({b.bic, b.bankleitzahl, b.bankname});
     return banken;
 }
 

@@ -1,7 +1,9 @@
 #include "payments/OPAuswertung.h"
 
+#include "storage/BenutzerSpeicher.h"
 #include "common/Betrag.h"
 #include "booking/Belegnummern.h"
+#include "booking/KontenSpeicher.h"
 #include "booking/OffenePostenSpeicher.h"
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
@@ -45,12 +47,8 @@ QList<Bewegung> bewegungenLesen(storage::TDataModule1& dm, int von, int bis, con
 
 QString OPKontoname(storage::TDataModule1& dm, const QString& mnr, int konto)
 {
-    const char* tabelle = IstKundenkonto(konto) ? "Kunden" : "Lieferanten";
-    return dm.Archiv()
-        .einzelwert(QStringLiteral("SELECT Bezeichnung FROM %1 WHERE Konto=? AND (COALESCE(Oeffentlich, 0)<>0 OR AngelegtVonMNr=?)")
-                        .arg(QLatin1String(tabelle)),
-                    {konto, mnr})
-        .toString();
+    tPersonenkonto p;
+    return KontenSpeicher(dm.Archiv()).personenkontoLesen(mnr, konto, p) ? p.Bezeichnung : QString();
 }
 
 QList<OPPosten> OffenePostenVorschlagen(const ProgrammStatus& status, storage::TDataModule1& dm, const OPFilter& filter, int sortierung,
@@ -65,10 +63,7 @@ QList<OPPosten> OffenePostenVorschlagen(const ProgrammStatus& status, storage::T
     if (filter.konto != 0) {
         konten << filter.konto;
         // A central regulator settles for its partners.
-        Abfrage z(dm.Daten(), QStringLiteral("SELECT KPartner FROM Zentralregulierer WHERE KHaupt=?"));
-        z.binden(1, filter.konto);
-        while (z.naechste())
-            konten << int(z.ganzzahl(0));
+        konten << OffenePostenSpeicher(dm.Daten()).regulierungspartner(filter.konto);
     }
     const QList<Bewegung> bewegungen = bewegungenLesen(dm, von, bis, konten);
 
@@ -246,7 +241,7 @@ OPFaelligkeit FaelligeOffenePosten(const ProgrammStatus& status, storage::TDataM
 
 int ZVSortierungLesen(storage::Datenbank& bereich, int benutzerID)
 {
-    const int s = int(bereich.einzelwert(QStringLiteral("SELECT COALESCE(ZVSortierung, 1) FROM Benutzer WHERE ID=?"), {benutzerID}).toLongLong());
+    const int s = storage::BenutzerSpeicher(bereich).zvSortierung(benutzerID);
     return s < 0 || s > 3 ? 1 : s;
 }
 

@@ -1,25 +1,11 @@
 #pragma once
-#include "common/Betrag.h"
-#include <QDateTime>
+#include "booking/OffenePostenSpeicher.h"
 #include <QList>
 #include <QString>
 
 namespace kivo {
 
 namespace storage { class TDataModule1; }
-
-// One payment run's collector with the total of its lines.
-struct SammlerZeile {
-    int ID = 0;
-    QDateTime ErstelltAm;
-    QString BereichsBezeichnung;
-    QString ErstellerKontonummer;
-    QString ErstellerIBAN;
-    Betrag SummevonZahlBetrag;
-    QString AusgefuehrtVon;
-    int BuchungID = 0;
-    int ZahlArt = -1;   // 0 direct debits (sum below 0), -1 payments
-};
 
 // The collectors, newest first; with nurUnverbucht only those waiting for their booking.
 QList<SammlerZeile> SammlerLesen(storage::TDataModule1& dm, bool nurUnverbucht);

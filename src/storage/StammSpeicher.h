@@ -1,0 +1,72 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace kivo::storage {
+class Datenbank;
+
+// The read-only tables of the shipped reference file (tax keys, account
+// ranges, banks, post codes, branches, notices, split-account templates).
+class StammSpeicher {
+public:
+    explicit StammSpeicher(Datenbank& stamm) : m_db(stamm) {}
+
+    // A tax key and its name.
+    struct Steuer {
+        QString code;
+        QString bezeichnung;
+    };
+    // The name of a key valid on a day; empty when there is none.
+    QString steuerBezeichnung(int kontenplan, const QString& steuer, const QDate& tag);
+    // The kind of tax allowed between two tax areas; empty when the pair has no row.
+    QString steuerart(int kontenplan, const QString& bereich1, const QString& bereich2);
+    // Every key of the chart, or the keys of a kind valid on a day.
+    QList<Steuer> steuerschluessel(int kontenplan);
+    QList<Steuer> steuerschluessel(int kontenplan, const QString& steuerart, const QDate& tag);
+    // The keys allowed from a tax area, by key and name.
+    QList<Steuer> zulaessigeSteuerschluessel(int kontenplan, const QString& bereich1);
+
+    struct Kontenbereich {
+        int id = 0;
+        int von = 0;
+        int bis = 0;
+        QString bezeichnung;
+        QString kontentabelle;
+    };
+    QList<Kontenbereich> kontenbereiche(int kontenplan);
+    // The account lies in a range assigned to the kind of booking area.
+    bool kontoFuerBereichsart(int kontenplan, int bereichsart, int konto);
+
+    struct Bank {
+        QString bic;
+        QString bankleitzahl;
+        QString bankname;
+    };
+    QString bankname(const QString& bankleitzahl);
+    QString bic(const QString& bankleitzahl);
+    QList<Bank> banken();
+
+    QString ortZurPLZ(const QString& plz);
+
+    struct Niederlassung {
+        int id = 0;
+        QString bezeichnung, kennzeichen, strasse, plz, ort, telefonnummer;
+    };
+    bool niederlassung(int id, Niederlassung& n);
+    // Branches, head offices and regional offices, by name.
+    QList<int> niederlassungsIDs();
+
+    // Notices valid on a day (both ends inclusive): heading and text.
+    QList<QPair<QString, QString>> hinweise(const QDate& tag);
+
+    // Split accounts of the chart for a kind of area: (account, order).
+    QList<QPair<int, int>> aufteilungskontenVorlage(int kontenplan, int bereichsart);
+    int verrechnungskonto(int kontenplan, int bereichsart);
+
+private:
+    Datenbank& m_db;
+};
+
+} // namespace kivo::storage
