@@ -1,11 +1,16 @@
 // Saving a booking with checks, history and one open item, against a bare
-// one-row insert transaction on the same encrypted company file; the balance
-// of an account over 1,000,000 bookings; the cash check of a cash account
-// with 100,000 later rows.
+// one-row insert transaction on the same encrypted company file, and the
+// same save with 1,000 and 1,000,000 bookings in the file; the balance of an
+// account over 1,000,000 bookings with only the opening balance stored; the
+// cash check of a booking early in a month of 100,000 bookings. The last two
+// run with the daily account sums and, as the reference, without them (a
+// file that is answered from its rows).
 //   build/bench/bench_buchung
 #include "accounts/Firmendaten.h"
 #include "accounts/Kontenbereiche.h"
 #include "app/Ersteinrichtung.h"
+#include "booking/Belegnummern.h"
+#include "booking/KontosummenSpeicher.h"
 #include "booking/Pruefungen.h"
 #include "booking/Speichern.h"
 #include "common/ProgrammStatus.h"
@@ -73,46 +78,76 @@ struct Betrieb {
 
     // rows bookings of the cash account over tage days from start on, in the
     // order they are entered: day by day.
+    // The rows carry receipt numbers of the cash area ("KA-" and a counter).
     void kassenbuchungen(int rows, const QDate& start, int tage)
     {
         storage::Datenbank& db = dm->Daten();
         storage::Transaktion t(db);
         storage::Abfrage einfuegen(db, QStringLiteral(
             "INSERT INTO Erfassungen (BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, Buchungstext, Betrag, "
-            "Buchungsseite, Steuer) VALUES (?, 1, ?, -1, 1600, 4400, 'Tageskasse', ?, ?, '3')"));
+            "Buchungsseite, Steuer, BelegMaske, BelegZaehler, Belegnummer) VALUES (?, 1, ?, -1, 1600, 4400, 'Tageskasse', ?, ?, '3', 'KA-', ?, ?)"));
         for (int i = 0; i < rows; ++i) {
             einfuegen.zuruecksetzen();
-            einfuegen.bindenAlle({i + 1, start.addDays(qint64(i) * tage / rows), 10.0 + i % 50, i % 3 == 0 ? QStringLiteral("A") : QStringLiteral("E")});
+            einfuegen.bindenAlle({i + 1, start.addDays(qint64(i) * tage / rows), 10.0 + i % 50, i % 3 == 0 ? QStringLiteral("A") : QStringLiteral("E"),
+                                  i + 1, QStringLiteral("KA-%1").arg(i + 1)});
             einfuegen.ausfuehren();
         }
         t.bestaetigen();
     }
+
+    // Rows written past the store: the daily sums are built afresh, or left
+    // out so that balances are answered from the rows.
+    void tagessummen(bool mit)
+    {
+        if (mit)
+            KontosummenSpeicher(dm->Daten()).neuAufbauen();
+        else
+            dm->Daten().ausfuehren(QStringLiteral("DELETE FROM Kontosummen"));
+    }
 };
+
+// One invoice checked, saved and edited once (history copy, open item replaced).
+void rechnungSpeichern(Betrieb& b, KeineRueckfragen& rueck, int n, benchmark::State& state)
+{
+    const PruefKontext k{b.status, *b.dm, b.dialoge, Ansicht::Erfassungen, 3};
+    tBuchung buchung;
+    tBuchungsListenEintrag z;
+    z.BuchungsbereichID = 3;
+    z.BelegDatum = QDate(2026, 3, 10);
+    z.Konto = 5400;
+    z.GKonto = 94000;
+    z.Betrag = Cent(11900);
+    z.Buchungsseite = QStringLiteral("A");
+    z.Buchungstext = QStringLiteral("Mehl");
+    z.Rechungsnummer = QStringLiteral("R%1").arg(n);
+    buchung.BelegMaske = QStringLiteral("26_03_");
+    z.Belegnummer = NaechsteBelegnummer(b.dm->Daten(), 2026, 3, 0, 2, 1, 0, buchung.BelegMaske, 0, 1);
+    buchung.BuchungsListe << z;
+    if (!BuchungPruefenRecord(k, buchung) || !AktuelleBuchungSpeichern(k, buchung, {}, rueck))
+        state.SkipWithError("nicht gespeichert");
+    buchung.BuchungsListe[0].Betrag = Cent(12000);
+    AktuelleBuchungSpeichern(k, buchung, {}, rueck);
+}
 
 void Speichern_MitPruefungVerlaufUndOffenemPosten(benchmark::State& state)
 {
     Betrieb b;
     KeineRueckfragen rueck;
-    const PruefKontext k{b.status, *b.dm, b.dialoge, Ansicht::Erfassungen, 3};
     int n = 0;
-    for (auto _ : state) {
-        tBuchung buchung;
-        tBuchungsListenEintrag z;
-        z.BuchungsbereichID = 3;
-        z.BelegDatum = QDate(2026, 3, 10);
-        z.Konto = 5400;
-        z.GKonto = 94000;
-        z.Betrag = Cent(11900);
-        z.Buchungsseite = QStringLiteral("A");
-        z.Buchungstext = QStringLiteral("Mehl");
-        z.Rechungsnummer = QStringLiteral("R%1").arg(++n);
-        buchung.BuchungsListe << z;
-        if (!BuchungPruefenRecord(k, buchung) || !AktuelleBuchungSpeichern(k, buchung, {}, rueck))
-            state.SkipWithError("nicht gespeichert");
-        // Editing it once writes the history copy and replaces the open item.
-        buchung.BuchungsListe[0].Betrag = Cent(12000);
-        AktuelleBuchungSpeichern(k, buchung, {}, rueck);
-    }
+    for (auto _ : state)
+        rechnungSpeichern(b, rueck, ++n, state);
+}
+
+// The same save with 1,000 or 1,000,000 bookings already in the file.
+void Speichern_BeiBestand(benchmark::State& state)
+{
+    Betrieb b;
+    b.kassenbuchungen(int(state.range(0)), QDate(2023, 1, 1), 1200);
+    b.tagessummen(true);
+    KeineRueckfragen rueck;
+    int n = 0;
+    for (auto _ : state)
+        rechnungSpeichern(b, rueck, ++n, state);
 }
 
 void Speichern_NurEineZeile(benchmark::State& state)
@@ -132,22 +167,26 @@ void Speichern_NurEineZeile(benchmark::State& state)
     }
 }
 
-void KontoSaldo_EineMillionBuchungen(benchmark::State& state)
+// 1,000,000 bookings since 2020 and only the opening balance stored (no
+// month closed yet). Argument 1: with the daily sums, 0: from the rows.
+void KontoSaldo_EineMillionOhneAbschluss(benchmark::State& state)
 {
     Betrieb b;
     b.kassenbuchungen(1000000, QDate(2020, 1, 1), 2500);
-    b.dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Salden (Konto, Datum, Saldo) VALUES (1600, ?, 5000.0)"), {QDate(2026, 3, 1)});
-    // The cost follows the rows since the newest stored balance (400 a day
-    // here), not the total: the argument is the day of the month asked for.
-    const QDate tag(2026, 3, int(state.range(0)));
+    b.tagessummen(state.range(0) != 0);
+    b.dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Salden (Konto, Datum, Saldo) VALUES (1600, ?, 5000.0)"), {QDate(2020, 1, 1)});
+    const QDate tag(2026, 3, 10);
     for (auto _ : state)
         benchmark::DoNotOptimize(KontoSaldoErmitteln(*b.dm, 1600, tag, tag).Endsaldo());
 }
 
-void Kassenpruefung_HunderttausendSpaetereZeilen(benchmark::State& state)
+// A cash booking on the 1st of a month with 100,000 cash bookings: every
+// later row (or day) is walked. Argument 1: with the daily sums, 0: from the rows.
+void Kassenpruefung_MonatMitHunderttausend(benchmark::State& state)
 {
     Betrieb b;
-    b.kassenbuchungen(100000, QDate(2026, 3, 1), 300);
+    b.kassenbuchungen(100000, QDate(2026, 3, 1), 31);
+    b.tagessummen(state.range(0) != 0);
     // Enough cash that the balance never runs negative: every later row is read.
     b.dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Salden (Konto, Datum, Saldo) VALUES (1600, ?, 1000000.0)"), {QDate(2026, 2, 1)});
     const PruefKontext k{b.status, *b.dm, b.dialoge, Ansicht::Erfassungen, 1};
@@ -169,6 +208,7 @@ void Kassenpruefung_HunderttausendSpaetereZeilen(benchmark::State& state)
 
 BENCHMARK(Speichern_MitPruefungVerlaufUndOffenemPosten)->Unit(benchmark::kMillisecond);
 BENCHMARK(Speichern_NurEineZeile)->Unit(benchmark::kMillisecond);
-BENCHMARK(KontoSaldo_EineMillionBuchungen)->Arg(1)->Arg(2)->Arg(10)->Arg(31)->Unit(benchmark::kMillisecond);
-BENCHMARK(Kassenpruefung_HunderttausendSpaetereZeilen)->Unit(benchmark::kMillisecond);
+BENCHMARK(Speichern_BeiBestand)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(KontoSaldo_EineMillionOhneAbschluss)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Kassenpruefung_MonatMitHunderttausend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,4 +1,5 @@
 #include "app/Anmeldung.h"
+#include "booking/KontosummenSpeicher.h"
 #include "storage/BenutzerSpeicher.h"
 #include "accounts/Firmendaten.h"
 #include "accounts/Kontenbereiche.h"
@@ -52,6 +53,7 @@ QStringList Anmeldung::bereiche(const QString& ersterParameter) const
 
 QList<BetriebEintrag> Anmeldung::betriebeLaden(const QString& bereich)
 {
+    m_betriebsdateien.clear();
     m_dm.ADOConnection_DatenTrennen();
     m_dm.ADOConnection_ArchivTrennen();
     m_status.Bereich = bereich;
@@ -76,6 +78,7 @@ QList<BetriebEintrag> Anmeldung::betriebeLaden(const QString& bereich)
             m_dm.ADOConnection_DatenTrennen();
             continue;
         }
+        m_betriebsdateien[datei] = m_dm.ADOConnection_Daten.abgeben();
         m_dm.ADOConnection_DatenTrennen();
         liste << e;
     }
@@ -136,7 +139,16 @@ Anmeldung::Ergebnis Anmeldung::anmelden(const QString& bereich, const BetriebEin
     if (m_dm.ADOConnection_Stamm.pfad().isEmpty())
         beginnen();
     try {
-        m_dm.ADOConnection_DatenVerbinden(storage::DatenDateiName(root, bereich, m_status.MNr), m_dm.Passwort(), false);
+        const QString datei = storage::DatenDateiName(root, bereich, m_status.MNr);
+        auto geoeffnet = m_betriebsdateien.find(datei);
+        if (geoeffnet != m_betriebsdateien.end() && geoeffnet->second)
+            m_dm.ADOConnection_Daten.uebernehmen(datei, m_dm.Passwort(), std::move(geoeffnet->second));
+        else
+            m_dm.ADOConnection_DatenVerbinden(datei, m_dm.Passwort(), false);
+        m_betriebsdateien.clear();
+        // A file from before the daily account sums gets them once; one that
+        // may only be read is answered from its rows.
+        KontosummenSpeicher(m_dm.Daten()).sicherstellen();
         FirmendatenLaden(m_status, m_dm);
         KontenbereicheLaden(m_status, m_dm.Stamm());
         m_dm.ADOConnection_ArchivVerbinden(storage::ArchivDateiName(root, bereich, m_status.Kontenplan), m_dm.Passwort(), true);
@@ -150,6 +162,7 @@ Anmeldung::Ergebnis Anmeldung::anmelden(const QString& bereich, const BetriebEin
 
 void Anmeldung::abbrechen()
 {
+    m_betriebsdateien.clear();
     m_dm.ADOConnection_DatenTrennen();
     m_dm.ADOConnection_ArchivTrennen();
     m_dm.ADOConnection_StammTrennen();

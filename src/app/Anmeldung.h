@@ -1,4 +1,8 @@
 #pragma once
+#include <map>
+#include <memory>
+#include "storage/Datenbank.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -61,6 +65,9 @@ private:
     ProgrammStatus& m_status;
     storage::TDataModule1& m_dm;
     Dialoge& m_dialoge;
+    // Company files the list opened, kept until the sign-in takes one of
+    // them: every opening derives the key anew.
+    std::map<QString, std::unique_ptr<storage::Datenbank>> m_betriebsdateien;
 };
 
 } // namespace kivo

@@ -1,4 +1,5 @@
 #include "app/Ersteinrichtung.h"
+#include "booking/KontosummenSpeicher.h"
 #include "storage/FirmendatenSpeicher.h"
 #include "storage/BenutzerSpeicher.h"
 #include "storage/Datenwurzel.h"
@@ -98,6 +99,7 @@ void ErsteinrichtungAusfuehren(const QString& root, const QString& passwort, con
         storage::StrukturAnpassen(storage::MdbdfDateiName(root, QStringLiteral("daten.mdbdf")), datenDatei, passwort);
         {
             auto db = storage::Datenbank::oeffnen(datenDatei, passwort);
+            KontosummenSpeicher(*db).neuAufbauen();
             storage::FirmendatenSpeicher(*db).anlegen(d.mnr, d.firmenname.trimmed(), d.inhaber.trimmed(),
                                                      QDate(d.erfassungsBeginn.year(), d.erfassungsBeginn.month(), 1), d.wirtschaftsbeginn);
         }

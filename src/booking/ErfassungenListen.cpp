@@ -39,13 +39,19 @@ QString listenSql(const QString& tabelle, const QString& bedingung)
         .arg(ListenAuswahl(tabelle), Tabelle(tabelle), bedingung);
 }
 
-QList<ErfassungsZeile> laden(storage::Datenbank& db, const QString& tabelle, const QString& sql, const QVariantList& werte)
+void durchgehen(storage::Datenbank& db, const QString& tabelle, const QString& sql, const QVariantList& werte,
+                const std::function<void(const ErfassungsZeile&)>& besuchen)
 {
-    QList<ErfassungsZeile> zeilen;
     Abfrage a(db, sql);
     a.bindenAlle(werte);
     while (a.naechste())
-        zeilen << ListenzeileLesen(tabelle, a);
+        besuchen(ListenzeileLesen(tabelle, a));
+}
+
+QList<ErfassungsZeile> laden(storage::Datenbank& db, const QString& tabelle, const QString& sql, const QVariantList& werte)
+{
+    QList<ErfassungsZeile> zeilen;
+    durchgehen(db, tabelle, sql, werte, [&](const ErfassungsZeile& z) { zeilen << z; });
     return zeilen;
 }
 
@@ -66,10 +72,27 @@ QList<ErfassungsZeile> ErfassungenSpeicher::listenzeilen(const QString& tabelle,
 QList<ErfassungsZeile> ErfassungenSpeicher::bereichsliste(const QString& tabelle, int bereichID, int sortierung, const QDate& von,
                                                           const QDate& bis, const ListenSicht& sicht)
 {
+    QList<ErfassungsZeile> zeilen;
+    bereichslisteDurchgehen(tabelle, bereichID, sortierung, von, bis, sicht, [&](const ErfassungsZeile& z) { zeilen << z; });
+    return zeilen;
+}
+
+QList<ErfassungsZeile> ErfassungenSpeicher::bereichslisteBuchung(const QString& tabelle, int bereichID, const QDate& von, const QDate& bis,
+                                                                 const ListenSicht& sicht, int buchungsID)
+{
+    QVariantList werte{von, bis, bereichID, buchungsID};
+    const QString sql = listenSql(tabelle, QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND e.BuchungsBereich = ? AND e.BuchungsID = ?"))
+        + nurHauptzeilen(sicht) + sichtBedingung(sicht, werte) + sortierungText(0);
+    return laden(m_db, tabelle, sql, werte);
+}
+
+void ErfassungenSpeicher::bereichslisteDurchgehen(const QString& tabelle, int bereichID, int sortierung, const QDate& von, const QDate& bis,
+                                                  const ListenSicht& sicht, const std::function<void(const ErfassungsZeile&)>& besuchen)
+{
     QVariantList werte{von, bis, bereichID};
     const QString sql = listenSql(tabelle, QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND e.BuchungsBereich = ?")) + nurHauptzeilen(sicht)
         + sichtBedingung(sicht, werte) + sortierungText(sortierung);
-    return laden(m_db, tabelle, sql, werte);
+    durchgehen(m_db, tabelle, sql, werte, besuchen);
 }
 
 QList<ErfassungsZeile> ErfassungenSpeicher::klaerliste(const QDate& von, const QDate& bis, const ListenSicht& sicht)

@@ -1,5 +1,6 @@
 #include "booking/ErfassungenSpeicher.h"
 #include "booking/ErfassungenSpalten.h"
+#include "booking/KontosummenSpeicher.h"
 #include "common/Texte.h"
 
 #include <QSet>
@@ -31,7 +32,29 @@ QList<ErfassungsZeile> alleLesen(Datenbank& db, const QString& tabelle, const QS
     return zeilen;
 }
 
+bool gebucht(const QString& tabelle)
+{
+    return tabelle == ErfassungenSpeicher::kGebucht;
+}
+
 } // namespace
+
+QSet<QPair<int, qint64>> ErfassungenSpeicher::tageDerBuchung(int buchungsID, bool nurAufteilung)
+{
+    // The days the booking's rows sit on, for the daily sums of its accounts.
+    Abfrage a(m_db, nurAufteilung ? QStringLiteral("SELECT Konto, GKonto, Belegdatum FROM Erfassungen WHERE BuchungsID=? AND Hauptbuchung=0")
+                                  : QStringLiteral("SELECT Konto, GKonto, Belegdatum FROM Erfassungen WHERE BuchungsID=?"));
+    a.binden(1, buchungsID);
+    QSet<KontosummenSpeicher::Tag> tage;
+    while (a.naechste()) {
+        ErfassungsZeile z;
+        z.Konto = int(a.ganzzahl(0));
+        z.GKonto = int(a.ganzzahl(1));
+        z.Belegdatum = a.datum(2);
+        KontosummenSpeicher::tageVon(z, tage);
+    }
+    return tage;
+}
 
 bool ErfassungenSpeicher::zeile(const QString& tabelle, int id, ErfassungsZeile& z)
 {
@@ -65,12 +88,23 @@ int ErfassungenSpeicher::einfuegen(const QString& tabelle, const ErfassungsZeile
     const int id = int(storage::ZeileEinfuegen(m_db, tabelle, Spalten(tabelle).mid(1), z));
     if (z.BuchungsID <= 0)
         m_db.ausfuehren(QStringLiteral("UPDATE %1 SET BuchungsID=? WHERE ID=?").arg(Tabelle(tabelle)), {id, id});
+    if (gebucht(tabelle)) {
+        QSet<KontosummenSpeicher::Tag> tage;
+        KontosummenSpeicher::tageVon(z, tage);
+        KontosummenSpeicher(m_db).tageNeuRechnen(tage);
+    }
     return id;
 }
 
 void ErfassungenSpeicher::hauptzeileErsetzen(const QString& tabelle, const ErfassungsZeile& z)
 {
+    QSet<KontosummenSpeicher::Tag> tage;
+    if (gebucht(tabelle)) {
+        tage = tageDerBuchung(z.BuchungsID, false);
+        KontosummenSpeicher::tageVon(z, tage);
+    }
     storage::ZeilenSetzen(m_db, tabelle, Spalten(tabelle).mid(2), z, QStringLiteral("BuchungsID=? AND Hauptbuchung<>0"), {z.BuchungsID});
+    KontosummenSpeicher(m_db).tageNeuRechnen(tage);
 }
 
 void ErfassungenSpeicher::anzahlAenderungenSetzen(int buchungsID, int anzahl)
@@ -80,12 +114,16 @@ void ErfassungenSpeicher::anzahlAenderungenSetzen(int buchungsID, int anzahl)
 
 void ErfassungenSpeicher::loeschen(const QString& tabelle, int buchungsID)
 {
+    const QSet<KontosummenSpeicher::Tag> tage = gebucht(tabelle) ? tageDerBuchung(buchungsID, false) : QSet<KontosummenSpeicher::Tag>();
     m_db.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=?").arg(Tabelle(tabelle)), {buchungsID});
+    KontosummenSpeicher(m_db).tageNeuRechnen(tage);
 }
 
 void ErfassungenSpeicher::aufteilungszeilenLoeschen(const QString& tabelle, int buchungsID)
 {
+    const QSet<KontosummenSpeicher::Tag> tage = gebucht(tabelle) ? tageDerBuchung(buchungsID, true) : QSet<KontosummenSpeicher::Tag>();
     m_db.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=? AND Hauptbuchung=0").arg(Tabelle(tabelle)), {buchungsID});
+    KontosummenSpeicher(m_db).tageNeuRechnen(tage);
 }
 
 void ErfassungenSpeicher::kopieren(const QString& quelle, const QString& ziel, int buchungsID, const QList<QPair<QString, QVariant>>& zusatz)
@@ -112,6 +150,8 @@ void ErfassungenSpeicher::kopieren(const QString& quelle, const QString& ziel, i
     m_db.ausfuehren(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE BuchungsID=?")
                         .arg(Tabelle(ziel), spalten.join(QStringLiteral(", ")), auswahl.join(QStringLiteral(", ")), Tabelle(quelle)),
                     werte);
+    if (gebucht(ziel))
+        KontosummenSpeicher(m_db).tageNeuRechnen(tageDerBuchung(buchungsID, false));
 }
 
 void ErfassungenSpeicher::standImVerlaufSichern(int buchungsID, const QString& kuerzel, const QDateTime& zeitpunkt)
@@ -124,7 +164,15 @@ void ErfassungenSpeicher::standImVerlaufSichern(int buchungsID, const QString& k
 
 void ErfassungenSpeicher::belegdatumSetzen(const QString& tabelle, int id, const QDate& datum)
 {
+    QSet<KontosummenSpeicher::Tag> tage;
+    ErfassungsZeile alt;
+    if (gebucht(tabelle) && zeile(tabelle, id, alt)) {
+        KontosummenSpeicher::tageVon(alt, tage);
+        alt.Belegdatum = datum;
+        KontosummenSpeicher::tageVon(alt, tage);
+    }
     m_db.ausfuehren(QStringLiteral("UPDATE %1 SET Belegdatum=? WHERE ID=?").arg(Tabelle(tabelle)), {datum, id});
+    KontosummenSpeicher(m_db).tageNeuRechnen(tage);
 }
 
 void ErfassungenSpeicher::bemerkungLeeren(const QString& tabelle, int buchungsID)
@@ -147,11 +195,23 @@ bool ErfassungenSpeicher::belegnummerVergeben(const QString& maske, qint64 zaehl
 
 qint64 ErfassungenSpeicher::hoechsterBelegzaehler(const QString& maske, const QDate& von, const QDate& bis)
 {
-    const qint64 hoechster = m_db.einzelwert(QStringLiteral(
-        "SELECT MAX(BelegZaehler) FROM Erfassungen WHERE (BelegMaske=? OR BelegMaske='' OR BelegMaske IS NULL) "
-        "AND Belegdatum >= ? AND Belegdatum <= ?"),
-        {maske, von, tagesende(bis)}).toLongLong();
-    return hoechster < 0 ? 0 : hoechster;
+    // Rows of the mask and rows without one count. Each is asked on its own
+    // along the receipt index from the top counter down, so the answer costs
+    // the same however many bookings the file holds.
+    qint64 hoechster = 0;
+    const QVariantList zeitraum{von, tagesende(bis)};
+    auto hoechsterMit = [&](const QString& bedingung, const QVariantList& werte) {
+        const QVariant w = m_db.einzelwert(QStringLiteral("SELECT BelegZaehler FROM Erfassungen WHERE %1 AND BelegZaehler IS NOT NULL "
+                                                          "AND Belegdatum >= ? AND Belegdatum <= ? ORDER BY BelegZaehler DESC LIMIT 1")
+                                               .arg(bedingung),
+                                           werte + zeitraum);
+        hoechster = qMax(hoechster, w.toLongLong());
+    };
+    if (!maske.isEmpty())
+        hoechsterMit(QStringLiteral("BelegMaske=?"), {maske});
+    hoechsterMit(QStringLiteral("BelegMaske=''"), {});
+    hoechsterMit(QStringLiteral("BelegMaske IS NULL"), {});
+    return hoechster;
 }
 
 qint64 ErfassungenSpeicher::ersterFreierBelegzaehler(const QString& maske, const QDate& von, const QDate& bis, qint64 hoechster)
@@ -186,6 +246,14 @@ QList<ErfassungsZeile> ErfassungenSpeicher::gleicheBuchungen(int ausserBuchungsI
 }
 
 KontoSummen ErfassungenSpeicher::kontoSummen(int konto, const QDate& start, const QDate& von, const QDate& bis)
+{
+    KontosummenSpeicher tage(m_db);
+    if (tage.gefuehrt())
+        return tage.summen(konto, start, von, bis);
+    return kontoSummenAusZeilen(konto, start, von, bis);
+}
+
+KontoSummen ErfassungenSpeicher::kontoSummenAusZeilen(int konto, const QDate& start, const QDate& von, const QDate& bis)
 {
     // Summed by the engine over the account/date and the counter-account/date
     // index (an OR of both would scan the table); both indexes carry side and
@@ -227,12 +295,13 @@ KontoSummen ErfassungenSpeicher::kontoSummen(int konto, const QDate& start, cons
     return s;
 }
 
-void ErfassungenSpeicher::kontoZeilenAb(int konto, const QDate& ab, const std::function<bool(const ErfassungsZeile&)>& besuchen)
+void ErfassungenSpeicher::kontoZeilenAb(int konto, const QDate& ab, const std::function<bool(const ErfassungsZeile&)>& besuchen,
+                                       const QDate& bis)
 {
     // Only what the index carries, so the walk reads no table row.
     Abfrage a(m_db, QStringLiteral("SELECT ID, Belegdatum, Buchungsseite, Betrag FROM Erfassungen WHERE Konto=? AND Belegdatum >= ? "
-                                   "ORDER BY Belegdatum, ID"));
-    a.bindenAlle({konto, ab});
+                                   "AND Belegdatum <= ? ORDER BY Belegdatum, ID"));
+    a.bindenAlle({konto, ab, tagesende(bis.isValid() ? bis : QDate(9999, 12, 31))});
     while (a.naechste()) {
         ErfassungsZeile z;
         z.ID = int(a.ganzzahl(0));

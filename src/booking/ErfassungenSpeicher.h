@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -141,8 +142,10 @@ public:
     QList<ErfassungsZeile> gleicheBuchungen(int ausserBuchungsID, const QDate& datum, int konto, int gkonto, const QString& rechnungsnummer,
                                            Betrag betrag);
     KontoSummen kontoSummen(int konto, const QDate& start, const QDate& von, const QDate& bis);
+    // The same summed over the rows themselves (files whose daily sums are not kept, and the check).
+    KontoSummen kontoSummenAusZeilen(int konto, const QDate& start, const QDate& von, const QDate& bis);
     // The rows of an account from a day on, by date and row number, until besuchen says stop.
-    void kontoZeilenAb(int konto, const QDate& ab, const std::function<bool(const ErfassungsZeile&)>& besuchen);
+    void kontoZeilenAb(int konto, const QDate& ab, const std::function<bool(const ErfassungsZeile&)>& besuchen, const QDate& bis = QDate());
     // Rows of an area in a period (without area name), for running totals.
     QList<ErfassungsZeile> bereichszeilen(int bereichID, const QDate& von, const QDate& bis);
     QDate letztesBelegdatum(int bereichID, const QDate& von, const QDate& bis);
@@ -156,6 +159,12 @@ public:
     // Sort orders: 0 creation, 1 creation descending, 2 date then creation, 3 date descending then creation.
     QList<ErfassungsZeile> bereichsliste(const QString& tabelle, int bereichID, int sortierung, const QDate& von, const QDate& bis,
                                          const ListenSicht& sicht);
+    // The same row by row, without holding the list (exports of any size).
+    // One booking's rows as the area list would show them; none when it is not in that list.
+    QList<ErfassungsZeile> bereichslisteBuchung(const QString& tabelle, int bereichID, const QDate& von, const QDate& bis,
+                                                const ListenSicht& sicht, int buchungsID);
+    void bereichslisteDurchgehen(const QString& tabelle, int bereichID, int sortierung, const QDate& von, const QDate& bis,
+                                 const ListenSicht& sicht, const std::function<void(const ErfassungsZeile&)>& besuchen);
     QList<ErfassungsZeile> klaerliste(const QDate& von, const QDate& bis, const ListenSicht& sicht);
     // Templates (no period) or the due pool entries of a period, across areas, by date.
     QList<ErfassungsZeile> wiederkehrendListe(const QString& tabelle, const QDate& von, const QDate& bis, const ListenSicht& sicht);
@@ -171,6 +180,8 @@ public:
     int poolAnzahl(const QDate& von, const QDate& bis);
 
 private:
+    // Account and Julian day of each row of a booking (all, or its split rows).
+    QSet<QPair<int, qint64>> tageDerBuchung(int buchungsID, bool nurAufteilung);
     storage::Datenbank& m_db;
 };
 

@@ -25,6 +25,22 @@ QList<ErfassungsZeile> ErfassungenEintragenBereich(storage::TDataModule1& dm, An
                                                          QDate(jahr, monat, erster.daysInMonth()), sicht);
 }
 
+void ErfassungenBereichDurchgehen(storage::TDataModule1& dm, Ansicht ansicht, int bereichID, int sortierung, int jahr, int monat,
+                                  const ListenSicht& sicht, const std::function<void(const ErfassungsZeile&)>& besuchen)
+{
+    const QDate erster(jahr, monat, 1);
+    ErfassungenSpeicher(dm.Daten()).bereichslisteDurchgehen(AnsichtTabelle(ansicht), bereichID, sortierung, erster,
+                                                            QDate(jahr, monat, erster.daysInMonth()), sicht, besuchen);
+}
+
+QList<ErfassungsZeile> ErfassungenEinerBuchung(storage::TDataModule1& dm, Ansicht ansicht, int bereichID, int jahr, int monat,
+                                               const ListenSicht& sicht, int buchungsID)
+{
+    const QDate erster(jahr, monat, 1);
+    return ErfassungenSpeicher(dm.Daten()).bereichslisteBuchung(AnsichtTabelle(ansicht), bereichID, erster,
+                                                                QDate(jahr, monat, erster.daysInMonth()), sicht, buchungsID);
+}
+
 QList<ErfassungsZeile> ErfassungenZumKlaeren(storage::TDataModule1& dm, const QDate& von, const QDate& bis, const ListenSicht& sicht)
 {
     return ErfassungenSpeicher(dm.Daten()).klaerliste(von, bis, sicht);

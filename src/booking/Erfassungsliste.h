@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "booking/Buchung.h"
 #include "booking/ErfassungenSpeicher.h"
 
@@ -19,6 +20,12 @@ QList<ErfassungsZeile> ErfassungszeilenLesen(storage::TDataModule1& dm, const QS
 // views), 2 date then creation, 3 date descending then creation.
 QList<ErfassungsZeile> ErfassungenEintragenBereich(storage::TDataModule1& dm, Ansicht ansicht, int bereichID, int sortierung, int jahr,
                                                    int monat, const ListenSicht& sicht);
+// One booking's rows as the area's month list shows them; none when it is not in it.
+QList<ErfassungsZeile> ErfassungenEinerBuchung(storage::TDataModule1& dm, Ansicht ansicht, int bereichID, int jahr, int monat,
+                                               const ListenSicht& sicht, int buchungsID);
+// The same row by row, for output that must not hold the whole month.
+void ErfassungenBereichDurchgehen(storage::TDataModule1& dm, Ansicht ansicht, int bereichID, int sortierung, int jahr, int monat,
+                                  const ListenSicht& sicht, const std::function<void(const ErfassungsZeile&)>& besuchen);
 
 // Bookings to clarify across all areas in a date range.
 QList<ErfassungsZeile> ErfassungenZumKlaeren(storage::TDataModule1& dm, const QDate& von, const QDate& bis, const ListenSicht& sicht);

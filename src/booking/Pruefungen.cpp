@@ -1,6 +1,7 @@
 #include "booking/Pruefungen.h"
 #include "storage/StammSpeicher.h"
 #include "booking/BereicheSpeicher.h"
+#include "booking/KontosummenSpeicher.h"
 #include "booking/Belegnummern.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "booking/KontenSpeicher.h"
@@ -18,18 +19,12 @@
 #include <QDateTime>
 #include <cmath>
 
+#include <QSet>
+
 namespace kivo {
 
 using storage::Abfrage;
 
-namespace {
-
-QDateTime tagesende(const QDate& d)
-{
-    return QDateTime(d, QTime(23, 59, 59));
-}
-
-} // namespace
 
 bool KontenstellungPruefen(const ProgrammStatus& status, storage::TDataModule1& dm, int bereichsart, int konto, int gkonto)
 {
@@ -136,7 +131,8 @@ bool StoppenWegenKassenMinusPruefung(const PruefKontext& k, const tBuchung& buch
             minusDatum = datum;
         return minusDatum.isValid();
     };
-    ErfassungenSpeicher(k.dm.Daten()).kontoZeilenAb(z.Konto, z.BelegDatum, [&](const ErfassungsZeile& zeile) {
+    // One row of the walk; false once the balance went below zero.
+    auto zeileZaehlen = [&](const ErfassungsZeile& zeile) {
         if (!eigenerGezaehlt && zeile.Belegdatum > z.BelegDatum) {
             eigenerGezaehlt = true;
             saldo += eigener;
@@ -150,7 +146,38 @@ bool StoppenWegenKassenMinusPruefung(const PruefKontext& k, const tBuchung& buch
         else
             saldo += zeile.Buchungsseite.toUpper() == QStringLiteral("E") ? zeile.Betrag : -zeile.Betrag;
         return !pruefen(zeile.ID == bearbeitungsID ? z.BelegDatum : zeile.Belegdatum);
-    });
+    };
+    ErfassungenSpeicher speicher(k.dm.Daten());
+    KontosummenSpeicher tage(k.dm.Daten());
+    if (!tage.gefuehrt()) {
+        speicher.kontoZeilenAb(z.Konto, z.BelegDatum, zeileZaehlen);
+    } else {
+        // Day by day from the daily sums; a day is walked row by row when the
+        // booking itself or the edited or deleted row sits on it, or when its
+        // lowest running total would take the balance below zero.
+        QSet<QDate> zeilenweise{z.BelegDatum};
+        for (int id : {bearbeitungsID, loeschBuchungsID}) {
+            ErfassungsZeile gespeichert;
+            if (id != -1 && speicher.zeile(ErfassungenSpeicher::kGebucht, id, gespeichert))
+                zeilenweise.insert(gespeichert.Belegdatum);
+        }
+        for (const auto& tag : tage.kassentageAb(z.Konto, z.BelegDatum)) {
+            if (!eigenerGezaehlt && tag.tag > z.BelegDatum) {
+                eigenerGezaehlt = true;
+                saldo += eigener;
+                if (pruefen(z.BelegDatum))
+                    break;
+            }
+            if (!zeilenweise.contains(tag.tag) && !(saldo + tag.minimum).istNegativ()) {
+                saldo += tag.lauf;
+                continue;
+            }
+            bool weiter = true;
+            speicher.kontoZeilenAb(z.Konto, tag.tag, [&](const ErfassungsZeile& zeile) { return weiter = zeileZaehlen(zeile); }, tag.tag);
+            if (!weiter)
+                break;
+        }
+    }
     if (!eigenerGezaehlt && !minusDatum.isValid()) {
         saldo += eigener;
         pruefen(z.BelegDatum);

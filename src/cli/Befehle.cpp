@@ -1,4 +1,8 @@
 #include "cli/Befehle.h"
+#include "booking/KontosummenSpeicher.h"
+#include "storage/Verzeichnisse.h"
+#include "storage/Datenbank.h"
+#include "storage/Pfade.h"
 #include "cli/Ausgabe.h"
 #include "accounts/Beispieldaten.h"
 #include "app/Ersteinrichtung.h"
@@ -100,6 +104,18 @@ int BefehlCheck(const Argumente& a)
         err() << QStringLiteral("Bei %1 Datei(en) ist ein Fehler bei der Aktualisierung der Datenstruktur aufgetreten.").arg(ergebnis.fehler) << Qt::endl;
         return 1;
     }
+    // The daily account sums are derived data: recomputed from the bookings and repaired where they differ.
+    for (const QString& bereich : storage::BereicheAuflisten(root))
+        for (const QString& mnr : storage::BetriebeAuflisten(root, bereich)) {
+            const QString datei = storage::DatenDateiName(root, bereich, mnr);
+            if (!QFileInfo::exists(datei))
+                continue;
+            auto db = storage::Datenbank::oeffnen(datei, start.datenbankPasswort);
+            const int abweichend = KontosummenSpeicher(*db).pruefenUndReparieren();
+            aus() << (abweichend == 0 ? QStringLiteral("Kontosummen %1/%2: in Ordnung").arg(bereich, mnr)
+                                      : QStringLiteral("Kontosummen %1/%2: %3 Tag(e) neu berechnet").arg(bereich, mnr).arg(abweichend))
+                  << Qt::endl;
+        }
     return 0;
 }
 

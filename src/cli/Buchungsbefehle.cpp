@@ -191,12 +191,19 @@ int BefehlErfassungen(const Argumente& a)
     }
     ListenSicht sicht = ListenSichtErmitteln(s.status, *s.dm);
     sicht.aufteilungenZeigen = a.optionen.value(QStringLiteral("aufteilungen")) == QStringLiteral("ja");
-    for (const auto& z : ErfassungenEintragenBereich(*s.dm, Ansicht::Erfassungen, bereich->BereichID, 2, monat.year(), monat.month(), sicht))
-        aus() << QStringList{QString::number(z.BuchungsID), z.Hauptbuchung ? QStringLiteral("H") : QStringLiteral("A"),
-                             z.Belegdatum.toString(QStringLiteral("dd.MM.yyyy")), z.TSName, QString::number(z.Konto), QString::number(z.GKonto),
-                             z.Betrag.text(), z.Buchungsseite, z.Steuer, z.Belegnummer, z.Buchungstext, z.Rechnungsnummer, z.ErstelltVon}
-                     .join(QLatin1Char(';'))
-              << Qt::endl;
+    // Row by row: a month of any size is written without being held.
+    QTextStream& ausgabe = aus();
+    ErfassungenBereichDurchgehen(*s.dm, Ansicht::Erfassungen, bereich->BereichID, 2, monat.year(), monat.month(), sicht,
+                                 [&](const ErfassungsZeile& z) {
+                                     ausgabe << QStringList{QString::number(z.BuchungsID), z.Hauptbuchung ? QStringLiteral("H") : QStringLiteral("A"),
+                                                            z.Belegdatum.toString(QStringLiteral("dd.MM.yyyy")), z.TSName,
+                                                            QString::number(z.Konto), QString::number(z.GKonto), z.Betrag.text(),
+                                                            z.Buchungsseite, z.Steuer, z.Belegnummer, z.Buchungstext, z.Rechnungsnummer,
+                                                            z.ErstelltVon}
+                                                    .join(QLatin1Char(';'))
+                                             << QLatin1Char('\n');
+                                 });
+    ausgabe.flush();
     return 0;
 }
 

@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
+
 namespace kivo::storage {
 
 QString DatumAlsText(const QDate& datum)
@@ -32,6 +34,53 @@ int ziffern(const QString& t, int pos, int n)
 
 } // namespace
 
+namespace {
+
+// The date at the start of "yyyy-MM-dd..." in raw column bytes; invalid otherwise.
+QDate datumAusBytes(const unsigned char* p, int n)
+{
+    if (n < 10 || p[4] != '-' || p[7] != '-')
+        return QDate();
+    int teile[3] = {0, 0, 0};
+    const int von[3] = {0, 5, 8};
+    const int laenge[3] = {4, 2, 2};
+    for (int t = 0; t < 3; ++t)
+        for (int i = von[t]; i < von[t] + laenge[t]; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return QDate();
+            teile[t] = teile[t] * 10 + (p[i] - '0');
+        }
+    if (n > 10 && p[10] != ' ' && p[10] != 'T')
+        return QDate();
+    return QDate(teile[0], teile[1], teile[2]);
+}
+
+// A local wall time as a date-time with a fixed offset. Building a local
+// date-time asks the C library for the zone rules each time (and it looks at
+// /etc/localtime on every call); the offset is the same for every minute of
+// an hour outside the switch of summer time, so it is asked once per hour.
+QDateTime ortszeit(const QDate& datum, const QTime& zeit)
+{
+    static thread_local QHash<qint64, int> versatz;
+    const qint64 schluessel = datum.toJulianDay() * 24 + zeit.hour();
+    auto it = versatz.constFind(schluessel);
+    if (it == versatz.constEnd()) {
+        if (versatz.size() > 100000)
+            versatz.clear();
+        it = versatz.insert(schluessel, QDateTime(datum, QTime(zeit.hour(), 0)).offsetFromUtc());
+    }
+    return QDateTime(datum, zeit, Qt::OffsetFromUTC, it.value());
+}
+
+} // namespace
+
+QDate DatumAusText(const QString& text)
+{
+    const QByteArray t = text.trimmed().toLatin1();
+    const QDate d = datumAusBytes(reinterpret_cast<const unsigned char*>(t.constData()), int(t.size()));
+    return d.isValid() ? d : ZeitpunktAusText(text).date();
+}
+
 QDateTime ZeitpunktAusText(const QString& text)
 {
     const QString t = text.trimmed();
@@ -39,11 +88,11 @@ QDateTime ZeitpunktAusText(const QString& text)
     if ((t.size() == 19 || t.size() == 10) && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
         const QDate datum(ziffern(t, 0, 4), ziffern(t, 5, 2), ziffern(t, 8, 2));
         if (datum.isValid() && t.size() == 10)
-            return QDateTime(datum, QTime(0, 0));
+            return ortszeit(datum, QTime(0, 0));
         if (datum.isValid() && t[10] == QLatin1Char(' ') && t[13] == QLatin1Char(':') && t[16] == QLatin1Char(':')) {
             const QTime zeit(ziffern(t, 11, 2), ziffern(t, 14, 2), ziffern(t, 17, 2));
             if (zeit.isValid())
-                return QDateTime(datum, zeit);
+                return ortszeit(datum, zeit);
         }
     }
     QDateTime zeit = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -306,6 +355,12 @@ QDateTime Abfrage::zeitpunkt(const QString& name, const QDateTime& vorgabe) cons
 
 QDate Abfrage::datum(int spalte, const QDate& vorgabe) const
 {
+    if (sqlite3_column_type(m_stmt, spalte) != SQLITE_TEXT)
+        return vorgabe;
+    // Dates are read from the column's bytes: no date-time, no zone.
+    const QDate d = datumAusBytes(sqlite3_column_text(m_stmt, spalte), sqlite3_column_bytes(m_stmt, spalte));
+    if (d.isValid())
+        return d;
     const QDateTime z = zeitpunkt(spalte, QDateTime());
     return z.isValid() ? z.date() : vorgabe;
 }

@@ -77,6 +77,10 @@ private:
 // Text forms of dates in the files.
 QString DatumAlsText(const QDate& datum);
 QString ZeitpunktAlsText(const QDateTime& zeitpunkt);
+// A stored timestamp as the local time it was written in; the fixed form
+// this layer writes is read without asking the zone rules per value.
 QDateTime ZeitpunktAusText(const QString& text);
+// The date of a stored date or timestamp, read without a time-zone lookup.
+QDate DatumAusText(const QString& text);
 
 } // namespace kivo::storage

@@ -46,14 +46,27 @@ const QString& TDataModule1::Passwort() const
     return m_status.DatenbankPasswort;
 }
 
-void TDataModule1::strukturAnpassenMitMeldung(const QString& definition, const QString& datei, const QString& dateiName)
+std::unique_ptr<Datenbank> TDataModule1::strukturAnpassenMitMeldung(const QString& definition, const QString& datei, const QString& dateiName)
 {
     try {
         verzeichnisFuer(datei);
-        StrukturAnpassen(MdbdfDateiName(m_status.KivoVerzeichnis, definition), datei, Passwort());
+        return StrukturAnpassenUndOeffnen(MdbdfDateiName(m_status.KivoVerzeichnis, definition), datei, Passwort());
     } catch (const DbFehler&) {
         m_dialoge.fehler(QStringLiteral("Es ist ein Fehler bei der Aktualisierung der Datenstruktur (%1) aufgetreten!").arg(dateiName));
     }
+    return nullptr;
+}
+
+void TDataModule1::verbinden(Verbindung& verbindung, bool strukturanpassung, const QString& definition, const QString& dateiName)
+{
+    // Each opening derives the key anew; the structure update's connection is kept.
+    std::unique_ptr<Datenbank> db;
+    if (strukturanpassung)
+        db = strukturAnpassenMitMeldung(definition, verbindung.pfad(), dateiName);
+    if (db)
+        verbindung.uebernehmen(verbindung.pfad(), verbindung.passwort(), std::move(db));
+    else
+        verbindung.oeffnen();
 }
 
 void TDataModule1::ausVorlageKopieren(const QString& ziel, const QStringList& behalten)
@@ -92,9 +105,8 @@ void TDataModule1::ADOConnection_LogConnectionStringSetzen()
 
 void TDataModule1::ADOConnection_LogVerbinden()
 {
-    strukturAnpassenMitMeldung(QStringLiteral("zhk_log.mdbdf"), LogDateiName(m_status.KivoVerzeichnis), QStringLiteral("zhk_log.mdb"));
     ADOConnection_LogConnectionStringSetzen();
-    ADOConnection_Log.oeffnen();
+    verbinden(ADOConnection_Log, true, QStringLiteral("zhk_log.mdbdf"), QStringLiteral("zhk_log.mdb"));
 }
 
 void TDataModule1::ADOConnection_BereichVerbinden(const QString& dbName, const QString&, bool strukturanpassung)
@@ -103,17 +115,13 @@ void TDataModule1::ADOConnection_BereichVerbinden(const QString& dbName, const Q
     ADOConnection_Bereich.zeigen(dbName, Passwort());
     if (!QFileInfo::exists(dbName) && QFileInfo::exists(AltArchivDateiName(m_status.KivoVerzeichnis, m_status.Bereich)))
         ausVorlageKopieren(dbName, kBereichTabellen);
-    if (strukturanpassung)
-        strukturAnpassenMitMeldung(QStringLiteral("bereich.mdbdf"), dbName, QStringLiteral("bereich.mdb"));
-    ADOConnection_Bereich.oeffnen();
+    verbinden(ADOConnection_Bereich, strukturanpassung, QStringLiteral("bereich.mdbdf"), QStringLiteral("bereich.mdb"));
 }
 
 void TDataModule1::ADOConnection_DatenVerbinden(const QString& dbName, const QString& passwort, bool strukturanpassung)
 {
-    if (strukturanpassung)
-        strukturAnpassenMitMeldung(QStringLiteral("daten.mdbdf"), dbName, QStringLiteral("daten.mdb"));
     ADOConnection_Daten.zeigen(dbName, passwort);
-    ADOConnection_Daten.oeffnen();
+    verbinden(ADOConnection_Daten, strukturanpassung, QStringLiteral("daten.mdbdf"), QStringLiteral("daten.mdb"));
     // Written only when needed: signing in to a read-only folder must not write.
     Datenbank& db = ADOConnection_Daten.db();
     if (db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Firmendaten WHERE Kontenplan IS NULL")).toLongLong() > 0)
@@ -126,9 +134,7 @@ void TDataModule1::ADOConnection_ArchivVerbinden(const QString& dbName, const QS
     if (!QFileInfo::exists(dbName) && QFileInfo::exists(AltArchivDateiName(m_status.KivoVerzeichnis, m_status.Bereich))
         && KontenplanNormalisieren(m_status.Kontenplan) == 77)
         ausVorlageKopieren(dbName, kArchivTabellen);
-    if (strukturanpassung)
-        strukturAnpassenMitMeldung(QStringLiteral("archiv.mdbdf"), dbName, QStringLiteral("archiv.mdb"));
-    ADOConnection_Archiv.oeffnen();
+    verbinden(ADOConnection_Archiv, strukturanpassung, QStringLiteral("archiv.mdbdf"), QStringLiteral("archiv.mdb"));
     sachkontenAusKatalog(ADOConnection_Archiv.db());
 }
 

@@ -70,7 +70,11 @@ public:
     static int KontenplanLesen(Datenbank& daten);
 
 private:
-    void strukturAnpassenMitMeldung(const QString& definition, const QString& datei, const QString& dateiName);
+    // Brings the file's structure up to date and hands back the connection it
+    // opened for that; nullptr (after the message) when that failed.
+    std::unique_ptr<Datenbank> strukturAnpassenMitMeldung(const QString& definition, const QString& datei, const QString& dateiName);
+    // Opens the connection, with the structure update first when asked.
+    void verbinden(Verbindung& verbindung, bool strukturanpassung, const QString& definition, const QString& dateiName);
     void ausVorlageKopieren(const QString& ziel, const QStringList& behalten);
     void sachkontenAusKatalog(Datenbank& archiv);
 

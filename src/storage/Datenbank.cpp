@@ -122,6 +122,8 @@ QString Datenbank::cipherVersion()
 
 sqlite3_stmt* Datenbank::vorbereiten(const QString& sql)
 {
+    if (m_mitschreiben)
+        m_mitschreiben(sql);
     if (sqlite3_stmt* stmt = m_vorrat.take(sql))
         return stmt;
     sqlite3_stmt* stmt = nullptr;
@@ -287,6 +289,23 @@ void Transaktion::bestaetigen()
         m_db.skriptAusfuehren(QStringLiteral("RELEASE ebene%1").arg(m_ebene));
     m_offen = false;
     --m_db.m_transaktionsTiefe;
+}
+
+QStringList Datenbank::abfragePlan(const QString& sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fehlerWerfen(m_db, rc, sql);
+    }
+    // Unbound parameters are NULL, which leaves the chosen plan as it is.
+    QStringList zeilen;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        zeilen << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+    sqlite3_finalize(stmt);
+    return zeilen;
 }
 
 } // namespace kivo::storage

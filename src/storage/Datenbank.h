@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "storage/DbFehler.h"
 
 #include <QHash>
@@ -74,6 +75,12 @@ public:
 
     sqlite3* handle() const { return m_db; }
 
+    // Hands every statement text to f before it runs (tests look at what a
+    // step executes); an empty function stops it.
+    void anweisungenMitschreiben(std::function<void(const QString&)> f) { m_mitschreiben = std::move(f); }
+    // The engine's query plan of a statement, one line per step.
+    QStringList abfragePlan(const QString& sql);
+
 private:
     friend class Abfrage;
     friend class Transaktion;
@@ -90,6 +97,7 @@ private:
     int m_transaktionsTiefe = 0;
     int m_schreibfehlerNach = -1;
     QHash<QString, sqlite3_stmt*> m_vorrat;
+    std::function<void(const QString&)> m_mitschreiben;
 };
 
 // Rolls back unless confirmed. Nested transactions become savepoints.

@@ -203,8 +203,14 @@ void StrukturAnwenden(Datenbank& db, const QList<tMDBTable>& definitionen, Struk
 bool StrukturAnpassen(const QString& definitionsDatei, const QString& datenbankDatei,
                       const QString& passwort, StrukturBericht* bericht)
 {
+    return StrukturAnpassenUndOeffnen(definitionsDatei, datenbankDatei, passwort, bericht) != nullptr;
+}
+
+std::unique_ptr<Datenbank> StrukturAnpassenUndOeffnen(const QString& definitionsDatei, const QString& datenbankDatei,
+                                                      const QString& passwort, StrukturBericht* bericht)
+{
     if (!QFileInfo::exists(definitionsDatei))
-        return false;
+        return nullptr;
     tMDBDefinitions definitionen;
     if (!MdbdfLesen(definitionsDatei, definitionen))
         throw DbFehler(QStringLiteral("Die Strukturdatei \"%1\" kann nicht gelesen werden.").arg(definitionsDatei));
@@ -224,7 +230,7 @@ bool StrukturAnpassen(const QString& definitionsDatei, const QString& datenbankD
     // that its first use has nothing left to write.
     if (neu)
         StrukturAnwenden(*db, definitionen, nullptr);
-    return true;
+    return db;
 }
 
 } // namespace kivo::storage

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,10 @@ struct StrukturBericht {
 // changes are skipped; other engine errors are thrown as DbFehler.
 bool StrukturAnpassen(const QString& definitionsDatei, const QString& datenbankDatei,
                       const QString& passwort, StrukturBericht* bericht = nullptr);
+// The same, handing back the connection it worked on (the file is opened
+// once); nullptr when the definition file is missing.
+std::unique_ptr<Datenbank> StrukturAnpassenUndOeffnen(const QString& definitionsDatei, const QString& datenbankDatei,
+                                                      const QString& passwort, StrukturBericht* bericht = nullptr);
 
 // The same on an already open database with parsed definitions.
 void StrukturAnwenden(Datenbank& db, const QList<tMDBTable>& definitionen, StrukturBericht* bericht);

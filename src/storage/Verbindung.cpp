@@ -18,6 +18,12 @@ void Verbindung::oeffnen()
     m_db = Datenbank::oeffnen(m_pfad, m_passwort);
 }
 
+void Verbindung::uebernehmen(const QString& pfad, const QString& passwort, std::unique_ptr<Datenbank> db)
+{
+    zeigen(pfad, passwort);
+    m_db = std::move(db);
+}
+
 Datenbank& Verbindung::db()
 {
     oeffnen();

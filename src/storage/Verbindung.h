@@ -14,12 +14,17 @@ public:
 
     const QString& name() const { return m_name; }
     const QString& pfad() const { return m_pfad; }
+    const QString& passwort() const { return m_passwort; }
     bool offen() const { return m_db != nullptr; }
 
     // Closes and points at another file; only the password used by later opens changes with it.
     void zeigen(const QString& pfad, const QString& passwort);
     void oeffnen();
+    // Points at a file and takes a connection already open on it (no second key derivation).
+    void uebernehmen(const QString& pfad, const QString& passwort, std::unique_ptr<Datenbank> db);
     void schliessen() { m_db.reset(); }
+    // Hands the open connection over and stays pointed at the file.
+    std::unique_ptr<Datenbank> abgeben() { return std::move(m_db); }
     // The open database; opens a pointed connection. Throws when never pointed.
     Datenbank& db();
 

@@ -1,5 +1,6 @@
 // What the mask computes without a screen: rounding, payment dates, date
 // steps, the cleared mask, the balance panel and loading a booking.
+#include "booking/KontosummenSpeicher.h"
 #include "booking/BuchungLaden.h"
 #include "booking/Maskenspalten.h"
 #include "booking/Maskenstart.h"
@@ -81,6 +82,8 @@ protected:
                                               "Betrag, Buchungsseite, Steuer, Festgeschrieben, Buchungstext, Belegnummer) "
                                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'x', 'K-03-7')"),
                                {id, bereichID, datum, haupt ? -1 : 0, konto, gkonto, betrag, seite, steuer});
+        // Written past the booking store: the daily sums follow by hand.
+        KontosummenSpeicher(dm->Daten()).neuAufbauen();
     }
 };
 

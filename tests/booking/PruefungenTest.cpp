@@ -1,5 +1,6 @@
 #include "booking/Eingabe.h"
 #include "booking/Pruefungen.h"
+#include "booking/KontosummenSpeicher.h"
 #include "booking/Belegnummern.h"
 #include "BuchungsFixture.h"
 
@@ -38,6 +39,8 @@ protected:
         dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen (ID, BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, "
                                               "GKonto, Betrag, Buchungsseite, Buchungstext) VALUES (?, ?, 1, ?, -1, 1600, 6815, ?, ?, 'x')"),
                                {id, id, datum, betrag, seite});
+        // Written past the booking store: the daily sums follow by hand.
+        KontosummenSpeicher(dm->Daten()).neuAufbauen();
     }
 };
 
@@ -187,20 +190,27 @@ TEST_F(PruefungenTest, KontoSaldoAlsKontoUndGegenkonto)
                                 QLatin1String(z.seite)});
         ++id;
     }
-    struct Fall { int konto; QDate von, bis; double anfang, zu, ab; int anzahl; };
-    const Fall faelle[] = {
-        {1600, QDate(2026, 3, 10), QDate(2026, 3, 31), 110.0, 55.0, 7.0, 5},   // 100 + 30 - 20 before the 10th
-        {1600, QDate(2026, 3, 1), QDate(2026, 3, 2), 100.0, 30.0, 0.0, 1},
-        {1200, QDate(2026, 3, 1), QDate(2026, 3, 31), 0.0, 20.0, 55.0, 3},    // no stored balance: starts at Von
-        {1200, QDate(2026, 3, 11), QDate(2026, 3, 11), 0.0, 0.0, 5.0, 1},
-    };
-    for (const Fall& f : faelle) {
-        const KontoSaldo s = KontoSaldoErmitteln(*dm, f.konto, f.von, f.bis);
-        const QString was = QStringLiteral("%1 %2").arg(f.konto).arg(f.von.toString(Qt::ISODate));
-        EXPECT_EQ(s.Anfangssaldo, Betrag::ausDouble(f.anfang)) << qPrintable(was);
-        EXPECT_EQ(s.Zugaenge, Betrag::ausDouble(f.zu)) << qPrintable(was);
-        EXPECT_EQ(s.Abgaenge, Betrag::ausDouble(f.ab)) << qPrintable(was);
-        EXPECT_EQ(s.Anzahl, f.anzahl) << qPrintable(was);
+    // The same answers from the daily sums and, for a file without them, from the rows.
+    for (const bool tagessummen : {true, false}) {
+        if (tagessummen)
+            KontosummenSpeicher(dm->Daten()).neuAufbauen();
+        else
+            dm->Daten().ausfuehren(QStringLiteral("DELETE FROM Kontosummen"));
+        struct Fall { int konto; QDate von, bis; double anfang, zu, ab; int anzahl; };
+        const Fall faelle[] = {
+            {1600, QDate(2026, 3, 10), QDate(2026, 3, 31), 110.0, 55.0, 7.0, 5},   // 100 + 30 - 20 before the 10th
+            {1600, QDate(2026, 3, 1), QDate(2026, 3, 2), 100.0, 30.0, 0.0, 1},
+            {1200, QDate(2026, 3, 1), QDate(2026, 3, 31), 0.0, 20.0, 55.0, 3},    // no stored balance: starts at Von
+            {1200, QDate(2026, 3, 11), QDate(2026, 3, 11), 0.0, 0.0, 5.0, 1},
+        };
+        for (const Fall& f : faelle) {
+            const KontoSaldo s = KontoSaldoErmitteln(*dm, f.konto, f.von, f.bis);
+            const QString was = QStringLiteral("%1 %2").arg(f.konto).arg(f.von.toString(Qt::ISODate));
+            EXPECT_EQ(s.Anfangssaldo, Betrag::ausDouble(f.anfang)) << qPrintable(was);
+            EXPECT_EQ(s.Zugaenge, Betrag::ausDouble(f.zu)) << qPrintable(was);
+            EXPECT_EQ(s.Abgaenge, Betrag::ausDouble(f.ab)) << qPrintable(was);
+            EXPECT_EQ(s.Anzahl, f.anzahl) << qPrintable(was);
+        }
     }
 }
 

@@ -162,7 +162,7 @@ TEST_F(SchemaTest, IndizesFuerHaeufigeAbfragen)
     // index; the cash check reads the account's rows in date and ID order.
     const QStringList seiteUndBetrag = {QStringLiteral("Buchungsseite"), QStringLiteral("Betrag")};
     EXPECT_TRUE(erfassungen.contains(QStringList{QStringLiteral("Konto"), QStringLiteral("Belegdatum"), QStringLiteral("ID")} + seiteUndBetrag));
-    EXPECT_TRUE(erfassungen.contains(QStringList{QStringLiteral("GKonto"), QStringLiteral("Belegdatum")} + seiteUndBetrag));
+    EXPECT_TRUE(erfassungen.contains(QStringList{QStringLiteral("GKonto"), QStringLiteral("Belegdatum"), QStringLiteral("Konto")} + seiteUndBetrag));
     const auto op = spaltenDerIndizes(QStringLiteral("OffenePosten"));
     EXPECT_TRUE(op.contains((QStringList{QStringLiteral("Konto"), QStringLiteral("Rechnungsnummer")})));
     EXPECT_TRUE(op.contains(QStringList{QStringLiteral("BuchungsID")}));

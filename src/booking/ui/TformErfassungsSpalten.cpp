@@ -1,21 +1,22 @@
 #include "booking/ui/TformErfassungsSpalten.h"
 
+#include <QAbstractItemModel>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace kivo {
 
-TformErfassungsSpalten::TformErfassungsSpalten(QTreeWidget* liste, const QList<int>& standard, QWidget* eltern)
+TformErfassungsSpalten::TformErfassungsSpalten(QTreeView* liste, const QList<int>& standard, QWidget* eltern)
     : QDialog(eltern), m_liste(liste), m_standard(standard)
 {
     setWindowTitle(QStringLiteral("Spalten"));
     auto* l = new QVBoxLayout(this);
     lwSpalten = new QListWidget(this);
-    for (int s = 0; s < liste->columnCount(); ++s) {
-        auto* item = new QListWidgetItem(liste->headerItem()->text(s), lwSpalten);
+    for (int s = 0; s < liste->model()->columnCount(); ++s) {
+        auto* item = new QListWidgetItem(liste->model()->headerData(s, Qt::Horizontal).toString(), lwSpalten);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(liste->isColumnHidden(s) ? Qt::Unchecked : Qt::Checked);
     }

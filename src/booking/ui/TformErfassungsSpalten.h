@@ -2,7 +2,7 @@
 #include <QDialog>
 
 class QListWidget;
-class QTreeWidget;
+class QTreeView;
 
 namespace kivo {
 
@@ -11,14 +11,14 @@ class TformErfassungsSpalten : public QDialog {
     Q_OBJECT
 public:
     // liste: the list's main level; standard: the columns shown by default.
-    TformErfassungsSpalten(QTreeWidget* liste, const QList<int>& standard, QWidget* eltern = nullptr);
+    TformErfassungsSpalten(QTreeView* liste, const QList<int>& standard, QWidget* eltern = nullptr);
     void standardWiederherstellen();
 
     QListWidget* lwSpalten = nullptr;
 
 private:
     void uebernehmen();
-    QTreeWidget* m_liste;
+    QTreeView* m_liste;
     QList<int> m_standard;
 };
 

@@ -88,7 +88,7 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
     l->addWidget(teiler, 1);
 
     connect(maske, &TframeErfassungsmaske::gespeichert, this, [this](int id) {
-        ErfassungenEintragenBereich();
+        buchungNachtragen(id);
         liste->buchungAuswaehlen(id);
         emit erfassungenGeaendert();
     });
@@ -118,7 +118,7 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
             // Not stored: the next start shows the default layout.
         }
     });
-    auto* kopf = liste->twErfassungen->header();
+    auto* kopf = liste->tvErfassungen->header();
     connect(kopf, &QHeaderView::sectionResized, layoutTimer, qOverload<>(&QTimer::start));
     connect(kopf, &QHeaderView::sectionMoved, layoutTimer, qOverload<>(&QTimer::start));
     connect(kopf, &QHeaderView::sectionCountChanged, layoutTimer, qOverload<>(&QTimer::start));
@@ -161,19 +161,41 @@ void TfrmErfassungen::ErfassungenEintragenBereich()
         const QDate erster(m_status.ArbeitsJahr, m_status.ArbeitsMonat, 1);
         // The pseudo-area "Erfassungen klären" lists what is to be clarified in every area.
         QList<ErfassungsZeile> zeilen;
+        bool neuesteZuerst = false;
         if (m_bereich.BereichID == kBereichKlaeren)
             zeilen = ErfassungenZumKlaeren(m_dm, erster, QDate(erster.year(), erster.month(), erster.daysInMonth()), sicht);
         else if (wiederkehrend())
             zeilen = ErfassungenEintragenWiederkehrend(m_dm, maske->ansicht(), m_status.ArbeitsJahr, m_status.ArbeitsMonat, sicht);
         else
             // The import pool is worked through in date order, the entries newest first.
-            zeilen = kivo::ErfassungenEintragenBereich(m_dm, maske->ansicht(), m_bereich.BereichID,
-                                                       maske->ansicht() == Ansicht::ImportPool ? 2 : 1, m_status.ArbeitsJahr,
-                                                       m_status.ArbeitsMonat, sicht);
+        {
+            neuesteZuerst = maske->ansicht() != Ansicht::ImportPool;
+            zeilen = kivo::ErfassungenEintragenBereich(m_dm, maske->ansicht(), m_bereich.BereichID, neuesteZuerst ? 1 : 2,
+                                                       m_status.ArbeitsJahr, m_status.ArbeitsMonat, sicht);
+        }
         if (!wiederkehrend() && m_bereich.BereichID >= 0) {
             ansichten->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(ImportPoolAnzahl(m_dm, m_bereich.BereichID)));
         }
-        liste->zeilenSetzen(zeilen, m_bereich.Bereichsart, sicht.aufteilungenZeigen);
+        liste->zeilenSetzen(zeilen, m_bereich.Bereichsart, sicht.aufteilungenZeigen, neuesteZuerst);
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+}
+
+void TfrmErfassungen::buchungNachtragen(int buchungsID)
+{
+    // The booked list of an area takes the saved booking in its place; the
+    // others (import pool, recurring, to clarify) are read again.
+    if (!m_hatBereich || m_bereich.BereichID == kBereichKlaeren || wiederkehrend() || maske->ansicht() != Ansicht::Erfassungen) {
+        ErfassungenEintragenBereich();
+        return;
+    }
+    ListenSicht sicht = ListenSichtErmitteln(m_status, m_dm);
+    sicht.aufteilungenZeigen = m_status.Optionen.AufteilungInBuchungsListeAnzeigen;
+    try {
+        liste->buchungAktualisieren(buchungsID, ErfassungenEinerBuchung(m_dm, maske->ansicht(), m_bereich.BereichID, m_status.ArbeitsJahr,
+                                                                        m_status.ArbeitsMonat, sicht, buchungsID));
+        ansichten->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(ImportPoolAnzahl(m_dm, m_bereich.BereichID)));
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());
     }

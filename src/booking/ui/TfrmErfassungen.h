@@ -24,6 +24,8 @@ public:
     TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern = nullptr);
 
     void bereichOeffnen(const tBuchungsbereich& bereich);
+    // Puts a saved booking into the list without reading the month again.
+    void buchungNachtragen(int buchungsID);
     void ErfassungenEintragenBereich();
 
     // Commands of the list.

@@ -6,10 +6,11 @@
 #include <QWidget>
 
 class QMenu;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
+class QTreeView;
 
 namespace kivo {
+class ErfassungslistenModell;
 
 // The bookings of an area and month below the mask: main rows with their
 // split rows as a detail level.
@@ -25,13 +26,22 @@ public:
 
     explicit TfrmErfassungsliste(QWidget* eltern = nullptr);
 
-    // Shows the rows; the selected booking stays selected.
-    void zeilenSetzen(const QList<ErfassungsZeile>& zeilen, int bereichsart, bool aufteilungenZeigen);
+    // Shows the rows; the selected booking stays selected. Rows read newest
+    // first are not sorted again while the list shows them that way.
+    void zeilenSetzen(const QList<ErfassungsZeile>& zeilen, int bereichsart, bool aufteilungenZeigen,
+                      bool nachErstellungAbsteigend = false);
+    // A saved booking's rows (none: it left the list) in their place; the rest stays as it is.
+    void buchungAktualisieren(int buchungsID, const QList<ErfassungsZeile>& zeilen);
     QList<ListenAuswahl> auswahl() const;
     // The first selected row; null when none.
     const ErfassungsZeile* ersteAuswahl() const;
     void buchungAuswaehlen(int buchungsID);
     int zeilenAnzahl() const;
+    // A cell's text by displayed row (kind: the split row below it, -1 for the row itself).
+    QString zellText(int zeile, int spalte, int kind = -1) const;
+    int aufteilungsAnzahl(int zeile) const;
+    // Adds a displayed row (or its split row) to the selection.
+    void zeileAuswaehlen(int zeile, int kind = -1);
     void aufteilungenUmschalten();
     QByteArray layout() const;
     void layoutSetzen(const QByteArray& layout);
@@ -40,7 +50,7 @@ public:
     // "Spalten verwalten": the columns shown and hidden in a form.
     void spaltenVerwalten();
 
-    QTreeWidget* twErfassungen = nullptr;
+    QTreeView* tvErfassungen = nullptr;
     QMenu* menue = nullptr;
 
 signals:
@@ -48,7 +58,8 @@ signals:
     void menueAngefordert(const QPoint& globalePosition);
 
 private:
-    QList<ErfassungsZeile> m_zeilen;
+    QModelIndex zellIndex(int zeile, int spalte, int kind) const;
+    ErfassungslistenModell* m_modell = nullptr;
     bool m_aufgeklappt = false;
     int m_bereichsart = -99;
 };

@@ -59,9 +59,8 @@ TEST_F(ErfassungenTest, RechnungErfassenBearbeitenVerlaufLoeschen)
     ASSERT_TRUE(seite.maske->BuchungFehlerLabel->text().isEmpty()) << seite.maske->BuchungFehlerLabel->text().toStdString();
     ASSERT_EQ(seite.liste->zeilenAnzahl(), 1);
     EXPECT_EQ(zelle(seite, Spalte::GKonto)->text(), QString());   // the mask is cleared for the next receipt
-    QTreeWidgetItem* zeile = seite.liste->twErfassungen->topLevelItem(0);
-    EXPECT_EQ(zeile->text(TfrmErfassungsliste::Einnahme), QStringLiteral("119,00"));
-    EXPECT_EQ(zeile->text(TfrmErfassungsliste::Rechnungsnummer), QStringLiteral("R-1"));
+    EXPECT_EQ(seite.liste->zellText(0, TfrmErfassungsliste::Einnahme), QStringLiteral("119,00"));
+    EXPECT_EQ(seite.liste->zellText(0, TfrmErfassungsliste::Rechnungsnummer), QStringLiteral("R-1"));
     const int id = seite.liste->ersteAuswahl()->BuchungsID;
 
     // Edited: the amount changes, the earlier state goes into the history.
@@ -74,7 +73,7 @@ TEST_F(ErfassungenTest, RechnungErfassenBearbeitenVerlaufLoeschen)
     QTest::keyClick(zelle(seite, Spalte::Betrag), Qt::Key_F9);
     ASSERT_TRUE(seite.maske->BuchungFehlerLabel->text().isEmpty()) << seite.maske->BuchungFehlerLabel->text().toStdString();
     ASSERT_EQ(seite.liste->zeilenAnzahl(), 1);
-    EXPECT_EQ(seite.liste->twErfassungen->topLevelItem(0)->text(TfrmErfassungsliste::Einnahme), QStringLiteral("120,00"));
+    EXPECT_EQ(seite.liste->zellText(0, TfrmErfassungsliste::Einnahme), QStringLiteral("120,00"));
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE BuchungsID=?"), {id}), 1);
 
     TformErfassungsVerlauf verlauf(*dm, dialoge);

@@ -18,7 +18,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace kivo::test {
@@ -47,24 +47,38 @@ TEST_F(ErfassungslisteAnzeigeTest, AufteilungenSortierungMenueUndLayout)
                         zeile(3, 2, false, QStringLiteral("K-03-9"))},
                        1, true);
     ASSERT_EQ(liste.zeilenAnzahl(), 2);
-    liste.twErfassungen->sortByColumn(TfrmErfassungsliste::Belegnummer, Qt::AscendingOrder);
-    QTreeWidgetItem* erste = liste.twErfassungen->topLevelItem(0);
-    EXPECT_EQ(erste->text(TfrmErfassungsliste::Belegnummer), QStringLiteral("K-03-9"));
-    ASSERT_EQ(erste->childCount(), 1);
+    liste.tvErfassungen->sortByColumn(TfrmErfassungsliste::Belegnummer, Qt::AscendingOrder);
+    EXPECT_EQ(liste.zellText(0, TfrmErfassungsliste::Belegnummer), QStringLiteral("K-03-9"));
+    ASSERT_EQ(liste.aufteilungsAnzahl(0), 1);
     // Date and text key stand on the main row only.
-    EXPECT_EQ(erste->child(0)->text(TfrmErfassungsliste::Belegdatum), QString());
-    EXPECT_EQ(erste->text(TfrmErfassungsliste::Belegdatum), QStringLiteral("02.03.2026"));
+    EXPECT_EQ(liste.zellText(0, TfrmErfassungsliste::Belegdatum, 0), QString());
+    EXPECT_EQ(liste.zellText(0, TfrmErfassungsliste::Belegdatum), QStringLiteral("02.03.2026"));
+
+    // A saved booking takes its sorted place and keeps the selection; one that left the list goes.
+    liste.buchungAuswaehlen(1);
+    liste.buchungAktualisieren(4, {zeile(4, 4, true, QStringLiteral("K-03-5"))});
+    ASSERT_EQ(liste.zeilenAnzahl(), 3);
+    EXPECT_EQ(liste.zellText(0, TfrmErfassungsliste::Belegnummer), QStringLiteral("K-03-5"));
+    EXPECT_EQ(liste.zellText(2, TfrmErfassungsliste::Belegnummer), QStringLiteral("K-03-10"));
+    ASSERT_NE(liste.ersteAuswahl(), nullptr);
+    EXPECT_EQ(liste.ersteAuswahl()->BuchungsID, 1);
+    liste.buchungAktualisieren(4, {zeile(4, 4, true, QStringLiteral("K-03-11"))});
+    EXPECT_EQ(liste.zellText(2, TfrmErfassungsliste::Belegnummer), QStringLiteral("K-03-11"));
+    liste.buchungAktualisieren(4, {});
+    ASSERT_EQ(liste.zeilenAnzahl(), 2);
+    EXPECT_EQ(liste.zellText(1, TfrmErfassungsliste::Belegnummer), QStringLiteral("K-03-10"));
+    liste.tvErfassungen->clearSelection();
 
     // A split row opens neither editing nor deletion.
-    erste->child(0)->setSelected(true);
+    liste.zeileAuswaehlen(0, 0);
     QMenu menue;
     seite.menueAufbauen(menue);
     for (QAction* a : menue.actions())
         if (a->text() == QStringLiteral("bearbeiten") || a->text() == QStringLiteral("löschen") || a->text() == QStringLiteral("Erfassungsverlauf")) {
             EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
         }
-    liste.twErfassungen->clearSelection();
-    erste->setSelected(true);
+    liste.tvErfassungen->clearSelection();
+    liste.zeileAuswaehlen(0);
     QMenu menue2;
     seite.menueAufbauen(menue2);
     for (QAction* a : menue2.actions())
@@ -73,21 +87,21 @@ TEST_F(ErfassungslisteAnzeigeTest, AufteilungenSortierungMenueUndLayout)
         }
 
     // The column form shows and hides columns and restores the default.
-    TformErfassungsSpalten spalten(liste.twErfassungen, TfrmErfassungsliste::standardSpalten());
+    TformErfassungsSpalten spalten(liste.tvErfassungen, TfrmErfassungsliste::standardSpalten());
     spalten.lwSpalten->item(TfrmErfassungsliste::Rechnung)->setCheckState(Qt::Unchecked);
     spalten.lwSpalten->item(TfrmErfassungsliste::ID)->setCheckState(Qt::Checked);
-    EXPECT_TRUE(liste.twErfassungen->isColumnHidden(TfrmErfassungsliste::Rechnung));
-    EXPECT_FALSE(liste.twErfassungen->isColumnHidden(TfrmErfassungsliste::ID));
+    EXPECT_TRUE(liste.tvErfassungen->isColumnHidden(TfrmErfassungsliste::Rechnung));
+    EXPECT_FALSE(liste.tvErfassungen->isColumnHidden(TfrmErfassungsliste::ID));
     spalten.standardWiederherstellen();
-    EXPECT_FALSE(liste.twErfassungen->isColumnHidden(TfrmErfassungsliste::Rechnung));
-    EXPECT_TRUE(liste.twErfassungen->isColumnHidden(TfrmErfassungsliste::ID));
+    EXPECT_FALSE(liste.tvErfassungen->isColumnHidden(TfrmErfassungsliste::Rechnung));
+    EXPECT_TRUE(liste.tvErfassungen->isColumnHidden(TfrmErfassungsliste::ID));
 
     // The user's layout is kept in the area file and restored.
-    liste.twErfassungen->setColumnHidden(TfrmErfassungsliste::Steuer, true);
+    liste.tvErfassungen->setColumnHidden(TfrmErfassungsliste::Steuer, true);
     ErfassungslisteLayoutSpeichern(dm->Bereich(), status.BenutzerID, liste.layout());
     TfrmErfassungen neu(status, *dm, dialoge);
-    EXPECT_TRUE(neu.liste->twErfassungen->isColumnHidden(TfrmErfassungsliste::Steuer));
-    EXPECT_FALSE(neu.liste->twErfassungen->isColumnHidden(TfrmErfassungsliste::Erfassungstext));
+    EXPECT_TRUE(neu.liste->tvErfassungen->isColumnHidden(TfrmErfassungsliste::Steuer));
+    EXPECT_FALSE(neu.liste->tvErfassungen->isColumnHidden(TfrmErfassungsliste::Erfassungstext));
 }
 
 TEST_F(ErfassungslisteAnzeigeTest, MonatWechselnUndSperre)
@@ -135,7 +149,7 @@ TEST_F(ErfassungslisteAnzeigeTest, ImportPoolAnsicht)
     EXPECT_EQ(seite.maske->ansicht(), Ansicht::ImportPool);
     EXPECT_FALSE(seite.maske->BuchungsZeile->isEnabled());
     ASSERT_EQ(seite.liste->zeilenAnzahl(), 1);
-    seite.liste->twErfassungen->topLevelItem(0)->setSelected(true);
+    seite.liste->zeileAuswaehlen(0);
     seite.bearbeiten();
     EXPECT_TRUE(seite.maske->BuchungsZeile->isEnabled());
     EXPECT_EQ(seite.maske->BuchungsZeile->text(Spalte::Text), QStringLiteral("Einzahlung"));

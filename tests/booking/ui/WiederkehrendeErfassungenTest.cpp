@@ -73,7 +73,7 @@ TEST_F(WiederkehrendeErfassungenTest, VorlagePoolUndBuchen)
     ASSERT_TRUE(seite.ansichtenWiederkehrend->isVisible());
     ASSERT_EQ(seite.liste->zeilenAnzahl(), 1);
     EXPECT_FALSE(seite.maske->BuchungsZeile->isEnabled());
-    seite.liste->twErfassungen->topLevelItem(0)->setSelected(true);
+    seite.liste->zeileAuswaehlen(0);
     seite.bearbeiten();
     ASSERT_TRUE(seite.maske->BuchungsZeile->isEnabled());
     EXPECT_EQ(zelle(seite, Spalte::Datum)->text(), QStringLiteral("10.04.2026"));
@@ -88,7 +88,7 @@ TEST_F(WiederkehrendeErfassungenTest, VorlagePoolUndBuchen)
     seite.ansichtenWiederkehrend->setCurrentIndex(1);
     ASSERT_EQ(seite.liste->zeilenAnzahl(), 1);
     EXPECT_EQ(seite.maske->BuchungsZeile->kopf(Spalte::Datum), QStringLiteral("Startdatum"));
-    seite.liste->twErfassungen->topLevelItem(0)->setSelected(true);
+    seite.liste->zeileAuswaehlen(0);
     QTimer::singleShot(0, [] {
         if (auto* form = qobject_cast<TformErfassungLoeschen*>(QApplication::activeModalWidget()))
             form->btnJa->click();
