@@ -6,105 +6,16 @@
 // run with the daily account sums and, as the reference, without them (a
 // file that is answered from its rows).
 //   build/bench/bench_buchung
-#include "accounts/Firmendaten.h"
-#include "accounts/Kontenbereiche.h"
-#include "app/Ersteinrichtung.h"
+#include "BenchBetrieb.h"
 #include "booking/Belegnummern.h"
-#include "booking/KontosummenSpeicher.h"
 #include "booking/Pruefungen.h"
-#include "booking/Speichern.h"
-#include "common/ProgrammStatus.h"
-#include "common/SkriptDialoge.h"
-#include "storage/Abfrage.h"
-#include "storage/DataModule.h"
-#include "storage/Datenwurzel.h"
-#include "storage/Pfade.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace kivo;
+using namespace kivo::bench;
 
 namespace {
-
-const QString kPasswort = QStringLiteral("bench-kennwort");
-
-class KeineRueckfragen : public SpeicherRueckfragen {
-public:
-    bool neuesKonto(int, int, const QString&) override { return true; }
-    bool opAusgleich(int, const QDate&, Betrag, tBuchung&) override { return true; }
-};
-
-// A company opened as after the login, with a cash area and a goods-in area.
-struct Betrieb {
-    QTemporaryDir dir;
-    ProgrammStatus status;
-    SkriptDialoge dialoge;
-    std::unique_ptr<storage::TDataModule1> dm;
-
-    Betrieb()
-    {
-        status.KivoVerzeichnis = dir.path() + QLatin1Char('/');
-        status.DatenbankPasswort = kPasswort;
-        storage::DatenwurzelEinrichten(status.KivoVerzeichnis, kPasswort);
-        ErsteinrichtungsDaten d;
-        d.bereich = QStringLiteral("b1");
-        d.mnr = QStringLiteral("50240");
-        d.firmenname = QStringLiteral("Bäckerei Korn");
-        d.erfassungsBeginn = QDate(2026, 1, 1);
-        d.benutzerName = QStringLiteral("Chefin");
-        d.kuerzel = QStringLiteral("AK");
-        d.passwort = d.passwortWiederholung = QStringLiteral("geheim");
-        ErsteinrichtungAusfuehren(status.KivoVerzeichnis, kPasswort, d, QStringLiteral("1.0.0"));
-        dm = std::make_unique<storage::TDataModule1>(status, dialoge);
-        status.Bereich = d.bereich;
-        status.MNr = d.mnr;
-        status.BenutzerID = 1;
-        status.Kuerzel = d.kuerzel;
-        dm->ADOConnection_StammVerbinden();
-        dm->ADOConnection_BereichVerbinden(storage::BereichDateiName(status.KivoVerzeichnis, status.Bereich), kPasswort, true);
-        dm->ADOConnection_DatenVerbinden(storage::DatenDateiName(status.KivoVerzeichnis, status.Bereich, status.MNr), kPasswort, true);
-        FirmendatenLaden(status, *dm);
-        dm->ADOConnection_ArchivVerbinden(storage::ArchivDateiName(status.KivoVerzeichnis, status.Bereich, status.Kontenplan), kPasswort, true);
-        KontenbereicheLaden(status, dm->Stamm());
-        status.ArbeitsMonat = 3;
-        status.ArbeitsJahr = 2026;
-        status.Optionen.OPOS = true;
-        dm->Daten().skriptAusfuehren(QStringLiteral(
-            "INSERT INTO Buchungsbereiche (BereichID, Konto, Bereichsart, Bezeichnung, Aktiv, Aktiviert) VALUES (1, 1600, 1, 'Kasse', -1, -1);"
-            "INSERT INTO Buchungsbereiche (BereichID, Konto, Bereichsart, Bezeichnung, Aktiv, Aktiviert) VALUES (3, 0, 3, 'WE', -1, -1);"));
-        dm->Archiv().ausfuehren(QStringLiteral("INSERT INTO Lieferanten (Konto, Bezeichnung, Oeffentlich) VALUES (94000, 'Mühle', -1)"));
-    }
-
-    // rows bookings of the cash account over tage days from start on, in the
-    // order they are entered: day by day.
-    // The rows carry receipt numbers of the cash area ("KA-" and a counter).
-    void kassenbuchungen(int rows, const QDate& start, int tage)
-    {
-        storage::Datenbank& db = dm->Daten();
-        storage::Transaktion t(db);
-        storage::Abfrage einfuegen(db, QStringLiteral(
-            "INSERT INTO Erfassungen (BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, Buchungstext, Betrag, "
-            "Buchungsseite, Steuer, BelegMaske, BelegZaehler, Belegnummer) VALUES (?, 1, ?, -1, 1600, 4400, 'Tageskasse', ?, ?, '3', 'KA-', ?, ?)"));
-        for (int i = 0; i < rows; ++i) {
-            einfuegen.zuruecksetzen();
-            einfuegen.bindenAlle({i + 1, start.addDays(qint64(i) * tage / rows), 10.0 + i % 50, i % 3 == 0 ? QStringLiteral("A") : QStringLiteral("E"),
-                                  i + 1, QStringLiteral("KA-%1").arg(i + 1)});
-            einfuegen.ausfuehren();
-        }
-        t.bestaetigen();
-    }
-
-    // Rows written past the store: the daily sums are built afresh, or left
-    // out so that balances are answered from the rows.
-    void tagessummen(bool mit)
-    {
-        if (mit)
-            KontosummenSpeicher(dm->Daten()).neuAufbauen();
-        else
-            dm->Daten().ausfuehren(QStringLiteral("DELETE FROM Kontosummen"));
-    }
-};
 
 // One invoice checked, saved and edited once (history copy, open item replaced).
 void rechnungSpeichern(Betrieb& b, KeineRueckfragen& rueck, int n, benchmark::State& state)

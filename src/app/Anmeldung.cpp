@@ -12,6 +12,8 @@
 #include "storage/Verzeichnisse.h"
 
 #include <QFileInfo>
+
+#include <future>
 #include <QSet>
 #include <algorithm>
 
@@ -120,8 +122,20 @@ Anmeldung::Ergebnis Anmeldung::anmelden(const QString& bereich, const BetriebEin
         return Ergebnis::KeinBereich;
     if (!benutzer || !betrieb)
         return Ergebnis::KeinBenutzer;
+    // The password check costs as much as opening a file: the reference file
+    // (no company data in it) is opened meanwhile.
     bool neuHashen = false;
-    if (!PasswortPruefen(passwort, benutzer->passwort, &neuHashen))
+    auto pruefung = std::async(std::launch::async, [eingabe = passwort, gespeichert = benutzer->passwort, &neuHashen] {
+        return PasswortPruefen(eingabe, gespeichert, &neuHashen);
+    });
+    if (m_dm.ADOConnection_Stamm.pfad().isEmpty())
+        beginnen();
+    try {
+        m_dm.Stamm();
+    } catch (const storage::DbFehler&) {
+        // reported below, where the files are opened for good
+    }
+    if (!pruefung.get())
         return Ergebnis::UngueltigesPasswort;
     if (neuHashen)
         storage::BenutzerSpeicher(m_dm.Bereich()).passwortSetzen(benutzer->id, PasswortHashen(passwort));

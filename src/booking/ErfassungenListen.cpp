@@ -81,7 +81,8 @@ QList<ErfassungsZeile> ErfassungenSpeicher::bereichslisteBuchung(const QString& 
                                                                  const ListenSicht& sicht, int buchungsID)
 {
     QVariantList werte{von, bis, bereichID, buchungsID};
-    const QString sql = listenSql(tabelle, QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND e.BuchungsBereich = ? AND e.BuchungsID = ?"))
+    // The booking's own index finds it; the month and area only confirm (the + keeps their index out).
+    const QString sql = listenSql(tabelle, QStringLiteral("+e.Belegdatum BETWEEN ? AND ? AND +e.BuchungsBereich = ? AND e.BuchungsID = ?"))
         + nurHauptzeilen(sicht) + sichtBedingung(sicht, werte) + sortierungText(0);
     return laden(m_db, tabelle, sql, werte);
 }

@@ -314,11 +314,17 @@ void ErfassungenSpeicher::kontoZeilenAb(int konto, const QDate& ab, const std::f
     }
 }
 
-QList<ErfassungsZeile> ErfassungenSpeicher::bereichszeilen(int bereichID, const QDate& von, const QDate& bis)
+QList<BereichsSumme> ErfassungenSpeicher::bereichssummen(int bereichID, const QDate& von, const QDate& bis)
 {
-    return alleLesen(m_db, kGebucht,
-                     storage::Auswahl(Spalten(kGebucht), kGebucht) + QStringLiteral(" WHERE BuchungsBereich=? AND Belegdatum BETWEEN ? AND ?"),
-                     {bereichID, von, tagesende(bis)});
+    // Grouped by the engine along the area/date index, which carries every column asked for.
+    Abfrage a(m_db, QStringLiteral("SELECT Konto, Steuer, Buchungsseite, Hauptbuchung, SUM(Betrag) FROM Erfassungen "
+                                   "WHERE BuchungsBereich=? AND Belegdatum >= ? AND Belegdatum <= ? "
+                                   "GROUP BY Konto, Steuer, Buchungsseite, Hauptbuchung"));
+    a.bindenAlle({bereichID, von, tagesende(bis)});
+    QList<BereichsSumme> summen;
+    while (a.naechste())
+        summen << BereichsSumme{int(a.ganzzahl(0)), a.text(1), a.text(2), a.janein(3, false), a.betrag(4)};
+    return summen;
 }
 
 QDate ErfassungenSpeicher::letztesBelegdatum(int bereichID, const QDate& von, const QDate& bis)

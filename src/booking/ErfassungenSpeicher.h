@@ -88,6 +88,19 @@ struct ErfassungsSuche {
     bool geloeschte = false;
 };
 
+} // namespace kivo
+// Every member moves by its bytes: lists of a month's rows grow without copying them.
+Q_DECLARE_TYPEINFO(kivo::ErfassungsZeile, Q_RELOCATABLE_TYPE);
+namespace kivo {
+
+struct BereichsSumme {
+    int Konto = 0;
+    QString Steuer;
+    QString Buchungsseite;
+    bool Hauptbuchung = false;
+    Betrag summe;
+};
+
 // Receipts and issues of an account in a period, from the stored rows.
 struct KontoSummen {
     Betrag vorher;          // net movement from the start date to the day before the period
@@ -147,7 +160,8 @@ public:
     // The rows of an account from a day on, by date and row number, until besuchen says stop.
     void kontoZeilenAb(int konto, const QDate& ab, const std::function<bool(const ErfassungsZeile&)>& besuchen, const QDate& bis = QDate());
     // Rows of an area in a period (without area name), for running totals.
-    QList<ErfassungsZeile> bereichszeilen(int bereichID, const QDate& von, const QDate& bis);
+    // The area's rows of a period summed by account, tax key, side and main row.
+    QList<BereichsSumme> bereichssummen(int bereichID, const QDate& von, const QDate& bis);
     QDate letztesBelegdatum(int bereichID, const QDate& von, const QDate& bis);
     int anzahlZuKlaeren(const QDate& von, const QDate& bis);
     int anzahlImBereich(int bereichID);

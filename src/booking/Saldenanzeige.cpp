@@ -13,6 +13,48 @@ namespace kivo {
 
 using storage::Abfrage;
 
+namespace {
+
+// The sums of an invoice area: own side at the normal and at the reduced
+// rate (the line's key, else the account's fixed key), the other side's
+// main rows as credits.
+struct Rechnungssummen {
+    Rechnungssummen(storage::TDataModule1& dm, int bereichsart)
+        : konten(dm.Archiv()), seite(bereichsart == 4 ? QStringLiteral("E") : QStringLiteral("A"))
+    {
+    }
+    void zaehlen(const BereichsSumme& z)
+    {
+        const QString steuer = z.Steuer.trimmed();
+        const QString fs = festerSchluessel(z.Konto);
+        const bool eigeneSeite = z.Buchungsseite.toUpper() == seite;
+        auto hat = [&](const char* x, const char* y) {
+            return steuer == QLatin1String(x) || steuer == QLatin1String(y) || fs == QLatin1String(x) || fs == QLatin1String(y);
+        };
+        if (eigeneSeite && hat("3", "9"))
+            normal += z.summe;
+        else if (eigeneSeite && hat("2", "8"))
+            ermaessigt += z.summe;
+        if (!eigeneSeite && z.Hauptbuchung)
+            gutschriften += z.summe;
+    }
+    QString festerSchluessel(int konto)
+    {
+        if (!fest.contains(konto)) {
+            tSachkonto s;
+            konten.sachkontoLesen(konto, s);
+            fest.insert(konto, s.Steuer.trimmed());
+        }
+        return fest.value(konto);
+    }
+    KontenSpeicher konten;
+    QString seite;
+    QHash<int, QString> fest;
+    Betrag normal, ermaessigt, gutschriften;
+};
+
+} // namespace
+
 SaldenWerte SaldenAnzeigeBerechnen(const ProgrammStatus& status, storage::TDataModule1& dm, const tBuchungsbereich& bereich,
                                    bool geldkontensaldenSehen)
 {
@@ -37,37 +79,33 @@ SaldenWerte SaldenAnzeigeBerechnen(const ProgrammStatus& status, storage::TDataM
     w.titel1 = verkauf ? QStringLiteral("Verkauf normal:") : QStringLiteral("Einkauf normal:");
     w.titel2 = verkauf ? QStringLiteral("Verkauf ermäßigt:") : QStringLiteral("Einkauf ermäßigt:");
     w.titel3 = QStringLiteral("Gutschriften:");
-    const QString seite = verkauf ? QStringLiteral("E") : QStringLiteral("A");
-    // The fixed key of the account counts when the line carries none of its own.
-    QHash<int, QString> fest;
-    KontenSpeicher konten(dm.Archiv());
-    auto festerSchluessel = [&](int konto) {
-        if (!fest.contains(konto)) {
-            tSachkonto s;
-            konten.sachkontoLesen(konto, s);
-            fest.insert(konto, s.Steuer.trimmed());
-        }
-        return fest.value(konto);
-    };
-    Betrag normal, ermaessigt, gutschriften;
-    for (const ErfassungsZeile& z : ErfassungenSpeicher(dm.Daten()).bereichszeilen(bereich.BereichID, von, bis)) {
-        const QString steuer = z.Steuer.trimmed();
-        const QString fs = festerSchluessel(z.Konto);
-        const bool eigeneSeite = z.Buchungsseite.toUpper() == seite;
-        auto hat = [&](const char* x, const char* y) {
-            return steuer == QLatin1String(x) || steuer == QLatin1String(y) || fs == QLatin1String(x) || fs == QLatin1String(y);
-        };
-        if (eigeneSeite && hat("3", "9"))
-            normal += z.Betrag;
-        else if (eigeneSeite && hat("2", "8"))
-            ermaessigt += z.Betrag;
-        if (!eigeneSeite && z.Hauptbuchung)
-            gutschriften += z.Betrag;
-    }
-    w.wert1 = normal;
-    w.wert2 = ermaessigt;
-    w.wert3 = gutschriften;
+    Rechnungssummen summen(dm, art);
+    for (const BereichsSumme& z : ErfassungenSpeicher(dm.Daten()).bereichssummen(bereich.BereichID, von, bis))
+        summen.zaehlen(z);
+    w.wert1 = summen.normal;
+    w.wert2 = summen.ermaessigt;
+    w.wert3 = summen.gutschriften;
     return w;
 }
+
+SaldenWerte SaldenBeitrag(const ProgrammStatus& status, storage::TDataModule1& dm, const tBuchungsbereich& bereich, int buchungsID)
+{
+    SaldenWerte w;
+    const int art = bereich.Bereichsart;
+    if (art < 0 || art == 5 || IstGeldbereich(art) || buchungsID <= 0)
+        return w;
+    const QDate von(status.ArbeitsJahr, status.ArbeitsMonat, 1);
+    const QDate bis(von.year(), von.month(), von.daysInMonth());
+    Rechnungssummen summen(dm, art);
+    for (const ErfassungsZeile& z : ErfassungenSpeicher(dm.Daten()).zeilen(ErfassungenSpeicher::kGebucht, buchungsID))
+        if (z.BuchungsBereich == bereich.BereichID && z.Belegdatum >= von && z.Belegdatum <= bis)
+            summen.zaehlen(BereichsSumme{z.Konto, z.Steuer, z.Buchungsseite, z.Hauptbuchung, z.Betrag});
+    w.sichtbar = true;
+    w.wert1 = summen.normal;
+    w.wert2 = summen.ermaessigt;
+    w.wert3 = summen.gutschriften;
+    return w;
+}
+
 
 } // namespace kivo

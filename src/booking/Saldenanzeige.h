@@ -20,5 +20,9 @@ struct SaldenWerte {
 // normal rate, at the reduced rate and of the credits.
 SaldenWerte SaldenAnzeigeBerechnen(const ProgrammStatus& status, storage::TDataModule1& dm, const tBuchungsbereich& bereich,
                                    bool geldkontensaldenSehen);
+// One booking's share of an invoice area's sums in the working month (its
+// stored rows); empty for other areas. Saving takes the old share out and
+// puts the new one in, instead of summing the month again.
+SaldenWerte SaldenBeitrag(const ProgrammStatus& status, storage::TDataModule1& dm, const tBuchungsbereich& bereich, int buchungsID);
 
 } // namespace kivo

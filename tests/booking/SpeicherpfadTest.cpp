@@ -8,6 +8,7 @@
 #include "booking/KontosummenSpeicher.h"
 #include "booking/Loeschen.h"
 #include "booking/Pruefungen.h"
+#include "booking/Saldenanzeige.h"
 #include "booking/Verschieben.h"
 #include "storage/Datenbank.h"
 
@@ -137,6 +138,33 @@ TEST_F(SpeicherpfadTest, TagessummenBleibenExakt)
     dm->Daten().ausfuehren(QStringLiteral("UPDATE Kontosummen SET Zugang = Zugang + 1 WHERE Konto=1600 AND Tag=?"), {QDate(2026, 3, 2)});
     EXPECT_EQ(summen.pruefenUndReparieren(), 2);
     EXPECT_EQ(summen.pruefenUndReparieren(), 0);
+}
+
+TEST_F(SpeicherpfadTest, BereichssummenFolgenDemBeitragEinerBuchung)
+{
+    // The shown sums of an invoice area move by a saved booking's share: the
+    // same as summing the month again.
+    tBuchungsbereich we;
+    we.BereichID = 3;
+    we.Bereichsart = 3;
+    tBuchung a = buchung(3, 3, 5400, 94000, 11900, QStringLiteral("A"), QStringLiteral("R1"));
+    tBuchung gutschrift = buchung(3, 4, 5400, 94000, 2000, QStringLiteral("E"), QStringLiteral("G1"));
+    speichern(a, 3);
+    speichern(gutschrift, 3);
+    const SaldenWerte vorher = SaldenAnzeigeBerechnen(status, *dm, we, true);
+    EXPECT_EQ(vorher.wert1, Cent(11900));
+    EXPECT_EQ(vorher.wert3, Cent(2000));
+    const SaldenWerte alt = SaldenBeitrag(status, *dm, we, a.BuchungsID);
+    a.BuchungsListe[0].Betrag = Cent(10700);
+    a.BuchungsListe[0].Steuer = QStringLiteral("8");
+    ASSERT_TRUE(AktuelleBuchungSpeichern(kontext(3), a, {}, rueck));
+    const SaldenWerte neu = SaldenBeitrag(status, *dm, we, a.BuchungsID);
+    const SaldenWerte nachher = SaldenAnzeigeBerechnen(status, *dm, we, true);
+    EXPECT_EQ(nachher.wert1, vorher.wert1 - alt.wert1 + neu.wert1);
+    EXPECT_EQ(nachher.wert2, vorher.wert2 - alt.wert2 + neu.wert2);
+    EXPECT_EQ(nachher.wert3, vorher.wert3 - alt.wert3 + neu.wert3);
+    // 5400 carries the full rate as its fixed key: the line's own key does not move it.
+    EXPECT_EQ(nachher.wert1, Cent(10700));
 }
 
 } // namespace

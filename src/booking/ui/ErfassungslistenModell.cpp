@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kivo {
@@ -123,14 +124,17 @@ void ErfassungslistenModell::zeilenSetzen(const QList<ErfassungsZeile>& zeilen, 
     m_haupt.clear();
     m_kinder.clear();
     m_hauptZuBuchung.clear();
-    for (int i = 0; i < m_zeilen.size(); ++i)
-        if (m_zeilen[i].Hauptbuchung) {
+    const QList<ErfassungsZeile>& zeilenLesen = m_zeilen;
+    m_haupt.reserve(zeilenLesen.size());
+    m_hauptZuBuchung.reserve(zeilenLesen.size());
+    for (int i = 0; i < zeilenLesen.size(); ++i)
+        if (zeilenLesen[i].Hauptbuchung) {
             m_haupt << i;
-            m_hauptZuBuchung.insert(m_zeilen[i].BuchungsID, i);
+            m_hauptZuBuchung.insert(zeilenLesen[i].BuchungsID, i);
         }
-    for (int i = 0; i < m_zeilen.size(); ++i)
-        if (!m_zeilen[i].Hauptbuchung && m_hauptZuBuchung.contains(m_zeilen[i].BuchungsID))
-            m_kinder[m_zeilen[i].BuchungsID] << i;
+    for (int i = 0; i < zeilenLesen.size(); ++i)
+        if (!zeilenLesen[i].Hauptbuchung && m_hauptZuBuchung.contains(zeilenLesen[i].BuchungsID))
+            m_kinder[zeilenLesen[i].BuchungsID] << i;
     endResetModel();
     // Rows read in the order shown are not sorted again.
     const bool sortiert = istSortiert && std::is_sorted(m_haupt.cbegin(), m_haupt.cend(), [this](int a, int b) { return vor(a, b); });
@@ -306,13 +310,13 @@ void ErfassungslistenModell::sort(int column, Qt::SortOrder order)
     if (text) {
         schluessel.resize(m_zeilen.size());
         for (int i = 0; i < m_zeilen.size(); ++i)
-            schluessel[i] = sortierung().sortKey(*sortText(m_zeilen[i], column));
+            schluessel[i] = sortierung().sortKey(*sortText(std::as_const(m_zeilen)[i], column));
     }
     const auto* k = text ? &schluessel : nullptr;
     auto kleiner = [&](int a, int b) {
         if (order == Qt::DescendingOrder)
             std::swap(a, b);
-        return aufsteigend(m_zeilen[a], m_zeilen[b], column, m_bereichsart, k, a, b);
+        return aufsteigend(std::as_const(m_zeilen)[a], std::as_const(m_zeilen)[b], column, m_bereichsart, k, a, b);
     };
     std::stable_sort(m_haupt.begin(), m_haupt.end(), kleiner);
     for (auto it = m_kinder.begin(); it != m_kinder.end(); ++it)
@@ -322,13 +326,14 @@ void ErfassungslistenModell::sort(int column, Qt::SortOrder order)
     QModelIndexList neu;
     for (const auto& [satz, spalte] : altZeilen) {
         QModelIndex n;
-        if (satz >= 0 && m_zeilen[satz].Hauptbuchung) {
+        if (satz >= 0 && std::as_const(m_zeilen)[satz].Hauptbuchung) {
             const int zeile = m_position.value(satz, -1);
             if (zeile >= 0)
                 n = createIndex(zeile, spalte, quintptr(0));
         } else if (satz >= 0) {
-            const int haupt = m_hauptZuBuchung.value(m_zeilen[satz].BuchungsID, -1);
-            const int zeile = haupt >= 0 ? int(m_kinder.value(m_zeilen[satz].BuchungsID).indexOf(satz)) : -1;
+            const int buchung = std::as_const(m_zeilen)[satz].BuchungsID;
+            const int haupt = m_hauptZuBuchung.value(buchung, -1);
+            const int zeile = haupt >= 0 ? int(m_kinder.value(buchung).indexOf(satz)) : -1;
             if (zeile >= 0)
                 n = createIndex(zeile, spalte, quintptr(haupt + 1));
         }

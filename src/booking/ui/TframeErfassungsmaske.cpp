@@ -443,11 +443,33 @@ void TframeErfassungsmaske::SaldenAnzeige()
 {
     if (!m_hatBereich) {
         pnSalden->hide();
+        m_salden = SaldenWerte();
         return;
     }
     const bool recht = HatRecht(m_dm.Bereich(), m_status.MNr, m_status.BenutzerID, m_status.UserStatus, Recht::GeldkontensaldenAnzeigen,
                                 Recht::Anzeige);
-    const SaldenWerte w = SaldenAnzeigeBerechnen(m_status, m_dm, m_bereich, recht);
+    saldenZeigen(SaldenAnzeigeBerechnen(m_status, m_dm, m_bereich, recht));
+}
+
+void TframeErfassungsmaske::SaldenNachtragen(const SaldenWerte& vorher, int buchungsID)
+{
+    // Invoice areas: the month's sums less the booking's old share plus its
+    // new one; money areas read their balance afresh (it costs days, not rows).
+    const SaldenWerte neu = m_ansicht == Ansicht::Erfassungen ? SaldenBeitrag(m_status, m_dm, m_bereich, buchungsID) : SaldenWerte();
+    if (!m_hatBereich || !m_salden.sichtbar || !neu.sichtbar) {
+        SaldenAnzeige();
+        return;
+    }
+    SaldenWerte w = m_salden;
+    w.wert1 += neu.wert1 - vorher.wert1;
+    w.wert2 += neu.wert2 - vorher.wert2;
+    w.wert3 += neu.wert3 - vorher.wert3;
+    saldenZeigen(w);
+}
+
+void TframeErfassungsmaske::saldenZeigen(const SaldenWerte& w)
+{
+    m_salden = w;
     pnSalden->setVisible(w.sichtbar);
     const QString titel[3] = {w.titel1, w.titel2, w.titel3};
     const Betrag wert[3] = {w.wert1, w.wert2, w.wert3};
@@ -1598,6 +1620,7 @@ bool TframeErfassungsmaske::speichern()
 
     const PruefKontext k{m_status, m_dm, m_dialoge, m_ansicht, bereich->Bereichsart};
     tBuchung b;
+    SaldenWerte vorher;
     try {
         const MaskenErgebnis e = BuchungPruefenMaske(k, m, m_buchungsID, b);
         if (!e.speichern) {
@@ -1646,6 +1669,8 @@ bool TframeErfassungsmaske::speichern()
         auftrag.faelligkeiten = m_faelligkeiten;
         auftrag.zvAusdruckID = m_zvAusdruckID;
         MaskenRueckfragen rueckfragen(m_status, m_dm, m_dialoge, this);
+        if (m_ansicht == Ansicht::Erfassungen)
+            vorher = SaldenBeitrag(m_status, m_dm, m_bereich, m_buchungsID);
         if (!AktuelleBuchungSpeichern(k, b, auftrag, rueckfragen))
             return false;
     } catch (const storage::DbFehler& f) {
@@ -1661,7 +1686,7 @@ bool TframeErfassungsmaske::speichern()
         }
     }
     BuchungsmaskeLeeren(false, true, true);
-    SaldenAnzeige();
+    SaldenNachtragen(vorher, id);
     emit gespeichert(id);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "booking/Aufteilung.h"
 #include "booking/Buchung.h"
+#include "booking/Saldenanzeige.h"
 #include "booking/Speichern.h"
 #include "common/Datentypen.h"
 
@@ -46,6 +47,9 @@ public:
     void BuchungsmaskeLeeren(bool TSLaden, bool TSFocus, bool DatumSetzen);
     bool BuchungLaden(Ansicht ansicht, int buchungsID);
     void SaldenAnzeige();
+    // After a save: the shown sums moved by the booking's change.
+    void SaldenNachtragen(const SaldenWerte& vorher, int buchungsID);
+    void saldenZeigen(const SaldenWerte& w);
     void TSAuswaehlen(const QString& name);
     // Working month from the month and year menus.
     void monatWaehlen(int monat, int jahr);
@@ -186,6 +190,7 @@ private:
     storage::TDataModule1& m_dm;
     Dialoge& m_dialoge;
     tBuchungsbereich m_bereich;
+    SaldenWerte m_salden;   // the sums shown
     bool m_hatBereich = false;
     Ansicht m_ansicht = Ansicht::Erfassungen;
     int m_buchungsID = -1;

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Times the entry page under Xvfb: opening a month of 10,000 and of 100,000
+# bookings until the program is idle, the memory it takes, and F9 until idle.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh >/dev/null
+for n in 10000 100000; do
+  xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_liste "$n"
+  echo
+done
