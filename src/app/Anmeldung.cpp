@@ -115,6 +115,24 @@ QList<BenutzerEintrag> Anmeldung::benutzerLaden(const QString& mnr)
     return liste;
 }
 
+void Anmeldung::dateienOeffnen(const QString& bereich)
+{
+    const QString& root = m_status.KivoVerzeichnis;
+    if (m_dm.ADOConnection_Stamm.pfad().isEmpty())
+        beginnen();
+    m_dm.Stamm();
+    const QString datei = storage::DatenDateiName(root, bereich, m_status.MNr);
+    auto geoeffnet = m_betriebsdateien.find(datei);
+    if (geoeffnet != m_betriebsdateien.end() && geoeffnet->second)
+        m_dm.ADOConnection_Daten.uebernehmen(datei, m_dm.Passwort(), std::move(geoeffnet->second));
+    else
+        m_dm.ADOConnection_DatenVerbinden(datei, m_dm.Passwort(), false);
+    m_betriebsdateien.clear();
+    FirmendatenLaden(m_status, m_dm);
+    KontenbereicheLaden(m_status, m_dm.Stamm());
+    m_dm.ADOConnection_ArchivVerbinden(storage::ArchivDateiName(root, bereich, m_status.Kontenplan), m_dm.Passwort(), true);
+}
+
 Anmeldung::Ergebnis Anmeldung::anmelden(const QString& bereich, const BetriebEintrag* betrieb,
                                         const BenutzerEintrag* benutzer, const QString& passwort)
 {
@@ -122,24 +140,13 @@ Anmeldung::Ergebnis Anmeldung::anmelden(const QString& bereich, const BetriebEin
         return Ergebnis::KeinBereich;
     if (!benutzer || !betrieb)
         return Ergebnis::KeinBenutzer;
-    // The password check costs as much as opening a file: the reference file
-    // (no company data in it) is opened meanwhile.
+    // The password check costs as much as opening two files: the files of
+    // the sign-in are opened meanwhile and closed again when it fails.
     bool neuHashen = false;
     auto pruefung = std::async(std::launch::async, [eingabe = passwort, gespeichert = benutzer->passwort, &neuHashen] {
         return PasswortPruefen(eingabe, gespeichert, &neuHashen);
     });
-    if (m_dm.ADOConnection_Stamm.pfad().isEmpty())
-        beginnen();
-    try {
-        m_dm.Stamm();
-    } catch (const storage::DbFehler&) {
-        // reported below, where the files are opened for good
-    }
-    if (!pruefung.get())
-        return Ergebnis::UngueltigesPasswort;
-    if (neuHashen)
-        storage::BenutzerSpeicher(m_dm.Bereich()).passwortSetzen(benutzer->id, PasswortHashen(passwort));
-
+    const ProgrammStatus vorher = m_status;
     m_status.BenutzerID = benutzer->id;
     m_status.Bereich = bereich;
     m_status.MNr = betrieb->verzeichnis;
@@ -148,26 +155,31 @@ Anmeldung::Ergebnis Anmeldung::anmelden(const QString& bereich, const BetriebEin
     m_status.Kuerzel = benutzer->kuerzel;
     m_status.HinweisImportKundenRechnungen = benutzer->hinweisImportKundenRechnungen;
     m_status.NurLesen = benutzer->nurLesen;
-
-    const QString& root = m_status.KivoVerzeichnis;
-    if (m_dm.ADOConnection_Stamm.pfad().isEmpty())
-        beginnen();
+    QString fehler;
     try {
-        const QString datei = storage::DatenDateiName(root, bereich, m_status.MNr);
-        auto geoeffnet = m_betriebsdateien.find(datei);
-        if (geoeffnet != m_betriebsdateien.end() && geoeffnet->second)
-            m_dm.ADOConnection_Daten.uebernehmen(datei, m_dm.Passwort(), std::move(geoeffnet->second));
-        else
-            m_dm.ADOConnection_DatenVerbinden(datei, m_dm.Passwort(), false);
-        m_betriebsdateien.clear();
-        // A file from before the daily account sums gets them once; one that
-        // may only be read is answered from its rows.
-        KontosummenSpeicher(m_dm.Daten()).sicherstellen();
-        FirmendatenLaden(m_status, m_dm);
-        KontenbereicheLaden(m_status, m_dm.Stamm());
-        m_dm.ADOConnection_ArchivVerbinden(storage::ArchivDateiName(root, bereich, m_status.Kontenplan), m_dm.Passwort(), true);
+        dateienOeffnen(bereich);
     } catch (const storage::DbFehler& f) {
-        m_dialoge.fehler(QStringLiteral("Die Daten des Betriebs können nicht geöffnet werden: %1").arg(f.meldung()));
+        fehler = f.meldung();
+    }
+    if (!pruefung.get()) {
+        m_dm.ADOConnection_DatenTrennen();
+        m_dm.ADOConnection_ArchivTrennen();
+        m_status = vorher;
+        return Ergebnis::UngueltigesPasswort;
+    }
+    try {
+        if (fehler.isEmpty()) {
+            if (neuHashen)
+                storage::BenutzerSpeicher(m_dm.Bereich()).passwortSetzen(benutzer->id, PasswortHashen(passwort));
+            // A file from before the daily account sums gets them once; one that
+            // may only be read is answered from its rows.
+            KontosummenSpeicher(m_dm.Daten()).sicherstellen();
+        }
+    } catch (const storage::DbFehler& f) {
+        fehler = f.meldung();
+    }
+    if (!fehler.isEmpty()) {
+        m_dialoge.fehler(QStringLiteral("Die Daten des Betriebs können nicht geöffnet werden: %1").arg(fehler));
         abbrechen();
         return Ergebnis::Fehler;
     }

@@ -62,6 +62,8 @@ public:
     static QString meldung(Ergebnis e);
 
 private:
+    // Reference, company and archive files of the chosen company (throws DbFehler).
+    void dateienOeffnen(const QString& bereich);
     ProgrammStatus& m_status;
     storage::TDataModule1& m_dm;
     Dialoge& m_dialoge;

@@ -68,6 +68,11 @@ TEST_F(AnmeldungTest, AnmeldenPrueftPasswortUndOeffnetDaten)
     EXPECT_EQ(a.anmelden(QStringLiteral("b1"), &betriebe[0], nullptr, QStringLiteral("geheim")), Anmeldung::Ergebnis::KeinBenutzer);
     EXPECT_EQ(a.anmelden(QStringLiteral("b1"), &betriebe[0], &benutzer[0], QStringLiteral("falsch")),
               Anmeldung::Ergebnis::UngueltigesPasswort);
+    // The files opened beside the check are closed again; the state is as before.
+    EXPECT_TRUE(status.MNr.isEmpty());
+    EXPECT_TRUE(status.Firma.Firmenname.isEmpty());
+    EXPECT_FALSE(dm->ADOConnection_Daten.offen());
+    EXPECT_FALSE(dm->ADOConnection_Archiv.offen());
     EXPECT_EQ(Anmeldung::meldung(Anmeldung::Ergebnis::UngueltigesPasswort), QStringLiteral("Ungültiges Passwort!"));
     ASSERT_EQ(a.anmelden(QStringLiteral("b1"), &betriebe[0], &benutzer[0], QStringLiteral("geheim")), Anmeldung::Ergebnis::Angemeldet);
     EXPECT_EQ(status.MNr, QStringLiteral("50240"));

@@ -73,6 +73,30 @@ TEST_F(DatenbankTest, TypenUndVorgabenBeiNull)
     EXPECT_FALSE(a.naechste());
 }
 
+TEST_F(DatenbankTest, DatumUndZeitpunktWieGeschrieben)
+{
+    // Timestamps come back as the local time they were written in, the same
+    // instant as a local date-time (also on the days summer time starts and
+    // ends); dates come back as dates, whatever time of day the text carries.
+    struct Fall { const char* text; QDate datum; QTime zeit; };
+    const Fall faelle[] = {
+        {"2026-03-10 08:15:30", QDate(2026, 3, 10), QTime(8, 15, 30)},
+        {"2026-03-29 03:30:00", QDate(2026, 3, 29), QTime(3, 30)},
+        {"2026-10-25 01:59:59", QDate(2026, 10, 25), QTime(1, 59, 59)},
+        {"2026-07-01", QDate(2026, 7, 1), QTime(0, 0)},
+        {"2026-07-01T12:00:00", QDate(2026, 7, 1), QTime(12, 0)},
+    };
+    for (const Fall& f : faelle) {
+        const QDateTime z = ZeitpunktAusText(QString::fromLatin1(f.text));
+        EXPECT_EQ(z.date(), f.datum) << f.text;
+        EXPECT_EQ(z.time(), f.zeit) << f.text;
+        EXPECT_EQ(z, QDateTime(f.datum, f.zeit)) << f.text;
+        EXPECT_EQ(ZeitpunktAlsText(z), ZeitpunktAlsText(QDateTime(f.datum, f.zeit))) << f.text;
+        EXPECT_EQ(DatumAusText(QString::fromLatin1(f.text)), f.datum) << f.text;
+    }
+    EXPECT_FALSE(DatumAusText(QStringLiteral("kein Datum")).isValid());
+}
+
 TEST_F(DatenbankTest, ZuLangerTextGibtKlarenFehler)
 {
     auto db = neueDb(QStringLiteral("l.mdb"));
