@@ -102,7 +102,7 @@ struct Betrieb {
         if (mit)
             KontosummenSpeicher(dm->Daten()).neuAufbauen();
         else
-            dm->Daten().ausfuehren(QStringLiteral("DELETE FROM Kontosummen"));
+            KontosummenSpeicher(dm->Daten()).verwerfen();
     }
 };
 

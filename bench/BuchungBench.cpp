@@ -10,6 +10,7 @@
 #include "booking/Belegnummern.h"
 #include "booking/Pruefungen.h"
 
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 using namespace kivo;
@@ -47,6 +48,39 @@ void Speichern_MitPruefungVerlaufUndOffenemPosten(benchmark::State& state)
     int n = 0;
     for (auto _ : state)
         rechnungSpeichern(b, rueck, ++n, state);
+}
+
+// Saving against the bare insert of the same rows, interleaved in one run so
+// that the machine's ups and downs hit both alike: the counter "Verhaeltnis"
+// is the time of the save over the time of two bare one-row transactions.
+// Argument 1: with the daily account sums kept, 0: without (their share).
+void Speichern_GegenBlankesEinfuegen(benchmark::State& state)
+{
+    Betrieb b;
+    b.tagessummen(state.range(0) != 0);
+    KeineRueckfragen rueck;
+    storage::Datenbank& db = b.dm->Daten();
+    QElapsedTimer uhr;
+    qint64 speichern = 0;
+    qint64 einfuegen = 0;
+    int n = 0;
+    for (auto _ : state) {
+        uhr.start();
+        rechnungSpeichern(b, rueck, ++n, state);
+        speichern += uhr.nsecsElapsed();
+        uhr.start();
+        for (int mal = 0; mal < 2; ++mal) {
+            storage::Transaktion t(db);
+            db.ausfuehren(QStringLiteral("INSERT INTO Erfassungen (BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, "
+                                         "Buchungstext, Betrag, Buchungsseite) VALUES (?, 3, ?, -1, 5400, 94000, 'Mehl', 119.0, 'A')"),
+                          {1000000 + n * 2 + mal, QDate(2026, 3, 10)});
+            t.bestaetigen();
+        }
+        einfuegen += uhr.nsecsElapsed();
+    }
+    state.counters["Verhaeltnis"] = einfuegen > 0 ? double(speichern) / double(einfuegen) : 0.0;
+    state.counters["Speichern_ms"] = n > 0 ? double(speichern) / n / 1e6 : 0.0;
+    state.counters["Einfuegen_ms"] = n > 0 ? double(einfuegen) / n / 1e6 : 0.0;
 }
 
 // The same save with 1,000 or 1,000,000 bookings already in the file.
@@ -119,6 +153,7 @@ void Kassenpruefung_MonatMitHunderttausend(benchmark::State& state)
 
 BENCHMARK(Speichern_MitPruefungVerlaufUndOffenemPosten)->Unit(benchmark::kMillisecond);
 BENCHMARK(Speichern_NurEineZeile)->Unit(benchmark::kMillisecond);
+BENCHMARK(Speichern_GegenBlankesEinfuegen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Speichern_BeiBestand)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(KontoSaldo_EineMillionOhneAbschluss)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Kassenpruefung_MonatMitHunderttausend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

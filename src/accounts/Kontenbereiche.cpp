@@ -7,8 +7,7 @@ namespace kivo {
 void KontenbereicheLaden(ProgrammStatus& status, storage::Datenbank& stamm)
 {
     status.Kontenbereiche.clear();
-    for (const auto& b : storage::StammSpeicher(stamm).kontenbereiche(status.Kontenplan))
-        status.Kontenbereiche << tKontenbereich{b.id, b.von, b.bis, b.bezeichnung, b.kontentabelle};
+    status.Kontenbereiche = storage::StammSpeicher(stamm).kontenbereiche(status.Kontenplan);
 }
 
 } // namespace kivo

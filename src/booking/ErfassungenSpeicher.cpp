@@ -88,11 +88,8 @@ int ErfassungenSpeicher::einfuegen(const QString& tabelle, const ErfassungsZeile
     const int id = int(storage::ZeileEinfuegen(m_db, tabelle, Spalten(tabelle).mid(1), z));
     if (z.BuchungsID <= 0)
         m_db.ausfuehren(QStringLiteral("UPDATE %1 SET BuchungsID=? WHERE ID=?").arg(Tabelle(tabelle)), {id, id});
-    if (gebucht(tabelle)) {
-        QSet<KontosummenSpeicher::Tag> tage;
-        KontosummenSpeicher::tageVon(z, tage);
-        KontosummenSpeicher(m_db).tageNeuRechnen(tage);
-    }
+    if (gebucht(tabelle))
+        KontosummenSpeicher(m_db).zeileHinzugefuegt(z);
     return id;
 }
 

@@ -13,6 +13,7 @@ using storage::Abfrage;
 namespace {
 
 constexpr int kMarke = -1;
+const QString kMerker = QStringLiteral("Kontosummen gefuehrt");
 
 bool istEinnahme(const QString& seite)
 {
@@ -26,11 +27,33 @@ QDateTime tagesende(const QDate& d)
 
 } // namespace
 
+void KontosummenSpeicher::Summe::eigeneZeile(bool einnahme, const Betrag& betrag)
+{
+    if (einnahme) {
+        zugang += betrag;
+        lauf += betrag;
+    } else {
+        abgang += betrag;
+        lauf -= betrag;
+    }
+    if (!eigene || lauf < minimum)
+        minimum = lauf;
+    eigene = true;
+    ++anzahl;
+}
+
 bool KontosummenSpeicher::gefuehrt()
 {
+    // Once marked complete a file stays so (a rebuild marks it again in its own
+    // transaction), so a connection asks once.
+    if (m_db.gemerkt(kMerker))
+        return true;
     Abfrage a(m_db, QStringLiteral("SELECT 1 FROM Kontosummen WHERE Konto=? LIMIT 1"));
     a.binden(1, kMarke);
-    return a.naechste();
+    if (!a.naechste())
+        return false;
+    m_db.merken(kMerker);
+    return true;
 }
 
 void KontosummenSpeicher::tageVon(const ErfassungsZeile& z, QSet<Tag>& tage)
@@ -49,18 +72,7 @@ KontosummenSpeicher::Summe KontosummenSpeicher::ausZeilen(int konto, const QDate
                                    "ORDER BY Belegdatum, ID"));
     a.bindenAlle({konto, tag, tagesende(tag)});
     while (a.naechste()) {
-        const Betrag betrag = a.betrag(1);
-        if (istEinnahme(a.text(0))) {
-            s.zugang += betrag;
-            s.lauf += betrag;
-        } else {
-            s.abgang += betrag;
-            s.lauf -= betrag;
-        }
-        if (!s.eigene || s.lauf < s.minimum)
-            s.minimum = s.lauf;
-        s.eigene = true;
-        ++s.anzahl;
+        s.eigeneZeile(istEinnahme(a.text(0)), a.betrag(1));
     }
     // As the counter account a receipt lowers the balance.
     Abfrage g(m_db, QStringLiteral("SELECT SUM(CASE WHEN Buchungsseite IN ('E', 'e') THEN 0 ELSE Betrag END), "
@@ -77,11 +89,48 @@ KontosummenSpeicher::Summe KontosummenSpeicher::ausZeilen(int konto, const QDate
 
 void KontosummenSpeicher::schreiben(int konto, const QDate& tag, const Summe& s)
 {
-    m_db.ausfuehren(QStringLiteral("DELETE FROM Kontosummen WHERE Konto=? AND Tag=?"), {konto, tag});
-    if (s.anzahl == 0)
+    if (s.anzahl == 0) {
+        m_db.ausfuehren(QStringLiteral("DELETE FROM Kontosummen WHERE Konto=? AND Tag=?"), {konto, tag});
         return;
-    m_db.ausfuehren(QStringLiteral("INSERT INTO Kontosummen (Konto, Tag, Zugang, Abgang, Anzahl, Lauf, LaufMin) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                    {konto, tag, s.zugang.wert(), s.abgang.wert(), s.anzahl, s.lauf.wert(), s.eigene ? s.minimum.wert() : QVariant()});
+    }
+    const QVariant minimum = s.eigene ? s.minimum.wert() : QVariant();
+    m_db.ausfuehren(QStringLiteral("UPDATE Kontosummen SET Zugang=?, Abgang=?, Anzahl=?, Lauf=?, LaufMin=? WHERE Konto=? AND Tag=?"),
+                    {s.zugang.wert(), s.abgang.wert(), s.anzahl, s.lauf.wert(), minimum, konto, tag});
+    if (m_db.geaenderteZeilen() == 0)
+        m_db.ausfuehren(QStringLiteral("INSERT INTO Kontosummen (Konto, Tag, Zugang, Abgang, Anzahl, Lauf, LaufMin) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {konto, tag, s.zugang.wert(), s.abgang.wert(), s.anzahl, s.lauf.wert(), minimum});
+}
+
+void KontosummenSpeicher::zeileHinzugefuegt(const ErfassungsZeile& z)
+{
+    if (!z.Belegdatum.isValid() || !gefuehrt())
+        return;
+    // A new row has the highest number: it comes last in its day, so the
+    // day's running total and its lowest value follow without reading the day.
+    const bool einnahme = istEinnahme(z.Buchungsseite);
+    const Betrag netto = einnahme ? z.Betrag : -z.Betrag;
+    const QDate tag = z.Belegdatum;
+    m_db.ausfuehren(QStringLiteral("UPDATE Kontosummen SET Zugang=Zugang+?, Abgang=Abgang+?, Anzahl=Anzahl+1, Lauf=Lauf+?, "
+                                   "LaufMin=CASE WHEN LaufMin IS NULL OR Lauf+? < LaufMin THEN Lauf+? ELSE LaufMin END "
+                                   "WHERE Konto=? AND Tag=?"),
+                    {(einnahme ? z.Betrag : Betrag()).wert(), (einnahme ? Betrag() : z.Betrag).wert(), netto.wert(), netto.wert(),
+                     netto.wert(), z.Konto, tag});
+    if (m_db.geaenderteZeilen() == 0) {
+        Summe s;
+        s.eigeneZeile(einnahme, z.Betrag);
+        schreiben(z.Konto, tag, s);
+    }
+    if (z.GKonto == z.Konto)
+        return;
+    // As the counter account a receipt lowers the balance.
+    m_db.ausfuehren(QStringLiteral("UPDATE Kontosummen SET Zugang=Zugang+?, Abgang=Abgang+?, Anzahl=Anzahl+1 WHERE Konto=? AND Tag=?"),
+                    {(einnahme ? Betrag() : z.Betrag).wert(), (einnahme ? z.Betrag : Betrag()).wert(), z.GKonto, tag});
+    if (m_db.geaenderteZeilen() == 0) {
+        Summe s;
+        (einnahme ? s.abgang : s.zugang) = z.Betrag;
+        s.anzahl = 1;
+        schreiben(z.GKonto, tag, s);
+    }
 }
 
 void KontosummenSpeicher::tageNeuRechnen(const QSet<Tag>& tage)
@@ -96,6 +145,12 @@ void KontosummenSpeicher::tageNeuRechnen(const QSet<Tag>& tage)
     t.bestaetigen();
 }
 
+void KontosummenSpeicher::verwerfen()
+{
+    m_db.ausfuehren(QStringLiteral("DELETE FROM Kontosummen"));
+    m_db.vergessen(kMerker);
+}
+
 void KontosummenSpeicher::neuAufbauen()
 {
     // Every row once in account order, plus the counter-account side grouped;
@@ -108,19 +163,7 @@ void KontosummenSpeicher::neuAufbauen()
             const QDate datum = a.datum(1);
             if (!datum.isValid())
                 continue;
-            Summe& s = summen[{int(a.ganzzahl(0)), datum.toJulianDay()}];
-            const Betrag betrag = a.betrag(3);
-            if (istEinnahme(a.text(2))) {
-                s.zugang += betrag;
-                s.lauf += betrag;
-            } else {
-                s.abgang += betrag;
-                s.lauf -= betrag;
-            }
-            if (!s.eigene || s.lauf < s.minimum)
-                s.minimum = s.lauf;
-            s.eigene = true;
-            ++s.anzahl;
+            summen[{int(a.ganzzahl(0)), datum.toJulianDay()}].eigeneZeile(istEinnahme(a.text(2)), a.betrag(3));
         }
     }
     {

@@ -25,6 +25,8 @@ public:
     bool gefuehrt();
     // Builds the table anew from every booked row and marks it complete.
     void neuAufbauen();
+    // Empties the table and its mark: the file is answered from its rows.
+    void verwerfen();
     // Builds it when it is not marked complete; false when that could not be written.
     bool sicherstellen();
     // Compares every stored day with the rows and repairs it; the number of days that differed.
@@ -33,6 +35,8 @@ public:
     // A day of an account a write touches.
     using Tag = QPair<int, qint64>;   // account, Julian day
     static void tageVon(const ErfassungsZeile& z, QSet<Tag>& tage);
+    // A row just inserted (the highest number so far): its days move by it.
+    void zeileHinzugefuegt(const ErfassungsZeile& z);
     // Recomputes the listed days from the rows (nothing when the table is not kept).
     void tageNeuRechnen(const QSet<Tag>& tage);
 
@@ -53,6 +57,8 @@ private:
         Betrag zugang, abgang, lauf, minimum;
         int anzahl = 0;
         bool eigene = false;   // rows booked on the account itself
+        // A row booked on the account itself, in walking order.
+        void eigeneZeile(bool einnahme, const Betrag& betrag);
     };
     Summe ausZeilen(int konto, const QDate& tag);
     // Every stored day as comparable text.

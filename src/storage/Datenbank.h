@@ -3,6 +3,7 @@
 #include "storage/DbFehler.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QList>
@@ -78,6 +79,11 @@ public:
     // Hands every statement text to f before it runs (tests look at what a
     // step executes); an empty function stops it.
     void anweisungenMitschreiben(std::function<void(const QString&)> f) { m_mitschreiben = std::move(f); }
+    // Facts a store found true on this connection and that stay true while it
+    // is open (a derived table marked complete, say): asked once, not per statement.
+    bool gemerkt(const QString& name) const { return m_merker.contains(name); }
+    void merken(const QString& name) { m_merker.insert(name); }
+    void vergessen(const QString& name) { m_merker.remove(name); }
     // The engine's query plan of a statement, one line per step.
     QStringList abfragePlan(const QString& sql);
 
@@ -98,6 +104,7 @@ private:
     int m_schreibfehlerNach = -1;
     QHash<QString, sqlite3_stmt*> m_vorrat;
     std::function<void(const QString&)> m_mitschreiben;
+    QSet<QString> m_merker;
 };
 
 // Rolls back unless confirmed. Nested transactions become savepoints.

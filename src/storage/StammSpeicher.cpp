@@ -55,14 +55,14 @@ QList<StammSpeicher::Steuer> StammSpeicher::zulaessigeSteuerschluessel(int konte
     return steuernAus(a, 1);
 }
 
-QList<StammSpeicher::Kontenbereich> StammSpeicher::kontenbereiche(int kontenplan)
+QList<tKontenbereich> StammSpeicher::kontenbereiche(int kontenplan)
 {
     Abfrage a(m_db, QStringLiteral("SELECT ID, KontoVon, KontoBis, Bezeichnung, Kontentabelle FROM Kontenbereiche "
                                    "WHERE Kontenplan=? ORDER BY ID, KontoVon"));
     a.binden(1, kontenplan);
-    QList<Kontenbereich> liste;
+    QList<tKontenbereich> liste;
     while (a.naechste())
-        liste << Kontenbereich{int(a.ganzzahl(0)), int(a.ganzzahl(1)), int(a.ganzzahl(2)), a.text(3), a.text(4)};
+        liste << tKontenbereich{int(a.ganzzahl(0)), int(a.ganzzahl(1)), int(a.ganzzahl(2)), a.text(3), a.text(4)};
     return liste;
 }
 

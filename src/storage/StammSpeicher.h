@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Datentypen.h"
+
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -28,14 +30,7 @@ public:
     // The keys allowed from a tax area, by key and name.
     QList<Steuer> zulaessigeSteuerschluessel(int kontenplan, const QString& bereich1);
 
-    struct Kontenbereich {
-        int id = 0;
-        int von = 0;
-        int bis = 0;
-        QString bezeichnung;
-        QString kontentabelle;
-    };
-    QList<Kontenbereich> kontenbereiche(int kontenplan);
+    QList<tKontenbereich> kontenbereiche(int kontenplan);
     // The account lies in a range assigned to the kind of booking area.
     bool kontoFuerBereichsart(int kontenplan, int bereichsart, int konto);
 

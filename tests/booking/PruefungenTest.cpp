@@ -195,7 +195,7 @@ TEST_F(PruefungenTest, KontoSaldoAlsKontoUndGegenkonto)
         if (tagessummen)
             KontosummenSpeicher(dm->Daten()).neuAufbauen();
         else
-            dm->Daten().ausfuehren(QStringLiteral("DELETE FROM Kontosummen"));
+            KontosummenSpeicher(dm->Daten()).verwerfen();
         struct Fall { int konto; QDate von, bis; double anfang, zu, ab; int anzahl; };
         const Fall faelle[] = {
             {1600, QDate(2026, 3, 10), QDate(2026, 3, 31), 110.0, 55.0, 7.0, 5},   // 100 + 30 - 20 before the 10th
