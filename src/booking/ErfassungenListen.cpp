@@ -25,6 +25,7 @@ QString sichtBedingung(const ListenSicht& sicht, QVariantList& werte)
 QString sortierungText(int sortierung)
 {
     switch (sortierung) {
+    case kUnsortiert: return QString();
     case 0: return QStringLiteral(" ORDER BY e.ErstelltAm, e.ID");
     case 2: return QStringLiteral(" ORDER BY e.Belegdatum, e.ErstelltAm, e.ID");
     case 3: return QStringLiteral(" ORDER BY e.Belegdatum DESC, e.ErstelltAm, e.ID");
@@ -51,7 +52,10 @@ void durchgehen(storage::Datenbank& db, const QString& tabelle, const QString& s
 QList<ErfassungsZeile> laden(storage::Datenbank& db, const QString& tabelle, const QString& sql, const QVariantList& werte)
 {
     QList<ErfassungsZeile> zeilen;
-    durchgehen(db, tabelle, sql, werte, [&](const ErfassungsZeile& z) { zeilen << z; });
+    Abfrage a(db, sql);
+    a.bindenAlle(werte);
+    while (a.naechste())
+        zeilen.append(ListenzeileLesen(tabelle, a));   // moved in, not copied
     return zeilen;
 }
 
@@ -72,9 +76,10 @@ QList<ErfassungsZeile> ErfassungenSpeicher::listenzeilen(const QString& tabelle,
 QList<ErfassungsZeile> ErfassungenSpeicher::bereichsliste(const QString& tabelle, int bereichID, int sortierung, const QDate& von,
                                                           const QDate& bis, const ListenSicht& sicht)
 {
-    QList<ErfassungsZeile> zeilen;
-    bereichslisteDurchgehen(tabelle, bereichID, sortierung, von, bis, sicht, [&](const ErfassungsZeile& z) { zeilen << z; });
-    return zeilen;
+    QVariantList werte{von, bis, bereichID};
+    const QString sql = listenSql(tabelle, QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND e.BuchungsBereich = ?")) + nurHauptzeilen(sicht)
+        + sichtBedingung(sicht, werte) + sortierungText(sortierung);
+    return laden(m_db, tabelle, sql, werte);
 }
 
 QList<ErfassungsZeile> ErfassungenSpeicher::bereichslisteBuchung(const QString& tabelle, int bereichID, const QDate& von, const QDate& bis,

@@ -93,6 +93,10 @@ struct ErfassungsSuche {
 Q_DECLARE_TYPEINFO(kivo::ErfassungsZeile, Q_RELOCATABLE_TYPE);
 namespace kivo {
 
+// Rows in the engine's order, for a list that sorts them itself: sorting a
+// month in the query costs more than reading the rows.
+constexpr int kUnsortiert = -1;
+
 struct BereichsSumme {
     int Konto = 0;
     QString Steuer;

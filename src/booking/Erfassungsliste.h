@@ -17,7 +17,8 @@ namespace storage { class TDataModule1; }
 QList<ErfassungsZeile> ErfassungszeilenLesen(storage::TDataModule1& dm, const QString& tabelle, int buchungsID);
 
 // Sort orders of the list: 0 creation, 1 creation descending (the entry
-// views), 2 date then creation, 3 date descending then creation.
+// views), 2 date then creation, 3 date descending then creation,
+// kUnsortiert the engine's order (for a list that sorts itself).
 QList<ErfassungsZeile> ErfassungenEintragenBereich(storage::TDataModule1& dm, Ansicht ansicht, int bereichID, int sortierung, int jahr,
                                                    int monat, const ListenSicht& sicht);
 // One booking's rows as the area's month list shows them; none when it is not in it.

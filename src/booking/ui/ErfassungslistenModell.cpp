@@ -312,11 +312,20 @@ void ErfassungslistenModell::sort(int column, Qt::SortOrder order)
         for (int i = 0; i < m_zeilen.size(); ++i)
             schluessel[i] = sortierung().sortKey(*sortText(std::as_const(m_zeilen)[i], column));
     }
+    // Number columns compare by values taken once per record as well.
+    std::vector<qint64> zahlen;
+    if (!text && column >= 0) {
+        zahlen.resize(m_zeilen.size());
+        for (int i = 0; i < m_zeilen.size(); ++i)
+            zahlen[i] = sortZahl(std::as_const(m_zeilen)[i], column, m_bereichsart);
+    }
     const auto* k = text ? &schluessel : nullptr;
     auto kleiner = [&](int a, int b) {
         if (order == Qt::DescendingOrder)
             std::swap(a, b);
-        return aufsteigend(std::as_const(m_zeilen)[a], std::as_const(m_zeilen)[b], column, m_bereichsart, k, a, b);
+        if (!zahlen.empty() && zahlen[a] != zahlen[b])
+            return zahlen[a] < zahlen[b];
+        return aufsteigend(std::as_const(m_zeilen)[a], std::as_const(m_zeilen)[b], zahlen.empty() ? column : -1, m_bereichsart, k, a, b);
     };
     std::stable_sort(m_haupt.begin(), m_haupt.end(), kleiner);
     for (auto it = m_kinder.begin(); it != m_kinder.end(); ++it)

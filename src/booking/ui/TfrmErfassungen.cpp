@@ -161,7 +161,6 @@ void TfrmErfassungen::ErfassungenEintragenBereich()
         const QDate erster(m_status.ArbeitsJahr, m_status.ArbeitsMonat, 1);
         // The pseudo-area "Erfassungen klären" lists what is to be clarified in every area.
         QList<ErfassungsZeile> zeilen;
-        bool neuesteZuerst = false;
         if (m_bereich.BereichID == kBereichKlaeren)
             zeilen = ErfassungenZumKlaeren(m_dm, erster, QDate(erster.year(), erster.month(), erster.daysInMonth()), sicht);
         else if (wiederkehrend())
@@ -169,14 +168,16 @@ void TfrmErfassungen::ErfassungenEintragenBereich()
         else
             // The import pool is worked through in date order, the entries newest first.
         {
-            neuesteZuerst = maske->ansicht() != Ansicht::ImportPool;
-            zeilen = kivo::ErfassungenEintragenBereich(m_dm, maske->ansicht(), m_bereich.BereichID, neuesteZuerst ? 1 : 2,
+            // The booked entries are sorted once, by the list (newest first
+            // unless the user chose another column); the import pool comes in date order.
+            const bool pool = maske->ansicht() == Ansicht::ImportPool;
+            zeilen = kivo::ErfassungenEintragenBereich(m_dm, maske->ansicht(), m_bereich.BereichID, pool ? 2 : kUnsortiert,
                                                        m_status.ArbeitsJahr, m_status.ArbeitsMonat, sicht);
         }
         if (!wiederkehrend() && m_bereich.BereichID >= 0) {
             ansichten->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(ImportPoolAnzahl(m_dm, m_bereich.BereichID)));
         }
-        liste->zeilenSetzen(zeilen, m_bereich.Bereichsart, sicht.aufteilungenZeigen, neuesteZuerst);
+        liste->zeilenSetzen(zeilen, m_bereich.Bereichsart, sicht.aufteilungenZeigen);
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());
     }
