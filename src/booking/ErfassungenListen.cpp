@@ -1,3 +1,4 @@
+#include "booking/BereicheSpeicher.h"
 #include "booking/ErfassungenSpalten.h"
 #include "common/Datentypen.h"
 
@@ -40,6 +41,17 @@ QString listenSql(const QString& tabelle, const QString& bedingung)
         .arg(ListenAuswahl(tabelle), Tabelle(tabelle), bedingung);
 }
 
+// The same for one area's rows: its name and kind are read once and bound
+// (put in front of werte) instead of being joined to every row.
+QString bereichslistenSql(storage::Datenbank& db, const QString& tabelle, int bereichID, const QString& bedingung, QVariantList& werte)
+{
+    BereichsZeile bereich;
+    const bool gefunden = BereicheSpeicher(db).lesen(bereichID, bereich);
+    werte.prepend(gefunden ? QVariant(bereich.Bereichsart) : QVariant());
+    werte.prepend(gefunden ? QVariant(bereich.Bezeichnung) : QVariant());
+    return QStringLiteral("SELECT %1 FROM %2 e WHERE %3").arg(ListenAuswahl(tabelle, QStringLiteral("?, ?")), Tabelle(tabelle), bedingung);
+}
+
 void durchgehen(storage::Datenbank& db, const QString& tabelle, const QString& sql, const QVariantList& werte,
                 const std::function<void(const ErfassungsZeile&)>& besuchen)
 {
@@ -77,8 +89,8 @@ QList<ErfassungsZeile> ErfassungenSpeicher::bereichsliste(const QString& tabelle
                                                           const QDate& bis, const ListenSicht& sicht)
 {
     QVariantList werte{von, bis, bereichID};
-    const QString sql = listenSql(tabelle, QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND e.BuchungsBereich = ?")) + nurHauptzeilen(sicht)
-        + sichtBedingung(sicht, werte) + sortierungText(sortierung);
+    const QString sql = bereichslistenSql(m_db, tabelle, bereichID, QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND e.BuchungsBereich = ?"), werte)
+        + nurHauptzeilen(sicht) + sichtBedingung(sicht, werte) + sortierungText(sortierung);
     return laden(m_db, tabelle, sql, werte);
 }
 
@@ -87,7 +99,8 @@ QList<ErfassungsZeile> ErfassungenSpeicher::bereichslisteBuchung(const QString& 
 {
     QVariantList werte{von, bis, bereichID, buchungsID};
     // The booking's own index finds it; the month and area only confirm (the + keeps their index out).
-    const QString sql = listenSql(tabelle, QStringLiteral("+e.Belegdatum BETWEEN ? AND ? AND +e.BuchungsBereich = ? AND e.BuchungsID = ?"))
+    const QString sql = bereichslistenSql(m_db, tabelle, bereichID,
+                                          QStringLiteral("+e.Belegdatum BETWEEN ? AND ? AND +e.BuchungsBereich = ? AND e.BuchungsID = ?"), werte)
         + nurHauptzeilen(sicht) + sichtBedingung(sicht, werte) + sortierungText(0);
     return laden(m_db, tabelle, sql, werte);
 }
@@ -96,8 +109,8 @@ void ErfassungenSpeicher::bereichslisteDurchgehen(const QString& tabelle, int be
                                                   const ListenSicht& sicht, const std::function<void(const ErfassungsZeile&)>& besuchen)
 {
     QVariantList werte{von, bis, bereichID};
-    const QString sql = listenSql(tabelle, QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND e.BuchungsBereich = ?")) + nurHauptzeilen(sicht)
-        + sichtBedingung(sicht, werte) + sortierungText(sortierung);
+    const QString sql = bereichslistenSql(m_db, tabelle, bereichID, QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND e.BuchungsBereich = ?"), werte)
+        + nurHauptzeilen(sicht) + sichtBedingung(sicht, werte) + sortierungText(sortierung);
     durchgehen(m_db, tabelle, sql, werte, besuchen);
 }
 

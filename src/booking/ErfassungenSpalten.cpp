@@ -110,12 +110,12 @@ const QList<Spalte<Z>>& Spalten(const QString& tabelle)
     return gebucht;
 }
 
-QString ListenAuswahl(const QString& tabelle)
+QString ListenAuswahl(const QString& tabelle, const QString& bereichSpalten)
 {
     QStringList namen;
     for (const auto& n : storage::SpaltenNamen(Spalten(tabelle)))
         namen << QStringLiteral("e.") + n;
-    namen << QStringLiteral("b.Bezeichnung") << QStringLiteral("b.Bereichsart");
+    namen << bereichSpalten;
     return namen.join(QStringLiteral(", "));
 }
 

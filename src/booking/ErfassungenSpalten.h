@@ -13,7 +13,7 @@ QString Tabelle(const QString& name);
 const QList<storage::Spalte<ErfassungsZeile>>& Spalten(const QString& tabelle);
 
 // "e.A, e.B, ..., b.Bezeichnung, b.Bereichsart": a row with its area.
-QString ListenAuswahl(const QString& tabelle);
+QString ListenAuswahl(const QString& tabelle, const QString& bereichSpalten = QStringLiteral("b.Bezeichnung, b.Bereichsart"));
 ErfassungsZeile ListenzeileLesen(const QString& tabelle, const storage::Abfrage& a);
 
 } // namespace kivo::erfassungen_detail

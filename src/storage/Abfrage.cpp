@@ -347,6 +347,16 @@ QDateTime Abfrage::zeitpunkt(int spalte, const QDateTime& vorgabe) const
 {
     if (sqlite3_column_type(m_stmt, spalte) != SQLITE_TEXT)
         return vorgabe;
+    // The form this layer writes is read from the column's bytes (lists read two per row).
+    const unsigned char* p = sqlite3_column_text(m_stmt, spalte);
+    const int n = sqlite3_column_bytes(m_stmt, spalte);
+    if (n == 19 && p[10] == ' ' && p[13] == ':' && p[16] == ':') {
+        const QDate datum = datumAusBytes(p, n);
+        auto zahl = [p](int i) { return (p[i] >= '0' && p[i] <= '9' && p[i + 1] >= '0' && p[i + 1] <= '9') ? (p[i] - '0') * 10 + (p[i + 1] - '0') : -1; };
+        const QTime zeit(zahl(11), zahl(14), zahl(17));
+        if (datum.isValid() && zeit.isValid())
+            return ortszeit(datum, zeit);
+    }
     const QDateTime z = ZeitpunktAusText(text(spalte));
     return z.isValid() ? z : vorgabe;
 }
