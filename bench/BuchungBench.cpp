@@ -41,6 +41,18 @@ void rechnungSpeichern(Betrieb& b, KeineRueckfragen& rueck, int n, benchmark::St
     AktuelleBuchungSpeichern(k, buchung, {}, rueck);
 }
 
+// The bare reference: the booking's row in two one-row transactions, as the save and the edit.
+void blankEinfuegen(storage::Datenbank& db, int buchungsID)
+{
+    for (int mal = 0; mal < 2; ++mal) {
+        storage::Transaktion t(db);
+        db.ausfuehren(QStringLiteral("INSERT INTO Erfassungen (BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, "
+                                     "Buchungstext, Betrag, Buchungsseite) VALUES (?, 3, ?, -1, 5400, 94000, 'Mehl', 119.0, 'A')"),
+                      {buchungsID * 2 + mal, QDate(2026, 3, 10)});
+        t.bestaetigen();
+    }
+}
+
 void Speichern_MitPruefungVerlaufUndOffenemPosten(benchmark::State& state)
 {
     Betrieb b;
@@ -69,13 +81,7 @@ void Speichern_GegenBlankesEinfuegen(benchmark::State& state)
         rechnungSpeichern(b, rueck, ++n, state);
         speichern += uhr.nsecsElapsed();
         uhr.start();
-        for (int mal = 0; mal < 2; ++mal) {
-            storage::Transaktion t(db);
-            db.ausfuehren(QStringLiteral("INSERT INTO Erfassungen (BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, "
-                                         "Buchungstext, Betrag, Buchungsseite) VALUES (?, 3, ?, -1, 5400, 94000, 'Mehl', 119.0, 'A')"),
-                          {1000000 + n * 2 + mal, QDate(2026, 3, 10)});
-            t.bestaetigen();
-        }
+        blankEinfuegen(db, 1000000 + n);
         einfuegen += uhr.nsecsElapsed();
     }
     state.counters["Verhaeltnis"] = einfuegen > 0 ? double(speichern) / double(einfuegen) : 0.0;
@@ -100,16 +106,8 @@ void Speichern_NurEineZeile(benchmark::State& state)
     Betrieb b;
     storage::Datenbank& db = b.dm->Daten();
     int n = 0;
-    for (auto _ : state) {
-        // Two transactions, as the save and the edit above.
-        for (int mal = 0; mal < 2; ++mal) {
-            storage::Transaktion t(db);
-            db.ausfuehren(QStringLiteral("INSERT INTO Erfassungen (BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, "
-                                         "Buchungstext, Betrag, Buchungsseite) VALUES (?, 3, ?, -1, 5400, 94000, 'Mehl', 119.0, 'A')"),
-                          {++n, QDate(2026, 3, 10)});
-            t.bestaetigen();
-        }
-    }
+    for (auto _ : state)
+        blankEinfuegen(db, ++n);
 }
 
 // 1,000,000 bookings since 2020 and only the opening balance stored (no

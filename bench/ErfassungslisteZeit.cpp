@@ -9,6 +9,7 @@
 #include "booking/ui/TframeErfassungsmaske.h"
 #include "booking/ui/TfrmErfassungen.h"
 #include "booking/ui/TfrmErfassungsliste.h"
+#include "ZellenTippen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,16 +42,6 @@ void bisLeerlauf()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents();
     }
-}
-
-void tippen(QLineEdit* zelle, const QString& text, Qt::Key abschluss)
-{
-    zelle->setFocus();
-    zelle->selectAll();
-    QTest::keyClick(zelle, Qt::Key_Backspace);
-    QTest::keyClicks(zelle, text);
-    if (abschluss != Qt::Key_unknown)
-        QTest::keyClick(zelle, abschluss);
 }
 
 } // namespace
@@ -94,12 +85,12 @@ int main(int argc, char** argv)
     QList<qint64> f9;
     for (int i = 0; i < 3; ++i) {
         auto zelle = [&](int s) { return seite.maske->BuchungsZeile->zelle(s); };
-        tippen(zelle(Spalte::Datum), QStringLiteral("10"), Qt::Key_Return);
-        tippen(zelle(Spalte::Konto), QStringLiteral("5400"), Qt::Key_Return);
-        tippen(zelle(Spalte::GKonto), QStringLiteral("94000"), Qt::Key_Return);
-        tippen(zelle(Spalte::Betrag), QStringLiteral("119,00"), Qt::Key_Return);
+        test::zelleTippen(zelle(Spalte::Datum), QStringLiteral("10"), Qt::Key_Return);
+        test::zelleTippen(zelle(Spalte::Konto), QStringLiteral("5400"), Qt::Key_Return);
+        test::zelleTippen(zelle(Spalte::GKonto), QStringLiteral("94000"), Qt::Key_Return);
+        test::zelleTippen(zelle(Spalte::Betrag), QStringLiteral("119,00"), Qt::Key_Return);
         seite.maske->edRechnungsnummer->setText(QStringLiteral("ZEIT-%1").arg(i));
-        tippen(zelle(Spalte::Text), QStringLiteral("Mehl"), Qt::Key_unknown);
+        test::zelleTippen(zelle(Spalte::Text), QStringLiteral("Mehl"), Qt::Key_unknown);
         bisLeerlauf();
         uhr.restart();
         QTest::keyClick(zelle(Spalte::Text), Qt::Key_F9);
