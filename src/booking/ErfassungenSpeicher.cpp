@@ -95,13 +95,35 @@ int ErfassungenSpeicher::einfuegen(const QString& tabelle, const ErfassungsZeile
 
 void ErfassungenSpeicher::hauptzeileErsetzen(const QString& tabelle, const ErfassungsZeile& z)
 {
-    QSet<KontosummenSpeicher::Tag> tage;
-    if (gebucht(tabelle)) {
-        tage = tageDerBuchung(z.BuchungsID, false);
-        KontosummenSpeicher::tageVon(z, tage);
+    if (!gebucht(tabelle)) {
+        storage::ZeilenSetzen(m_db, tabelle, Spalten(tabelle).mid(2), z, QStringLiteral("BuchungsID=? AND Hauptbuchung<>0"), {z.BuchungsID});
+        return;
+    }
+    // Only the main row changes: its old and new days are brought up to date.
+    QList<ErfassungsZeile> alt;
+    {
+        Abfrage a(m_db, QStringLiteral("SELECT Konto, GKonto, Belegdatum, Buchungsseite, Betrag FROM Erfassungen "
+                                       "WHERE BuchungsID=? AND Hauptbuchung<>0"));
+        a.binden(1, z.BuchungsID);
+        while (a.naechste()) {
+            ErfassungsZeile r;
+            r.Konto = int(a.ganzzahl(0));
+            r.GKonto = int(a.ganzzahl(1));
+            r.Belegdatum = a.datum(2);
+            r.Buchungsseite = a.text(3);
+            r.Betrag = a.betrag(4);
+            alt << r;
+        }
     }
     storage::ZeilenSetzen(m_db, tabelle, Spalten(tabelle).mid(2), z, QStringLiteral("BuchungsID=? AND Hauptbuchung<>0"), {z.BuchungsID});
-    KontosummenSpeicher(m_db).tageNeuRechnen(tage);
+    KontosummenSpeicher summen(m_db);
+    if (alt.size() == 1 && summen.nurBetragGeaendert(alt.first(), z))
+        return;
+    QSet<KontosummenSpeicher::Tag> tage;
+    for (const ErfassungsZeile& r : std::as_const(alt))
+        KontosummenSpeicher::tageVon(r, tage);
+    KontosummenSpeicher::tageVon(z, tage);
+    summen.tageNeuRechnen(tage);
 }
 
 void ErfassungenSpeicher::anzahlAenderungenSetzen(int buchungsID, int anzahl)

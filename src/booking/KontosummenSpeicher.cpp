@@ -133,6 +133,26 @@ void KontosummenSpeicher::zeileHinzugefuegt(const ErfassungsZeile& z)
     }
 }
 
+bool KontosummenSpeicher::nurBetragGeaendert(const ErfassungsZeile& alt, const ErfassungsZeile& neu)
+{
+    if (alt.Konto != neu.Konto || alt.GKonto != neu.GKonto || alt.Belegdatum != neu.Belegdatum || !neu.Belegdatum.isValid())
+        return false;
+    if (!gefuehrt())
+        return true;
+    tageNeuRechnen({{neu.Konto, neu.Belegdatum.toJulianDay()}});
+    if (neu.GKonto == neu.Konto)
+        return true;
+    // The counter account's side holds no running total: its sums move by the difference.
+    auto anteil = [](const ErfassungsZeile& z, bool zugang) {
+        const bool einnahme = istEinnahme(z.Buchungsseite);
+        return (zugang ? !einnahme : einnahme) ? z.Betrag : Betrag();
+    };
+    m_db.ausfuehren(QStringLiteral("UPDATE Kontosummen SET Zugang=Zugang+?, Abgang=Abgang+? WHERE Konto=? AND Tag=?"),
+                    {(anteil(neu, true) - anteil(alt, true)).wert(), (anteil(neu, false) - anteil(alt, false)).wert(), neu.GKonto,
+                     neu.Belegdatum});
+    return true;
+}
+
 void KontosummenSpeicher::tageNeuRechnen(const QSet<Tag>& tage)
 {
     if (tage.isEmpty() || !gefuehrt())

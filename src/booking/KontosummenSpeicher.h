@@ -37,6 +37,10 @@ public:
     static void tageVon(const ErfassungsZeile& z, QSet<Tag>& tage);
     // A row just inserted (the highest number so far): its days move by it.
     void zeileHinzugefuegt(const ErfassungsZeile& z);
+    // A row that kept its accounts and day but changed amount or side: the
+    // account's day is recomputed, the counter account's day moves by the
+    // difference. False (nothing done) when accounts or day changed.
+    bool nurBetragGeaendert(const ErfassungsZeile& alt, const ErfassungsZeile& neu);
     // Recomputes the listed days from the rows (nothing when the table is not kept).
     void tageNeuRechnen(const QSet<Tag>& tage);
 

@@ -117,6 +117,12 @@ TEST_F(SpeicherpfadTest, TagessummenBleibenExakt)
     geaendert.BuchungsID = ids[2];
     geaendert.BuchungsListe[0].Belegnummer = QStringLiteral("26_03_3");
     ASSERT_TRUE(AktuelleBuchungSpeichern(kontext(1), geaendert, {}, rueck));
+    // Edit another on its day: only amount and side change.
+    tBuchung gleicherTag = buchung(1, 2, 1600, 6815, 5000, QStringLiteral("A"));
+    gleicherTag.BuchungsListe[0].Steuer = QStringLiteral("0");
+    gleicherTag.BuchungsID = ids[0];
+    gleicherTag.BuchungsListe[0].Belegnummer = QStringLiteral("26_03_1");
+    ASSERT_TRUE(AktuelleBuchungSpeichern(kontext(1), gleicherTag, {}, rueck));
     // Move one into April, delete another.
     status.ArbeitsMonat = 3;
     dialoge.setzeErsatzAntwort(Antwort::Ja);
