@@ -248,10 +248,23 @@ int KontosummenSpeicher::pruefenUndReparieren()
     const QStringList nachher = gespeicherteTage();
     if (!warGefuehrt)
         return int(nachher.size());
-    // Days present on one side only, or with other values.
-    const QSet<QString> alt(vorher.cbegin(), vorher.cend());
-    const QSet<QString> neu(nachher.cbegin(), nachher.cend());
-    return int((alt - neu).size() + (neu - alt).size());
+    // Days (account and date) present on one side only, or with other values.
+    auto nachTag = [](const QStringList& zeilen) {
+        QHash<QString, QString> tage;
+        for (const QString& z : zeilen)
+            tage.insert(z.section(QLatin1Char('|'), 0, 1), z);
+        return tage;
+    };
+    const QHash<QString, QString> alt = nachTag(vorher);
+    const QHash<QString, QString> neu = nachTag(nachher);
+    int abweichend = 0;
+    for (auto it = alt.cbegin(); it != alt.cend(); ++it)
+        if (neu.value(it.key()) != it.value())
+            ++abweichend;
+    for (auto it = neu.cbegin(); it != neu.cend(); ++it)
+        if (!alt.contains(it.key()))
+            ++abweichend;
+    return abweichend;
 }
 
 KontoSummen KontosummenSpeicher::summen(int konto, const QDate& start, const QDate& von, const QDate& bis)

@@ -142,7 +142,7 @@ TEST_F(SpeicherpfadTest, TagessummenBleibenExakt)
     }
     // A day changed behind the store's back is found and repaired by the check.
     dm->Daten().ausfuehren(QStringLiteral("UPDATE Kontosummen SET Zugang = Zugang + 1 WHERE Konto=1600 AND Tag=?"), {QDate(2026, 3, 2)});
-    EXPECT_EQ(summen.pruefenUndReparieren(), 2);
+    EXPECT_EQ(summen.pruefenUndReparieren(), 1);
     EXPECT_EQ(summen.pruefenUndReparieren(), 0);
 }
 

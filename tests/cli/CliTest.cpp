@@ -318,6 +318,18 @@ TEST_F(CliTest, BuchenUndErfassungenListen)
     EXPECT_EQ(l.aus, QStringLiteral("1;H;10.03.2026;;1600;4400;119,00;E;3;26_03_1;Tageskasse;;AK\n"
                                     "2;H;10.03.2026;;1600;4400;119,00;E;3;26_03_2;Tageskasse;;AK\n"));
 
+    // The daily account sums follow the bookings; a day changed behind the program's back is found and repaired.
+    l = kivoCli({QStringLiteral("check"), QStringLiteral("--root"), root});
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("Kontosummen b1/50240: in Ordnung"))) << l.aus.toStdString();
+    {
+        auto db = storage::Datenbank::oeffnen(root + QStringLiteral("/daten/b1/50240/daten.mdb"), test::kPasswort);
+        db->ausfuehren(QStringLiteral("UPDATE Kontosummen SET Zugang = Zugang + 1 WHERE Konto=1600 AND Tag=?"), {QDate(2026, 3, 10)});
+    }
+    l = kivoCli({QStringLiteral("check"), QStringLiteral("--root"), root});
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("Kontosummen b1/50240: 1 Tag(e) neu berechnet"))) << l.aus.toStdString();
+    l = kivoCli({QStringLiteral("check"), QStringLiteral("--root"), root});
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("Kontosummen b1/50240: in Ordnung"))) << l.aus.toStdString();
+
     // A text key fills counter account, side, tax key and text; what is given wins.
     l = kivoCli(QStringList{QStringLiteral("buchen"), QStringLiteral("--erfassungsbereich"), QStringLiteral("5"), QStringLiteral("--datum"),
                             QStringLiteral("12.03.2026"), QStringLiteral("--ts"), QStringLiteral("SWK"), QStringLiteral("--konto"), QStringLiteral("6325"),
