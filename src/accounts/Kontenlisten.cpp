@@ -17,7 +17,6 @@
 
 namespace kivo {
 
-using storage::Abfrage;
 
 QList<ListenSpalte> PersonenkontenSpalten(bool kunden)
 {

@@ -4,12 +4,11 @@
 #include "common/Kontenarten.h"
 #include "app/Rechte.h"
 #include "common/ProgrammStatus.h"
-#include "storage/Abfrage.h"
+#include "storage/Datenbank.h"
 #include "storage/DataModule.h"
 
 namespace kivo {
 
-using storage::Abfrage;
 
 QString BereichsartText(int bereichsart)
 {

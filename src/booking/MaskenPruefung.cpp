@@ -10,12 +10,11 @@
 #include "common/Kontenarten.h"
 #include "common/Texte.h"
 #include "common/ProgrammStatus.h"
-#include "storage/Abfrage.h"
+#include "storage/Datenbank.h"
 #include "storage/DataModule.h"
 
 namespace kivo {
 
-using storage::Abfrage;
 using storage::Datenbank;
 
 namespace {

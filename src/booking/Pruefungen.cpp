@@ -12,7 +12,7 @@
 #include "common/Kontenarten.h"
 #include "common/Kontenbereichsgrenzen.h"
 #include "common/ProgrammStatus.h"
-#include "storage/Abfrage.h"
+#include "storage/Datenbank.h"
 #include "storage/DataModule.h"
 #include "storage/Sichtbarkeit.h"
 
@@ -23,7 +23,6 @@
 
 namespace kivo {
 
-using storage::Abfrage;
 
 
 bool KontenstellungPruefen(const ProgrammStatus& status, storage::TDataModule1& dm, int bereichsart, int konto, int gkonto)

@@ -6,12 +6,11 @@
 #include "booking/KontenSpeicher.h"
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
-#include "storage/Abfrage.h"
+#include "storage/Datenbank.h"
 #include "storage/DataModule.h"
 
 namespace kivo {
 
-using storage::Abfrage;
 
 namespace {
 

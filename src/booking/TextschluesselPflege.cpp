@@ -6,7 +6,7 @@
 #include "common/Datentypen.h"
 #include "common/Kontenarten.h"
 #include "common/Kontenbereichsgrenzen.h"
-#include "storage/Abfrage.h"
+#include "storage/Datenbank.h"
 #include "storage/DataModule.h"
 #include "storage/Datenbank.h"
 
@@ -14,7 +14,6 @@
 
 namespace kivo {
 
-using storage::Abfrage;
 
 bool TSNameVergeben(storage::TDataModule1& dm, const QString& name, int eigeneID)
 {
