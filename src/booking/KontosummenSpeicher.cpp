@@ -139,16 +139,22 @@ bool KontosummenSpeicher::nurBetragGeaendert(const ErfassungsZeile& alt, const E
         return false;
     if (!gefuehrt())
         return true;
-    tageNeuRechnen({{neu.Konto, neu.Belegdatum.toJulianDay()}});
+    auto anteil = [](const ErfassungsZeile& z, bool einnahmeSeite) {
+        return istEinnahme(z.Buchungsseite) == einnahmeSeite ? z.Betrag : Betrag();
+    };
+    // The account's day moves by the difference. Its lowest running total
+    // stays a lower bound: a smaller amount lowers every later total by at
+    // most the difference, a larger one lowers none.
+    const Betrag netto = (anteil(neu, true) - anteil(neu, false)) - (anteil(alt, true) - anteil(alt, false));
+    m_db.ausfuehren(QStringLiteral("UPDATE Kontosummen SET Zugang=Zugang+?, Abgang=Abgang+?, Lauf=Lauf+?, "
+                                   "LaufMin=CASE WHEN ? < 0 THEN LaufMin+? ELSE LaufMin END WHERE Konto=? AND Tag=?"),
+                    {(anteil(neu, true) - anteil(alt, true)).wert(), (anteil(neu, false) - anteil(alt, false)).wert(), netto.wert(),
+                     netto.wert(), netto.wert(), neu.Konto, neu.Belegdatum});
     if (neu.GKonto == neu.Konto)
         return true;
-    // The counter account's side holds no running total: its sums move by the difference.
-    auto anteil = [](const ErfassungsZeile& z, bool zugang) {
-        const bool einnahme = istEinnahme(z.Buchungsseite);
-        return (zugang ? !einnahme : einnahme) ? z.Betrag : Betrag();
-    };
+    // As the counter account a receipt lowers the balance; that side has no running total.
     m_db.ausfuehren(QStringLiteral("UPDATE Kontosummen SET Zugang=Zugang+?, Abgang=Abgang+? WHERE Konto=? AND Tag=?"),
-                    {(anteil(neu, true) - anteil(alt, true)).wert(), (anteil(neu, false) - anteil(alt, false)).wert(), neu.GKonto,
+                    {(anteil(neu, false) - anteil(alt, false)).wert(), (anteil(neu, true) - anteil(alt, true)).wert(), neu.GKonto,
                      neu.Belegdatum});
     return true;
 }
@@ -250,16 +256,25 @@ int KontosummenSpeicher::pruefenUndReparieren()
         return int(nachher.size());
     // Days (account and date) present on one side only, or with other values.
     auto nachTag = [](const QStringList& zeilen) {
-        QHash<QString, QString> tage;
+        QHash<QString, QStringList> tage;
         for (const QString& z : zeilen)
-            tage.insert(z.section(QLatin1Char('|'), 0, 1), z);
+            tage.insert(z.section(QLatin1Char('|'), 0, 1), z.split(QLatin1Char('|')));
         return tage;
     };
-    const QHash<QString, QString> alt = nachTag(vorher);
-    const QHash<QString, QString> neu = nachTag(nachher);
+    // The stored lowest running total may lie below the day's true one (an
+    // edit keeps it as a bound); above it, it is wrong.
+    auto gleich = [](const QStringList& gespeichert, const QStringList& richtig) {
+        if (gespeichert.size() != 7 || richtig.size() != 7 || gespeichert.mid(0, 6) != richtig.mid(0, 6))
+            return false;
+        if (gespeichert[6] == QStringLiteral("-") || richtig[6] == QStringLiteral("-"))
+            return gespeichert[6] == richtig[6];
+        return gespeichert[6].toLongLong() <= richtig[6].toLongLong();
+    };
+    const QHash<QString, QStringList> alt = nachTag(vorher);
+    const QHash<QString, QStringList> neu = nachTag(nachher);
     int abweichend = 0;
     for (auto it = alt.cbegin(); it != alt.cend(); ++it)
-        if (neu.value(it.key()) != it.value())
+        if (!neu.contains(it.key()) || !gleich(it.value(), neu.value(it.key())))
             ++abweichend;
     for (auto it = neu.cbegin(); it != neu.cend(); ++it)
         if (!alt.contains(it.key()))

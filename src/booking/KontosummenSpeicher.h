@@ -48,7 +48,8 @@ public:
     KontoSummen summen(int konto, const QDate& start, const QDate& von, const QDate& bis);
 
     // Days from ab on with rows booked on the account itself: their net and
-    // the lowest running total within the day, in date order.
+    // the lowest running total within the day (exact after a recompute, else
+    // a bound below it), in date order.
     struct Kassentag {
         QDate tag;
         Betrag lauf;

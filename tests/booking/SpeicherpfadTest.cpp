@@ -5,6 +5,7 @@
 #include "BuchungsFixture.h"
 #include "booking/Belegnummern.h"
 #include "booking/ErfassungenSpeicher.h"
+#include "booking/Kassenweg.h"
 #include "booking/KontosummenSpeicher.h"
 #include "booking/Loeschen.h"
 #include "booking/Pruefungen.h"
@@ -140,6 +141,21 @@ TEST_F(SpeicherpfadTest, TagessummenBleibenExakt)
         EXPECT_EQ(a.abgaenge, b.abgaenge);
         EXPECT_EQ(a.anzahl, b.anzahl);
     }
+    // The cash check finds the same first shortfall from the days as from the rows.
+    auto kassenwege = [&] {
+        QStringList ergebnisse;
+        for (const int tag : {1, 2, 5, 9, 12, 20})
+            for (const qint64 cent : {100LL, 50000LL, 60000LL}) {
+                tBuchungsListenEintrag z = buchung(1, tag, 1600, 6815, cent, QStringLiteral("A")).BuchungsListe.first();
+                const KassenMinus m = KassenwegPruefen(*dm, z, -1, -1);
+                ergebnisse << QStringLiteral("%1/%2: %3 %4").arg(tag).arg(cent).arg(m.datum.toString(Qt::ISODate), m.saldo.text());
+            }
+        return ergebnisse;
+    };
+    const QStringList ausTagen = kassenwege();
+    summen.verwerfen();
+    EXPECT_EQ(ausTagen, kassenwege());
+    summen.neuAufbauen();
     // A day changed behind the store's back is found and repaired by the check.
     dm->Daten().ausfuehren(QStringLiteral("UPDATE Kontosummen SET Zugang = Zugang + 1 WHERE Konto=1600 AND Tag=?"), {QDate(2026, 3, 2)});
     EXPECT_EQ(summen.pruefenUndReparieren(), 1);
