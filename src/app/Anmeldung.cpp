@@ -80,7 +80,11 @@ QList<BetriebEintrag> Anmeldung::betriebeLaden(const QString& bereich)
             m_dm.ADOConnection_DatenTrennen();
             continue;
         }
-        m_betriebsdateien[datei] = m_dm.ADOConnection_Daten.abgeben();
+        // A few are kept open for the sign-in; an area of very many companies
+        // would hold too many files open while the user chooses.
+        constexpr int kHoechstensOffen = 50;
+        if (m_betriebsdateien.size() < kHoechstensOffen)
+            m_betriebsdateien[datei] = m_dm.ADOConnection_Daten.abgeben();
         m_dm.ADOConnection_DatenTrennen();
         liste << e;
     }
