@@ -52,8 +52,9 @@ QString bereichslistenSql(storage::Datenbank& db, const QString& tabelle, int be
     return QStringLiteral("SELECT %1 FROM %2 e WHERE %3").arg(ListenAuswahl(tabelle, QStringLiteral("?, ?")), Tabelle(tabelle), bedingung);
 }
 
-void durchgehen(storage::Datenbank& db, const QString& tabelle, const QString& sql, const QVariantList& werte,
-                const std::function<void(const ErfassungsZeile&)>& besuchen)
+// Hands each row of the statement to besuchen as it is read.
+template <class Besuch>
+void durchgehen(storage::Datenbank& db, const QString& tabelle, const QString& sql, const QVariantList& werte, Besuch&& besuchen)
 {
     Abfrage a(db, sql);
     a.bindenAlle(werte);
@@ -64,16 +65,29 @@ void durchgehen(storage::Datenbank& db, const QString& tabelle, const QString& s
 QList<ErfassungsZeile> laden(storage::Datenbank& db, const QString& tabelle, const QString& sql, const QVariantList& werte)
 {
     QList<ErfassungsZeile> zeilen;
-    Abfrage a(db, sql);
-    a.bindenAlle(werte);
-    while (a.naechste())
-        zeilen.append(ListenzeileLesen(tabelle, a));   // moved in, not copied
+    durchgehen(db, tabelle, sql, werte, [&](ErfassungsZeile&& z) { zeilen.append(std::move(z)); });   // moved in, not copied
     return zeilen;
 }
 
 QString nurHauptzeilen(const ListenSicht& sicht)
 {
     return sicht.aufteilungenZeigen ? QString() : QStringLiteral(" AND e.Hauptbuchung <> 0");
+}
+
+// An area's rows of a period as its list shows them, in the given order;
+// with a booking ID only that booking's rows (found by its own index: the +
+// keeps the month's and the area's index out).
+QString bereichsmonatSql(storage::Datenbank& db, const QString& tabelle, int bereichID, const QDate& von, const QDate& bis,
+                         const ListenSicht& sicht, int sortierung, QVariantList& werte, int buchungsID = 0)
+{
+    werte = {von, bis, bereichID};
+    QString bedingung = QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND e.BuchungsBereich = ?");
+    if (buchungsID > 0) {
+        bedingung = QStringLiteral("+e.Belegdatum BETWEEN ? AND ? AND +e.BuchungsBereich = ? AND e.BuchungsID = ?");
+        werte << buchungsID;
+    }
+    const QString sql = bereichslistenSql(db, tabelle, bereichID, bedingung, werte) + nurHauptzeilen(sicht);
+    return sql + sichtBedingung(sicht, werte) + sortierungText(sortierung);
 }
 
 } // namespace
@@ -88,29 +102,24 @@ QList<ErfassungsZeile> ErfassungenSpeicher::listenzeilen(const QString& tabelle,
 QList<ErfassungsZeile> ErfassungenSpeicher::bereichsliste(const QString& tabelle, int bereichID, int sortierung, const QDate& von,
                                                           const QDate& bis, const ListenSicht& sicht)
 {
-    QVariantList werte{von, bis, bereichID};
-    const QString sql = bereichslistenSql(m_db, tabelle, bereichID, QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND e.BuchungsBereich = ?"), werte)
-        + nurHauptzeilen(sicht) + sichtBedingung(sicht, werte) + sortierungText(sortierung);
+    QVariantList werte;
+    const QString sql = bereichsmonatSql(m_db, tabelle, bereichID, von, bis, sicht, sortierung, werte);
     return laden(m_db, tabelle, sql, werte);
 }
 
 QList<ErfassungsZeile> ErfassungenSpeicher::bereichslisteBuchung(const QString& tabelle, int bereichID, const QDate& von, const QDate& bis,
                                                                  const ListenSicht& sicht, int buchungsID)
 {
-    QVariantList werte{von, bis, bereichID, buchungsID};
-    // The booking's own index finds it; the month and area only confirm (the + keeps their index out).
-    const QString sql = bereichslistenSql(m_db, tabelle, bereichID,
-                                          QStringLiteral("+e.Belegdatum BETWEEN ? AND ? AND +e.BuchungsBereich = ? AND e.BuchungsID = ?"), werte)
-        + nurHauptzeilen(sicht) + sichtBedingung(sicht, werte) + sortierungText(0);
+    QVariantList werte;
+    const QString sql = bereichsmonatSql(m_db, tabelle, bereichID, von, bis, sicht, 0, werte, buchungsID);
     return laden(m_db, tabelle, sql, werte);
 }
 
 void ErfassungenSpeicher::bereichslisteDurchgehen(const QString& tabelle, int bereichID, int sortierung, const QDate& von, const QDate& bis,
                                                   const ListenSicht& sicht, const std::function<void(const ErfassungsZeile&)>& besuchen)
 {
-    QVariantList werte{von, bis, bereichID};
-    const QString sql = bereichslistenSql(m_db, tabelle, bereichID, QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND e.BuchungsBereich = ?"), werte)
-        + nurHauptzeilen(sicht) + sichtBedingung(sicht, werte) + sortierungText(sortierung);
+    QVariantList werte;
+    const QString sql = bereichsmonatSql(m_db, tabelle, bereichID, von, bis, sicht, sortierung, werte);
     durchgehen(m_db, tabelle, sql, werte, besuchen);
 }
 

@@ -39,20 +39,31 @@ bool gebucht(const QString& tabelle)
 
 } // namespace
 
-QSet<QPair<int, qint64>> ErfassungenSpeicher::tageDerBuchung(int buchungsID, bool nurAufteilung)
+QList<ErfassungsZeile> ErfassungenSpeicher::summenteile(int buchungsID, Zeilen welche)
 {
-    // The days the booking's rows sit on, for the daily sums of its accounts.
-    Abfrage a(m_db, nurAufteilung ? QStringLiteral("SELECT Konto, GKonto, Belegdatum FROM Erfassungen WHERE BuchungsID=? AND Hauptbuchung=0")
-                                  : QStringLiteral("SELECT Konto, GKonto, Belegdatum FROM Erfassungen WHERE BuchungsID=?"));
+    // What the daily sums of the accounts take from a booked row.
+    static const QString kBedingung[] = {QString(), QStringLiteral(" AND Hauptbuchung<>0"), QStringLiteral(" AND Hauptbuchung=0")};
+    Abfrage a(m_db, QStringLiteral("SELECT Konto, GKonto, Belegdatum, Buchungsseite, Betrag FROM Erfassungen WHERE BuchungsID=?")
+                        + kBedingung[int(welche)]);
     a.binden(1, buchungsID);
-    QSet<KontosummenSpeicher::Tag> tage;
+    QList<ErfassungsZeile> zeilen;
     while (a.naechste()) {
         ErfassungsZeile z;
         z.Konto = int(a.ganzzahl(0));
         z.GKonto = int(a.ganzzahl(1));
         z.Belegdatum = a.datum(2);
-        KontosummenSpeicher::tageVon(z, tage);
+        z.Buchungsseite = a.text(3);
+        z.Betrag = a.betrag(4);
+        zeilen << z;
     }
+    return zeilen;
+}
+
+QSet<QPair<int, qint64>> ErfassungenSpeicher::tageDerBuchung(int buchungsID, Zeilen welche)
+{
+    QSet<KontosummenSpeicher::Tag> tage;
+    for (const ErfassungsZeile& z : summenteile(buchungsID, welche))
+        KontosummenSpeicher::tageVon(z, tage);
     return tage;
 }
 
@@ -100,27 +111,13 @@ void ErfassungenSpeicher::hauptzeileErsetzen(const QString& tabelle, const Erfas
         return;
     }
     // Only the main row changes: its old and new days are brought up to date.
-    QList<ErfassungsZeile> alt;
-    {
-        Abfrage a(m_db, QStringLiteral("SELECT Konto, GKonto, Belegdatum, Buchungsseite, Betrag FROM Erfassungen "
-                                       "WHERE BuchungsID=? AND Hauptbuchung<>0"));
-        a.binden(1, z.BuchungsID);
-        while (a.naechste()) {
-            ErfassungsZeile r;
-            r.Konto = int(a.ganzzahl(0));
-            r.GKonto = int(a.ganzzahl(1));
-            r.Belegdatum = a.datum(2);
-            r.Buchungsseite = a.text(3);
-            r.Betrag = a.betrag(4);
-            alt << r;
-        }
-    }
+    const QList<ErfassungsZeile> alt = summenteile(z.BuchungsID, Zeilen::Haupt);
     storage::ZeilenSetzen(m_db, tabelle, Spalten(tabelle).mid(2), z, QStringLiteral("BuchungsID=? AND Hauptbuchung<>0"), {z.BuchungsID});
     KontosummenSpeicher summen(m_db);
     if (alt.size() == 1 && summen.nurBetragGeaendert(alt.first(), z))
         return;
     QSet<KontosummenSpeicher::Tag> tage;
-    for (const ErfassungsZeile& r : std::as_const(alt))
+    for (const ErfassungsZeile& r : alt)
         KontosummenSpeicher::tageVon(r, tage);
     KontosummenSpeicher::tageVon(z, tage);
     summen.tageNeuRechnen(tage);
@@ -133,14 +130,14 @@ void ErfassungenSpeicher::anzahlAenderungenSetzen(int buchungsID, int anzahl)
 
 void ErfassungenSpeicher::loeschen(const QString& tabelle, int buchungsID)
 {
-    const QSet<KontosummenSpeicher::Tag> tage = gebucht(tabelle) ? tageDerBuchung(buchungsID, false) : QSet<KontosummenSpeicher::Tag>();
+    const QSet<KontosummenSpeicher::Tag> tage = gebucht(tabelle) ? tageDerBuchung(buchungsID, Zeilen::Alle) : QSet<KontosummenSpeicher::Tag>();
     m_db.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=?").arg(Tabelle(tabelle)), {buchungsID});
     KontosummenSpeicher(m_db).tageNeuRechnen(tage);
 }
 
 void ErfassungenSpeicher::aufteilungszeilenLoeschen(const QString& tabelle, int buchungsID)
 {
-    const QSet<KontosummenSpeicher::Tag> tage = gebucht(tabelle) ? tageDerBuchung(buchungsID, true) : QSet<KontosummenSpeicher::Tag>();
+    const QSet<KontosummenSpeicher::Tag> tage = gebucht(tabelle) ? tageDerBuchung(buchungsID, Zeilen::Aufteilung) : QSet<KontosummenSpeicher::Tag>();
     m_db.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=? AND Hauptbuchung=0").arg(Tabelle(tabelle)), {buchungsID});
     KontosummenSpeicher(m_db).tageNeuRechnen(tage);
 }
@@ -170,7 +167,7 @@ void ErfassungenSpeicher::kopieren(const QString& quelle, const QString& ziel, i
                         .arg(Tabelle(ziel), spalten.join(QStringLiteral(", ")), auswahl.join(QStringLiteral(", ")), Tabelle(quelle)),
                     werte);
     if (gebucht(ziel))
-        KontosummenSpeicher(m_db).tageNeuRechnen(tageDerBuchung(buchungsID, false));
+        KontosummenSpeicher(m_db).tageNeuRechnen(tageDerBuchung(buchungsID, Zeilen::Alle));
 }
 
 void ErfassungenSpeicher::standImVerlaufSichern(int buchungsID, const QString& kuerzel, const QDateTime& zeitpunkt)

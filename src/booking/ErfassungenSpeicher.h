@@ -198,8 +198,11 @@ public:
     int poolAnzahl(const QDate& von, const QDate& bis);
 
 private:
-    // Account and Julian day of each row of a booking (all, or its split rows).
-    QSet<QPair<int, qint64>> tageDerBuchung(int buchungsID, bool nurAufteilung);
+    enum class Zeilen { Alle, Haupt, Aufteilung };
+    // Accounts, day, side and amount of a booking's booked rows.
+    QList<ErfassungsZeile> summenteile(int buchungsID, Zeilen welche);
+    // Account and Julian day of each of those rows.
+    QSet<QPair<int, qint64>> tageDerBuchung(int buchungsID, Zeilen welche);
     storage::Datenbank& m_db;
 };
 

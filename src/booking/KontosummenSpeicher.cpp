@@ -229,55 +229,45 @@ bool KontosummenSpeicher::sicherstellen()
     }
 }
 
-QStringList KontosummenSpeicher::gespeicherteTage()
+QHash<KontosummenSpeicher::Tag, KontosummenSpeicher::Summe> KontosummenSpeicher::gespeicherteTage()
 {
-    Abfrage a(m_db, QStringLiteral("SELECT Konto, Tag, Zugang, Abgang, Anzahl, Lauf, LaufMin FROM Kontosummen WHERE Konto<>? ORDER BY Konto, Tag"));
+    Abfrage a(m_db, QStringLiteral("SELECT Konto, Tag, Zugang, Abgang, Anzahl, Lauf, LaufMin FROM Kontosummen WHERE Konto<>?"));
     a.binden(1, kMarke);
-    QStringList tage;
-    while (a.naechste())
-        tage << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                    .arg(a.ganzzahl(0))
-                    .arg(a.datum(1).toString(Qt::ISODate))
-                    .arg(a.betrag(2).cent())
-                    .arg(a.betrag(3).cent())
-                    .arg(a.ganzzahl(4))
-                    .arg(a.betrag(5).cent())
-                    .arg(a.istNull(6) ? QStringLiteral("-") : QString::number(a.betrag(6).cent()));
+    QHash<Tag, Summe> tage;
+    while (a.naechste()) {
+        Summe& s = tage[{int(a.ganzzahl(0)), a.datum(1).toJulianDay()}];
+        s.zugang = a.betrag(2);
+        s.abgang = a.betrag(3);
+        s.anzahl = int(a.ganzzahl(4));
+        s.lauf = a.betrag(5);
+        s.eigene = !a.istNull(6);
+        s.minimum = a.betrag(6);
+    }
     return tage;
 }
 
 int KontosummenSpeicher::pruefenUndReparieren()
 {
     const bool warGefuehrt = gefuehrt();
-    const QStringList vorher = gespeicherteTage();
+    const QHash<Tag, Summe> vorher = gespeicherteTage();
     neuAufbauen();
-    const QStringList nachher = gespeicherteTage();
+    const QHash<Tag, Summe> nachher = gespeicherteTage();
     if (!warGefuehrt)
         return int(nachher.size());
-    // Days (account and date) present on one side only, or with other values.
-    auto nachTag = [](const QStringList& zeilen) {
-        QHash<QString, QStringList> tage;
-        for (const QString& z : zeilen)
-            tage.insert(z.section(QLatin1Char('|'), 0, 1), z.split(QLatin1Char('|')));
-        return tage;
-    };
     // The stored lowest running total may lie below the day's true one (an
     // edit keeps it as a bound); above it, it is wrong.
-    auto gleich = [](const QStringList& gespeichert, const QStringList& richtig) {
-        if (gespeichert.size() != 7 || richtig.size() != 7 || gespeichert.mid(0, 6) != richtig.mid(0, 6))
-            return false;
-        if (gespeichert[6] == QStringLiteral("-") || richtig[6] == QStringLiteral("-"))
-            return gespeichert[6] == richtig[6];
-        return gespeichert[6].toLongLong() <= richtig[6].toLongLong();
+    auto passt = [](const Summe& gespeichert, const Summe& richtig) {
+        return gespeichert.zugang == richtig.zugang && gespeichert.abgang == richtig.abgang && gespeichert.anzahl == richtig.anzahl
+            && gespeichert.lauf == richtig.lauf && gespeichert.eigene == richtig.eigene
+            && (!richtig.eigene || !(richtig.minimum < gespeichert.minimum));
     };
-    const QHash<QString, QStringList> alt = nachTag(vorher);
-    const QHash<QString, QStringList> neu = nachTag(nachher);
+    // Days (account and date) present on one side only, or with other values.
     int abweichend = 0;
-    for (auto it = alt.cbegin(); it != alt.cend(); ++it)
-        if (!neu.contains(it.key()) || !gleich(it.value(), neu.value(it.key())))
+    for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
+        if (!nachher.contains(it.key()) || !passt(it.value(), nachher.value(it.key())))
             ++abweichend;
-    for (auto it = neu.cbegin(); it != neu.cend(); ++it)
-        if (!alt.contains(it.key()))
+    for (auto it = nachher.cbegin(); it != nachher.cend(); ++it)
+        if (!vorher.contains(it.key()))
             ++abweichend;
     return abweichend;
 }

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QSet>
-#include <QStringList>
+#include <QHash>
 
 namespace kivo {
 namespace storage { class Datenbank; }
@@ -66,8 +66,8 @@ private:
         void eigeneZeile(bool einnahme, const Betrag& betrag);
     };
     Summe ausZeilen(int konto, const QDate& tag);
-    // Every stored day as comparable text.
-    QStringList gespeicherteTage();
+    // Every stored day.
+    QHash<Tag, Summe> gespeicherteTage();
     void schreiben(int konto, const QDate& tag, const Summe& s);
 
     storage::Datenbank& m_db;

@@ -17,9 +17,7 @@
 #include "storage/Sichtbarkeit.h"
 
 #include <QDateTime>
-#include <cmath>
 
-#include <QSet>
 
 namespace kivo {
 

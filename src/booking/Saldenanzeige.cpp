@@ -106,5 +106,13 @@ SaldenWerte SaldenBeitrag(const ProgrammStatus& status, storage::TDataModule1& d
     return w;
 }
 
+SaldenWerte SaldenVerschoben(const SaldenWerte& gezeigt, const SaldenWerte& vorher, const SaldenWerte& neu)
+{
+    SaldenWerte w = gezeigt;
+    w.wert1 += neu.wert1 - vorher.wert1;
+    w.wert2 += neu.wert2 - vorher.wert2;
+    w.wert3 += neu.wert3 - vorher.wert3;
+    return w;
+}
 
 } // namespace kivo

@@ -24,5 +24,7 @@ SaldenWerte SaldenAnzeigeBerechnen(const ProgrammStatus& status, storage::TDataM
 // stored rows); empty for other areas. Saving takes the old share out and
 // puts the new one in, instead of summing the month again.
 SaldenWerte SaldenBeitrag(const ProgrammStatus& status, storage::TDataModule1& dm, const tBuchungsbereich& bereich, int buchungsID);
+// The shown sums less a booking's old share plus its new one.
+SaldenWerte SaldenVerschoben(const SaldenWerte& gezeigt, const SaldenWerte& vorher, const SaldenWerte& neu);
 
 } // namespace kivo

@@ -115,7 +115,7 @@ void ErfassungslistenModell::positionenNeu()
         m_position.insert(m_haupt[i], i);
 }
 
-void ErfassungslistenModell::zeilenSetzen(const QList<ErfassungsZeile>& zeilen, int bereichsart, bool aufteilungenZeigen, bool istSortiert)
+void ErfassungslistenModell::zeilenSetzen(const QList<ErfassungsZeile>& zeilen, int bereichsart, bool aufteilungenZeigen)
 {
     beginResetModel();
     m_zeilen = zeilen;
@@ -136,9 +136,7 @@ void ErfassungslistenModell::zeilenSetzen(const QList<ErfassungsZeile>& zeilen, 
         if (!zeilenLesen[i].Hauptbuchung && m_hauptZuBuchung.contains(zeilenLesen[i].BuchungsID))
             m_kinder[zeilenLesen[i].BuchungsID] << i;
     endResetModel();
-    // Rows read in the order shown are not sorted again.
-    const bool sortiert = istSortiert && std::is_sorted(m_haupt.cbegin(), m_haupt.cend(), [this](int a, int b) { return vor(a, b); });
-    if (m_sortSpalte >= 0 && !sortiert)
+    if (m_sortSpalte >= 0)
         sort(m_sortSpalte, m_sortFolge);
     else
         positionenNeu();

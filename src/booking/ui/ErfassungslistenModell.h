@@ -20,9 +20,8 @@ class ErfassungslistenModell : public QAbstractItemModel {
 public:
     explicit ErfassungslistenModell(QObject* eltern = nullptr);
 
-    // Takes the rows. istSortiert: they already come in the order of the
-    // current sort column, so nothing is sorted.
-    void zeilenSetzen(const QList<ErfassungsZeile>& zeilen, int bereichsart, bool aufteilungenZeigen, bool istSortiert);
+    // Takes the rows and sorts them once by the current sort column.
+    void zeilenSetzen(const QList<ErfassungsZeile>& zeilen, int bereichsart, bool aufteilungenZeigen);
     // Replaces a booking's rows (none: it is gone) and puts it in its sorted place.
     void buchungErsetzen(int buchungsID, const QList<ErfassungsZeile>& zeilen);
 
@@ -30,9 +29,6 @@ public:
     const ErfassungsZeile* zeile(const QModelIndex& index) const;
     // The top-level index of a booking; invalid when it is not listed.
     QModelIndex buchungsIndex(int buchungsID) const;
-    int sortierSpalte() const { return m_sortSpalte; }
-    Qt::SortOrder sortierFolge() const { return m_sortFolge; }
-    int bereichsart() const { return m_bereichsart; }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;

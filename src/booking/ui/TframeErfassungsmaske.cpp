@@ -460,11 +460,7 @@ void TframeErfassungsmaske::SaldenNachtragen(const SaldenWerte& vorher, int buch
         SaldenAnzeige();
         return;
     }
-    SaldenWerte w = m_salden;
-    w.wert1 += neu.wert1 - vorher.wert1;
-    w.wert2 += neu.wert2 - vorher.wert2;
-    w.wert3 += neu.wert3 - vorher.wert3;
-    saldenZeigen(w);
+    saldenZeigen(SaldenVerschoben(m_salden, vorher, neu));
 }
 
 void TframeErfassungsmaske::saldenZeigen(const SaldenWerte& w)

@@ -155,8 +155,7 @@ void TfrmErfassungen::ErfassungenEintragenBereich()
 {
     if (!m_hatBereich)
         return;
-    ListenSicht sicht = ListenSichtErmitteln(m_status, m_dm);
-    sicht.aufteilungenZeigen = m_status.Optionen.AufteilungInBuchungsListeAnzeigen;
+    const ListenSicht sicht = listenSicht();
     try {
         const QDate erster(m_status.ArbeitsJahr, m_status.ArbeitsMonat, 1);
         // The pseudo-area "Erfassungen klären" lists what is to be clarified in every area.
@@ -183,6 +182,13 @@ void TfrmErfassungen::ErfassungenEintragenBereich()
     }
 }
 
+ListenSicht TfrmErfassungen::listenSicht() const
+{
+    ListenSicht sicht = ListenSichtErmitteln(m_status, m_dm);
+    sicht.aufteilungenZeigen = m_status.Optionen.AufteilungInBuchungsListeAnzeigen;
+    return sicht;
+}
+
 void TfrmErfassungen::buchungNachtragen(int buchungsID)
 {
     // The booked list of an area takes the saved booking in its place; the
@@ -191,8 +197,7 @@ void TfrmErfassungen::buchungNachtragen(int buchungsID)
         ErfassungenEintragenBereich();
         return;
     }
-    ListenSicht sicht = ListenSichtErmitteln(m_status, m_dm);
-    sicht.aufteilungenZeigen = m_status.Optionen.AufteilungInBuchungsListeAnzeigen;
+    const ListenSicht sicht = listenSicht();
     try {
         liste->buchungAktualisieren(buchungsID, ErfassungenEinerBuchung(m_dm, maske->ansicht(), m_bereich.BereichID, m_status.ArbeitsJahr,
                                                                         m_status.ArbeitsMonat, sicht, buchungsID));

@@ -1,5 +1,6 @@
 #pragma once
 #include "booking/Buchung.h"
+#include "booking/ErfassungenSpeicher.h"
 #include "common/Datentypen.h"
 
 #include <QWidget>
@@ -24,6 +25,8 @@ public:
     TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern = nullptr);
 
     void bereichOeffnen(const tBuchungsbereich& bereich);
+    // The user's view of the list (hidden account ranges, split rows shown).
+    ListenSicht listenSicht() const;
     // Puts a saved booking into the list without reading the month again.
     void buchungNachtragen(int buchungsID);
     void ErfassungenEintragenBereich();

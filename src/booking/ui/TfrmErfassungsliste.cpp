@@ -42,8 +42,7 @@ TfrmErfassungsliste::TfrmErfassungsliste(QWidget* eltern) : QWidget(eltern)
     tvErfassungen->setSortingEnabled(true);
 }
 
-void TfrmErfassungsliste::zeilenSetzen(const QList<ErfassungsZeile>& zeilen, int bereichsart, bool aufteilungenZeigen,
-                                       bool nachErstellungAbsteigend)
+void TfrmErfassungsliste::zeilenSetzen(const QList<ErfassungsZeile>& zeilen, int bereichsart, bool aufteilungenZeigen)
 {
     const ErfassungsZeile* alt = ersteAuswahl();
     const int gewaehlt = alt ? alt->BuchungsID : -1;
@@ -55,9 +54,7 @@ void TfrmErfassungsliste::zeilenSetzen(const QList<ErfassungsZeile>& zeilen, int
         tvErfassungen->setColumnHidden(Einnahme, rechnung);
         tvErfassungen->setColumnHidden(Ausgabe, rechnung);
     }
-    const bool wieAngezeigt = nachErstellungAbsteigend && m_modell->sortierSpalte() == ErstelltAm
-        && m_modell->sortierFolge() == Qt::DescendingOrder;
-    m_modell->zeilenSetzen(zeilen, bereichsart, aufteilungenZeigen, wieAngezeigt);
+    m_modell->zeilenSetzen(zeilen, bereichsart, aufteilungenZeigen);
     if (m_aufgeklappt && aufteilungenZeigen)
         tvErfassungen->expandAll();
     if (gewaehlt >= 0)
