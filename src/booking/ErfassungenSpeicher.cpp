@@ -106,13 +106,17 @@ int ErfassungenSpeicher::einfuegen(const QString& tabelle, const ErfassungsZeile
 
 void ErfassungenSpeicher::hauptzeileErsetzen(const QString& tabelle, const ErfassungsZeile& z)
 {
-    if (!gebucht(tabelle)) {
-        storage::ZeilenSetzen(m_db, tabelle, Spalten(tabelle).mid(2), z, QStringLiteral("BuchungsID=? AND Hauptbuchung<>0"), {z.BuchungsID});
+    // Only the columns that change are written, so an edit of the amount or
+    // text leaves the indexes over date, area and accounts alone.
+    const QString bedingung = QStringLiteral(" WHERE BuchungsID=? AND Hauptbuchung<>0");
+    const QList<ErfassungsZeile> alt = alleLesen(m_db, tabelle, storage::Auswahl(Spalten(tabelle), tabelle) + bedingung, {z.BuchungsID});
+    if (alt.size() == 1)
+        storage::ZeilenAendern(m_db, tabelle, Spalten(tabelle).mid(2), alt.first(), z, bedingung.mid(7), {z.BuchungsID});
+    else
+        storage::ZeilenSetzen(m_db, tabelle, Spalten(tabelle).mid(2), z, bedingung.mid(7), {z.BuchungsID});
+    if (!gebucht(tabelle))
         return;
-    }
     // Only the main row changes: its old and new days are brought up to date.
-    const QList<ErfassungsZeile> alt = summenteile(z.BuchungsID, Zeilen::Haupt);
-    storage::ZeilenSetzen(m_db, tabelle, Spalten(tabelle).mid(2), z, QStringLiteral("BuchungsID=? AND Hauptbuchung<>0"), {z.BuchungsID});
     KontosummenSpeicher summen(m_db);
     if (alt.size() == 1 && summen.nurBetragGeaendert(alt.first(), z))
         return;
@@ -142,19 +146,32 @@ void ErfassungenSpeicher::aufteilungszeilenLoeschen(const QString& tabelle, int 
     KontosummenSpeicher(m_db).tageNeuRechnen(tage);
 }
 
-void ErfassungenSpeicher::kopieren(const QString& quelle, const QString& ziel, int buchungsID, const QList<QPair<QString, QVariant>>& zusatz)
+QStringList ErfassungenSpeicher::gemeinsameSpalten(const QString& quelle, const QString& ziel, const QList<QPair<QString, QVariant>>& zusatz)
 {
-    QSet<QString> zielSpalten;
-    for (const auto& s : m_db.spalten(ziel))
-        zielSpalten.insert(GrossSchreiben(s.name));
     QSet<QString> ersetzt;
     for (const auto& z : zusatz)
         ersetzt.insert(GrossSchreiben(z.first));
+    // The structure does not change while the file is open: read it once per copy kind.
+    QStringList ohne(ersetzt.values());
+    ohne.sort();
+    const QString merker = QStringLiteral("Spalten %1>%2 ohne %3").arg(quelle, ziel, ohne.join(QLatin1Char(',')));
+    if (m_db.gemerkt(merker))
+        return m_db.gemerkterWert(merker).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QSet<QString> zielSpalten;
+    for (const auto& s : m_db.spalten(ziel))
+        zielSpalten.insert(GrossSchreiben(s.name));
     QStringList spalten;
     for (const auto& s : m_db.spalten(quelle))
         if (zielSpalten.contains(GrossSchreiben(s.name)) && !ersetzt.contains(GrossSchreiben(s.name))
             && !(ziel == kVorlagen && GrossSchreiben(s.name) == QStringLiteral("ID")))
             spalten << Datenbank::Bezeichner(s.name);
+    m_db.merken(merker, spalten.join(QLatin1Char('\n')));
+    return spalten;
+}
+
+void ErfassungenSpeicher::kopieren(const QString& quelle, const QString& ziel, int buchungsID, const QList<QPair<QString, QVariant>>& zusatz)
+{
+    QStringList spalten = gemeinsameSpalten(quelle, ziel, zusatz);
     QStringList auswahl = spalten;
     QVariantList werte;
     for (const auto& z : zusatz) {

@@ -142,6 +142,7 @@ public:
     // column as far as both have them; zusatz sets further columns of the
     // copy. Copies into the templates leave the row number to the engine.
     void kopieren(const QString& quelle, const QString& ziel, int buchungsID, const QList<QPair<QString, QVariant>>& zusatz = {});
+    QStringList gemeinsameSpalten(const QString& quelle, const QString& ziel, const QList<QPair<QString, QVariant>>& zusatz);
     // Keeps the current rows of a booked entry in its history before a
     // direct change and counts the change as a tax-relevant one.
     void standImVerlaufSichern(int buchungsID, const QString& kuerzel, const QDateTime& zeitpunkt);

@@ -81,8 +81,10 @@ public:
     void anweisungenMitschreiben(std::function<void(const QString&)> f) { m_mitschreiben = std::move(f); }
     // Facts a store found true on this connection and that stay true while it
     // is open (a derived table marked complete, say): asked once, not per statement.
+    // A value may go with it (a column list read from the structure, say).
     bool gemerkt(const QString& name) const { return m_merker.contains(name); }
-    void merken(const QString& name) { m_merker.insert(name); }
+    QString gemerkterWert(const QString& name) const { return m_merker.value(name); }
+    void merken(const QString& name, const QString& wert = QString()) { m_merker.insert(name, wert); }
     void vergessen(const QString& name) { m_merker.remove(name); }
     // The engine's query plan of a statement, one line per step.
     QStringList abfragePlan(const QString& sql);
@@ -104,7 +106,7 @@ private:
     int m_schreibfehlerNach = -1;
     QHash<QString, sqlite3_stmt*> m_vorrat;
     std::function<void(const QString&)> m_mitschreiben;
-    QSet<QString> m_merker;
+    QHash<QString, QString> m_merker;
 };
 
 // Rolls back unless confirmed. Nested transactions become savepoints.

@@ -109,4 +109,36 @@ void ZeilenSetzen(Datenbank& db, const QString& tabelle, const QList<Spalte<Satz
                   werte + bedingungsWerte);
 }
 
+namespace spalten_detail {
+// Whether writing neu over a column that holds alt leaves the stored value as
+// it is. Text read as NULL counts as changed: a write would store an empty text.
+inline bool unveraendert(const QVariant& alt, const QVariant& neu)
+{
+    if (alt.typeId() == QMetaType::QString && alt.toString().isNull())
+        return false;
+    return alt.metaType() == neu.metaType() && alt == neu;
+}
+} // namespace spalten_detail
+
+// Like ZeilenSetzen, but sets only the columns whose value differs from the
+// stored record alt: the indexes over unchanged columns stay untouched.
+template <class Satz>
+void ZeilenAendern(Datenbank& db, const QString& tabelle, const QList<Spalte<Satz>>& spalten, const Satz& alt, const Satz& neu,
+                  const QString& bedingung, const QVariantList& bedingungsWerte)
+{
+    QStringList setzen;
+    QVariantList werte;
+    for (const auto& sp : spalten) {
+        QVariant w = sp.wert(neu);
+        if (spalten_detail::unveraendert(sp.wert(alt), w))
+            continue;
+        setzen << Datenbank::Bezeichner(sp.name) + QStringLiteral("=?");
+        werte << std::move(w);
+    }
+    if (setzen.isEmpty())
+        return;
+    db.ausfuehren(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Datenbank::Bezeichner(tabelle), setzen.join(QStringLiteral(", ")), bedingung),
+                  werte + bedingungsWerte);
+}
+
 } // namespace kivo::storage

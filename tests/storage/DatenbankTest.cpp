@@ -1,5 +1,6 @@
 #include "storage/Abfrage.h"
 #include "storage/Datenbank.h"
+#include "storage/Spaltentabelle.h"
 #include "TestHilfen.h"
 
 #include <QFile>
@@ -186,4 +187,56 @@ TEST_F(DatenbankTest, WiederverwendeteAnweisungenHaltenNichtsFest)
     ASSERT_TRUE(zweite.naechste());
     EXPECT_EQ(zweite.ganzzahl(0), 1);
     EXPECT_EQ(q.ganzzahl(0), 3);
+}
+
+namespace {
+struct TestSatz {
+    int nr = 0;
+    QString name;
+    Betrag betrag;
+};
+} // namespace
+
+// An update of a stored record writes only what differs (so indexes over
+// unchanged columns stay untouched), and a text stored as NULL is written
+// as the empty text it would have become with a full update.
+TEST_F(DatenbankTest, ZeilenAendernSetztNurGeaenderteSpalten)
+{
+    auto db = neueDb(QStringLiteral("a.mdb"));
+    db->ausfuehren(QStringLiteral("CREATE TABLE T (Nr INTEGER, Name VARCHAR(50), Betrag DOUBLE PRECISION)"));
+    db->ausfuehren(QStringLiteral("INSERT INTO T VALUES (1, NULL, 10.5)"));
+    const QList<Spalte<TestSatz>> spalten{Feld("Name", &TestSatz::name), Feld("Betrag", &TestSatz::betrag)};
+    Abfrage lesen(*db, Auswahl(spalten, QStringLiteral("T")));
+    ASSERT_TRUE(lesen.naechste());
+    const TestSatz alt = ZeileLesen(spalten, lesen);
+    lesen.zuruecksetzen();
+
+    QStringList anweisungen;
+    db->anweisungenMitschreiben([&](const QString& s) { anweisungen << s; });
+    struct Fall {
+        QString name;
+        Betrag betrag;
+        QString erwartetSet;
+    };
+    const QList<Fall> faelle{{QString(), Cent(1050), QStringLiteral("SET \"Name\"=? WHERE")},
+                             {QString(), Cent(1100), QStringLiteral("SET \"Name\"=?, \"Betrag\"=? WHERE")}};
+    for (const Fall& f : faelle) {
+        anweisungen.clear();
+        TestSatz neu = alt;
+        neu.name = f.name;
+        neu.betrag = f.betrag;
+        ZeilenAendern(*db, QStringLiteral("T"), spalten, alt, neu, QStringLiteral("Nr=?"), {1});
+        ASSERT_EQ(anweisungen.size(), 1);
+        EXPECT_TRUE(anweisungen[0].contains(f.erwartetSet)) << anweisungen[0].toStdString();
+    }
+    EXPECT_EQ(db->einzelwert(QStringLiteral("SELECT Name IS NOT NULL AND Name = '' FROM T")).toInt(), 1);
+    EXPECT_EQ(db->einzelwert(QStringLiteral("SELECT Betrag FROM T")).toDouble(), 11.0);
+
+    // Unchanged against what is stored now: nothing is written.
+    TestSatz jetzt = alt;
+    jetzt.name = QStringLiteral("");
+    jetzt.betrag = Cent(1100);
+    anweisungen.clear();
+    ZeilenAendern(*db, QStringLiteral("T"), spalten, jetzt, jetzt, QStringLiteral("Nr=?"), {1});
+    EXPECT_TRUE(anweisungen.isEmpty());
 }

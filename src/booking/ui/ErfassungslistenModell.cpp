@@ -115,10 +115,10 @@ void ErfassungslistenModell::positionenNeu()
         m_position.insert(m_haupt[i], i);
 }
 
-void ErfassungslistenModell::zeilenSetzen(const QList<ErfassungsZeile>& zeilen, int bereichsart, bool aufteilungenZeigen)
+void ErfassungslistenModell::zeilenSetzen(QList<ErfassungsZeile> zeilen, int bereichsart, bool aufteilungenZeigen)
 {
     beginResetModel();
-    m_zeilen = zeilen;
+    m_zeilen = std::move(zeilen);   // taken over: a shared copy would be copied whole on the first write
     m_bereichsart = bereichsart;
     m_aufteilungen = aufteilungenZeigen;
     m_haupt.clear();
@@ -304,7 +304,7 @@ void ErfassungslistenModell::sort(int column, Qt::SortOrder order)
     m_sortFolge = order;
     // Text columns compare by collation keys made once per record.
     std::vector<std::optional<QCollatorSortKey>> schluessel;
-    const bool text = column >= 0 && !m_zeilen.isEmpty() && sortText(m_zeilen.first(), column);
+    const bool text = column >= 0 && !m_zeilen.isEmpty() && sortText(std::as_const(m_zeilen).first(), column);
     if (text) {
         schluessel.resize(m_zeilen.size());
         for (int i = 0; i < m_zeilen.size(); ++i)

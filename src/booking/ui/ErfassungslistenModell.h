@@ -21,7 +21,7 @@ public:
     explicit ErfassungslistenModell(QObject* eltern = nullptr);
 
     // Takes the rows and sorts them once by the current sort column.
-    void zeilenSetzen(const QList<ErfassungsZeile>& zeilen, int bereichsart, bool aufteilungenZeigen);
+    void zeilenSetzen(QList<ErfassungsZeile> zeilen, int bereichsart, bool aufteilungenZeigen);
     // Replaces a booking's rows (none: it is gone) and puts it in its sorted place.
     void buchungErsetzen(int buchungsID, const QList<ErfassungsZeile>& zeilen);
 

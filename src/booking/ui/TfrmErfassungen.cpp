@@ -176,7 +176,7 @@ void TfrmErfassungen::ErfassungenEintragenBereich()
         if (!wiederkehrend() && m_bereich.BereichID >= 0) {
             ansichten->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(ImportPoolAnzahl(m_dm, m_bereich.BereichID)));
         }
-        liste->zeilenSetzen(zeilen, m_bereich.Bereichsart, sicht.aufteilungenZeigen);
+        liste->zeilenSetzen(std::move(zeilen), m_bereich.Bereichsart, sicht.aufteilungenZeigen);
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());
     }

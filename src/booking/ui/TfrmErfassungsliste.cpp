@@ -42,7 +42,7 @@ TfrmErfassungsliste::TfrmErfassungsliste(QWidget* eltern) : QWidget(eltern)
     tvErfassungen->setSortingEnabled(true);
 }
 
-void TfrmErfassungsliste::zeilenSetzen(const QList<ErfassungsZeile>& zeilen, int bereichsart, bool aufteilungenZeigen)
+void TfrmErfassungsliste::zeilenSetzen(QList<ErfassungsZeile> zeilen, int bereichsart, bool aufteilungenZeigen)
 {
     const ErfassungsZeile* alt = ersteAuswahl();
     const int gewaehlt = alt ? alt->BuchungsID : -1;
@@ -54,7 +54,7 @@ void TfrmErfassungsliste::zeilenSetzen(const QList<ErfassungsZeile>& zeilen, int
         tvErfassungen->setColumnHidden(Einnahme, rechnung);
         tvErfassungen->setColumnHidden(Ausgabe, rechnung);
     }
-    m_modell->zeilenSetzen(zeilen, bereichsart, aufteilungenZeigen);
+    m_modell->zeilenSetzen(std::move(zeilen), bereichsart, aufteilungenZeigen);
     if (m_aufgeklappt && aufteilungenZeigen)
         tvErfassungen->expandAll();
     if (gewaehlt >= 0)

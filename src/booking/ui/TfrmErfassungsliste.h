@@ -27,7 +27,7 @@ public:
     explicit TfrmErfassungsliste(QWidget* eltern = nullptr);
 
     // Shows the rows in the list's order; the selected booking stays selected.
-    void zeilenSetzen(const QList<ErfassungsZeile>& zeilen, int bereichsart, bool aufteilungenZeigen);
+    void zeilenSetzen(QList<ErfassungsZeile> zeilen, int bereichsart, bool aufteilungenZeigen);
     // A saved booking's rows (none: it left the list) in their place; the rest stays as it is.
     void buchungAktualisieren(int buchungsID, const QList<ErfassungsZeile>& zeilen);
     QList<ListenAuswahl> auswahl() const;
