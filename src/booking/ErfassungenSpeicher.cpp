@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <limits>
+
 namespace kivo {
 
 using storage::Abfrage;
@@ -96,7 +98,13 @@ bool ErfassungenSpeicher::festgeschrieben(const QString& tabelle, int buchungsID
 
 int ErfassungenSpeicher::einfuegen(const QString& tabelle, const ErfassungsZeile& z)
 {
-    const int id = int(storage::ZeileEinfuegen(m_db, tabelle, Spalten(tabelle).mid(1), z));
+    // A new booking takes its main row's ID as its number. Until that is
+    // known the row carries the highest number there is, so its entry in the
+    // booking-number index is made and moved on the index's last page alone.
+    ErfassungsZeile neu = z;
+    if (neu.BuchungsID <= 0)
+        neu.BuchungsID = std::numeric_limits<int>::max();
+    const int id = int(storage::ZeileEinfuegen(m_db, tabelle, Spalten(tabelle).mid(1), neu));
     if (z.BuchungsID <= 0)
         m_db.ausfuehren(QStringLiteral("UPDATE %1 SET BuchungsID=? WHERE ID=?").arg(Tabelle(tabelle)), {id, id});
     if (gebucht(tabelle))
@@ -104,12 +112,13 @@ int ErfassungenSpeicher::einfuegen(const QString& tabelle, const ErfassungsZeile
     return id;
 }
 
-void ErfassungenSpeicher::hauptzeileErsetzen(const QString& tabelle, const ErfassungsZeile& z)
+void ErfassungenSpeicher::hauptzeileErsetzen(const QString& tabelle, const ErfassungsZeile& z, const ErfassungsZeile* gelesen)
 {
     // Only the columns that change are written, so an edit of the amount or
     // text leaves the indexes over date, area and accounts alone.
     const QString bedingung = QStringLiteral(" WHERE BuchungsID=? AND Hauptbuchung<>0");
-    const QList<ErfassungsZeile> alt = alleLesen(m_db, tabelle, storage::Auswahl(Spalten(tabelle), tabelle) + bedingung, {z.BuchungsID});
+    const QList<ErfassungsZeile> alt = gelesen ? QList<ErfassungsZeile>{*gelesen}
+                                               : alleLesen(m_db, tabelle, storage::Auswahl(Spalten(tabelle), tabelle) + bedingung, {z.BuchungsID});
     if (alt.size() == 1)
         storage::ZeilenAendern(m_db, tabelle, Spalten(tabelle).mid(2), alt.first(), z, bedingung.mid(7), {z.BuchungsID});
     else

@@ -134,7 +134,8 @@ public:
     // of its own. Returns the row number.
     int einfuegen(const QString& tabelle, const ErfassungsZeile& z);
     // Writes the main row of a booking in place (all columns but the numbers).
-    void hauptzeileErsetzen(const QString& tabelle, const ErfassungsZeile& z);
+    // alt: the main row as it is stored, when the caller has just read it.
+    void hauptzeileErsetzen(const QString& tabelle, const ErfassungsZeile& z, const ErfassungsZeile* alt = nullptr);
     void anzahlAenderungenSetzen(int buchungsID, int anzahl);
     void loeschen(const QString& tabelle, int buchungsID);
     void aufteilungszeilenLoeschen(const QString& tabelle, int buchungsID);

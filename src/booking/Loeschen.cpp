@@ -134,8 +134,7 @@ int ErfassungenLoeschen(const PruefKontext& k, const QList<int>& loeschListe, co
             speicher.loeschen(tabelle, id);
             if (offenePosten) {
                 OffenePostenSpeicher op(daten);
-                anzahlOP = op.anzahlZuBuchung(id);
-                op.loeschenZuBuchung(id);
+                anzahlOP = op.loeschenZuBuchung(id);
             }
             transaktion.bestaetigen();
         }

@@ -96,14 +96,10 @@ bool OffenePostenSpeicher::lesen(int id, tOPZeile& z)
 
 QList<tOPZeile> OffenePostenSpeicher::zuBuchung(int buchungsID) { return alleLesen(m_db, QStringLiteral("BuchungsID=?"), {buchungsID}); }
 
-int OffenePostenSpeicher::anzahlZuBuchung(int buchungsID)
-{
-    return int(m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM OffenePosten WHERE BuchungsID=?"), {buchungsID}).toLongLong());
-}
-
-void OffenePostenSpeicher::loeschenZuBuchung(int buchungsID)
+int OffenePostenSpeicher::loeschenZuBuchung(int buchungsID)
 {
     m_db.ausfuehren(QStringLiteral("DELETE FROM OffenePosten WHERE BuchungsID=?"), {buchungsID});
+    return m_db.geaenderteZeilen();
 }
 
 QList<tOPZeile> OffenePostenSpeicher::zuRechnung(int konto, const QString& rechnungsnummer)

@@ -61,8 +61,7 @@ public:
     bool aendern(const tOPZeile& z, bool mitSkonto);
     bool lesen(int id, tOPZeile& z);
     QList<tOPZeile> zuBuchung(int buchungsID);
-    int anzahlZuBuchung(int buchungsID);
-    void loeschenZuBuchung(int buchungsID);
+    int loeschenZuBuchung(int buchungsID);   // how many rows went
     // Movements of one invoice of an account, oldest first.
     QList<tOPZeile> zuRechnung(int konto, const QString& rechnungsnummer);
     int anzahlZuRechnung(int konto, const QString& rechnungsnummer);

@@ -1,4 +1,7 @@
 #include "booking/Speichern.h"
+#include "booking/ErfassungenSpeicher.h"
+
+#include <optional>
 #include "storage/BenutzerSpeicher.h"
 #include "common/Dialoge.h"
 #include "booking/Pruefungen.h"
@@ -29,6 +32,11 @@ QString ErfassungBeschreiben(storage::TDataModule1& dm, int id)
     ErfassungsZeile z;
     if (!ErfassungenSpeicher(dm.Daten()).zeile(ErfassungenSpeicher::kGebucht, id, z))
         return QStringLiteral("n. v.");
+    return ErfassungBeschreiben(z);
+}
+
+QString ErfassungBeschreiben(const ErfassungsZeile& z)
+{
     return QStringList{z.Belegdatum.toString(QStringLiteral("dd.MM.yyyy")), QString::number(z.Konto), QString::number(z.GKonto),
                        z.Buchungstext, z.Rechnungsnummer, z.Betrag.text()}
         .join(QStringLiteral(" / "));
@@ -97,6 +105,7 @@ struct SpeicherStand {
     bool hauptzeileVorhanden = false;
     bool steuerRelevant = false;
     QString logText;             // the stored booking before the edit
+    std::optional<ErfassungsZeile> alteHauptzeile;   // as stored before the edit, when it stays in its table
     bool gegenOPOS = false;      // the counter account manages open items
     bool geldbereich = false;
     bool opAnlegen = true;       // false: the settlement filled OPListe
@@ -145,7 +154,11 @@ void alteZeilenAbloesen(const PruefKontext& k, const tBuchung& b, SpeicherStand&
         stand.anzahlAenderungen = haupt.AnzahlAenderungen;
         stand.hauptzeileVorhanden = true;
     }
-    stand.logText = ErfassungBeschreiben(k.dm, b.BuchungsID);
+    // The main row just read is the one the log describes when it is a booked row.
+    const bool gebuchteHauptzeile = stand.hauptzeileVorhanden && stand.tabelle == ErfassungenSpeicher::kGebucht && alt.first().ID == b.BuchungsID;
+    stand.logText = gebuchteHauptzeile ? ErfassungBeschreiben(alt.first()) : ErfassungBeschreiben(k.dm, b.BuchungsID);
+    if (stand.hauptzeileVorhanden && stand.tabelle == stand.zielTabelle)
+        stand.alteHauptzeile = alt.first();
     if (stand.tabelle != ErfassungenSpeicher::kGebucht && stand.tabelle != stand.zielTabelle) {
         speicher.loeschen(stand.tabelle, b.BuchungsID);
         stand.hauptzeileVorhanden = false;
@@ -222,7 +235,7 @@ void zeilenSchreiben(const PruefKontext& k, tBuchung& b, const SpeicherAuftrag& 
             continue;   // the first split line is stored even with 0; other empty lines are not
         const ErfassungsZeile z = zeileBilden(k, b, i, auftrag, stand);
         if (i == 0 && hauptzeileErsetzen) {
-            speicher.hauptzeileErsetzen(stand.zielTabelle, z);
+            speicher.hauptzeileErsetzen(stand.zielTabelle, z, stand.alteHauptzeile ? &*stand.alteHauptzeile : nullptr);
             if (stand.tabelle == ErfassungenSpeicher::kGebucht)
                 speicher.anzahlAenderungenSetzen(b.BuchungsID, stand.anzahlAenderungen);
             continue;
@@ -314,8 +327,7 @@ void offenePostenSchreiben(const PruefKontext& k, const tBuchung& b, const Speic
     }
     if (stand.bearbeitung && k.ansicht == Ansicht::Erfassungen) {
         OffenePostenSpeicher speicher(k.dm.Daten());
-        const int anzahl = speicher.anzahlZuBuchung(b.BuchungsID);
-        speicher.loeschenZuBuchung(b.BuchungsID);
+        const int anzahl = speicher.loeschenZuBuchung(b.BuchungsID);
         AenderungProtokollieren(k.status, anzahl, QStringLiteral("Löschen von OP-Einträgen durch Bearbeiten (%1): %2").arg(b.BuchungsID).arg(stand.logText));
     }
     if (!IstPersonenkonto(b.BuchungsListe.first().GKonto) || k.ansicht == Ansicht::DauerVorlagen)

@@ -1,5 +1,6 @@
 #pragma once
 #include "booking/Pruefungen.h"
+#include "booking/ErfassungenSpeicher.h"
 
 #include <QDate>
 #include <QList>
@@ -41,6 +42,7 @@ public:
 
 // Text of a stored booking row for logs; "n. v." when missing.
 QString ErfassungBeschreiben(storage::TDataModule1& dm, int id);
+QString ErfassungBeschreiben(const ErfassungsZeile& z);
 
 // Inserts one open-item movement (the item's payment data carry its
 // amounts and terms) when open items are managed, or when forced.
