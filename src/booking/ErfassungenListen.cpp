@@ -1,6 +1,7 @@
 #include "booking/BereicheSpeicher.h"
 #include "booking/ErfassungenSpalten.h"
 #include "common/Datentypen.h"
+#include "storage/DbFehler.h"
 
 namespace kivo {
 
@@ -178,6 +179,62 @@ QList<ErfassungsZeile> ErfassungenSpeicher::suche(const ErfassungsSuche& s)
     }
     sql += QStringLiteral(" ORDER BY e.Belegdatum, e.ID");
     return laden(m_db, tabelle, sql, werte);
+}
+
+void ErfassungenSpeicher::rohzeilenDurchgehen(const QString& tabelle, const QStringList& spalten, int bereichID, const QDate& von,
+                                              const QDate& bis, const std::function<void(const QVariantList&)>& besuchen)
+{
+    QStringList bekannt;
+    for (const auto& s : Spalten(tabelle))
+        bekannt << s.name.toUpper();
+    QStringList auswahl;
+    for (const QString& s : spalten) {
+        if (!bekannt.contains(s.toUpper()))
+            throw storage::DbFehler(QStringLiteral("Die Tabelle %1 hat keine Spalte %2.").arg(tabelle, s));
+        auswahl << storage::Datenbank::Bezeichner(s);
+    }
+    Abfrage a(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE BuchungsBereich = ? AND Belegdatum BETWEEN ? AND ?")
+                        .arg(auswahl.join(QStringLiteral(", ")), Tabelle(tabelle)));
+    a.bindenAlle({bereichID, von, bis});
+    QVariantList werte;
+    while (a.naechste()) {
+        werte.clear();
+        for (int i = 0; i < spalten.size(); ++i)
+            werte << a.wert(i);
+        besuchen(werte);
+    }
+}
+
+qint64 ErfassungenSpeicher::rohzeilenAnzahl(const QString& tabelle, int bereichID, const QDate& von, const QDate& bis)
+{
+    return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BuchungsBereich = ? AND Belegdatum BETWEEN ? AND ?").arg(Tabelle(tabelle)),
+                           {bereichID, von, bis})
+        .toLongLong();
+}
+
+void ErfassungenSpeicher::kontoDurchgehen(int konto, const QDate& von, const QDate& bis, const ListenSicht& sicht,
+                                          const std::function<void(const ErfassungsZeile&)>& besuchen)
+{
+    QVariantList werte{von, bis, konto, konto};
+    const QString sql = listenSql(kGebucht, QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND (e.Konto = ? OR e.GKonto = ?)"))
+        + sichtBedingung(sicht, werte) + sortierungText(2);
+    durchgehen(m_db, kGebucht, sql, werte, besuchen);
+}
+
+void ErfassungenSpeicher::kontenbereicheDurchgehen(const QList<QPair<int, int>>& bereiche, const QDate& von, const QDate& bis, int sortierung,
+                                                   const ListenSicht& sicht, const std::function<void(const ErfassungsZeile&)>& besuchen)
+{
+    if (bereiche.isEmpty())
+        return;
+    QVariantList werte{von, bis};
+    QStringList oder;
+    for (const auto& b : bereiche) {
+        oder << QStringLiteral("e.Konto BETWEEN ? AND ? OR e.GKonto BETWEEN ? AND ?");
+        werte << b.first << b.second << b.first << b.second;
+    }
+    const QString sql = listenSql(kGebucht, QStringLiteral("e.Belegdatum BETWEEN ? AND ? AND (%1)").arg(oder.join(QStringLiteral(" OR "))))
+        + nurHauptzeilen(sicht) + sichtBedingung(sicht, werte) + sortierungText(sortierung);
+    durchgehen(m_db, kGebucht, sql, werte, besuchen);
 }
 
 int ErfassungenSpeicher::importAnzahl(int bereichID)

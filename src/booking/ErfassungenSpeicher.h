@@ -186,6 +186,20 @@ public:
     void bereichslisteDurchgehen(const QString& tabelle, int bereichID, int sortierung, const QDate& von, const QDate& bis,
                                  const ListenSicht& sicht, const std::function<void(const ErfassungsZeile&)>& besuchen);
     QList<ErfassungsZeile> klaerliste(const QDate& von, const QDate& bis, const ListenSicht& sicht);
+    // The named columns (as stored: NULL stays an invalid value) of a table's
+    // rows of one area and period, in the order the file delivers them. Names
+    // that are not columns of the table are refused.
+    void rohzeilenDurchgehen(const QString& tabelle, const QStringList& spalten, int bereichID, const QDate& von, const QDate& bis,
+                             const std::function<void(const QVariantList&)>& besuchen);
+    qint64 rohzeilenAnzahl(const QString& tabelle, int bereichID, const QDate& von, const QDate& bis);
+    // Booked rows (main and split) of a period on an account, as either
+    // account, ordered by date, entry time and ID: the account sheet.
+    void kontoDurchgehen(int konto, const QDate& von, const QDate& bis, const ListenSicht& sicht,
+                         const std::function<void(const ErfassungsZeile&)>& besuchen);
+    // Booked rows of a period whose account or counter account lies in any of
+    // the ranges, in a list order (0..3): the account statistics.
+    void kontenbereicheDurchgehen(const QList<QPair<int, int>>& bereiche, const QDate& von, const QDate& bis, int sortierung,
+                                  const ListenSicht& sicht, const std::function<void(const ErfassungsZeile&)>& besuchen);
     // Templates (no period) or the due pool entries of a period, across areas, by date.
     QList<ErfassungsZeile> wiederkehrendListe(const QString& tabelle, const QDate& von, const QDate& bis, const ListenSicht& sicht);
     QList<ErfassungsZeile> suche(const ErfassungsSuche& s);

@@ -27,6 +27,8 @@ int BefehlBuchen(const Argumente& argumente);
 int BefehlErfassungen(const Argumente& argumente);
 int BefehlOffenePosten(const Argumente& argumente);
 int BefehlZahlungsdatei(const Argumente& argumente);
+int BefehlBericht(const Argumente& argumente);
+int BefehlKassenexport(const Argumente& argumente);
 
 QString Hilfetext();
 

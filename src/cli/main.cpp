@@ -2,6 +2,13 @@
 #include "storage/DbFehler.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <unistd.h>
+
+#include <memory>
 #include <QTextStream>
 
 using namespace kivo::cli;
@@ -73,8 +80,24 @@ const QList<Befehl>& befehle()
         {"offene-posten", BefehlOffenePosten, mitAnmeldung({"art", "konto", "faellig-bis", "ausgeglichene"})},
         {"zahlungsdatei", BefehlZahlungsdatei,
          mitAnmeldung({"art", "datei", "ausfuehrung", "iban", "einzug", "auftraege", "name", "format", "bic", "id", "glaeubiger-id"})},
+        {"bericht", BefehlBericht,
+         mitAnmeldung({"pdf", "konto", "von", "bis", "erfassungsbereich", "monat", "sortierung", "gruppe", "art", "anzeige"})},
+        {"kassenexport", BefehlKassenexport, mitAnmeldung({"von", "bis", "ordner"})},
     };
     return liste;
+}
+
+// The command word as the parser will find it: the first word that is not an option or its value.
+QByteArray befehlsWort(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray wort(argv[i]);
+        if (!wort.startsWith("--"))
+            return wort;
+        if (!wort.contains('='))
+            ++i;
+    }
+    return {};
 }
 
 int ausfuehren(const Befehl& befehl, const Argumente& a)
@@ -87,8 +110,14 @@ int ausfuehren(const Befehl& befehl, const Argumente& a)
                 << Qt::endl;
             return 2;
         }
-    if (!a.rest.isEmpty()) {
-        err << QStringLiteral("Unerwartete Angabe \"%1\" (Optionen beginnen mit --).").arg(a.rest.first()) << Qt::endl;
+    // "bericht" names the report as its one word: kivo-cli bericht kontoblatt --konto 1600 ...
+    const int woerter = a.befehl == QStringLiteral("bericht") ? 1 : 0;
+    if (a.rest.size() > woerter || (woerter == 1 && a.rest.isEmpty())) {
+        if (a.rest.isEmpty()) {
+            err << QStringLiteral("Welcher Bericht? kontoblatt, bereich, statistik, op-liste, konten, textschluessel oder firmendaten.") << Qt::endl;
+            return 2;
+        }
+        err << QStringLiteral("Unerwartete Angabe \"%1\" (Optionen beginnen mit --).").arg(a.rest.last()) << Qt::endl;
         return 2;
     }
     // A fault no command handled ends the run with its German message; the
@@ -109,7 +138,19 @@ int ausfuehren(const Befehl& befehl, const Argumente& a)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Reports lay out text with the font database, which needs the GUI
+    // part of Qt; without a display it draws offscreen.
+    const bool grafik = befehlsWort(argc, argv) == "bericht";
+    if (grafik && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt wants a private runtime folder; a session without one gets one below the temporary folder.
+    if (grafik && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray ordner = QDir::tempPath().toLocal8Bit() + "/kivo-cli-" + QByteArray::number(getuid());
+        if (QDir().mkpath(QString::fromLocal8Bit(ordner)) && QFile::setPermissions(QString::fromLocal8Bit(ordner), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            qputenv("XDG_RUNTIME_DIR", ordner);
+    }
+    std::unique_ptr<QCoreApplication> anwendung(grafik ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QCoreApplication& app = *anwendung;
     QTextStream err(stderr);
     Argumente a;
     a.programmVerzeichnis = QCoreApplication::applicationDirPath();

@@ -152,6 +152,7 @@ struct tEndpunkte {
     QString UpdateInfoAdresse;
     QString MailRelayHost;
     QString MailAbsender;
+    QString Kanzleiname;          // the advisory firm as the statistics print names it
 };
 
 } // namespace kivo

@@ -66,6 +66,26 @@ QList<tKontenbereich> StammSpeicher::kontenbereiche(int kontenplan)
     return liste;
 }
 
+QList<QPair<int, QString>> StammSpeicher::statistikGruppen(int kontenplan)
+{
+    Abfrage a(m_db, QStringLiteral("SELECT ID, Bezeichnung FROM KontenstatistikBereiche WHERE Kontenplan=? ORDER BY ID"));
+    a.binden(1, kontenplan);
+    QList<QPair<int, QString>> liste;
+    while (a.naechste())
+        liste.append({int(a.ganzzahl(0)), a.text(1)});
+    return liste;
+}
+
+QList<QPair<int, int>> StammSpeicher::statistikKonten(int gruppeID)
+{
+    Abfrage a(m_db, QStringLiteral("SELECT KontoVon, KontoBis FROM KontenstatistikBereichsKonten WHERE KontoBereichID=? ORDER BY KontoVon"));
+    a.binden(1, gruppeID);
+    QList<QPair<int, int>> liste;
+    while (a.naechste())
+        liste.append({int(a.ganzzahl(0)), int(a.ganzzahl(1))});
+    return liste;
+}
+
 bool StammSpeicher::kontoFuerBereichsart(int kontenplan, int bereichsart, int konto)
 {
     return m_db.einzelwert(QStringLiteral(

@@ -31,6 +31,9 @@ public:
     QList<Steuer> zulaessigeSteuerschluessel(int kontenplan, const QString& bereich1);
 
     QList<tKontenbereich> kontenbereiche(int kontenplan);
+    // The account-statistics groups of a plan (ID and name, in ID order) and the account ranges of one group.
+    QList<QPair<int, QString>> statistikGruppen(int kontenplan);
+    QList<QPair<int, int>> statistikKonten(int gruppeID);
     // The account lies in a range assigned to the kind of booking area.
     bool kontoFuerBereichsart(int kontenplan, int bereichsart, int konto);
 

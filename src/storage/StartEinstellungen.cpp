@@ -38,6 +38,7 @@ StartEinstellungen StartEinstellungenLesen(const QString& programmVerzeichnis)
     e.endpunkte.UpdateInfoAdresse = ini.wert(k, QStringLiteral("UpdateInfoAdresse"));
     e.endpunkte.MailRelayHost = ini.wert(k, QStringLiteral("MailRelayHost"));
     e.endpunkte.MailAbsender = ini.wert(k, QStringLiteral("MailAbsender"));
+    e.endpunkte.Kanzleiname = ini.wert(k, QStringLiteral("Name"), QStringLiteral("Kanzlei"));
     return e;
 }
 

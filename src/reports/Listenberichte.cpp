@@ -1,0 +1,148 @@
+#include "reports/Listenberichte.h"
+#include "accounts/Firmendaten.h"
+#include "accounts/Kontenlisten.h"
+#include "booking/TextschluesselSpeicher.h"
+#include "common/Kontenarten.h"
+#include "common/ProgrammStatus.h"
+#include "payments/OPAuswertung.h"
+#include "reports/Auswertungen.h"
+#include "reports/Buchungsberichte.h"
+#include "reports/Vorlagen.h"
+#include "storage/DataModule.h"
+
+#include <algorithm>
+
+namespace kivo {
+
+namespace {
+QString datum(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
+QString jaNein(bool b) { return b ? QStringLiteral("ja") : QStringLiteral("nein"); }
+QString prozent(double p) { return QString::number(p, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); }
+} // namespace
+
+Bericht PersonenkontenBericht(const ProgrammStatus& status, storage::TDataModule1& dm, int kontoArt, int anzeigeArt)
+{
+    const bool kunden = kontoArt == KontoArt::Kunde;
+    Bericht r;
+    r.vorlage = Vorlage(VorlagenArt::KundenLieferanten);
+    r.spaltenkopf = false;
+    r.kopf = BerichtskopfFuer(status, kunden ? QStringLiteral("Kunden") : QStringLiteral("Lieferanten"));
+    const bool adresse = anzeigeArt != 2;
+    const bool zahlung = anzeigeArt != 1;
+    const auto bereich = PersonenkontoBereich(kontoArt);
+    for (const auto& k : PersonenkontenLaden(dm.Archiv(), status.MNr, kunden, bereich.first, bereich.second, KontenSuche{})) {
+        r.zeilen << Berichtszeile::kopf(QStringLiteral("%1 (%2)").arg(k.Bezeichnung).arg(k.Konto));
+        if (adresse) {
+            r.zeilen << Berichtszeile::paar(QStringLiteral("Straße:"), k.Strasse)
+                     << Berichtszeile::paar(QStringLiteral("PLZ/Ort:"), QStringLiteral("%1 %2").arg(k.PLZ, k.Ort).trimmed())
+                     << Berichtszeile::paar(QStringLiteral("Telefonnummer:"), k.Telefonnummer)
+                     << Berichtszeile::paar(QStringLiteral("Faxnummer:"), k.Faxnummer)
+                     << Berichtszeile::paar(QStringLiteral("E-Mail-Adresse:"), k.eMailAdresse)
+                     << Berichtszeile::paar(QStringLiteral("Postfach:"), k.Postfach)
+                     << Berichtszeile::paar(QStringLiteral("Filialübergreifend:"), jaNein(k.Oeffentlich));
+        }
+        if (zahlung) {
+            r.zeilen << Berichtszeile::paar(QStringLiteral("Kundennummer:"), k.Kundennummer)
+                     << Berichtszeile::paar(QStringLiteral("Nettotage:"), QString::number(k.NettoTage))
+                     << Berichtszeile::paar(QStringLiteral("Skontotage:"), QString::number(k.SkontoTage))
+                     << Berichtszeile::paar(QStringLiteral("Skontosatz:"), prozent(k.SkontoSatz))
+                     << Berichtszeile::paar(QStringLiteral("Bankleitzahl:"), k.Bankleitzahl)
+                     << Berichtszeile::paar(QStringLiteral("Kontonummer:"), k.Kontonummer)
+                     << Berichtszeile::paar(QStringLiteral("IBAN:"), k.IBAN) << Berichtszeile::paar(QStringLiteral("BIC:"), k.BIC)
+                     << Berichtszeile::paar(QStringLiteral("Bankeinzug:"), jaNein(k.nBankeinzug))
+                     << Berichtszeile::paar(QStringLiteral("OP-Anlage:"), jaNein(k.nOPOS));
+        }
+    }
+    return r;
+}
+
+Bericht SachkontenBericht(const ProgrammStatus& status, storage::TDataModule1& dm)
+{
+    Bericht r;
+    r.vorlage = Vorlage(VorlagenArt::Sachkonten);
+    r.kopf = BerichtskopfFuer(status, QStringLiteral("Sachkonten"));
+    QList<tSachkonto> konten = SachkontenLaden(dm.Archiv(), status, 0, QString());
+    std::sort(konten.begin(), konten.end(), [](const tSachkonto& a, const tSachkonto& b) { return a.Konto < b.Konto; });
+    for (const auto& k : konten) {
+        Berichtszeile z = Berichtszeile::daten({QString::number(k.Konto), k.Bezeichnung, k.Steuer});
+        z.zellen[2].unsichtbar = k.Steuer.trimmed() == QStringLiteral("0");
+        r.zeilen << z;
+    }
+    return r;
+}
+
+Bericht TextschluesselBericht(const ProgrammStatus& status, storage::TDataModule1& dm)
+{
+    Bericht r;
+    r.vorlage = Vorlage(VorlagenArt::Textschluessel);
+    r.kopf = BerichtskopfFuer(status, QStringLiteral("Textschlüssel"));
+    auto liste = TextschluesselSpeicher(dm.Archiv()).liste(status.MNr, QString(), {});
+    std::sort(liste.begin(), liste.end(), [](const auto& a, const auto& b) { return a.ts.TSName.compare(b.ts.TSName, Qt::CaseInsensitive) < 0; });
+    QString gruppe;
+    for (const auto& z : liste) {
+        const QString buchstabe = z.ts.TSName.left(1).toUpper();
+        if (buchstabe != gruppe || r.zeilen.isEmpty()) {
+            gruppe = buchstabe;
+            r.zeilen << Berichtszeile::kopf(gruppe);
+        }
+        r.zeilen << Berichtszeile::daten({z.ts.TSName, z.ts.Buchungstext, z.ts.Betrag.istNull() ? QString() : Berichtsbetrag(z.ts.Betrag),
+                                          z.ts.Buchungsseite, z.ts.Steuer, z.ts.Konto ? QString::number(z.ts.Konto) : QString()});
+    }
+    return r;
+}
+
+Bericht FirmendatenBericht(const ProgrammStatus& status, storage::TDataModule1& dm)
+{
+    Bericht r;
+    r.vorlage = Vorlage(VorlagenArt::Firmendaten);
+    r.spaltenkopf = false;
+    r.kopf = BerichtskopfFuer(status, QStringLiteral("Firmendaten"));
+    const tFirma f = FirmendatenLesen(dm.Daten());
+    const QStringList wj{QStringLiteral("Januar"), QStringLiteral("Februar"), QStringLiteral("März"), QStringLiteral("April"),
+                         QStringLiteral("Mai"), QStringLiteral("Juni"), QStringLiteral("Juli"), QStringLiteral("August"),
+                         QStringLiteral("September"), QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")};
+    r.zeilen << Berichtszeile::paar(QStringLiteral("Mandantennummer:"), f.MNr) << Berichtszeile::paar(QStringLiteral("Firmenname:"), f.Firmenname)
+             << Berichtszeile::paar(QStringLiteral("Inhaber:"), f.Inhaber) << Berichtszeile::paar(QStringLiteral("Straße:"), f.Strasse)
+             << Berichtszeile::paar(QStringLiteral("PLZ/Ort:"), QStringLiteral("%1 %2").arg(f.PLZ, f.Ort).trimmed())
+             << Berichtszeile::paar(QStringLiteral("Telefon:"), f.Telefonnummer) << Berichtszeile::paar(QStringLiteral("Fax:"), f.Faxnummer)
+             << Berichtszeile::paar(QStringLiteral("E-Mail:"), f.eMail) << Berichtszeile::paar(QStringLiteral("Internet:"), f.InternetAdresse)
+             << Berichtszeile::paar(QStringLiteral("Erfassungsbeginn:"), datum(f.ErfassungsBeginn))
+             << Berichtszeile::paar(QStringLiteral("Beginn Wirtschaftsjahr:"), wj.value(f.Wirtschaftsbeginn - 1))
+             << Berichtszeile::paar(QStringLiteral("HRNummer:"), f.HRNummer)
+             << Berichtszeile::paar(QStringLiteral("UmsatzID-Nummer:"), f.UmsatzIDNummer)
+             << Berichtszeile::paar(QStringLiteral("Steuernummer:"), f.SteuerNummer)
+             << Berichtszeile::paar(QStringLiteral("Amtsgericht:"), f.Amtsgericht)
+             << Berichtszeile::paar(QStringLiteral("Gläubiger-ID:"), f.GlaeubigerID);
+    return r;
+}
+
+Bericht OPListeBericht(const ProgrammStatus& status, storage::TDataModule1& dm, bool kunden, const QDate& heute)
+{
+    Bericht r;
+    r.vorlage = Vorlage(VorlagenArt::OPListe);
+    r.kopf = BerichtskopfFuer(status, kunden ? QStringLiteral("OP-Liste (Kunden)") : QStringLiteral("OP-Liste (Lieferanten)"),
+                              {QStringLiteral("Stand: %1").arg(datum(heute))});
+    OPFilter f;
+    f.bereich = kunden ? OPFilter::Kunden : OPFilter::Lieferanten;
+    Betrag summeOffen, summeGezahlt;
+    for (const OPPosten& p : OffenePostenVorschlagen(status, dm, f, 3, heute)) {
+        // Paid so far: what the movements took off the invoice amount.
+        const Betrag gezahlt = p.Rechnungsbetrag - p.Saldo;
+        const Betrag offen = p.Rechnungsbetrag - gezahlt - p.SkontoBetragZiehen;
+        Berichtszeile z = Berichtszeile::daten(
+            {QStringLiteral("%1 (%2)").arg(p.Bezeichnung).arg(p.Konto), p.Rechnungsnummer, datum(p.Belegdatum), datum(p.Nettofaelligkeit),
+             Berichtsbetrag(p.Rechnungsbetrag), datum(p.Skontofaelligkeit), p.SkontoSatzZiehen != 0.0 ? prozent(p.SkontoSatzZiehen) : QString(),
+             p.SkontoBetragZiehen.istNull() ? QString() : Berichtsbetrag(p.SkontoBetragZiehen), Berichtsbetrag(gezahlt), Berichtsbetrag(offen)});
+        z.durchgestrichen = p.alleGeloescht;
+        if (!p.alleGeloescht) {
+            summeGezahlt += gezahlt;
+            summeOffen += offen;
+        }
+        r.zeilen << z;
+    }
+    r.summe << Berichtszeile::summe({QStringLiteral("Summe"), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                                     Berichtsbetrag(summeGezahlt), Berichtsbetrag(summeOffen)});
+    return r;
+}
+
+} // namespace kivo

@@ -1,0 +1,22 @@
+#pragma once
+#include "reports/Bericht.h"
+
+namespace kivo {
+struct ProgrammStatus;
+namespace storage { class TDataModule1; }
+
+// Customer or supplier list: one group per account with the address block
+// (anzeigeArt 1), the payment block (2) or both (any other value).
+Bericht PersonenkontenBericht(const ProgrammStatus& status, storage::TDataModule1& dm, int kontoArt, int anzeigeArt);
+// General-ledger accounts; a tax key of 0 is printed invisibly.
+Bericht SachkontenBericht(const ProgrammStatus& status, storage::TDataModule1& dm);
+// Text keys grouped by their upper-cased first letter.
+Bericht TextschluesselBericht(const ProgrammStatus& status, storage::TDataModule1& dm);
+// The company data as label and value pairs.
+Bericht FirmendatenBericht(const ProgrammStatus& status, storage::TDataModule1& dm);
+// Open items of customers (kunden) or suppliers: name and account, invoice,
+// dates, amounts, already paid and open; deleted items struck through and
+// left out of the sum.
+Bericht OPListeBericht(const ProgrammStatus& status, storage::TDataModule1& dm, bool kunden, const QDate& heute = QDate::currentDate());
+
+} // namespace kivo

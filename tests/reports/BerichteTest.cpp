@@ -1,0 +1,270 @@
+#include "booking/ErfassungenSpeicher.h"
+#include "reports/Auswertungen.h"
+#include "reports/Buchungsberichte.h"
+#include "reports/Kassenexport.h"
+#include "reports/Listenberichte.h"
+#include "reports/PdfAusgabe.h"
+#include "storage/Datenbank.h"
+#include "BuchungsFixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace kivo;
+
+namespace {
+
+// What pdftotext reads from the PDF, pages separated by form feeds.
+QString pdfText(const QString& pfad)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pfad, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfInfo(const QString& pfad)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pfad});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+Zeilenquelle aus(const QList<ErfassungsZeile>& zeilen)
+{
+    return [zeilen](const std::function<void(const ErfassungsZeile&)>& besuchen) {
+        for (const auto& z : zeilen)
+            besuchen(z);
+    };
+}
+
+ErfassungsZeile zeile(int konto, int gkonto, qint64 cent, const char* seite, bool haupt = true, int art = 1)
+{
+    ErfassungsZeile z;
+    z.Belegdatum = QDate(2026, 3, 10);
+    z.Konto = konto;
+    z.GKonto = gkonto;
+    z.Betrag = Cent(cent);
+    z.Buchungsseite = QString::fromLatin1(seite);
+    z.Hauptbuchung = haupt;
+    z.Bereichsart = art;
+    z.Buchungstext = QStringLiteral("Text");
+    return z;
+}
+
+} // namespace
+
+class BerichteTest : public test::BuchungsFixture {
+protected:
+    int m_naechste = 1;
+
+    void SetUp() override
+    {
+        BuchungsFixture::SetUp();
+        dm->ADOConnection_LogVerbinden();
+    }
+
+    void buchen(int bereich, const QDate& tag, int konto, int gkonto, qint64 cent, const char* seite, const QString& text = QStringLiteral("Verkauf"))
+    {
+        ErfassungsZeile z;
+        z.BuchungsID = m_naechste++;
+        z.BuchungsBereich = bereich;
+        z.Belegdatum = tag;
+        z.Konto = konto;
+        z.GKonto = gkonto;
+        z.Betrag = Cent(cent);
+        z.Buchungsseite = QString::fromLatin1(seite);
+        z.Buchungstext = text;
+        z.Belegnummer = QStringLiteral("B%1").arg(z.BuchungsID);
+        z.ErstelltAm = QDateTime(tag, QTime(9, 0)).addSecs(z.BuchungsID);
+        z.ErstelltVon = QStringLiteral("AK");
+        ErfassungenSpeicher(dm->Daten()).einfuegen(ErfassungenSpeicher::kGebucht, z);
+    }
+    QString pdf(const Bericht& b)
+    {
+        const QString ziel = pfad(QStringLiteral("bericht.pdf"));
+        QString fehler;
+        EXPECT_TRUE(BerichtAlsPdf(b, ziel, fehler)) << fehler.toStdString();
+        return ziel;
+    }
+    tBuchungsbereich kasse()
+    {
+        tBuchungsbereich b;
+        b.BereichID = 1;
+        b.Konto = 1600;
+        b.Bereichsart = 1;
+        b.Bezeichnung = QStringLiteral("Kasse");
+        return b;
+    }
+};
+
+// Money areas: the opening balance split by sign, a running balance that
+// only main rows on the area's account move, red below zero, and the sums.
+TEST_F(BerichteTest, GeldkontenLaufenderSaldoUndSummen)
+{
+    Berichtskopf kopf = BerichtskopfFuer(status, QStringLiteral("Kasse"));
+    const Bericht b = GeldkontenBericht(kopf, 1600, Cent(-2000),
+                                        aus({zeile(1600, 8400, 1000, "E"), zeile(4400, 8400, 500, "E", false), zeile(1600, 4900, 300, "A")}));
+    ASSERT_EQ(b.zeilen.size(), 3);
+    EXPECT_EQ(b.anfang[0].zellen[3].text, QStringLiteral("0,00"));
+    EXPECT_EQ(b.anfang[0].zellen[6].text, QStringLiteral("20,00"));
+    EXPECT_EQ(b.zeilen[0].zellen[7].text, QStringLiteral("-10,00"));
+    EXPECT_TRUE(b.zeilen[0].zellen[7].rot);
+    // The split part shows neither date nor balance and is italic on silver.
+    EXPECT_TRUE(b.zeilen[1].zellen[0].text.isEmpty());
+    EXPECT_TRUE(b.zeilen[1].zellen[7].text.isEmpty());
+    EXPECT_TRUE(b.zeilen[1].kursivGrau);
+    EXPECT_EQ(b.zeilen[2].zellen[7].text, QStringLiteral("-13,00"));
+    // Addition: 0 + 10 receipts, 20 + 3 payments; the end balance 13 in the payments column.
+    EXPECT_EQ(b.summe[0].zellen[3].text, QStringLiteral("10,00"));
+    EXPECT_EQ(b.summe[0].zellen[6].text, QStringLiteral("23,00"));
+    EXPECT_EQ(b.summe[1].zellen[6].text, QStringLiteral("13,00"));
+    EXPECT_TRUE(b.summe[1].zellen[3].text.isEmpty());
+}
+
+// Invoice areas: the signed amount (a credit note of an outgoing-invoice
+// area in red) and the tax-class subtotals by the accounts a row touches.
+TEST_F(BerichteTest, RechnungenVorzeichenUndSteuerklassen)
+{
+    const Berichtskopf kopf = BerichtskopfFuer(status, QStringLiteral("RA"));
+    const Bericht ra = RechnungenBericht(kopf, 4, aus({zeile(20110, 4400, 11900, "E", true, 4), zeile(20110, 4400, 5000, "A", true, 4),
+                                                       zeile(20110, 4300, 10700, "E", true, 4), zeile(20110, 4125, 2000, "E", true, 4)}));
+    EXPECT_EQ(ra.zeilen[0].zellen[3].text, QStringLiteral("119,00"));
+    EXPECT_EQ(ra.zeilen[1].zellen[3].text, QStringLiteral("-50,00"));
+    EXPECT_TRUE(ra.zeilen[1].zellen[3].rot);
+    QMap<QString, QString> summen;
+    for (const auto& z : ra.summe)
+        summen[z.zellen[5].text] = z.zellen[3].text;
+    EXPECT_EQ(summen[QStringLiteral("USt-allgemein")], QStringLiteral("119,00"));
+    EXPECT_EQ(summen[QStringLiteral("Gutschriften USt-allgemein")], QStringLiteral("50,00"));
+    EXPECT_EQ(summen[QStringLiteral("USt-ermäßigt")], QStringLiteral("107,00"));
+    EXPECT_EQ(summen[QStringLiteral("EG")], QStringLiteral("0,00"));
+    // Costs: one sum only; the statistics title prints none.
+    EXPECT_EQ(RechnungenBericht(kopf, 5, aus({zeile(4900, 94000, 1000, "A", true, 5)})).summe.size(), 1);
+    EXPECT_TRUE(RechnungenBericht(BerichtskopfFuer(status, QStringLiteral("Kontenstatistik")), 3, aus({})).summe.isEmpty());
+}
+
+// The account sheet's left and right amounts by account, area kind and side.
+TEST_F(BerichteTest, KontoblattSeitenNachTabelle)
+{
+    struct Fall {
+        int konto, art, buchungsKonto;
+        qint64 e, a, links, rechts;
+    };
+    const Fall faelle[] = {
+        {1600, 1, 1600, 100, 0, 100, 0},       {12000, 2, 1800, 100, 0, 0, 100},     {70000, 2, 1800, 100, 0, 0, -100},
+        {12000, 1, 1600, 0, 100, 0, -100},     {70000, 1, 1600, 0, 100, 0, 100},     {12000, 4, 12000, 100, 0, 100, 0},
+        {12000, 4, 12000, 0, 100, -100, 0},    {12000, 0, 1465, 100, 0, 0, 100},     {12000, 0, 1500, 100, 0, -100, 0},
+        {12000, 0, 1465, 0, 100, 0, 100},      {12000, 0, 1500, 0, 100, -100, 0},    {94000, 3, 94000, 0, 100, 100, 0},
+        {94000, 5, 94000, 100, 0, -100, 0},
+    };
+    for (const Fall& f : faelle) {
+        const KontoblattBetraege b = KontoblattSeiten(f.konto, f.art, f.buchungsKonto, Cent(f.e), Cent(f.a));
+        EXPECT_EQ(b.links, Cent(f.links)) << f.konto << " art " << f.art << " e " << f.e;
+        EXPECT_EQ(b.rechts, Cent(f.rechts)) << f.konto << " art " << f.art << " e " << f.e;
+    }
+}
+
+// The account sheet of a customer from the file to the PDF: the receipt in
+// "Bezahlung", the name's apostrophe as a blank, "&" and umlauts as they are.
+TEST_F(BerichteTest, KontoblattAlsPdf)
+{
+    dm->Archiv().ausfuehren(QStringLiteral("UPDATE Kunden SET Bezeichnung=? WHERE Konto=20110"), {QStringLiteral("O'Brien & Söhne")});
+    status.Firma.Firmenname = QStringLiteral("Bäckerei & Co");
+    buchen(1, QDate(2026, 3, 5), 1600, 20110, 10000, "E");
+    buchen(1, QDate(2026, 3, 6), 1600, 20200, 7000, "E");
+    buchen(1, QDate(2026, 4, 1), 1600, 20110, 5000, "E");
+    const auto b = KontoblattErstellen(status, *dm, dialoge, ListenSicht{}, QStringLiteral("20110"), QDate(2026, 3, 1), QDate(2026, 3, 31));
+    ASSERT_TRUE(b.has_value());
+    const QString text = pdfText(pdf(*b));
+    EXPECT_TRUE(text.contains(QStringLiteral("Auswertungsbereich: 20110 - O Brien & Söhne"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Bäckerei & Co")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Bezahlung")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Seite 1 von 1")));
+    EXPECT_EQ(text.count(QStringLiteral("100,00")), 3) << text.toStdString();   // the row, the sum and the balance
+    EXPECT_FALSE(text.contains(QStringLiteral("50,00")));                        // April is outside
+    EXPECT_FALSE(text.contains(QStringLiteral("70,00")));                        // another customer
+
+    dialoge.leeren();
+    EXPECT_FALSE(KontoblattErstellen(status, *dm, dialoge, ListenSicht{}, QStringLiteral("GIBTSNICHT"), QDate(2026, 3, 1), QDate(2026, 3, 31)));
+    ASSERT_FALSE(dialoge.meldungen().isEmpty());
+    EXPECT_EQ(dialoge.meldungen().last().text, QStringLiteral("Der Textschlüssel \"GIBTSNICHT\" wurde nicht gefunden!"));
+}
+
+// A month of the cash area over several pages: "Seite n von N" on every
+// page, the opening line on page 1 only, the end balance from all rows.
+TEST_F(BerichteTest, BereichsdruckUeberMehrereSeiten)
+{
+    dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Salden (Konto, Datum, Saldo) VALUES (1600, ?, -150.0)"), {QDate(2026, 1, 1)});
+    for (int i = 0; i < 150; ++i)
+        buchen(1, QDate(2026, 3, 1 + i % 28), 1600, 8400, 100, "E");
+    const Bericht b = BereichsdruckErstellen(status, *dm, ListenSicht{}, kasse(), QDate(2026, 3, 1), QDate(2026, 3, 31), 0);
+    const QString text = pdfText(pdf(b));
+    const QStringList seiten = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(seiten.size(), 3);
+    const int n = int(seiten.size());
+    for (int s = 0; s < n; ++s)
+        EXPECT_TRUE(seiten[s].contains(QStringLiteral("Seite %1 von %2").arg(s + 1).arg(n))) << s;
+    EXPECT_EQ(text.count(QStringLiteral("Anfangssaldo")), 1);
+    EXPECT_TRUE(seiten[0].contains(QRegularExpression(QStringLiteral("0,00 +Anfangssaldo +150,00"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("vom 01.03.2026 bis 31.03.2026")));
+    // 150 receipts of 1,00 against -150,00: the end balance is 0 and the last running balance too.
+    EXPECT_TRUE(seiten.last().contains(QRegularExpression(QStringLiteral("150,00 +Addition +150,00"))));
+    EXPECT_TRUE(pdfInfo(pfad(QStringLiteral("bericht.pdf"))).contains(QStringLiteral("595 x 842")));
+}
+
+// An empty period prints its header and "keine Daten"; a landscape template
+// gives landscape pages; a folder that does not exist gives a message and no file.
+TEST_F(BerichteTest, LeererZeitraumQuerformatUndFehlendesZiel)
+{
+    const Bericht leer = BereichsdruckErstellen(status, *dm, ListenSicht{}, kasse(), QDate(2025, 1, 1), QDate(2025, 1, 31), 0);
+    const QString text = pdfText(pdf(leer));
+    EXPECT_TRUE(text.contains(QStringLiteral("keine Daten")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Seite 1 von 1")));
+
+    const Bericht op = OPListeBericht(status, *dm, true, QDate(2026, 3, 31));
+    EXPECT_TRUE(pdfInfo(pdf(op)).contains(QStringLiteral("842 x 595")));
+
+    QString fehler;
+    const QString ziel = pfad(QStringLiteral("fehlt/bericht.pdf"));
+    EXPECT_FALSE(BerichtAlsPdf(leer, ziel, fehler));
+    EXPECT_TRUE(fehler.contains(QStringLiteral("gibt es nicht"))) << fehler.toStdString();
+    EXPECT_FALSE(QFile::exists(ziel));
+}
+
+// The cash export: header lines, quoted texts written unchanged, Windows-1252
+// bytes, a character it cannot hold replaced and named, CR LF, area 1 only.
+TEST_F(BerichteTest, KassenexportBytes)
+{
+    buchen(1, QDate(2026, 3, 5), 1600, 8400, 11950, "E", QStringLiteral("Sagt \"ja\" ä € Ł"));
+    buchen(3, QDate(2026, 3, 5), 5400, 94000, 1000, "A");
+    buchen(1, QDate(2026, 3, 7), 1600, 8400, 100, "E");
+    const QString ziel = pfad(QStringLiteral("export"));
+    const KassenexportErgebnis e = KassenDatenExportieren(status, *dm, dialoge, ziel, QDate(2026, 3, 5), QDate(2026, 3, 5));
+    ASSERT_TRUE(e.ok);
+    EXPECT_EQ(e.zeilen[0], 1);
+    EXPECT_EQ(e.ersetzt, QStringList{QStringLiteral("Ł")});
+    QFile f(ziel + QStringLiteral("/kasse.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray roh = f.readAll();
+    const QList<QByteArray> zeilen = roh.split('\n');
+    ASSERT_EQ(zeilen.size(), 3);   // header, one row, nothing after the last CR LF
+    EXPECT_EQ(zeilen[0], QByteArray("_ID;BuchungsID;Belegdatum;Hauptbuchung;TSName;Konto;GKonto;Buchungstext;Betrag;Buchungsseite;Steuer;"
+                                    "Belegnummer;NichtAufteilungskonto;Aufteilungsseite;ErstelltAm;ErstelltVon;LetzteAenderung;AenderungVon;"
+                                    "Erfassungskennzeichen;AnzahlAenderungen\r"));
+    EXPECT_TRUE(zeilen[1].startsWith("1;1;05.03.2026;True;\"\";1600;8400;\"Sagt \"ja\" \xE4 \x80 ?\";119,5;E;;\"B1\";"))
+        << zeilen[1].toStdString();
+    EXPECT_TRUE(zeilen[1].contains(";05.03.2026 09:00:01;\"AK\";;\"\";"));
+    EXPECT_TRUE(zeilen[1].endsWith("\r"));
+    QFile verlauf(ziel + QStringLiteral("/kasse_verlauf.csv"));
+    ASSERT_TRUE(verlauf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(verlauf.readAll(), QByteArray("_ID;BuchungsID;Belegdatum;Hauptbuchung;TSName;Konto;GKonto;Buchungstext;Betrag;Buchungsseite;Steuer;"
+                                            "Belegnummer;ErstelltAm;ErstelltVon;LetzteAenderung;AenderungVon\r\n"));
+
+    // Users of status 2 may not export.
+    status.UserStatus = 2;
+    EXPECT_FALSE(KassenDatenExportieren(status, *dm, dialoge, ziel, QDate(2026, 3, 5), QDate(2026, 3, 5)).ok);
+    EXPECT_EQ(dialoge.meldungen().last().text, QStringLiteral("Nur ein Admin-Benutzer darf Kassendaten exportieren!"));
+}
