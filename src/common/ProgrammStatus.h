@@ -30,6 +30,8 @@ struct ProgrammStatus {
     QList<tBuchungsbereich> Buchungsbereiche;
     QList<tKontenbereich> Kontenbereiche;   // ranges of the company's account plan
 
+    int LetzteDruckBereichsart = 0;   // kind of the area printed last: the statistics print takes its template
+
     int ArbeitsMonat = 0;
     int ArbeitsJahr = 0;
 

@@ -11,6 +11,8 @@
 #include "storage/DataModule.h"
 #include "storage/StammSpeicher.h"
 
+#include <QMap>
+
 namespace kivo {
 
 Berichtskopf BerichtskopfFuer(const ProgrammStatus& status, const QString& berichtsname, const QStringList& zusatzzeilen)
@@ -91,6 +93,12 @@ std::optional<Bericht> StatistikErstellen(const ProgrammStatus& status, storage:
         dialoge.fehler(QStringLiteral("Dem ausgewählten Kontobereich ist kein Konto zugeordnet!"));
         return std::nullopt;
     }
+    return StatistikBericht(status, dm, sicht, bereiche, von, bis, sortierung, bereichsart);
+}
+
+Bericht StatistikBericht(const ProgrammStatus& status, storage::TDataModule1& dm, const ListenSicht& sicht, const QList<QPair<int, int>>& bereiche,
+                         const QDate& von, const QDate& bis, int sortierung, int bereichsart)
+{
     const Berichtskopf kopf = BerichtskopfFuer(
         status, QStringLiteral("Kontenstatistik"),
         {QStringLiteral("Ausführliche Zahlen zu Ihren Umsatz-, Kosten- und Etragslage erhalten Sie im internen Betriebsvergleich der %1.")
@@ -102,6 +110,24 @@ std::optional<Bericht> StatistikErstellen(const ProgrammStatus& status, storage:
     if (bereichsart >= 3 && bereichsart <= 5)
         return RechnungenBericht(kopf, bereichsart, zeilen);
     return GeldkontenBericht(kopf, 0, Betrag(), zeilen);
+}
+
+Statistik StatistikErmitteln(storage::TDataModule1& dm, const ListenSicht& sicht, const QList<QPair<int, int>>& bereiche, const QDate& von,
+                             const QDate& bis, int sortierung)
+{
+    Statistik s;
+    QMap<QDate, QPair<Betrag, Betrag>> monate;
+    ErfassungenSpeicher(dm.Daten()).kontenbereicheDurchgehen(bereiche, von, bis, sortierung, sicht, [&](const ErfassungsZeile& z) {
+        s.zeilen << z;
+        s.einnahmen += z.Einnahme();
+        s.ausgaben += z.Ausgabe();
+        auto& m = monate[QDate(z.Belegdatum.year(), z.Belegdatum.month(), 1)];
+        m.first += z.Einnahme();
+        m.second += z.Ausgabe();
+    });
+    for (auto it = monate.cbegin(); it != monate.cend(); ++it)
+        s.monate.append({it.key(), it.value()});
+    return s;
 }
 
 QStringList BerichtsMonate(const QDate& erfassungsbeginn, const QDate& heute)

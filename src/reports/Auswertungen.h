@@ -29,6 +29,18 @@ Bericht BereichsdruckErstellen(const ProgrammStatus& status, storage::TDataModul
 std::optional<Bericht> StatistikErstellen(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const ListenSicht& sicht,
                                           int gruppeID, const QDate& von, const QDate& bis, int sortierung, int bereichsart = 0);
 
+// The bookings the statistics list: rows, count, sums and the sums per month.
+struct Statistik {
+    QList<ErfassungsZeile> zeilen;
+    Betrag einnahmen, ausgaben;
+    QList<QPair<QDate, QPair<Betrag, Betrag>>> monate;   // first of month, receipts and payments
+};
+Statistik StatistikErmitteln(storage::TDataModule1& dm, const ListenSicht& sicht, const QList<QPair<int, int>>& bereiche, const QDate& von,
+                             const QDate& bis, int sortierung);
+// The statistics print of account ranges (a group's, or one account's).
+Bericht StatistikBericht(const ProgrammStatus& status, storage::TDataModule1& dm, const ListenSicht& sicht, const QList<QPair<int, int>>& bereiche,
+                         const QDate& von, const QDate& bis, int sortierung, int bereichsart);
+
 // The month list of the printouts: every month from the first entry month
 // to today's, as "MM/JJJJ".
 QStringList BerichtsMonate(const QDate& erfassungsbeginn, const QDate& heute);

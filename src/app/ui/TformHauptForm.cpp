@@ -29,6 +29,10 @@
 #include "accounts/ui/TfrmLieferanten.h"
 #include "accounts/ui/TfrmSachkonten.h"
 #include "accounts/ui/TfrmZHKDaten.h"
+#include "reports/ui/TformErfassungenExport.h"
+#include "reports/ui/TframeBereichsDruck.h"
+#include "reports/ui/TfrmKontenstatistik.h"
+#include "reports/ui/TfrmKontoblatt.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "storage/DataModule.h"
@@ -152,7 +156,9 @@ const QStringList kVerfuegbar = {
     QStringLiteral("acErfassungVerwerfen"), QStringLiteral("acErfassungKlaeren"), QStringLiteral("acErfassungBemerkungen"),
     QStringLiteral("acErfassungAufteilen"), QStringLiteral("acErfassungSpeichern"), QStringLiteral("acKontoBearbeiten"),
     QStringLiteral("acTextschluesselAnlegen"), QStringLiteral("acTextschluesselBearbeiten"), QStringLiteral("acTextschluessel"),
-    QStringLiteral("acAuswSuche"), QStringLiteral("acAuswOPListeKunden"), QStringLiteral("acAuswOPListeLieferanten")};
+    QStringLiteral("acAuswSuche"), QStringLiteral("acAuswOPListeKunden"), QStringLiteral("acAuswOPListeLieferanten"),
+    QStringLiteral("acAuswErfassungsbereiche"), QStringLiteral("acAuswKontoblatt"), QStringLiteral("acAuswKontenstatistik"),
+    QStringLiteral("acKasseExportieren")};
 
 const char16_t* const kGruppen[] = {u"Erfassen", u"Stammdaten", u"Auswertungen", u"Datensicherung", u"Monatsabschluss",
                                    u"Zahlungsverkehr"};
@@ -272,6 +278,26 @@ void TformHauptForm::stammdatenAnlegen()
             frmOPListe->oeffnen(kunden, mehrfach);
         });
     }
+    frmKontoblatt = new TfrmKontoblatt(m_status, m_dm, m_dialoge, this);
+    frmKontoblatt->hide();
+    connect(aktion(QStringLiteral("acAuswKontoblatt")), &QAction::triggered, this, [this] {
+        panelZeigen(frmKontoblatt, QStringLiteral("Kontoblatt"));
+        frmKontoblatt->oeffnen();
+    });
+    frameBereichsDruck = new TframeBereichsDruck(m_status, m_dm, m_dialoge, this);
+    frameBereichsDruck->hide();
+    connect(aktion(QStringLiteral("acAuswErfassungsbereiche")), &QAction::triggered, this, [this] {
+        panelZeigen(frameBereichsDruck, QStringLiteral("Erfassungsbereiche"));
+        frameBereichsDruck->oeffnen();
+    });
+    frmKontenstatistik = new TfrmKontenstatistik(m_status, m_dm, m_dialoge, this);
+    frmKontenstatistik->hide();
+    connect(aktion(QStringLiteral("acAuswKontenstatistik")), &QAction::triggered, this, [this] {
+        panelZeigen(frmKontenstatistik, QStringLiteral("Kontenstatistik"));
+        frmKontenstatistik->oeffnen();
+    });
+    connect(aktion(QStringLiteral("acKasseExportieren")), &QAction::triggered, this,
+            [this] { TformErfassungenExport::Execute(m_status, m_dm, m_dialoge, this); });
     frmErfassungssuche = new TfrmErfassungssuche(m_status, m_dm, m_dialoge, this);
     frmErfassungssuche->hide();
     connect(frmErfassungssuche, &TfrmErfassungssuche::anzahlGeaendert, this, [this](const QString& text) { statusBar()->showMessage(text); });
@@ -724,6 +750,8 @@ void TformHauptForm::BenutzerEinstellungenUebernehmen()
                           "acZahlZVUebersicht", "acAuswOPListeKunden", "acAuswOPListeLieferanten"})
         aktion(QString::fromLatin1(n))->setEnabled(zv);
     aktion(QStringLiteral("acOptionen"))->setEnabled(recht(Recht::Optionen));
+    // The cash export is for main users and administrators only.
+    aktion(QStringLiteral("acKasseExportieren"))->setVisible(m_status.UserStatus != 2);
     if (LetzteVersionPruefen(m_dm.Bereich(), m_status.BenutzerID, m_status.ProgrammVersion.section(QLatin1Char('.'), 0, 2)))
         m_dialoge.meldung(MeldungsArt::Bestaetigung,
                           QStringLiteral("Seit Ihrer letzten Anmeldung ist eine neue Programmversion installiert worden!\r"

@@ -29,6 +29,9 @@ class TfrmGeldkonten;
 class TfrmKunden;
 class TfrmLieferanten;
 class TfrmSachkonten;
+class TfrmKontoblatt;
+class TframeBereichsDruck;
+class TfrmKontenstatistik;
 namespace storage { class TDataModule1; }
 
 // The main window: ribbon, navigation, pages, status bar and clock.
@@ -88,6 +91,9 @@ public:
     TfrmKunden* frmKunden = nullptr;
     TfrmLieferanten* frmLieferanten = nullptr;
     TfrmSachkonten* frmSachkonten = nullptr;
+    TfrmKontoblatt* frmKontoblatt = nullptr;
+    TframeBereichsDruck* frameBereichsDruck = nullptr;
+    TfrmKontenstatistik* frmKontenstatistik = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* ereignis) override;
