@@ -175,6 +175,35 @@ QList<OffenePostenSpeicher::MitBeleg> OffenePostenSpeicher::rechnungMitBeleg(int
     return mitBelegLesen(m_db, QStringLiteral("o.Konto=? AND COALESCE(o.Rechnungsnummer, '')=?"), {konto, rechnungsnummer});
 }
 
+bool OffenePostenSpeicher::sammlerKopf(int id, SammlerKopf& k)
+{
+    storage::Abfrage a(m_db, QStringLiteral("SELECT ID, ErstelltAm, AusfuehrungsDatum, AnBank, ErstellerBankleitzahl, ErstellerKontonummer, "
+                                            "ErstellerIBAN, AusgefuehrtVon FROM ZVBegleitschreiben WHERE ID=?"));
+    a.binden(1, id);
+    if (!a.naechste())
+        return false;
+    k.ID = int(a.ganzzahl(0));
+    k.ErstelltAm = a.zeitpunkt(1);
+    k.AusfuehrungsDatum = a.datum(2);
+    k.AnBank = a.text(3);
+    k.ErstellerBankleitzahl = a.text(4);
+    k.ErstellerKontonummer = a.text(5);
+    k.ErstellerIBAN = a.text(6);
+    k.AusgefuehrtVon = a.text(7);
+    return true;
+}
+
+QList<UeberweisungsZeile> OffenePostenSpeicher::sammlerZeilen(int id)
+{
+    storage::Abfrage a(m_db, QStringLiteral("SELECT Empfaenger, Rechnungsnummer, Kundennummer, Bankleitzahl, Kontonummer, IBAN, Belegdatum, "
+                                            "ZahlBetrag, Summe FROM ZVUeberweisungen WHERE ID=? ORDER BY Empfaenger, Belegdatum"));
+    a.binden(1, id);
+    QList<UeberweisungsZeile> liste;
+    while (a.naechste())
+        liste.append({a.text(0), a.text(1), a.text(2), a.text(3), a.text(4), a.text(5), a.datum(6), a.betrag(7), a.betrag(8)});
+    return liste;
+}
+
 QList<SammlerZeile> OffenePostenSpeicher::sammler(bool nurUnverbucht)
 {
     QString sql = QStringLiteral(

@@ -45,6 +45,19 @@ struct SammlerZeile {
     int ZahlArt = -1;   // 0 direct debits (sum below 0), -1 payments
 };
 
+// A collector's head and one of its transfer lines, as the bank collector list prints them.
+struct SammlerKopf {
+    int ID = 0;
+    QDateTime ErstelltAm;
+    QDate AusfuehrungsDatum;
+    QString AnBank, ErstellerBankleitzahl, ErstellerKontonummer, ErstellerIBAN, AusgefuehrtVon;
+};
+struct UeberweisungsZeile {
+    QString Empfaenger, Rechnungsnummer, Kundennummer, Bankleitzahl, Kontonummer, IBAN;
+    QDate Belegdatum;
+    Betrag ZahlBetrag, Summe;
+};
+
 // The open-item tables' one owner: every statement on the open-item
 // movements (OffenePosten), the collectors of payment runs
 // (ZVBegleitschreiben) and the central regulators (Zentralregulierer) is here.
@@ -82,6 +95,9 @@ public:
 
     // Collectors of payment runs with the total of their lines, newest first.
     QList<SammlerZeile> sammler(bool nurUnverbucht);
+    bool sammlerKopf(int id, SammlerKopf& kopf);
+    // The collector's lines by recipient, then date.
+    QList<UeberweisungsZeile> sammlerZeilen(int id);
     // The booking of a collector: its ID, or -1 to take it out of the choice.
     void sammlerBuchungSetzen(int sammlerID, int buchungsID);
 

@@ -1,6 +1,7 @@
 #include "reports/Listenberichte.h"
 #include "accounts/Firmendaten.h"
 #include "accounts/Kontenlisten.h"
+#include "booking/OffenePostenSpeicher.h"
 #include "booking/TextschluesselSpeicher.h"
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
@@ -142,6 +143,34 @@ Bericht OPListeBericht(const ProgrammStatus& status, storage::TDataModule1& dm, 
     }
     r.summe << Berichtszeile::summe({QStringLiteral("Summe"), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
                                      Berichtsbetrag(summeGezahlt), Berichtsbetrag(summeOffen)});
+    return r;
+}
+
+std::optional<Bericht> BankensammlerBericht(const ProgrammStatus& status, storage::TDataModule1& dm, int sammlerID)
+{
+    OffenePostenSpeicher speicher(dm.Daten());
+    SammlerKopf k;
+    if (!speicher.sammlerKopf(sammlerID, k))
+        return std::nullopt;
+    const QString hinweis = QStringLiteral("Bitte beachten Sie, dass wenn sich je Zahlungsempfänger ein Betrag von 0,00 Euro ergibt, diese nicht in die "
+                                           "Zahlungsdatei übernommen werden.");
+    Bericht r;
+    r.vorlage = Vorlage(VorlagenArt::Bankensammler);
+    r.kopf = BerichtskopfFuer(status, QStringLiteral("Sammler # %1").arg(k.ID),
+                              {QStringLiteral("Erstellt am: %1").arg(k.ErstelltAm.toString(QStringLiteral("dd.MM.yyyy hh:mm"))),
+                               QStringLiteral("Ausgeführt von: %1").arg(k.AusgefuehrtVon),
+                               QStringLiteral("Sammler wird ausgeführt am: %1").arg(datum(k.AusfuehrungsDatum)), QString(),
+                               QStringLiteral("Zahlbank"), k.AnBank, QStringLiteral("Bankleitzahl: %1").arg(k.ErstellerBankleitzahl),
+                               QStringLiteral("Kontonummer: %1").arg(k.ErstellerKontonummer.isEmpty() ? k.ErstellerIBAN : k.ErstellerKontonummer),
+                               QString(), hinweis.left(hinweis.indexOf(QStringLiteral("diese"))).trimmed(),
+                               hinweis.mid(hinweis.indexOf(QStringLiteral("diese")))});
+    Betrag summe;
+    for (const auto& u : speicher.sammlerZeilen(sammlerID)) {
+        r.zeilen << Berichtszeile::daten({u.Empfaenger, u.Rechnungsnummer, u.Kundennummer, Berichtsbetrag(u.ZahlBetrag), u.Bankleitzahl,
+                                          u.Kontonummer.isEmpty() ? u.IBAN : u.Kontonummer, u.Summe.istNull() ? QString() : Berichtsbetrag(u.Summe)});
+        summe += u.ZahlBetrag;
+    }
+    r.summe << Berichtszeile::summe({QStringLiteral("Summe"), QString(), QString(), Berichtsbetrag(summe), QString(), QString(), QString()});
     return r;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "reports/Bericht.h"
 
+#include <optional>
+
 namespace kivo {
 struct ProgrammStatus;
 namespace storage { class TDataModule1; }
@@ -18,5 +20,8 @@ Bericht FirmendatenBericht(const ProgrammStatus& status, storage::TDataModule1& 
 // dates, amounts, already paid and open; deleted items struck through and
 // left out of the sum.
 Bericht OPListeBericht(const ProgrammStatus& status, storage::TDataModule1& dm, bool kunden, const QDate& heute = QDate::currentDate());
+
+// The bank collector list of a payment run; nothing when the collector is gone.
+std::optional<Bericht> BankensammlerBericht(const ProgrammStatus& status, storage::TDataModule1& dm, int sammlerID);
 
 } // namespace kivo

@@ -268,3 +268,24 @@ TEST_F(BerichteTest, KassenexportBytes)
     EXPECT_FALSE(KassenDatenExportieren(status, *dm, dialoge, ziel, QDate(2026, 3, 5), QDate(2026, 3, 5)).ok);
     EXPECT_EQ(dialoge.meldungen().last().text, QStringLiteral("Nur ein Admin-Benutzer darf Kassendaten exportieren!"));
 }
+
+// The bank collector list of a payment run: head lines, one line per
+// transfer by recipient, the sum; a collector that is gone gives nothing.
+TEST_F(BerichteTest, BankensammlerListe)
+{
+    dm->Daten().ausfuehren(QStringLiteral("INSERT INTO ZVBegleitschreiben (ID, AnBank, ErstelltAm, AusfuehrungsDatum, ErstellerBankleitzahl, "
+                                          "ErstellerKontonummer, AusgefuehrtVon) VALUES (7, 'Sparkasse KölnBonn', ?, ?, '37050198', '1234567', 'Chefin')"),
+                           {QDateTime(QDate(2026, 3, 9), QTime(10, 0)), QDate(2026, 3, 10)});
+    for (const auto& [name, cent] : {std::pair{"Mühle & Co", 11900}, std::pair{"Bauer", 5000}})
+        dm->Daten().ausfuehren(QStringLiteral("INSERT INTO ZVUeberweisungen (ID, Empfaenger, Rechnungsnummer, ZahlBetrag, IBAN, Belegdatum) "
+                                              "VALUES (7, ?, 'R-1', ?, 'DE02120300000000202051', ?)"),
+                               {QString::fromUtf8(name), double(cent) / 100.0, QDate(2026, 3, 1)});
+    const auto b = BankensammlerBericht(status, *dm, 7);
+    ASSERT_TRUE(b.has_value());
+    const QString text = pdfText(pdf(*b));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sammler # 7")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sammler wird ausgeführt am: 10.03.2026")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Bauer")), text.indexOf(QStringLiteral("Mühle & Co")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Summe +169,00"))));
+    EXPECT_FALSE(BankensammlerBericht(status, *dm, 8).has_value());
+}

@@ -1,4 +1,6 @@
 #include "accounts/ui/TfrmFirmendaten.h"
+#include "reports/Listenberichte.h"
+#include "reports/ui/Berichtsvorschau.h"
 #include "accounts/Firmendaten.h"
 #include "accounts/Konten.h"
 #include "common/Dialoge.h"
@@ -45,6 +47,10 @@ TfrmFirmendaten::TfrmFirmendaten(ProgrammStatus& status, storage::TDataModule1& 
     btnSpeichern = new QPushButton(QStringLiteral("Speichern"), this);
     leiste->addWidget(btnBearbeiten);
     leiste->addWidget(btnSpeichern);
+    auto* drucken = new QPushButton(QStringLiteral("Drucken"), this);
+    drucken->setObjectName(QStringLiteral("btnDrucken"));
+    connect(drucken, &QPushButton::clicked, this, [this] { BerichtsvorschauZeigen(FirmendatenBericht(m_status, m_dm), this); });
+    leiste->addWidget(drucken);
     leiste->addStretch();
     l->addLayout(leiste);
     auto* f = new QFormLayout;

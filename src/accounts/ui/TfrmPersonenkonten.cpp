@@ -1,4 +1,8 @@
 #include "accounts/ui/TfrmPersonenkonten.h"
+#include "common/Kontenarten.h"
+#include "reports/Listenberichte.h"
+#include "reports/ui/Berichtsvorschau.h"
+#include <QMenu>
 #include "accounts/ui/TformKonto.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
@@ -32,7 +36,19 @@ TfrmPersonenkonten::TfrmPersonenkonten(bool kunden, ProgrammStatus& status, stor
     btnSpalten->setText(QStringLiteral("Spalten auswählen"));
     btnSpalten->setPopupMode(QToolButton::InstantPopup);
     chkNurVerwendete = new QCheckBox(QStringLiteral("nur verwendete anzeigen"), this);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnNeu, btnBearbeiten, btnLoeschen, btnSpalten, chkNurVerwendete})
+    // The list printed with the address block, the payment block or both.
+    auto* btnDrucken = new QToolButton(this);
+    btnDrucken->setObjectName(QStringLiteral("btnDrucken"));
+    btnDrucken->setText(QStringLiteral("Drucken"));
+    btnDrucken->setPopupMode(QToolButton::InstantPopup);
+    auto* druckMenue = new QMenu(btnDrucken);
+    const std::pair<const char16_t*, int> arten[] = {{u"Adressen", 1}, {u"Zahlungsdaten", 2}, {u"Adressen und Zahlungsdaten", 3}};
+    for (const auto& [text, art] : arten)
+        connect(druckMenue->addAction(QString::fromUtf16(text)), &QAction::triggered, this, [this, art = art] {
+            BerichtsvorschauZeigen(PersonenkontenBericht(m_status, m_dm, m_kunden ? KontoArt::Kunde : KontoArt::Lieferant, art), this);
+        });
+    btnDrucken->setMenu(druckMenue);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnNeu, btnBearbeiten, btnLoeschen, btnSpalten, chkNurVerwendete, btnDrucken})
         leiste->addWidget(w);
     leiste->addStretch();
     layout->addLayout(leiste);

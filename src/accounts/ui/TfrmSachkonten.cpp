@@ -1,4 +1,6 @@
 #include "accounts/ui/TfrmSachkonten.h"
+#include "reports/Listenberichte.h"
+#include "reports/ui/Berichtsvorschau.h"
 #include "accounts/Kontenlisten.h"
 #include "accounts/Kontenbereiche.h"
 #include "accounts/ui/TformSachkonto.h"
@@ -27,7 +29,10 @@ TfrmSachkonten::TfrmSachkonten(ProgrammStatus& status, storage::TDataModule1& dm
     auto* starten = new QPushButton(QStringLiteral("Suche starten"), this);
     auto* abbrechen = new QPushButton(QStringLiteral("Suche abbrechen"), this);
     btnEigenschaften = new QPushButton(QStringLiteral("Eigenschaften"), this);
-    for (QWidget* w : std::initializer_list<QWidget*>{edSuche, starten, abbrechen, btnEigenschaften})
+    auto* drucken = new QPushButton(QStringLiteral("Drucken"), this);
+    drucken->setObjectName(QStringLiteral("btnDrucken"));
+    connect(drucken, &QPushButton::clicked, this, [this] { BerichtsvorschauZeigen(SachkontenBericht(m_status, m_dm), this); });
+    for (QWidget* w : std::initializer_list<QWidget*>{edSuche, starten, abbrechen, btnEigenschaften, drucken})
         leiste->addWidget(w);
     leiste->addStretch();
     l->addLayout(leiste);

@@ -1,4 +1,8 @@
 #include "booking/ui/TfrmErfassungen.h"
+#include "reports/Auswertungen.h"
+#include "reports/Listenberichte.h"
+#include "reports/ui/Berichtsvorschau.h"
+#include "reports/ui/TfrmKontenstatistik.h"
 
 #include "accounts/ui/TformKonto.h"
 #include "accounts/ui/TformSachkonto.h"
@@ -350,6 +354,25 @@ void TfrmErfassungen::menueAufbauen(QMenu& menue)
     eintrag(QStringLiteral("Erfassungsverlauf"), &TfrmErfassungen::erfassungsverlauf, haupt);
     eintrag(QStringLiteral("Aufteilungen anzeigen"), [this] { liste->aufteilungenUmschalten(); }, true);
     eintrag(QStringLiteral("Spalten verwalten"), [this] { liste->spaltenVerwalten(); }, true);
+    const QDate erster(m_status.ArbeitsJahr, m_status.ArbeitsMonat, 1);
+    const QDate letzter(erster.year(), erster.month(), erster.daysInMonth());
+    eintrag(QStringLiteral("Druckansicht"), [this, erster, letzter] {
+        BerichtsvorschauZeigen(BereichsdruckErstellen(m_status, m_dm, ListenSichtErmitteln(m_status, m_dm), m_bereich, erster, letzter, 2), this);
+        m_status.LetzteDruckBereichsart = m_bereich.Bereichsart;
+    }, m_hatBereich && m_bereich.BereichID > 0);
+    eintrag(QStringLiteral("ZV-Ausdruck"), [this, id = z ? z->ZVAusdruckID : 0] {
+        if (const auto b = BankensammlerBericht(m_status, m_dm, id))
+            BerichtsvorschauZeigen(*b, this);
+    }, z && z->ZVAusdruckID > 0);
+    if (z) {
+        QMenu* statistik = menue.addMenu(QStringLiteral("Kontenstatistik"));
+        for (const auto& [text, konto] : {std::pair{QStringLiteral("Konto"), z->Konto}, std::pair{QStringLiteral("Gegenkonto"), z->GKonto}}) {
+            QAction* a = statistik->addAction(text);
+            connect(a, &QAction::triggered, this, [this, k = konto, erster, letzter] {
+                TfrmKontenstatistik::KontenstatistikFenster(m_status, m_dm, m_dialoge, k, erster, letzter, this);
+            });
+        }
+    }
     if (z) {
         QMenu* suche = menue.addMenu(QStringLiteral("Suche"));
         QAction* a = suche->addAction(QStringLiteral("Suche nach Belegnummer"));

@@ -1,4 +1,7 @@
 #include "booking/ui/TfrmErfassungssuche.h"
+#include "reports/Auswertungen.h"
+#include "reports/Buchungsberichte.h"
+#include "reports/ui/Berichtsvorschau.h"
 
 #include "booking/Eingabe.h"
 #include "booking/Erfassungsliste.h"
@@ -62,6 +65,17 @@ TfrmErfassungssuche::TfrmErfassungssuche(ProgrammStatus& status, storage::TDataM
     g->addLayout(betrag, 2, 1, 1, 3);
     g->addWidget(cbTabelle, 2, 4, 1, 2);
     g->addWidget(btnSuchen, 2, 7);
+    btnDruckansicht = new QPushButton(QStringLiteral("Druckansicht"), this);
+    g->addWidget(btnDruckansicht, 1, 7);
+    connect(btnDruckansicht, &QPushButton::clicked, this, [this] {
+        const Berichtskopf kopf = BerichtskopfFuer(m_status, m_geloeschte ? QStringLiteral("Suche gelöschte Erfassungen")
+                                                                          : QStringLiteral("Erfassungssuche"));
+        BerichtsvorschauZeigen(RechnungenBericht(kopf, 3, [this](const auto& besuchen) {
+                                   for (const auto& z : m_treffer)
+                                       besuchen(z);
+                               }),
+                               this);
+    });
     l->addLayout(g);
     liste = new TfrmErfassungsliste(this);
     l->addWidget(liste, 1);
@@ -114,8 +128,9 @@ void TfrmErfassungssuche::suchen()
     s.Rechnungsnummer = edRechnungsnummer->text().trimmed();
     s.geloeschte = cbTabelle->currentIndex() == 1;
     try {
-        const auto zeilen = ErfassungenEintragenSuche(m_dm, s);
-        liste->zeilenSetzen(zeilen, 1, true);
+        m_treffer = ErfassungenEintragenSuche(m_dm, s);
+        m_geloeschte = s.geloeschte;
+        liste->zeilenSetzen(m_treffer, 1, true);
         emit anzahlGeaendert(QStringLiteral("%1 Erfassungen gefunden").arg(liste->zeilenAnzahl()));
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());

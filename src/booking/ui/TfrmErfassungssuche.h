@@ -1,4 +1,6 @@
 #pragma once
+#include "booking/ErfassungenSpeicher.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -34,6 +36,7 @@ public:
     QLineEdit* edRechnungsnummer = nullptr;
     QComboBox* cbTabelle = nullptr;
     QPushButton* btnSuchen = nullptr;
+    QPushButton* btnDruckansicht = nullptr;
     TfrmErfassungsliste* liste = nullptr;
 
 signals:
@@ -42,6 +45,8 @@ signals:
 private:
     ProgrammStatus& m_status;
     storage::TDataModule1& m_dm;
+    QList<ErfassungsZeile> m_treffer;   // the last result, as printed
+    bool m_geloeschte = false;
     Dialoge& m_dialoge;
 };
 

@@ -1,4 +1,6 @@
 #include "booking/ui/TfrmTextschluessel.h"
+#include "reports/Listenberichte.h"
+#include "reports/ui/Berichtsvorschau.h"
 
 #include "app/Listensicht.h"
 #include "common/Betrag.h"
@@ -47,6 +49,10 @@ TfrmTextschluessel::TfrmTextschluessel(ProgrammStatus& status, storage::TDataMod
     knoepfe->addWidget(btnNeu);
     knoepfe->addWidget(btnBearbeiten);
     knoepfe->addWidget(btnLoeschen);
+    auto* drucken = new QPushButton(QStringLiteral("Textschlüssel drucken"), this);
+    drucken->setObjectName(QStringLiteral("btnDrucken"));
+    connect(drucken, &QPushButton::clicked, this, [this] { BerichtsvorschauZeigen(TextschluesselBericht(m_status, m_dm), this); });
+    knoepfe->addWidget(drucken);
     knoepfe->addStretch();
     l->addLayout(knoepfe);
     twTextschluessel = new QTreeWidget(this);

@@ -1,4 +1,6 @@
 #include "payments/ui/TfrmOPListe.h"
+#include "reports/Listenberichte.h"
+#include "reports/ui/Berichtsvorschau.h"
 
 #include "app/Passwort.h"
 #include "app/Rechte.h"
@@ -37,6 +39,9 @@ TfrmOPListe::TfrmOPListe(ProgrammStatus& status, storage::TDataModule1& dm, Dial
     btnLoeschen = knopf(QStringLiteral("Offenen Posten löschen"));
     btnMehrfachLoeschen = knopf(QStringLiteral("löschen"));
     btnMehrfachLoeschen->hide();
+    auto* drucken = knopf(QStringLiteral("Drucken"));
+    drucken->setObjectName(QStringLiteral("btnDrucken"));
+    connect(drucken, &QPushButton::clicked, this, [this] { BerichtsvorschauZeigen(OPListeBericht(m_status, m_dm, m_kunden), this); });
     k->addStretch();
     l->addLayout(k);
     frmPosten = new TfrmOffenePosten(status, dm, dialoge, false, this);
