@@ -481,3 +481,49 @@ TEST_F(CliTest, Zahlungsdateien)
     }
 }
 
+
+// A booked cash month printed as the account sheet and exported as the cash
+// journal, as the program would: same sign-in, same checks.
+TEST_F(CliTest, KontoblattUndKassenexport)
+{
+    const QString root = pfad(QStringLiteral("kivo"));
+    ASSERT_NO_FATAL_FAILURE(beispielbetriebEinrichten(root));
+    const QStringList anmeldung = anmeldungFuer(root);
+    Lauf l = kivoCli(QStringList{QStringLiteral("buchen"), QStringLiteral("--erfassungsbereich"), QStringLiteral("1"), QStringLiteral("--datum"),
+                                 QStringLiteral("10.03.2026"), QStringLiteral("--gkonto"), QStringLiteral("4400"), QStringLiteral("--steuer"),
+                                 QStringLiteral("3"), QStringLiteral("--betrag"), QStringLiteral("119,00"), QStringLiteral("--seite"),
+                                 QStringLiteral("E"), QStringLiteral("--text"), QStringLiteral("Tageskasse")} + anmeldung,
+                     "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    const QString pdf = pfad(QStringLiteral("k.pdf"));
+    l = kivoCli(QStringList{QStringLiteral("bericht"), QStringLiteral("kontoblatt"), QStringLiteral("--konto"), QStringLiteral("1600"),
+                            QStringLiteral("--von"), QStringLiteral("01.03.2026"), QStringLiteral("--bis"), QStringLiteral("31.03.2026"),
+                            QStringLiteral("--pdf"), pdf} + anmeldung,
+                "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.waitForFinished();
+    const QString inhalt = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(inhalt.contains(QStringLiteral("Tageskasse")));
+    EXPECT_TRUE(inhalt.contains(QStringLiteral("Seite 1 von 1")));
+    EXPECT_TRUE(inhalt.contains(QStringLiteral("gedruckt von: Anna")));
+
+    // A missing folder is a German message and no file; an unknown report is an error.
+    l = kivoCli(QStringList{QStringLiteral("bericht"), QStringLiteral("firmendaten"), QStringLiteral("--pdf"), pfad(QStringLiteral("fehlt/x.pdf"))}
+                    + anmeldung,
+                "geheim\n");
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("gibt es nicht"))) << l.err.toStdString();
+    l = kivoCli(QStringList{QStringLiteral("bericht"), QStringLiteral("bilanz"), QStringLiteral("--pdf"), pdf} + anmeldung, "geheim\n");
+    EXPECT_EQ(l.rc, 2);
+
+    const QString ordner = pfad(QStringLiteral("export"));
+    l = kivoCli(QStringList{QStringLiteral("kassenexport"), QStringLiteral("--von"), QStringLiteral("01.03.2026"), QStringLiteral("--bis"),
+                            QStringLiteral("31.03.2026"), QStringLiteral("--ordner"), ordner} + anmeldung,
+                "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    QFile kasse(ordner + QStringLiteral("/kasse.csv"));
+    ASSERT_TRUE(kasse.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kasse.readAll().count("\r\n"), 2);
+}
