@@ -1,3 +1,5 @@
+#include "app/Programmende.h"
+#include "backup/ui/TformDatensicherung.h"
 #include "app/EinzelInstanz.h"
 #include "app/Ersteinrichtung.h"
 #include "app/Optionen.h"
@@ -71,9 +73,14 @@ int main(int argc, char* argv[])
     status.DatenbankPasswort = start.datenbankPasswort;
     status.OPLoeschCode = start.opLoeschCode;
     status.Endpunkte = start.endpunkte;
+    status.ServiceGeheimnis = start.serviceGeheimnis;
     kivo::SystemEinstellungenLesen(status);
 
     kivo::MessageBoxDialoge dialoge;
+    // The backups of program end and user change, with their progress window.
+    kivo::AutoSicherungRegistrieren([&dialoge](kivo::ProgrammStatus& s, kivo::storage::TDataModule1& d, const QString& datei) {
+        return kivo::SicherungMitFortschritt(s, d, dialoge, datei, true, false, nullptr);
+    });
     // A data root that was never set up gets the shipped files first.
     if (!QFileInfo::exists(kivo::storage::StammDateiName(status.KivoVerzeichnis))) {
         try {

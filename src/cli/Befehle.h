@@ -29,6 +29,9 @@ int BefehlOffenePosten(const Argumente& argumente);
 int BefehlZahlungsdatei(const Argumente& argumente);
 int BefehlBericht(const Argumente& argumente);
 int BefehlKassenexport(const Argumente& argumente);
+int BefehlSicherung(const Argumente& argumente);
+int BefehlRuecksicherung(const Argumente& argumente);
+int BefehlServicecode(const Argumente& argumente);
 
 QString Hilfetext();
 

@@ -20,6 +20,7 @@ bool Sitzung::anmelden(const Argumente& a)
     status.KivoVerzeichnis = root.isEmpty() ? start.kivoVerzeichnis : MitTrenner(QDir::cleanPath(QDir::current().absoluteFilePath(root)));
     status.DatenbankPasswort = start.datenbankPasswort;
     status.Endpunkte = start.endpunkte;
+    status.ServiceGeheimnis = start.serviceGeheimnis;
     status.ProgrammVersion = QStringLiteral(KIVO_VERSION);
     // Questions of the checks are answered by --fragen ja|nein (default: nein).
     dialoge.setzeAntwort(a.optionen.value(QStringLiteral("fragen")) == QStringLiteral("ja") ? Antwort::Ja : Antwort::Nein);

@@ -83,6 +83,9 @@ const QList<Befehl>& befehle()
         {"bericht", BefehlBericht,
          mitAnmeldung({"pdf", "konto", "von", "bis", "erfassungsbereich", "monat", "sortierung", "gruppe", "art", "anzeige"})},
         {"kassenexport", BefehlKassenexport, mitAnmeldung({"von", "bis", "ordner"})},
+        {"sicherung", BefehlSicherung, mitAnmeldung({"datei"})},
+        {"ruecksicherung", BefehlRuecksicherung, mitAnmeldung({"datei", "umfang"})},
+        {"servicecode", BefehlServicecode, {QStringLiteral("datum")}},
     };
     return liste;
 }

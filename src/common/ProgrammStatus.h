@@ -10,7 +10,8 @@ namespace kivo {
 struct ProgrammStatus {
     QString KivoVerzeichnis;      // data root, always with trailing "/"
     QString DatenbankPasswort;    // installation's database password
-    QString OPLoeschCode;         // hashed access code for deleting several open items
+    QString OPLoeschCode;
+    QString ServiceGeheimnis;     // the daily service code for restoring old backups is derived from it         // hashed access code for deleting several open items
     bool Online = false;          // hosted mode
     tEndpunkte Endpunkte;         // the advisory firm's service addresses
 

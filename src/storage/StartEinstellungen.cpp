@@ -28,6 +28,7 @@ StartEinstellungen StartEinstellungenLesen(const QString& programmVerzeichnis)
     if (e.datenbankPasswort.isEmpty())
         e.datenbankPasswort = QLatin1String(kStandardPasswort);
     e.opLoeschCode = ini.wert(QStringLiteral("System"), QLatin1String(kSchluesselOPLoeschCode));
+    e.serviceGeheimnis = ini.wert(QStringLiteral("System"), QStringLiteral("ServiceGeheimnis"));
     const QString k = QStringLiteral("Kanzlei");
     e.endpunkte.FirmenFtpHost = ini.wert(k, QStringLiteral("FirmenFtpHost"));
     e.endpunkte.FirmenFtpBenutzer = ini.wert(k, QStringLiteral("FirmenFtpBenutzer"));

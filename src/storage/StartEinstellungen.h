@@ -13,6 +13,7 @@ struct StartEinstellungen {
     QString kivoVerzeichnis;     // data root with trailing "/"
     QString datenbankPasswort;
     QString opLoeschCode;        // access code (hash) for deleting several open items; empty: not allowed
+    QString serviceGeheimnis;    // [System] ServiceGeheimnis: the secret the daily service code is derived from
     tEndpunkte endpunkte;        // section "Kanzlei": the advisory firm's service addresses
 };
 

@@ -1,0 +1,92 @@
+#include "backup/Datensicherung.h"
+#include "common/Dialoge.h"
+#include "common/ProgrammStatus.h"
+#include "common/Texte.h"
+#include "storage/Abfrage.h"
+#include "storage/DataModule.h"
+#include "storage/Pfade.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace kivo {
+
+void SicherungsprotokollSpeicher::eintragen(const QString& datei, const QDateTime& zeitpunkt, const QString& bereich)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE LetzteSicherungen SET SicherungsDatum=?, BetriebsBereich=? WHERE SicherungsDatei=?"),
+                    {zeitpunkt, bereich, datei});
+    if (m_db.geaenderteZeilen() == 0)
+        m_db.ausfuehren(QStringLiteral("INSERT INTO LetzteSicherungen (SicherungsDatei, SicherungsDatum, BetriebsBereich) VALUES (?, ?, ?)"),
+                        {datei, zeitpunkt, bereich});
+}
+
+QList<QPair<QString, QDateTime>> SicherungsprotokollSpeicher::liste(const QString& bereich)
+{
+    storage::Abfrage a(m_db, QStringLiteral("SELECT SicherungsDatei, SicherungsDatum FROM LetzteSicherungen WHERE BetriebsBereich=? "
+                                            "ORDER BY SicherungsDatum DESC"));
+    a.binden(1, bereich);
+    QList<QPair<QString, QDateTime>> liste;
+    while (a.naechste())
+        if (!a.text(0).startsWith(QStringLiteral("A:"), Qt::CaseInsensitive))
+            liste.append({a.text(0), a.zeitpunkt(1)});
+    return liste;
+}
+
+bool SicherungErstellen(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const QString& datei, bool ueberschreiben,
+                        bool erfolgsmeldung, const SicherungsFortschritt& fortschritt)
+{
+    if (status.NurLesen) {
+        dialoge.fehler(QStringLiteral("Sie haben hierfür keine Berechtigung!"));
+        return false;
+    }
+    const QFileInfo info(datei);
+    if (!ueberschreiben && info.exists()) {
+        const QString name = status.Online ? info.fileName() : info.absoluteFilePath();
+        const QString frage = QStringLiteral("Die Sicherungsdatei \n\n%1\nvom: %2\nGröße: %3 kb\n\nbesteht bereits. Möchten Sie diese erstzen?")
+                                  .arg(name, info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
+                                       QLocale(QLocale::German).toString(double(info.size()) / 1024.0, 'f', 2));
+        if (dialoge.frageJaNein(frage, MeldungsArt::Warnung) != Antwort::Ja)
+            return false;
+    }
+    if (!QDir().mkpath(info.absolutePath())) {
+        dialoge.fehler(QStringLiteral("Das Sicherungsverzeichnis konnte nicht erstellt werden!"));
+        return false;
+    }
+    QString fehler;
+    if (!SicherungsarchivSchreiben(status.KivoVerzeichnis, status.Bereich, status.DatenbankPasswort, info.absoluteFilePath(), fehler, fortschritt)) {
+        dialoge.fehler(fehler.startsWith(QStringLiteral("Fehler beim Sichern")) ? fehler : QStringLiteral("Fehler beim Sichern der Daten!\n\n") + fehler);
+        return false;
+    }
+    if (!info.absoluteFilePath().startsWith(QStringLiteral("A:"), Qt::CaseInsensitive)) {
+        if (!dm.ADOConnection_Log.offen())
+            dm.ADOConnection_LogVerbinden();
+        SicherungsprotokollSpeicher(dm.Log()).eintragen(info.absoluteFilePath(), QDateTime::currentDateTime(), status.Bereich);
+    }
+    if (erfolgsmeldung)
+        dialoge.information(QStringLiteral("Datensicherung erfolgreich erstellt!"));
+    return true;
+}
+
+QString QuickSicherungsDatei(const ProgrammStatus& status)
+{
+    QString verzeichnis = status.Online ? QString() : status.Optionen.DaSiVerzeichnis.trimmed();
+    if (verzeichnis.isEmpty())
+        verzeichnis = storage::SicherungsVerzeichnis(status.KivoVerzeichnis, status.Bereich);
+    return MitTrenner(verzeichnis) + QStringLiteral("AutoSicherung_QuickDaSi_") + status.Bereich + QStringLiteral(".dasi");
+}
+
+QString AnlassSicherungsDatei(const ProgrammStatus& status, const QString& anlass)
+{
+    QString verzeichnis = status.Optionen.DaSiVerzeichnisAuto.trimmed();
+    if (verzeichnis.isEmpty())
+        verzeichnis = storage::SicherungsVerzeichnis(status.KivoVerzeichnis, status.Bereich);
+    return MitTrenner(verzeichnis) + QStringLiteral("AutoSicherung_%1_").arg(anlass) + status.Bereich + QStringLiteral(".dasi");
+}
+
+bool QuickSicherung(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const SicherungsFortschritt& fortschritt)
+{
+    return SicherungErstellen(status, dm, dialoge, QuickSicherungsDatei(status), true, false, fortschritt);
+}
+
+} // namespace kivo

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kivo {
+
+// Progress of a backup or restore: the step, the file being handled and the
+// overall percentage.
+using SicherungsFortschritt = std::function<void(const QString& schritt, const QString& datei, int prozent)>;
+
+// Writes every file below <root>daten/<bereich> as a ".dasi" archive: ZIP,
+// every entry encrypted with the traditional PKWARE method and the password,
+// names relative to "daten" ("b1/50240/daten.mdb", UTF-8). Database files
+// are copied while a read transaction holds them, so each one in the archive
+// is consistent even while other workstations book; they are stored, the
+// other files deflated. The archive is written under a temporary name,
+// checked (every entry read back, its CRC compared) and only then renamed
+// onto the target: a failure leaves the target as it was and no partial file.
+bool SicherungsarchivSchreiben(const QString& root, const QString& bereich, const QString& passwort, const QString& ziel, QString& fehler,
+                               const SicherungsFortschritt& fortschritt = {});
+
+// Reads every entry back with the password; false with the reason when one
+// cannot be read or its CRC does not match.
+bool SicherungsarchivPruefen(const QString& datei, const QString& passwort, QString& fehler);
+
+// The entry names of an archive as stored.
+QStringList SicherungsarchivEintraege(const QString& datei, const QString& passwort, QString& fehler);
+
+// The ZIP password as the archives carry it: the installation's password in Windows-1252.
+QByteArray ZipPasswort(const QString& passwort);
+
+} // namespace kivo
