@@ -1,6 +1,7 @@
 #include "backup/Datensicherung.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
+#include "backup/Ruecksicherung.h"
 #include "common/Texte.h"
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
@@ -65,6 +66,42 @@ bool SicherungErstellen(ProgrammStatus& status, storage::TDataModule1& dm, Dialo
     }
     if (erfolgsmeldung)
         dialoge.information(QStringLiteral("Datensicherung erfolgreich erstellt!"));
+    return true;
+}
+
+bool RuecksicherungStarten(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, bool darfRuecksichern, const QString& datei,
+                           bool komplett, const SicherungsFortschritt& fortschritt)
+{
+    if (status.NurLesen || !darfRuecksichern) {
+        dialoge.fehler(QStringLiteral("Sie haben hierfür keine Berechtigung!"));
+        return false;
+    }
+    const QFileInfo info(datei);
+    if (datei.isEmpty() || !info.isFile()) {
+        dialoge.fehler(QStringLiteral("Die angegebene Sicherungsdatei konnte nicht gefunden werden!"));
+        return false;
+    }
+    if (ServicecodeNoetig(info.lastModified().date(), QDate::currentDate())) {
+        dialoge.fehler(QStringLiteral("Das Rückladen einer Datensicherung, die älter als 30 Tage ist, kann zu erheblichem Datenverlust führen!\r\r"
+                                      "Bitte setzen Sie sich mit der KIVO-Hotline in Verbindung."));
+        QString code;
+        const QString soll = Servicecode(status.ServiceGeheimnis.toUtf8(), QDate::currentDate());
+        if (!dialoge.passwortAbfragen(QStringLiteral("Passwort"), QStringLiteral("Passwort:"), code) || soll.isEmpty() || code.trimmed() != soll)
+            return false;
+    }
+    const QString frage = QStringLiteral("Möchten Sie die Datensicherung vom %1 wirklich einlesen?\n%2")
+                              .arg(info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
+                                   komplett ? QStringLiteral("Alle vorhandenen Daten aller in diesem Betriebsbereich befindlichen Betriebe werden überschrieben.")
+                                            : QStringLiteral("Alle vorhandenen Daten werden überschrieben."));
+    if (dialoge.frageJaNein(frage, MeldungsArt::Warnung) != Antwort::Ja)
+        return false;
+    // Every connection of this program lets go of the files before the directories move.
+    dm.AlleDatenbankenSchliessen();
+    QString fehler;
+    if (!DatensicherungZurueckLaden(status.KivoVerzeichnis, status.Bereich, status.MNr, status.DatenbankPasswort, datei, komplett, fehler, fortschritt)) {
+        dialoge.fehler(QStringLiteral("Es ist ein Fehler beim Rückladen der Datensicherung aufgetreten!\r\r") + fehler);
+        return false;
+    }
     return true;
 }
 

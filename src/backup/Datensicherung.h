@@ -30,6 +30,12 @@ private:
 bool SicherungErstellen(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const QString& datei, bool ueberschreiben,
                         bool erfolgsmeldung, const SicherungsFortschritt& fortschritt = {});
 
+// "Rücksicherung starten": rights, the file, the service code for backups
+// older than 30 days, the question, then the restore with every connection
+// closed. True after success (the program then ends); messages through the dialogs.
+bool RuecksicherungStarten(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, bool darfRuecksichern, const QString& datei,
+                           bool komplett, const SicherungsFortschritt& fortschritt = {});
+
 // The files of the automatic backups: quick backup, before a closing, before a payment run.
 QString QuickSicherungsDatei(const ProgrammStatus& status);
 QString AnlassSicherungsDatei(const ProgrammStatus& status, const QString& anlass);

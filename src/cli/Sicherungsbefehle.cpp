@@ -37,38 +37,11 @@ int BefehlRuecksicherung(const Argumente& a)
     Sitzung s;
     if (!s.anmelden(a))
         return 1;
-    if (s.status.NurLesen
-        || !HatRecht(s.dm->Bereich(), s.status.MNr, s.status.BenutzerID, s.status.UserStatus, 0, Recht::Ruecksichern)) {
-        err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
+    const bool recht = HatRecht(s.dm->Bereich(), s.status.MNr, s.status.BenutzerID, s.status.UserStatus, 0, Recht::Ruecksichern);
+    if (a.optionen.value(QStringLiteral("datei")).isEmpty())
+        return (s.dialoge.fehler(QStringLiteral("Die angegebene Sicherungsdatei konnte nicht gefunden werden!")), 1);
+    if (!RuecksicherungStarten(s.status, *s.dm, s.dialoge, recht, datei, umfang == QStringLiteral("bereich")))
         return 1;
-    }
-    const QFileInfo info(datei);
-    if (a.optionen.value(QStringLiteral("datei")).isEmpty() || !info.isFile()) {
-        err() << QStringLiteral("Die angegebene Sicherungsdatei konnte nicht gefunden werden!") << Qt::endl;
-        return 1;
-    }
-    if (ServicecodeNoetig(info.lastModified().date(), QDate::currentDate())) {
-        s.dialoge.fehler(QStringLiteral("Das Rückladen einer Datensicherung, die älter als 30 Tage ist, kann zu erheblichem Datenverlust führen!\r\r"
-                                        "Bitte setzen Sie sich mit der KIVO-Hotline in Verbindung."));
-        QString code;
-        const QString soll = Servicecode(s.status.ServiceGeheimnis.toUtf8(), QDate::currentDate());
-        if (!s.dialoge.passwortAbfragen(QStringLiteral("Passwort"), QStringLiteral("Passwort:"), code) || soll.isEmpty() || code.trimmed() != soll)
-            return 1;
-    }
-    const bool komplett = umfang == QStringLiteral("bereich");
-    const QString frage = QStringLiteral("Möchten Sie die Datensicherung vom %1 wirklich einlesen?\n%2")
-                              .arg(info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
-                                   komplett ? QStringLiteral("Alle vorhandenen Daten aller in diesem Betriebsbereich befindlichen Betriebe werden überschrieben.")
-                                            : QStringLiteral("Alle vorhandenen Daten werden überschrieben."));
-    if (s.dialoge.frageJaNein(frage, MeldungsArt::Warnung) != Antwort::Ja)
-        return 1;
-    // Every connection of this process lets go of the files before the directories move.
-    s.dm->AlleDatenbankenSchliessen();
-    QString fehler;
-    if (!DatensicherungZurueckLaden(s.status.KivoVerzeichnis, s.status.Bereich, s.status.MNr, s.status.DatenbankPasswort, datei, komplett, fehler)) {
-        err() << QStringLiteral("Es ist ein Fehler beim Rückladen der Datensicherung aufgetreten!\n\n%1").arg(fehler) << Qt::endl;
-        return 1;
-    }
     aus() << QStringLiteral("Die Datenrücksicherung wurde erfolgreich durchgeführt.") << Qt::endl;
     return 0;
 }

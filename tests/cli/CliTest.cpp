@@ -527,3 +527,38 @@ TEST_F(CliTest, KontoblattUndKassenexport)
     ASSERT_TRUE(kasse.open(QIODevice::ReadOnly));
     EXPECT_EQ(kasse.readAll().count("\r\n"), 2);
 }
+
+// Back up, book, restore the company: the booking is gone and the one
+// before is there; without confirmation nothing is restored.
+TEST_F(CliTest, SicherungUndRuecksicherung)
+{
+    const QString root = pfad(QStringLiteral("kivo"));
+    ASSERT_NO_FATAL_FAILURE(beispielbetriebEinrichten(root));
+    const QStringList anmeldung = anmeldungFuer(root);
+    auto buchen = [&](const QString& text) {
+        return kivoCli(QStringList{QStringLiteral("buchen"), QStringLiteral("--erfassungsbereich"), QStringLiteral("1"), QStringLiteral("--datum"),
+                                   QStringLiteral("10.03.2026"), QStringLiteral("--gkonto"), QStringLiteral("4400"), QStringLiteral("--steuer"),
+                                   QStringLiteral("3"), QStringLiteral("--betrag"), QStringLiteral("10,00"), QStringLiteral("--seite"),
+                                   QStringLiteral("E"), QStringLiteral("--text"), text, QStringLiteral("--fragen"), QStringLiteral("ja")} + anmeldung,
+                       "geheim\n");
+    };
+    ASSERT_EQ(buchen(QStringLiteral("vorher")).rc, 0);
+    const QString datei = pfad(QStringLiteral("s.dasi"));
+    Lauf l = kivoCli(QStringList{QStringLiteral("sicherung"), QStringLiteral("--datei"), datei} + anmeldung, "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    ASSERT_EQ(buchen(QStringLiteral("nachher")).rc, 0);
+    const QStringList zurueck{QStringLiteral("ruecksicherung"), QStringLiteral("--datei"), datei, QStringLiteral("--umfang"), QStringLiteral("betrieb")};
+    l = kivoCli(zurueck + anmeldung, "geheim\n");
+    EXPECT_EQ(l.rc, 1);   // the question is answered No without --fragen ja
+    auto liste = [&] {
+        return kivoCli(QStringList{QStringLiteral("erfassungen"), QStringLiteral("--erfassungsbereich"), QStringLiteral("1"), QStringLiteral("--monat"),
+                                   QStringLiteral("03.2026")} + anmeldung,
+                       "geheim\n").aus;
+    };
+    EXPECT_TRUE(liste().contains(QStringLiteral("nachher")));
+    l = kivoCli(zurueck + anmeldung + QStringList{QStringLiteral("--fragen"), QStringLiteral("ja")}, "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    const QString danach = liste();
+    EXPECT_TRUE(danach.contains(QStringLiteral("vorher")));
+    EXPECT_FALSE(danach.contains(QStringLiteral("nachher")));
+}

@@ -30,6 +30,10 @@
 #include "accounts/ui/TfrmSachkonten.h"
 #include "accounts/ui/TfrmZHKDaten.h"
 #include "reports/ui/TformErfassungenExport.h"
+#include "backup/Datensicherung.h"
+#include "backup/ui/TformDatensicherung.h"
+#include "backup/ui/TfrmDatenruecksicherung.h"
+#include "backup/ui/TfrmDatensicherung.h"
 #include "reports/ui/TframeBereichsDruck.h"
 #include "reports/ui/TfrmKontenstatistik.h"
 #include "reports/ui/TfrmKontoblatt.h"
@@ -158,7 +162,8 @@ const QStringList kVerfuegbar = {
     QStringLiteral("acTextschluesselAnlegen"), QStringLiteral("acTextschluesselBearbeiten"), QStringLiteral("acTextschluessel"),
     QStringLiteral("acAuswSuche"), QStringLiteral("acAuswOPListeKunden"), QStringLiteral("acAuswOPListeLieferanten"),
     QStringLiteral("acAuswErfassungsbereiche"), QStringLiteral("acAuswKontoblatt"), QStringLiteral("acAuswKontenstatistik"),
-    QStringLiteral("acKasseExportieren")};
+    QStringLiteral("acKasseExportieren"), QStringLiteral("acSichSicherungErtellen"), QStringLiteral("acSichDatenRuecksichern"),
+    QStringLiteral("acDatensicherungQuick")};
 
 const char16_t* const kGruppen[] = {u"Erfassen", u"Stammdaten", u"Auswertungen", u"Datensicherung", u"Monatsabschluss",
                                    u"Zahlungsverkehr"};
@@ -298,6 +303,23 @@ void TformHauptForm::stammdatenAnlegen()
     });
     connect(aktion(QStringLiteral("acKasseExportieren")), &QAction::triggered, this,
             [this] { TformErfassungenExport::Execute(m_status, m_dm, m_dialoge, this); });
+    frmDatensicherung = new TfrmDatensicherung(m_status, m_dm, m_dialoge, this);
+    frmDatensicherung->hide();
+    connect(aktion(QStringLiteral("acSichSicherungErtellen")), &QAction::triggered, this, [this] {
+        panelZeigen(frmDatensicherung, QStringLiteral("Sicherung erstellen"));
+        frmDatensicherung->AnsichtAnpassen();
+    });
+    frmDatenruecksicherung = new TfrmDatenruecksicherung(m_status, m_dm, m_dialoge, this);
+    frmDatenruecksicherung->hide();
+    connect(aktion(QStringLiteral("acSichDatenRuecksichern")), &QAction::triggered, this, [this] {
+        panelZeigen(frmDatenruecksicherung, QStringLiteral("Daten rücksichern"));
+        frmDatenruecksicherung->AnsichtAnpassen(true);
+    });
+    // After a restore the program ends; it works on the restored data when started again.
+    connect(frmDatenruecksicherung, &TfrmDatenruecksicherung::zurueckgeladen, this, [] { QApplication::exit(0); });
+    connect(aktion(QStringLiteral("acDatensicherungQuick")), &QAction::triggered, this, [this] {
+        SicherungMitFortschritt(m_status, m_dm, m_dialoge, QuickSicherungsDatei(m_status), true, false, this);
+    });
     frmErfassungssuche = new TfrmErfassungssuche(m_status, m_dm, m_dialoge, this);
     frmErfassungssuche->hide();
     connect(frmErfassungssuche, &TfrmErfassungssuche::anzahlGeaendert, this, [this](const QString& text) { statusBar()->showMessage(text); });

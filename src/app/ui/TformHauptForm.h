@@ -30,6 +30,8 @@ class TfrmKunden;
 class TfrmLieferanten;
 class TfrmSachkonten;
 class TfrmKontoblatt;
+class TfrmDatensicherung;
+class TfrmDatenruecksicherung;
 class TframeBereichsDruck;
 class TfrmKontenstatistik;
 namespace storage { class TDataModule1; }
@@ -92,6 +94,8 @@ public:
     TfrmLieferanten* frmLieferanten = nullptr;
     TfrmSachkonten* frmSachkonten = nullptr;
     TfrmKontoblatt* frmKontoblatt = nullptr;
+    TfrmDatensicherung* frmDatensicherung = nullptr;
+    TfrmDatenruecksicherung* frmDatenruecksicherung = nullptr;
     TframeBereichsDruck* frameBereichsDruck = nullptr;
     TfrmKontenstatistik* frmKontenstatistik = nullptr;
 

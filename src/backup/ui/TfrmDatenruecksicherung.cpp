@@ -1,0 +1,132 @@
+#include "backup/ui/TfrmDatenruecksicherung.h"
+#include "app/Rechte.h"
+#include "backup/Datensicherung.h"
+#include "backup/ui/TfrmDatensicherung.h"
+#include "common/Dialoge.h"
+#include "common/ProgrammStatus.h"
+#include "storage/DataModule.h"
+#include "storage/Pfade.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace kivo {
+
+TfrmDatenruecksicherung::TfrmDatenruecksicherung(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* parent)
+    : QWidget(parent), m_status(status), m_dm(dm), m_dialoge(dialoge)
+{
+    auto* g = new QGridLayout(this);
+    g->addWidget(new QLabel(QStringLiteral("Art der Rücksicherung:"), this), 0, 0, 1, 3);
+    rbRuecksicherungBetrieb = new QRadioButton(
+        QStringLiteral("Daten dieses Betriebes zurückladen: Lädt Daten des aktuellen Betriebes zurück (ohne zentrale Stammdaten)"), this);
+    rbRuecksicherungBetriebsbereich = new QRadioButton(
+        QStringLiteral("Kompletten Betriebsbereich zurückladen: Lädt die Daten aller Betriebe in diesem Bereich zurück (inkl. zentrale Stammdaten)"), this);
+    auto* gruppe = new QButtonGroup(this);
+    gruppe->addButton(rbRuecksicherungBetrieb);
+    gruppe->addButton(rbRuecksicherungBetriebsbereich);
+    g->addWidget(rbRuecksicherungBetrieb, 1, 0, 1, 3);
+    g->addWidget(rbRuecksicherungBetriebsbereich, 2, 0, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("letzte Sicherungen:"), this), 3, 0);
+    cxGrid_Sicherungen = new QTreeWidget(this);
+    cxGrid_Sicherungen->setRootIsDecorated(false);
+    cxGrid_Sicherungen->setHeaderLabels({QStringLiteral("Sicherungsdatei"), QStringLiteral("Datum")});
+    g->addWidget(cxGrid_Sicherungen, 4, 0, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Dateiname:"), this), 5, 0);
+    edDateiname = new QLineEdit(this);
+    g->addWidget(edDateiname, 5, 1);
+    btnDateiauswahl = new QPushButton(QStringLiteral("..."), this);
+    g->addWidget(btnDateiauswahl, 5, 2);
+    g->addWidget(new QLabel(QStringLiteral("Datei vom:"), this), 6, 0);
+    laSicherungVom = new QLabel(this);
+    g->addWidget(laSicherungVom, 6, 1);
+    g->addWidget(new QLabel(QStringLiteral("Dateigröße:"), this), 7, 0);
+    laSicherungsGroesse = new QLabel(this);
+    g->addWidget(laSicherungsGroesse, 7, 1);
+    btnRuecksicherungStarten = new QPushButton(QStringLiteral("Rücksicherung starten"), this);
+    g->addWidget(btnRuecksicherungStarten, 8, 2);
+    g->setColumnStretch(1, 1);
+
+    connect(rbRuecksicherungBetrieb, &QRadioButton::clicked, this, [this] { AnsichtAnpassen(false); });
+    connect(rbRuecksicherungBetriebsbereich, &QRadioButton::clicked, this, [this] { AnsichtAnpassen(false); });
+    connect(edDateiname, &QLineEdit::textChanged, this, &TfrmDatenruecksicherung::DateiInfoAktualisieren);
+    connect(btnDateiauswahl, &QPushButton::clicked, this, [this] {
+        QString start = edDateiname->text();
+        if (start.isEmpty())
+            start = m_status.Optionen.DaSiVerzeichnis.isEmpty() ? storage::SicherungsVerzeichnis(m_status.KivoVerzeichnis, m_status.Bereich)
+                                                                : m_status.Optionen.DaSiVerzeichnis;
+        const QString datei = QFileDialog::getOpenFileName(this, QString(), start,
+                                                           QStringLiteral("Sicherungsdateien (*.dasi);;Alle Dateien (*.*)"));
+        if (!datei.isEmpty())
+            edDateiname->setText(datei);
+    });
+    connect(cxGrid_Sicherungen, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* e) {
+        const QString datei = e->data(0, Qt::UserRole).toString();
+        if (!QFileInfo::exists(datei)) {
+            m_dialoge.fehler(QStringLiteral("Die Datei \"%1\" ist nicht mehr vorhanden!").arg(e->text(0)));
+            return;
+        }
+        edDateiname->setText(datei);
+    });
+    connect(btnRuecksicherungStarten, &QPushButton::clicked, this, &TfrmDatenruecksicherung::starten);
+}
+
+void TfrmDatenruecksicherung::AnsichtAnpassen(bool zuruecksetzen)
+{
+    if (zuruecksetzen) {
+        // Both off: a kind must be chosen on purpose.
+        rbRuecksicherungBetrieb->setAutoExclusive(false);
+        rbRuecksicherungBetriebsbereich->setAutoExclusive(false);
+        rbRuecksicherungBetrieb->setChecked(false);
+        rbRuecksicherungBetriebsbereich->setChecked(false);
+        rbRuecksicherungBetrieb->setAutoExclusive(true);
+        rbRuecksicherungBetriebsbereich->setAutoExclusive(true);
+        SicherungenLaden(m_status, m_dm, cxGrid_Sicherungen);
+    }
+    const bool gewaehlt = rbRuecksicherungBetrieb->isChecked() || rbRuecksicherungBetriebsbereich->isChecked();
+    edDateiname->clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{cxGrid_Sicherungen, edDateiname, laSicherungVom, laSicherungsGroesse})
+        w->setVisible(gewaehlt);
+    btnRuecksicherungStarten->setEnabled(gewaehlt);
+    edDateiname->setReadOnly(m_status.Online);
+    btnDateiauswahl->setVisible(gewaehlt && !m_status.Online);
+    DateiInfoAktualisieren();
+}
+
+void TfrmDatenruecksicherung::DateiInfoAktualisieren()
+{
+    const QFileInfo info(edDateiname->text());
+    if (!edDateiname->text().isEmpty() && info.isFile()) {
+        laSicherungVom->setText(info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+        laSicherungsGroesse->setText(QLocale(QLocale::German).toString(double(info.size()) / 1024.0, 'f', 2) + QStringLiteral(" kb"));
+    } else {
+        laSicherungVom->clear();
+        laSicherungsGroesse->clear();
+    }
+}
+
+bool TfrmDatenruecksicherung::starten()
+{
+    if (!rbRuecksicherungBetrieb->isChecked() && !rbRuecksicherungBetriebsbereich->isChecked())
+        return false;
+    const bool recht = HatRecht(m_dm.Bereich(), m_status.MNr, m_status.BenutzerID, m_status.UserStatus, 0, Recht::Ruecksichern);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = RuecksicherungStarten(m_status, m_dm, m_dialoge, recht, edDateiname->text(), rbRuecksicherungBetriebsbereich->isChecked());
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        return false;
+    m_dialoge.information(QStringLiteral("Die Datenrücksicherung wurde erfolgreich durchgeführt.\r\rKlicken Sie auf OK, um KIVO-Online zu beenden.\r"
+                                         "Starten Sie KIVO-Online dann neu, um mit dem zurückgeladenen Datenbestand zu arbeiten!"));
+    emit zurueckgeladen();
+    return true;
+}
+
+} // namespace kivo

@@ -1,0 +1,150 @@
+#include "backup/ui/TfrmDatensicherung.h"
+#include "backup/Dateimaske.h"
+#include "backup/Datensicherung.h"
+#include "backup/ui/TformDatensicherung.h"
+#include "common/Dialoge.h"
+#include "common/ProgrammStatus.h"
+#include "common/Texte.h"
+#include "storage/DataModule.h"
+#include "storage/Pfade.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace kivo {
+
+void SicherungenLaden(ProgrammStatus& status, storage::TDataModule1& dm, QTreeWidget* liste)
+{
+    liste->clear();
+    if (!dm.ADOConnection_Log.offen())
+        dm.ADOConnection_LogVerbinden();
+    for (const auto& [datei, datum] : SicherungsprotokollSpeicher(dm.Log()).liste(status.Bereich)) {
+        auto* e = new QTreeWidgetItem(liste, {status.Online ? QFileInfo(datei).fileName() : datei, datum.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))});
+        e->setData(0, Qt::UserRole, datei);
+    }
+}
+
+TfrmDatensicherung::TfrmDatensicherung(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* parent)
+    : QWidget(parent), m_status(status), m_dm(dm), m_dialoge(dialoge)
+{
+    auto* g = new QGridLayout(this);
+    auto* leiste = new QHBoxLayout;
+    btnSicherungErstellen = new QPushButton(QStringLiteral("Sicherung erstellen"), this);
+    btnSicherungErstellen->setDefault(true);
+    btnKopierenNach = new QPushButton(QStringLiteral("Kopieren nach"), this);
+    leiste->addWidget(btnSicherungErstellen);
+    leiste->addWidget(btnKopierenNach);
+    leiste->addStretch();
+    g->addLayout(leiste, 0, 0, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Speicherort:"), this), 1, 0);
+    edSpeicherort = new QLineEdit(this);
+    g->addWidget(edSpeicherort, 1, 1);
+    btnSpeicherort = new QPushButton(QStringLiteral("..."), this);
+    g->addWidget(btnSpeicherort, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Dateimaske:"), this), 2, 0);
+    cbDateimaske = new QComboBox(this);
+    cbDateimaske->setEditable(true);
+    cbDateimaske->addItems({QStringLiteral("Sicherung_%jjjj%_%mm%_%tt%"), QStringLiteral("Mandant_#%MNr%"), QStringLiteral("Wochentag_%WT%")});
+    g->addWidget(cbDateimaske, 2, 1);
+    laDateiname = new QLabel(this);
+    g->addWidget(laDateiname, 3, 1);
+    g->addWidget(new QLabel(QStringLiteral("letzte Sicherungen:"), this), 4, 0);
+    cxGrid_Sicherungen = new QTreeWidget(this);
+    cxGrid_Sicherungen->setRootIsDecorated(false);
+    cxGrid_Sicherungen->setHeaderLabels({QStringLiteral("Sicherungsdatei"), QStringLiteral("Datum")});
+    g->addWidget(cxGrid_Sicherungen, 5, 0, 1, 3);
+    g->setColumnStretch(1, 1);
+
+    connect(cbDateimaske, &QComboBox::editTextChanged, this, [this](QString text) {
+        // Characters a file name cannot hold are not taken.
+        QString erlaubt;
+        for (QChar c : text)
+            if (ZeichenInMaskeErlaubt(c))
+                erlaubt += c;
+        if (erlaubt != text)
+            cbDateimaske->setEditText(erlaubt);
+        laDateiname->setText(SicherungsDateiname(erlaubt, m_status.MNr, QDate::currentDate()));
+    });
+    connect(btnSpeicherort, &QPushButton::clicked, this, [this] {
+        const QString ordner = QFileDialog::getExistingDirectory(this, QStringLiteral("Wähle ein Verzeichnis aus:"), edSpeicherort->text());
+        if (!ordner.isEmpty())
+            edSpeicherort->setText(ordner);
+    });
+    connect(btnSicherungErstellen, &QPushButton::clicked, this, &TfrmDatensicherung::sicherungErstellen);
+    connect(btnKopierenNach, &QPushButton::clicked, this, &TfrmDatensicherung::kopierenNach);
+    connect(cxGrid_Sicherungen, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* e) {
+        if (!m_status.Online)
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(e->data(0, Qt::UserRole).toString()).absolutePath()));
+    });
+}
+
+void TfrmDatensicherung::AnsichtAnpassen()
+{
+    const bool online = m_status.Online;
+    for (QWidget* w : std::initializer_list<QWidget*>{btnSpeicherort, edSpeicherort, btnKopierenNach})
+        w->setVisible(!online);
+    cbDateimaske->setEnabled(!online);
+    edSpeicherort->setText(m_status.Optionen.DaSiVerzeichnis);
+    cbDateimaske->setEditText(m_status.Optionen.DaSiMaske);
+    laDateiname->setText(SicherungsDateiname(cbDateimaske->currentText(), m_status.MNr, QDate::currentDate()));
+    SicherungenLaden(m_status, m_dm, cxGrid_Sicherungen);
+}
+
+bool TfrmDatensicherung::sicherungErstellen()
+{
+    QString verzeichnis = edSpeicherort->text().trimmed();
+    if (verzeichnis.isEmpty()) {
+        if (m_status.Online)
+            verzeichnis = storage::SicherungsVerzeichnis(m_status.KivoVerzeichnis, m_status.Bereich);
+        else
+            verzeichnis = QFileDialog::getExistingDirectory(this, QStringLiteral("Wähle ein Verzeichnis aus:"));
+        if (verzeichnis.isEmpty())
+            return false;
+    }
+    const QString datei = MitTrenner(verzeichnis) + laDateiname->text();
+    if (!SicherungMitFortschritt(m_status, m_dm, m_dialoge, datei, false, true, this))
+        return false;
+    SicherungenLaden(m_status, m_dm, cxGrid_Sicherungen);
+    return true;
+}
+
+void TfrmDatensicherung::kopierenNach()
+{
+    if (m_status.NurLesen) {
+        m_dialoge.fehler(QStringLiteral("Sie haben hierfür keine Berechtigung!"));
+        return;
+    }
+    QTreeWidgetItem* e = cxGrid_Sicherungen->currentItem();
+    if (!e)
+        return;
+    const QFileInfo quelle(e->data(0, Qt::UserRole).toString());
+    const QString ordner = QFileDialog::getExistingDirectory(this, QStringLiteral("Wähle ein Verzeichnis aus:"));
+    if (ordner.isEmpty())
+        return;
+    const QFileInfo ziel(QDir(ordner).filePath(quelle.fileName()));
+    if (ziel.exists()) {
+        const QString frage = QStringLiteral("Dieser Ordner enthält bereits eine Datei \"%1\".\n\nMöchten Sie die existierende Datei\n\n%2\nGröße: %3 KB\n"
+                                             "geändert am: %4\n\nersetzen?")
+                                  .arg(quelle.fileName(), ziel.absoluteFilePath(),
+                                       QLocale(QLocale::German).toString(double(ziel.size()) / 1024.0, 'f', 2),
+                                       ziel.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+        if (m_dialoge.frageJaNein(frage) != Antwort::Ja)
+            return;
+        QFile::remove(ziel.absoluteFilePath());
+    }
+    if (!QFile::copy(quelle.absoluteFilePath(), ziel.absoluteFilePath()))
+        m_dialoge.fehler(QStringLiteral("Die Sicherung konnte nicht nach %1 kopiert werden.").arg(ordner));
+}
+
+} // namespace kivo

@@ -1,0 +1,44 @@
+#pragma once
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace kivo {
+struct ProgrammStatus;
+class Dialoge;
+namespace storage { class TDataModule1; }
+
+// Fills a list with the recent backups of the area (path, or bare name in the hosted installation, and date).
+void SicherungenLaden(ProgrammStatus& status, storage::TDataModule1& dm, QTreeWidget* liste);
+
+// The backup screen: folder, file-name mask and the name it gives now, the
+// recent backups, copying a backup elsewhere.
+class TfrmDatensicherung : public QWidget {
+    Q_OBJECT
+public:
+    TfrmDatensicherung(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* parent = nullptr);
+
+    void AnsichtAnpassen();
+    bool sicherungErstellen();
+
+    QLineEdit* edSpeicherort = nullptr;
+    QPushButton* btnSpeicherort = nullptr;
+    QComboBox* cbDateimaske = nullptr;
+    QLabel* laDateiname = nullptr;
+    QTreeWidget* cxGrid_Sicherungen = nullptr;
+    QPushButton* btnSicherungErstellen = nullptr;
+    QPushButton* btnKopierenNach = nullptr;
+
+private:
+    void kopierenNach();
+
+    ProgrammStatus& m_status;
+    storage::TDataModule1& m_dm;
+    Dialoge& m_dialoge;
+};
+
+} // namespace kivo
