@@ -46,7 +46,7 @@ TEST_F(HauptFormTest, RahmenUndBefehle)
     struct Befehl { const char* name; const char16_t* text; bool sichtbar; };
     const Befehl befehle[] = {
         {"acFirmendaten", u"Firmendaten", true}, {"acBenutzer", u"Benutzer", true},
-        {"acSichDatenRuecksichern", u"Daten rücksichern", false}, {"acBenutzerWechseln", u"Abmelden", true},
+        {"acSichDatenRuecksichern", u"Daten rücksichern", true}, {"acBenutzerWechseln", u"Abmelden", true},
         {"acProgrammende", u"Programmende", true}, {"acOptionen", u"Optionen", true},
         {"acUpdateinfo", u"Programm-/Kontenupdate", false}, {"acZahlZVUebersicht", u"ZV-Übersicht", false},
     };
