@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher sqlite3
   libzip-dev libcurl4-openssl-dev libxml2-dev libsodium-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core poppler-utils unzip time
+  xvfb xauth fonts-dejavu-core poppler-utils unzip zip time
   python3 python3-pyftpdlib python3-aiosmtpd
 )
 
