@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include "common/ProgrammStatus.h"
+#include "common/SkriptDialoge.h"
+#include "transfer/SicherungHochladen.h"
 
 using namespace kivo;
 
@@ -109,4 +112,24 @@ TEST_F(FtpTest, HochladenAuflistenHerunterladenLoeschen)
     EXPECT_TRUE(klient.auflisten().isEmpty());
     klient.trennen();
     EXPECT_FALSE(klient.verbunden());
+}
+
+// A backup goes to "/ftp/<company>" under its own name; a wrong password says so.
+TEST_F(FtpTest, SicherungHochladen)
+{
+    ProgrammStatus status;
+    status.MNr = QStringLiteral("50240");
+    status.Endpunkte = endpunkte;
+    status.Optionen.FTPUebertragung.PassiveModus = true;
+    SkriptDialoge dialoge;
+    const QString datei = schreiben(QStringLiteral("AutoSicherung_b1_Fr.dasi"), QByteArray(5000, 'z'));
+    ASSERT_TRUE(SicherungHochladen(status, dialoge, datei)) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dialoge.meldungen().last().text, QStringLiteral("Die Datensicherung wurde erfolgreich übertragen!"));
+    QFile angekommen(wurzel + QStringLiteral("/ftp/50240/AutoSicherung_b1_Fr.dasi"));
+    ASSERT_TRUE(angekommen.open(QIODevice::ReadOnly));
+    EXPECT_EQ(angekommen.readAll(), QByteArray(5000, 'z'));
+
+    status.Endpunkte.FirmenFtpPasswort = QStringLiteral("falsch");
+    EXPECT_FALSE(SicherungHochladen(status, dialoge, datei));
+    EXPECT_EQ(dialoge.meldungen().last().text, QStringLiteral("Es ist ein Fehler beim Verbinden zum ftp-Server aufgetreten!"));
 }

@@ -2,6 +2,11 @@
 #include "backup/Dateimaske.h"
 #include "backup/Datensicherung.h"
 #include "backup/ui/TformDatensicherung.h"
+#include "app/ui/TformOptionen.h"
+#include "transfer/SicherungHochladen.h"
+
+#include <QApplication>
+#include <QProgressDialog>
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
@@ -45,6 +50,10 @@ TfrmDatensicherung::TfrmDatensicherung(ProgrammStatus& status, storage::TDataMod
     btnKopierenNach = new QPushButton(QStringLiteral("Kopieren nach"), this);
     leiste->addWidget(btnSicherungErstellen);
     leiste->addWidget(btnKopierenNach);
+    btnOnlineUebertragen = new QPushButton(QStringLiteral("Online übertragen"), this);
+    leiste->addWidget(btnOnlineUebertragen);
+    btnEinstellungen = new QPushButton(QStringLiteral("Einstellungen bearbeiten"), this);
+    leiste->addWidget(btnEinstellungen);
     leiste->addStretch();
     g->addLayout(leiste, 0, 0, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Speicherort:"), this), 1, 0);
@@ -83,6 +92,12 @@ TfrmDatensicherung::TfrmDatensicherung(ProgrammStatus& status, storage::TDataMod
     });
     connect(btnSicherungErstellen, &QPushButton::clicked, this, &TfrmDatensicherung::sicherungErstellen);
     connect(btnKopierenNach, &QPushButton::clicked, this, &TfrmDatensicherung::kopierenNach);
+    connect(btnOnlineUebertragen, &QPushButton::clicked, this, &TfrmDatensicherung::onlineUebertragen);
+    connect(btnEinstellungen, &QPushButton::clicked, this, [this] {
+        TformOptionen optionen(m_status, m_dm, m_dialoge, this);
+        if (optionen.Execute(TformOptionen::Datensicherung))
+            AnsichtAnpassen();
+    });
     connect(cxGrid_Sicherungen, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* e) {
         if (!m_status.Online)
             QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(e->data(0, Qt::UserRole).toString()).absolutePath()));
@@ -92,7 +107,7 @@ TfrmDatensicherung::TfrmDatensicherung(ProgrammStatus& status, storage::TDataMod
 void TfrmDatensicherung::AnsichtAnpassen()
 {
     const bool online = m_status.Online;
-    for (QWidget* w : std::initializer_list<QWidget*>{btnSpeicherort, edSpeicherort, btnKopierenNach})
+    for (QWidget* w : std::initializer_list<QWidget*>{btnSpeicherort, edSpeicherort, btnKopierenNach, btnOnlineUebertragen, btnEinstellungen})
         w->setVisible(!online);
     cbDateimaske->setEnabled(!online);
     edSpeicherort->setText(m_status.Optionen.DaSiVerzeichnis);
@@ -117,6 +132,23 @@ bool TfrmDatensicherung::sicherungErstellen()
         return false;
     SicherungenLaden(m_status, m_dm, cxGrid_Sicherungen);
     return true;
+}
+
+void TfrmDatensicherung::onlineUebertragen()
+{
+    QTreeWidgetItem* e = cxGrid_Sicherungen->currentItem();
+    if (!e)
+        return;
+    QProgressDialog fenster(this);
+    fenster.setCancelButton(nullptr);
+    fenster.setRange(0, 3);
+    fenster.setMinimumDuration(0);
+    SicherungHochladen(m_status, m_dialoge, e->data(0, Qt::UserRole).toString(), [&fenster](const QString& schritt, int stand) {
+        if (!schritt.isEmpty())
+            fenster.setWindowTitle(schritt);
+        fenster.setValue(stand);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
 }
 
 void TfrmDatensicherung::kopierenNach()

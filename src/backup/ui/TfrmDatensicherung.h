@@ -32,9 +32,12 @@ public:
     QTreeWidget* cxGrid_Sicherungen = nullptr;
     QPushButton* btnSicherungErstellen = nullptr;
     QPushButton* btnKopierenNach = nullptr;
+    QPushButton* btnOnlineUebertragen = nullptr;
+    QPushButton* btnEinstellungen = nullptr;
 
 private:
     void kopierenNach();
+    void onlineUebertragen();
 
     ProgrammStatus& m_status;
     storage::TDataModule1& m_dm;
