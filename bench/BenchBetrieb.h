@@ -14,6 +14,7 @@
 #include "storage/Pfade.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -27,6 +28,16 @@ public:
     bool neuesKonto(int, int, const QString&) override { return true; }
     bool opAusgleich(int, const QDate&, Betrag, tBuchung&) override { return true; }
 };
+
+// Resident memory of the process in MiB.
+inline double rssMiB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> teile = f.readAll().split(' ');
+    return teile.size() > 1 ? teile[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
+}
 
 // A company opened as after the login, with a cash area and a goods-in area.
 struct Betrieb {

@@ -22,15 +22,6 @@ using namespace kivo::bench;
 
 namespace {
 
-double rssMiB()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> teile = f.readAll().split(' ');
-    return teile.size() > 1 ? teile[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
-}
-
 // The reference: rows read, their texts drawn line by line, 60 to a page.
 void blankeAusgabe(Betrieb& b, const QString& pfad, const QDate& von, const QDate& bis)
 {

@@ -25,16 +25,6 @@ using namespace kivo::bench;
 
 namespace {
 
-// Resident memory of the process in MiB.
-double rssMiB()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> teile = f.readAll().split(' ');
-    return teile.size() > 1 ? teile[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
-}
-
 // Runs the event loop until nothing is left to do (painting included).
 void bisLeerlauf()
 {

@@ -11,7 +11,7 @@
 
 #include <sodium.h>
 #include <sys/stat.h>
-#include <zip.h>
+#include "backup/ZipLesen.h"
 
 namespace kivo {
 
@@ -90,13 +90,11 @@ bool SicherungPasstZu(const QStringList& eintraege, const QString& bereich, cons
 
 bool SicherungEntpacken(const QString& datei, const QString& passwort, const QString& ordner, QString& fehler, const SicherungsFortschritt& fortschritt)
 {
-    int fehlercode = 0;
-    zip_t* za = zip_open(QFile::encodeName(datei).constData(), ZIP_CHECKCONS | ZIP_RDONLY, &fehlercode);
+    zip_t* za = ArchivZumLesen(datei, passwort);
     if (!za) {
         fehler = QStringLiteral("Sicherungsdatei wahrscheinlich beschädigt (Fehlercode: #3).");
         return false;
     }
-    zip_set_default_password(za, ZipPasswort(passwort).constData());
     const zip_int64_t anzahl = zip_get_num_entries(za, 0);
     const QDir ziel(ordner);
     const QString zielKanonisch = QFileInfo(ordner).absoluteFilePath() + QLatin1Char('/');
@@ -127,7 +125,6 @@ bool SicherungEntpacken(const QString& datei, const QString& passwort, const QSt
         zip_discard(za);
         return false;
     }
-    QByteArray puffer(1 << 16, Qt::Uninitialized);
     for (zip_int64_t i = 0; i < anzahl; ++i) {
         const QString name = normiert(QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0)));
         if (fortschritt)
@@ -138,18 +135,9 @@ bool SicherungEntpacken(const QString& datei, const QString& passwort, const QSt
             continue;
         }
         QDir().mkpath(QFileInfo(pfad).absolutePath());
-        zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
         QFile aus(pfad);
-        bool ok = zf && aus.open(QIODevice::WriteOnly);
-        while (ok) {
-            const zip_int64_t n = zip_fread(zf, puffer.data(), zip_uint64_t(puffer.size()));
-            if (n < 0 || (n > 0 && aus.write(puffer.constData(), n) != n))
-                ok = false;
-            if (n <= 0)
-                break;
-        }
-        if (zf && zip_fclose(zf) != 0)
-            ok = false;
+        const bool ok = aus.open(QIODevice::WriteOnly)
+            && EintragLesen(za, zip_uint64_t(i), [&aus](const char* daten, qint64 laenge) { return aus.write(daten, laenge) == laenge; });
         if (!ok) {
             fehler = QStringLiteral("Sicherungsdatei wahrscheinlich beschädigt (Fehlercode: #5). %1").arg(name);
             zip_discard(za);

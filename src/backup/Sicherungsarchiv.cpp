@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 
-#include <zip.h>
+#include "backup/ZipLesen.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -166,30 +166,42 @@ bool SicherungsarchivSchreiben(const QString& root, const QString& bereich, cons
     return true;
 }
 
-bool SicherungsarchivPruefen(const QString& datei, const QString& passwort, QString& fehler)
+zip_t* ArchivZumLesen(const QString& datei, const QString& passwort)
 {
     int fehlercode = 0;
     zip_t* za = zip_open(QFile::encodeName(datei).constData(), ZIP_CHECKCONS | ZIP_RDONLY, &fehlercode);
+    if (za)
+        zip_set_default_password(za, ZipPasswort(passwort).constData());
+    return za;
+}
+
+bool EintragLesen(zip_t* za, zip_uint64_t index, const std::function<bool(const char* daten, qint64 laenge)>& schreiben)
+{
+    zip_file_t* zf = zip_fopen_index(za, index, 0);
+    if (!zf)
+        return false;
+    QByteArray puffer(1 << 16, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(zf, puffer.data(), zip_uint64_t(puffer.size()));
+        if (n < 0 || (n > 0 && !schreiben(puffer.constData(), n)))
+            ok = false;
+        if (n <= 0 || !ok)
+            break;
+    }
+    return zip_fclose(zf) == 0 && ok;
+}
+
+bool SicherungsarchivPruefen(const QString& datei, const QString& passwort, QString& fehler)
+{
+    zip_t* za = ArchivZumLesen(datei, passwort);
     if (!za) {
         fehler = QStringLiteral("Die Sicherungsdatei ist beschädigt.");
         return false;
     }
-    zip_set_default_password(za, ZipPasswort(passwort).constData());
-    QByteArray puffer(1 << 16, Qt::Uninitialized);
     const zip_int64_t anzahl = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < anzahl; ++i) {
-        zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
-        bool ok = zf != nullptr;
-        while (ok) {
-            const zip_int64_t n = zip_fread(zf, puffer.data(), zip_uint64_t(puffer.size()));
-            if (n < 0)
-                ok = false;
-            if (n <= 0)
-                break;
-        }
-        if (zf && zip_fclose(zf) != 0)
-            ok = false;
-        if (!ok) {
+        if (!EintragLesen(za, zip_uint64_t(i), [](const char*, qint64) { return true; })) {
             fehler = QStringLiteral("Die Sicherungsdatei ist beschädigt (Eintrag %1: %2).")
                          .arg(QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0)), zipFehler(za));
             zip_discard(za);
