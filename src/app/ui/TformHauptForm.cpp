@@ -309,6 +309,11 @@ void TformHauptForm::stammdatenAnlegen()
         panelZeigen(frmDatensicherung, QStringLiteral("Sicherung erstellen"));
         frmDatensicherung->AnsichtAnpassen();
     });
+    connect(frmDatensicherung, &TfrmDatensicherung::einstellungenAngefordert, this, [this] {
+        TformOptionen optionen(m_status, m_dm, m_dialoge, this);
+        if (optionen.Execute(TformOptionen::Datensicherung))
+            frmDatensicherung->AnsichtAnpassen();
+    });
     frmDatenruecksicherung = new TfrmDatenruecksicherung(m_status, m_dm, m_dialoge, this);
     frmDatenruecksicherung->hide();
     connect(aktion(QStringLiteral("acSichDatenRuecksichern")), &QAction::triggered, this, [this] {
@@ -1017,10 +1022,9 @@ bool TformHauptForm::autoSicherungAmEnde()
             return true;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = AutoSicherungErstellen(m_status, m_dm, AutoSicherungsDatei(m_status, QDate::currentDate()));
+    // A failed backup has said why; the program end goes on.
+    AutoSicherungErstellen(m_status, m_dm, AutoSicherungsDatei(m_status, QDate::currentDate()));
     QApplication::restoreOverrideCursor();
-    if (!ok)
-        m_dialoge.fehler(QStringLiteral("Die automatische Datensicherung konnte nicht erstellt werden!"));
     return true;
 }
 

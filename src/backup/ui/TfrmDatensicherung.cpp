@@ -2,7 +2,6 @@
 #include "backup/Dateimaske.h"
 #include "backup/Datensicherung.h"
 #include "backup/ui/TformDatensicherung.h"
-#include "app/ui/TformOptionen.h"
 #include "transfer/SicherungHochladen.h"
 
 #include <QApplication>
@@ -93,11 +92,7 @@ TfrmDatensicherung::TfrmDatensicherung(ProgrammStatus& status, storage::TDataMod
     connect(btnSicherungErstellen, &QPushButton::clicked, this, &TfrmDatensicherung::sicherungErstellen);
     connect(btnKopierenNach, &QPushButton::clicked, this, &TfrmDatensicherung::kopierenNach);
     connect(btnOnlineUebertragen, &QPushButton::clicked, this, &TfrmDatensicherung::onlineUebertragen);
-    connect(btnEinstellungen, &QPushButton::clicked, this, [this] {
-        TformOptionen optionen(m_status, m_dm, m_dialoge, this);
-        if (optionen.Execute(TformOptionen::Datensicherung))
-            AnsichtAnpassen();
-    });
+    connect(btnEinstellungen, &QPushButton::clicked, this, &TfrmDatensicherung::einstellungenAngefordert);
     connect(cxGrid_Sicherungen, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* e) {
         if (!m_status.Online)
             QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(e->data(0, Qt::UserRole).toString()).absolutePath()));

@@ -35,6 +35,10 @@ public:
     QPushButton* btnOnlineUebertragen = nullptr;
     QPushButton* btnEinstellungen = nullptr;
 
+signals:
+    // "Einstellungen bearbeiten": the options on their backup page; the screen is adapted afterwards.
+    void einstellungenAngefordert();
+
 private:
     void kopierenNach();
     void onlineUebertragen();
