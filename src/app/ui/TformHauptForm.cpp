@@ -1078,8 +1078,11 @@ void TformHauptForm::closeEvent(QCloseEvent* ereignis)
     m_dm.ADOConnection_BereichTrennen();
     m_dm.ADOConnection_StammTrennen();
     m_dm.ADOConnection_LogTrennen();
-    // The older single-file archive is removed only by the backup module,
-    // after it has saved it (quick backup); without it the file stays.
+    // The older single-file archive of the area goes once a quick backup holds
+    // it; when that backup fails the file stays.
+    const QString altesArchiv = storage::AltArchivDateiName(m_status.KivoVerzeichnis, m_status.Bereich);
+    if (QFileInfo::exists(altesArchiv) && SicherungMitFortschritt(m_status, m_dm, m_dialoge, QuickSicherungsDatei(m_status), true, false, this))
+        QFile::remove(altesArchiv);
     m_dm.AlleDatenbankenSchliessen();
     ereignis->accept();
 }

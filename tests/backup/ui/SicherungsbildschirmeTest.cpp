@@ -1,6 +1,11 @@
+#include "app/Programmende.h"
+#include "app/ui/TformHauptForm.h"
+#include "backup/Datensicherung.h"
 #include "backup/ui/TfrmDatenruecksicherung.h"
 #include "backup/ui/TfrmDatensicherung.h"
+#include "common/Datum.h"
 #include "storage/DataModule.h"
+#include "storage/Pfade.h"
 #include "AppFixture.h"
 
 #include <QComboBox>
@@ -55,4 +60,35 @@ TEST_F(SicherungsbildschirmeTest, SichernUndZurueckladen)
     EXPECT_TRUE(dialoge.meldungen().last().text.startsWith(QStringLiteral("Die Datenrücksicherung wurde erfolgreich durchgeführt.")));
     oeffnen();
     EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")).toInt(), 0);
+}
+
+// At program end the automatic backup of the weekday is written and listed;
+// an older single-file archive of the area is saved by the quick backup and
+// then removed.
+TEST_F(SicherungsbildschirmeTest, SicherungBeimProgrammende)
+{
+    oeffnen();
+    status.BenutzerName = QStringLiteral("Chefin");
+    status.Optionen.AutoSicherungBeimBeenden = true;
+    status.Optionen.AutoSicherungVorherNachfragen = false;
+    dialoge.setzeErsatzAntwort(Antwort::Ja);
+    AutoSicherungRegistrieren([this](ProgrammStatus& s, storage::TDataModule1& d, const QString& datei) {
+        return SicherungErstellen(s, d, dialoge, datei, true, false);
+    });
+    const QString altesArchiv = storage::AltArchivDateiName(root(), QStringLiteral("b1"));
+    QFile::copy(storage::BereichDateiName(root(), QStringLiteral("b1")), altesArchiv);
+    {
+        TformHauptForm form(status, *dm, dialoge, {});
+        form.FormShow();
+        form.close();
+    }
+    AutoSicherungRegistrieren({});
+    const QString ordner = storage::SicherungsVerzeichnis(root(), QStringLiteral("b1"));
+    const QString wochentag = ordner + QStringLiteral("/AutoSicherung_b1_%1.dasi").arg(WochentagKurz(QDate::currentDate()));
+    EXPECT_TRUE(QFileInfo::exists(wochentag)) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("/AutoSicherung_QuickDaSi_b1.dasi")));
+    EXPECT_FALSE(QFileInfo::exists(altesArchiv));
+    dm->ADOConnection_LogVerbinden();
+    const auto liste = SicherungsprotokollSpeicher(dm->Log()).liste(QStringLiteral("b1"));
+    EXPECT_EQ(liste.size(), 2);
 }
