@@ -74,6 +74,8 @@ QString Hilfetext()
         "  sicherung [--datei ZIEL.dasi]   sichert den Betriebsbereich (ohne --datei als Schnellsicherung)\n"
         "  ruecksicherung --datei DATEI.dasi --umfang betrieb|bereich\n"
         "  servicecode [--datum TT.MM.JJJJ]   (ohne Anmeldung) Zugangscode der Hotline für ältere Sicherungen\n"
+        "  import --erfassungsbereich NR --monat MM.JJJJ --datei AUSZUG.sta [--nur-analyse ja] [--bankverbindung N]\n"
+        "         [--text 0..4]   MT940-Kontoauszug in den Import-Pool (Analyse je Bankverbindung)\n"
         "  offene-posten [--konto NR | --art kunden|lieferanten] [--faellig-bis TT.MM.JJJJ] [--ausgeglichene ja]\n"
         "         Saldo, Fälligkeit, Skontodatum und Zahlbetrag je Rechnung\n"
         "  zahlungsdatei --art ueberweisung|lastschrift|dtaus --auftraege CSV --datei ZIEL --iban IBAN [--bic BIC]\n"

@@ -32,6 +32,7 @@ int BefehlKassenexport(const Argumente& argumente);
 int BefehlSicherung(const Argumente& argumente);
 int BefehlRuecksicherung(const Argumente& argumente);
 int BefehlServicecode(const Argumente& argumente);
+int BefehlImport(const Argumente& argumente);
 
 QString Hilfetext();
 

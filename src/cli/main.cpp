@@ -86,6 +86,7 @@ const QList<Befehl>& befehle()
         {"sicherung", BefehlSicherung, mitAnmeldung({"datei"})},
         {"ruecksicherung", BefehlRuecksicherung, mitAnmeldung({"datei", "umfang"})},
         {"servicecode", BefehlServicecode, {QStringLiteral("datum")}},
+        {"import", BefehlImport, mitAnmeldung({"erfassungsbereich", "monat", "datei", "nur-analyse", "bankverbindung", "text"})},
     };
     return liste;
 }

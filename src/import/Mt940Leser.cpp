@@ -344,7 +344,12 @@ Mt940Datei Mt940Lesen(const QByteArray& roh)
             offen = Offen::Umsatz;
         } else if (tag == u"86") {
             if (datei.umsaetze.isEmpty() || !datei.umsaetze.last().details.isNull())
-                datei.umsaetze.append(Mt940Umsatz{blz, konto, auszug, blatt});
+            {
+                Mt940Umsatz& u = datei.umsaetze.emplaceBack();
+                u.bankleitzahl = blz;
+                u.kontonummer = konto;
+                u.nurDetails = true;
+            }
             datei.umsaetze.last().details = inhalt.isEmpty() ? QString(QLatin1String("")) : inhalt.toString();
             offen = Offen::Details;
         }

@@ -23,6 +23,7 @@ struct Mt940Umsatz {
     QString geschaeftsvorfall;   // the three digits before the first subfield of field 86
     QString details;             // field 86 as read, continuation lines joined
     Betrag saldo;                // running balance after this transaction
+    bool nurDetails = false;     // made by details without a statement line before them; no transaction
 
     // A subfield of field 86 by its code (0 "posting text", 20..29 purpose,
     // 30 bank code, 31 account, 32 name, ...); the last of a code wins, and

@@ -562,3 +562,47 @@ TEST_F(CliTest, SicherungUndRuecksicherung)
     EXPECT_TRUE(danach.contains(QStringLiteral("vorher")));
     EXPECT_FALSE(danach.contains(QStringLiteral("nachher")));
 }
+
+// An MT940 statement with the IBAN of the bank area in field 25 goes into
+// the area's import pool for the month: analysis per bank connection, the
+// month's rows written with text, side and details, the file recorded; the
+// same file again asks first.
+TEST_F(CliTest, Mt940InDenImportPool)
+{
+    const QString root = pfad(QStringLiteral("kivo"));
+    ASSERT_NO_FATAL_FAILURE(beispielbetriebEinrichten(root));
+    const QStringList anmeldung = anmeldungFuer(root);
+    const QString datei = schreiben(QStringLiteral("auszug.sta"),
+                                    QByteArray(":20:STARTUMS\r\n:25:DE17370501980012071953\r\n:28C:00003/001\r\n:60F:C260228EUR4830,55\r\n"
+                                               ":61:2603020302CR100,00NTRFNONREF\r\n:86:166?00GUTSCHRIFT?20Rechnung 12 M\xFCller?32M\xDCLLER GMBH\r\n"
+                                               ":61:2603050305D19,99NDDTNONREF\r\n:86:105?00LASTSCHRIFT?20Telefon M\xE4rz?32TELEKOM\r\n"
+                                               ":61:2604010401D5,00NMSCNONREF\r\n:86:105?00LASTSCHRIFT\r\n:62F:C260401EUR4905,56\r\n-\r\n"));
+    const QStringList import{QStringLiteral("import"), QStringLiteral("--erfassungsbereich"), QStringLiteral("2"), QStringLiteral("--monat"),
+                             QStringLiteral("03.2026"), QStringLiteral("--datei"), datei};
+    Lauf l = kivoCli(import + anmeldung + QStringList{QStringLiteral("--nur-analyse"), QStringLiteral("ja")}, "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("37050198 / 12071953: Sätze 3"))) << l.aus.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("importierbar 2 (02.03.2026-05.03.2026)")));
+    l = kivoCli(import + anmeldung, "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("2 Sätze in den Import-Pool übernommen.")));
+    {
+        auto db = storage::Datenbank::oeffnen(storage::DatenDateiName(root + QLatin1Char('/'), QStringLiteral("b1"), QStringLiteral("50240")),
+                                              test::kPasswort);
+        storage::Abfrage a(*db, QStringLiteral("SELECT Buchungstext, Buchungsseite, Betrag, Konto, mt940_Verwendung, BuchungsID = ID "
+                                               "FROM Erfassungen_Import WHERE BuchungsBereich = 2 ORDER BY Belegdatum"));
+        ASSERT_TRUE(a.naechste());
+        EXPECT_EQ(a.text(0), QStringLiteral("MÜLLER GMBH"));
+        EXPECT_EQ(a.text(1), QStringLiteral("E"));
+        EXPECT_EQ(a.betrag(2), Cent(10000));
+        EXPECT_EQ(a.ganzzahl(3), 1800);
+        EXPECT_EQ(a.text(4), QStringLiteral("Rechnung 12 Müller"));
+        EXPECT_EQ(a.ganzzahl(5), 1);
+        ASSERT_TRUE(a.naechste());
+        EXPECT_EQ(a.text(1), QStringLiteral("A"));
+        EXPECT_FALSE(a.naechste());
+    }
+    l = kivoCli(import + anmeldung, "geheim\n");
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("bereits importiert ja")));
+}

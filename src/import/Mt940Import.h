@@ -1,0 +1,32 @@
+#pragma once
+#include "import/Mt940Leser.h"
+
+#include <QFileInfo>
+
+namespace kivo {
+namespace storage { class Datenbank; }
+
+// What the analysis shows per bank connection of the file.
+struct Bankstatistik {
+    QString bankleitzahl, kontonummer;
+    int gesamt = 0;
+    int importierbar = 0;         // booked in the open month
+    QDate von, bis;               // all rows
+    QDate importVon, importBis;   // the importable ones
+};
+
+// The bank connections of the file whose account number contains the
+// area's own (empty: all), each with its counts and date ranges.
+QList<Bankstatistik> Mt940Analyse(const Mt940Datei& datei, int jahr, int monat, const QString& eigenesKonto);
+
+// The booking text by the area's choice: 0 name (else posting text),
+// 1 purpose lines (else posting text), 2 posting text, 3 name and purpose, 4 none; at most 255 characters.
+QString Mt940Buchungstext(const Mt940Umsatz& u, int textwahl);
+
+// Writes the open month's rows of the chosen bank connection into the pool
+// of the area and records the file, all in one transaction; returns the
+// number of rows written.
+int Mt940InPool(storage::Datenbank& daten, int bereichID, int geldkonto, const Mt940Datei& datei, const Bankstatistik& bank, int jahr, int monat,
+                int textwahl, const QString& kuerzel, const QFileInfo& quelle);
+
+} // namespace kivo
