@@ -185,7 +185,7 @@ bool DatensicherungZurueckLaden(const QString& root, const QString& bereich, con
         QDir(scratch).removeRecursively();
         return ok;
     };
-    const QStringList eintraege = SicherungsarchivEintraege(datei, passwort, fehler);
+    const QStringList eintraege = SicherungsarchivEintraege(datei, fehler);
     if (eintraege.isEmpty() || !SicherungPasstZu(eintraege, bereich, mnr)) {
         fehler = QStringLiteral("Ungültige Sicherungdatei.");
         return ende(false);

@@ -212,9 +212,8 @@ bool SicherungsarchivPruefen(const QString& datei, const QString& passwort, QStr
     return true;
 }
 
-QStringList SicherungsarchivEintraege(const QString& datei, const QString& passwort, QString& fehler)
+QStringList SicherungsarchivEintraege(const QString& datei, QString& fehler)
 {
-    Q_UNUSED(passwort);
     int fehlercode = 0;
     zip_t* za = zip_open(QFile::encodeName(datei).constData(), ZIP_RDONLY, &fehlercode);
     if (!za) {

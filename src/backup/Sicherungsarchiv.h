@@ -26,7 +26,7 @@ bool SicherungsarchivSchreiben(const QString& root, const QString& bereich, cons
 bool SicherungsarchivPruefen(const QString& datei, const QString& passwort, QString& fehler);
 
 // The entry names of an archive as stored.
-QStringList SicherungsarchivEintraege(const QString& datei, const QString& passwort, QString& fehler);
+QStringList SicherungsarchivEintraege(const QString& datei, QString& fehler);
 
 // The ZIP password as the archives carry it: the installation's password in Windows-1252.
 QByteArray ZipPasswort(const QString& passwort);

@@ -38,8 +38,6 @@ int BefehlRuecksicherung(const Argumente& a)
     if (!s.anmelden(a))
         return 1;
     const bool recht = HatRecht(s.dm->Bereich(), s.status.MNr, s.status.BenutzerID, s.status.UserStatus, 0, Recht::Ruecksichern);
-    if (a.optionen.value(QStringLiteral("datei")).isEmpty())
-        return (s.dialoge.fehler(QStringLiteral("Die angegebene Sicherungsdatei konnte nicht gefunden werden!")), 1);
     if (!RuecksicherungStarten(s.status, *s.dm, s.dialoge, recht, datei, umfang == QStringLiteral("bereich")))
         return 1;
     aus() << QStringLiteral("Die Datenrücksicherung wurde erfolgreich durchgeführt.") << Qt::endl;

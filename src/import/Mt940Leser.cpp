@@ -238,8 +238,8 @@ std::pair<QString, QString> Mt940Konto(const QString& feld25)
 {
     QString t = feld25.trimmed();
     // A currency after the account ("…EUR") belongs to neither part.
-    if (t.size() > 3 && ziffer(t[t.size() - 4]) && t.right(3).toUpper() == t.right(3) && t[t.size() - 1].isLetter()
-        && t[t.size() - 2].isLetter() && t[t.size() - 3].isLetter())
+    auto grossbuchstabe = [&](qsizetype i) { return t[i] >= QLatin1Char('A') && t[i] <= QLatin1Char('Z'); };
+    if (t.size() > 3 && ziffer(t[t.size() - 4]) && grossbuchstabe(t.size() - 3) && grossbuchstabe(t.size() - 2) && grossbuchstabe(t.size() - 1))
         t.chop(3);
     const int schraeg = t.indexOf(QLatin1Char('/'));
     const QString rechts = schraeg >= 0 ? t.mid(schraeg + 1) : QString();
@@ -266,10 +266,11 @@ Mt940Datei Mt940Lesen(const QByteArray& roh)
     bool anfangGelesen = false;   // the statement's opening balance (60F) was read
     enum class Offen { Nichts, Umsatz, Details } offen = Offen::Nichts;
     QString umsatzzeile;          // a statement line broken before its amount is joined here
+    bool umsatzGelesen = false;   // its first line already held the amount; what follows are supplementary details
 
     auto umsatzAbschliessen = [&] {
         Mt940Umsatz& u = datei.umsaetze.last();
-        if (umsatzzeileLesen(QStringView(umsatzzeile).trimmed(), u)) {
+        if (umsatzGelesen || umsatzzeileLesen(QStringView(umsatzzeile).trimmed(), u)) {
             if (u.einnahme())
                 saldo += u.betrag;
             else if (u.ausgabe())
@@ -305,8 +306,8 @@ Mt940Datei Mt940Lesen(const QByteArray& roh)
                 continue;
             if (offen == Offen::Details)
                 datei.umsaetze.last().details += zeile.isEmpty() ? QStringView(u" ") : zeile;
-            else if (offen == Offen::Umsatz && !umsatzzeile.contains(QLatin1Char('\n')))
-                umsatzzeile += zeile;   // broken before the amount; later lines are supplementary details
+            else if (offen == Offen::Umsatz && !umsatzGelesen)
+                umsatzzeile += zeile;   // broken before the amount
             continue;
         }
         abschliessen();
@@ -336,11 +337,8 @@ Mt940Datei Mt940Lesen(const QByteArray& roh)
             u.kontonummer = konto;
             u.auszugsnummer = auszug;
             u.blattnummer = blatt;
-            umsatzzeile = inhalt.toString();
-            // A line that already holds its amount is complete; what follows are supplementary details.
-            Mt940Umsatz probe;
-            if (umsatzzeileLesen(QStringView(umsatzzeile).trimmed(), probe))
-                umsatzzeile += QLatin1Char('\n');
+            umsatzGelesen = umsatzzeileLesen(inhalt.trimmed(), u);
+            umsatzzeile = umsatzGelesen ? QString() : inhalt.toString();
             offen = Offen::Umsatz;
         } else if (tag == u"86") {
             if (datei.umsaetze.isEmpty() || !datei.umsaetze.last().details.isNull())

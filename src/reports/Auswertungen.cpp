@@ -112,6 +112,16 @@ Bericht StatistikBericht(const ProgrammStatus& status, storage::TDataModule1& dm
     return GeldkontenBericht(kopf, 0, Betrag(), zeilen);
 }
 
+Bericht SuchergebnisBericht(const ProgrammStatus& status, const QList<ErfassungsZeile>& treffer, bool geloeschte)
+{
+    const Berichtskopf kopf =
+        BerichtskopfFuer(status, geloeschte ? QStringLiteral("Suche gelöschte Erfassungen") : QStringLiteral("Erfassungssuche"));
+    return RechnungenBericht(kopf, 3, [&](const auto& besuchen) {
+        for (const auto& z : treffer)
+            besuchen(z);
+    });
+}
+
 Statistik StatistikErmitteln(storage::TDataModule1& dm, const ListenSicht& sicht, const QList<QPair<int, int>>& bereiche, const QDate& von,
                              const QDate& bis, int sortierung)
 {

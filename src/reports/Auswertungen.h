@@ -29,6 +29,10 @@ Bericht BereichsdruckErstellen(const ProgrammStatus& status, storage::TDataModul
 std::optional<Bericht> StatistikErstellen(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const ListenSicht& sicht,
                                           int gruppeID, const QDate& von, const QDate& bis, int sortierung, int bereichsart = 0);
 
+// The result of the booking search printed with the invoice template:
+// "Erfassungssuche", or "Suche gelöschte Erfassungen" for deleted bookings.
+Bericht SuchergebnisBericht(const ProgrammStatus& status, const QList<ErfassungsZeile>& treffer, bool geloeschte);
+
 // The bookings the statistics list: rows, count, sums and the sums per month.
 struct Statistik {
     QList<ErfassungsZeile> zeilen;

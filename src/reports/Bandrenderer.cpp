@@ -193,7 +193,10 @@ void Bandrenderer::zeileZeichnen(QPainter& p, const Berichtszeile& z, double y) 
         p.drawText(QRectF((kRand + 47) * mm, y * mm, (m_breite - 47) * mm, h * mm), Qt::AlignLeft | Qt::AlignVCenter, z.zellen.value(1).text);
     } else {
         const auto& spalten = m_b.vorlage.spalten;
-        const QFontMetricsF fm(p.font(), p.device());
+        auto& metrik = m_metriken[(fett ? 1 : 0) | (z.kursivGrau ? 2 : 0)];
+        if (!metrik)
+            metrik.emplace(p.font(), p.device());
+        const QFontMetricsF& fm = *metrik;
         for (int i = 0; i < z.zellen.size() && i < spalten.size(); ++i) {
             const Zelle& c = z.zellen[i];
             if (c.text.isEmpty() || c.unsichtbar)
@@ -233,6 +236,7 @@ void Bandrenderer::fussZeichnen(QPainter& p, int seite) const
 void Bandrenderer::seiteZeichnen(QPainter& p, int seite) const
 {
     m_mm = p.device()->logicalDpiX() / 25.4;
+    m_metriken = {};
     p.setPen(Qt::black);
     double y = kRand;
     kopfZeichnen(p, seite, y);

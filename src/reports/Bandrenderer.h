@@ -2,7 +2,11 @@
 #include "reports/Bericht.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
+
+#include <array>
+#include <optional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -45,6 +49,8 @@ private:
     double m_breite = 190;         // printable width in mm
     double m_hoehe = 277;          // printable height in mm
     mutable double m_mm = 1;       // device units per millimetre while drawing
+    // Metrics of the row fonts (plain, bold, italic, both) on the device being drawn, made once per page.
+    mutable std::array<std::optional<QFontMetricsF>, 4> m_metriken;
 };
 
 } // namespace kivo

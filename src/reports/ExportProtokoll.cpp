@@ -11,9 +11,4 @@ void ExportProtokollSpeicher::kassenexportEintragen(const QDateTime& zeitpunkt, 
                     {zeitpunkt, mnr, benutzer, von, bis});
 }
 
-int ExportProtokollSpeicher::anzahl(const QString& mnr)
-{
-    return int(m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM ErfassungsExport WHERE MNr=?"), {mnr}).toLongLong());
-}
-
 } // namespace kivo

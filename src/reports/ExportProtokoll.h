@@ -10,7 +10,6 @@ class ExportProtokollSpeicher {
 public:
     explicit ExportProtokollSpeicher(storage::Datenbank& log) : m_db(log) {}
     void kassenexportEintragen(const QDateTime& zeitpunkt, const QString& mnr, const QString& benutzer, const QDate& von, const QDate& bis);
-    int anzahl(const QString& mnr);
 
 private:
     storage::Datenbank& m_db;

@@ -62,12 +62,15 @@ QByteArray ansi(const QString& text, QStringList& ersetzt)
     QByteArray roh;
     roh.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() < 0x80) {   // ASCII is the same in Windows-1252
+            roh += char(text[i].unicode());
+            continue;
+        }
         const int laenge = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString zeichen = text.mid(i, laenge);
         i += laenge - 1;
         QByteArray b = kodierer.encode(zeichen);
         if (kodierer.hasError() || (b == "?" && zeichen != QStringLiteral("?"))) {
-            kodierer.resetState();
             kodierer = QStringEncoder("windows-1252", QStringConverter::Flag::Stateless);
             if (!ersetzt.contains(zeichen))
                 ersetzt << zeichen;
@@ -78,8 +81,7 @@ QByteArray ansi(const QString& text, QStringList& ersetzt)
     return roh;
 }
 
-} // namespace
-
+// One data line's value as the files write it.
 QString KassenexportWert(const QString& spalte, const QVariant& wert)
 {
     if (!wert.isValid() || wert.isNull())
@@ -99,6 +101,8 @@ QString KassenexportWert(const QString& spalte, const QVariant& wert)
         return zahl(wert.toDouble());
     return wert.toString();
 }
+
+} // namespace
 
 KassenexportErgebnis KassenDatenExportieren(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const QString& ziel,
                                            const QDate& von, const QDate& bis, const ExportFortschritt& fortschritt)

@@ -29,7 +29,4 @@ using ExportFortschritt = std::function<void(int schritt, qint64 position, qint6
 KassenexportErgebnis KassenDatenExportieren(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const QString& ziel,
                                            const QDate& von, const QDate& bis, const ExportFortschritt& fortschritt = {});
 
-// One data line's value as the files write it (exposed for tests).
-QString KassenexportWert(const QString& spalte, const QVariant& wert);
-
 } // namespace kivo

@@ -152,8 +152,6 @@ std::optional<Bericht> BankensammlerBericht(const ProgrammStatus& status, storag
     SammlerKopf k;
     if (!speicher.sammlerKopf(sammlerID, k))
         return std::nullopt;
-    const QString hinweis = QStringLiteral("Bitte beachten Sie, dass wenn sich je Zahlungsempfänger ein Betrag von 0,00 Euro ergibt, diese nicht in die "
-                                           "Zahlungsdatei übernommen werden.");
     Bericht r;
     r.vorlage = Vorlage(VorlagenArt::Bankensammler);
     r.kopf = BerichtskopfFuer(status, QStringLiteral("Sammler # %1").arg(k.ID),
@@ -162,8 +160,8 @@ std::optional<Bericht> BankensammlerBericht(const ProgrammStatus& status, storag
                                QStringLiteral("Sammler wird ausgeführt am: %1").arg(datum(k.AusfuehrungsDatum)), QString(),
                                QStringLiteral("Zahlbank"), k.AnBank, QStringLiteral("Bankleitzahl: %1").arg(k.ErstellerBankleitzahl),
                                QStringLiteral("Kontonummer: %1").arg(k.ErstellerKontonummer.isEmpty() ? k.ErstellerIBAN : k.ErstellerKontonummer),
-                               QString(), hinweis.left(hinweis.indexOf(QStringLiteral("diese"))).trimmed(),
-                               hinweis.mid(hinweis.indexOf(QStringLiteral("diese")))});
+                               QString(), QStringLiteral("Bitte beachten Sie, dass wenn sich je Zahlungsempfänger ein Betrag von 0,00 Euro ergibt,"),
+                               QStringLiteral("diese nicht in die Zahlungsdatei übernommen werden.")});
     Betrag summe;
     for (const auto& u : speicher.sammlerZeilen(sammlerID)) {
         r.zeilen << Berichtszeile::daten({u.Empfaenger, u.Rechnungsnummer, u.Kundennummer, Berichtsbetrag(u.ZahlBetrag), u.Bankleitzahl,

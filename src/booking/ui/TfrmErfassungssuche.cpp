@@ -1,6 +1,5 @@
 #include "booking/ui/TfrmErfassungssuche.h"
 #include "reports/Auswertungen.h"
-#include "reports/Buchungsberichte.h"
 #include "reports/ui/Berichtsvorschau.h"
 
 #include "booking/Eingabe.h"
@@ -67,15 +66,8 @@ TfrmErfassungssuche::TfrmErfassungssuche(ProgrammStatus& status, storage::TDataM
     g->addWidget(btnSuchen, 2, 7);
     btnDruckansicht = new QPushButton(QStringLiteral("Druckansicht"), this);
     g->addWidget(btnDruckansicht, 1, 7);
-    connect(btnDruckansicht, &QPushButton::clicked, this, [this] {
-        const Berichtskopf kopf = BerichtskopfFuer(m_status, m_geloeschte ? QStringLiteral("Suche gelöschte Erfassungen")
-                                                                          : QStringLiteral("Erfassungssuche"));
-        BerichtsvorschauZeigen(RechnungenBericht(kopf, 3, [this](const auto& besuchen) {
-                                   for (const auto& z : m_treffer)
-                                       besuchen(z);
-                               }),
-                               this);
-    });
+    connect(btnDruckansicht, &QPushButton::clicked, this,
+            [this] { BerichtsvorschauZeigen(SuchergebnisBericht(m_status, m_treffer, m_geloeschte), this); });
     l->addLayout(g);
     liste = new TfrmErfassungsliste(this);
     l->addWidget(liste, 1);
