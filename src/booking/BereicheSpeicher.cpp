@@ -74,6 +74,28 @@ bool BereicheSpeicher::lesen(int bereichID, BereichsZeile& zeile)
     return true;
 }
 
+BereicheSpeicher::ImportEinstellungen BereicheSpeicher::importEinstellungen(int bereichID)
+{
+    Abfrage a(m_db, QStringLiteral("SELECT snSchnittstelle, snErfassungstext, snDateiVerzeichnis FROM Buchungsbereiche WHERE BereichID=?"));
+    a.binden(1, bereichID);
+    ImportEinstellungen e;
+    if (a.naechste())
+        e = {int(a.ganzzahl(0)), int(a.ganzzahl(1)), a.text(2)};
+    return e;
+}
+
+void BereicheSpeicher::importEinstellungenSchreiben(int bereichID, const ImportEinstellungen& e)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE Buchungsbereiche SET snSchnittstelle=?, snErfassungstext=?, snDateiVerzeichnis=? WHERE BereichID=?"),
+                    {e.schnittstelle, e.textwahl, e.verzeichnis, bereichID});
+}
+
+void BereicheSpeicher::alternativeBankverbindungSetzen(int bereichID, const QString& bankleitzahl, const QString& kontonummer)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE Buchungsbereiche SET AlternativeBankleitzahl=?, AlternativeKontonummer=? WHERE BereichID=?"),
+                    {bankleitzahl, kontonummer, bereichID});
+}
+
 bool BereicheSpeicher::vorhanden(int bereichID)
 {
     return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Buchungsbereiche WHERE BereichID=?"), {bereichID}).toLongLong() > 0;

@@ -59,6 +59,17 @@ public:
     void einstellungenSchreiben(const BereichsZeile& zeile);
     void loeschen(int bereichID);
 
+    // What the import window remembers per area.
+    struct ImportEinstellungen {
+        int schnittstelle = 0;
+        int textwahl = 0;
+        QString verzeichnis;
+    };
+    ImportEinstellungen importEinstellungen(int bereichID);
+    void importEinstellungenSchreiben(int bereichID, const ImportEinstellungen& e);
+    // The bank connection a file showed, accepted for the area from now on.
+    void alternativeBankverbindungSetzen(int bereichID, const QString& bankleitzahl, const QString& kontonummer);
+
     // Monthly status of an area (0 without a row).
     int status(int monat, int jahr, int bereichID);
     void statusSetzen(int monat, int jahr, int bereichID, int wert);

@@ -1,15 +1,11 @@
 #include "app/Navigation.h"
-#include "booking/KontenSpeicher.h"
-#include "booking/Pruefungen.h"
 #include "cli/Ausgabe.h"
 #include "cli/Befehle.h"
 #include "cli/Sitzung.h"
-#include "import/ImportSpeicher.h"
-#include "import/Mt940Import.h"
+#include "import/Importlauf.h"
 #include "storage/DataModule.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace kivo::cli {
@@ -22,16 +18,41 @@ QString zeitraum(const QDate& von, const QDate& bis)
                          : QStringLiteral("-");
 }
 
-// The account number of the area's own bank connection (standard first), for the file's bank list.
-QString eigenesKonto(Sitzung& s, int geldkonto)
+QString janein(bool b) { return b ? QStringLiteral("ja") : QStringLiteral("nein"); }
+
+void statistikZeigen(const Importlauf& lauf)
 {
-    for (const tBankzeile& b : KontenSpeicher(s.dm->Archiv()).bankzeilenLesen(s.status.MNr, geldkonto)) {
-        if (!b.Kontonummer.isEmpty())
-            return b.Kontonummer;
-        if (b.IBAN.size() == 22 && b.IBAN.startsWith(QLatin1String("DE")))
-            return Mt940Konto(b.IBAN).second;
+    const bool auszug = lauf.format().istKontoauszug();
+    for (int i = 0; i < lauf.banken.size(); ++i) {
+        const Bankstatistik& b = lauf.banken[i];
+        QString kopf = auszug ? QStringLiteral("%1. %2 / %3").arg(i + 1).arg(b.bankleitzahl, b.kontonummer) : QStringLiteral("Importdaten");
+        const QString name = auszug ? lauf.bankname(i) : QString();
+        if (!name.isEmpty())
+            kopf += QStringLiteral(" - ") + name;
+        aus() << QStringLiteral("%1: Sätze %2, gesamter Bereich %3, importierbar %4 (%5), unpassend %6, fehlerhaft %7, neue Sachkonten %8, "
+                                "neue Personenkonten %9, Belegnummernvergabe %10 von %11, bereits importiert %12")
+                     .arg(kopf)
+                     .arg(b.gesamt)
+                     .arg(zeitraum(b.von, b.bis))
+                     .arg(b.importierbar)
+                     .arg(zeitraum(b.importVon, b.importBis))
+                     .arg(b.unpassend)
+                     .arg(b.fehlerhaft)
+                     .arg(b.neueSachkonten)
+                     .arg(b.neuePersonenkonten)
+                     .arg(b.belegnummern)
+                     .arg(b.importierbar)
+                     .arg(janein(lauf.importiertAm().isValid()))
+              << Qt::endl;
     }
-    return QString();
+    for (const QString& h : lauf.saldoHinweise)
+        aus() << QStringLiteral("Hinweis: ") << h << Qt::endl;
+    if (!lauf.format().istKontoauszug()) {
+        for (const StagingGruppe& g : lauf.gruppen)
+            aus() << QStringLiteral("Bereich %1: ").arg(g.bereich) << lauf.gruppenText(g) << Qt::endl;
+        if (lauf.unzugeordnet > 0)
+            aus() << QStringLiteral("%1 Erfassungen unzugeordnet").arg(lauf.unzugeordnet) << Qt::endl;
+    }
 }
 
 } // namespace
@@ -39,79 +60,66 @@ QString eigenesKonto(Sitzung& s, int geldkonto)
 int BefehlImport(const Argumente& a)
 {
     const QDate monat = QDate::fromString(QStringLiteral("01.") + a.optionen.value(QStringLiteral("monat")), QStringLiteral("dd.MM.yyyy"));
-    const QFileInfo quelle(QDir::current().absoluteFilePath(a.optionen.value(QStringLiteral("datei"))));
-    if (!monat.isValid() || a.optionen.value(QStringLiteral("datei")).isEmpty()) {
-        err() << QStringLiteral("Geben Sie --monat MM.JJJJ und --datei KONTOAUSZUG an.") << Qt::endl;
+    const QString dateiName = a.optionen.value(QStringLiteral("datei"));
+    if (!monat.isValid() || dateiName.isEmpty()) {
+        err() << QStringLiteral("Geben Sie --monat MM.JJJJ und --datei DATEI an.") << Qt::endl;
         return 2;
     }
     Sitzung s;
     if (!s.anmelden(a))
         return 1;
     const int id = a.optionen.value(QStringLiteral("erfassungsbereich")).toInt();
-    tBuchungsbereich bereich;
-    bool gefunden = false;
-    for (const auto& b : BuchungsbereicheLaden(s.status, *s.dm))
-        if (b.BereichID == id && id > 0 && (b.Bereichsart == 1 || b.Bereichsart == 2)) {
-            bereich = b;
-            gefunden = true;
-        }
-    if (!gefunden) {
-        err() << QStringLiteral("Geben Sie mit --erfassungsbereich einen Kassen- oder Bankbereich an, für den Sie berechtigt sind.") << Qt::endl;
+    const QList<tBuchungsbereich> bereiche = BuchungsbereicheLaden(s.status, *s.dm);
+    QList<int> erlaubt;
+    ImportBereich bereich;
+    for (const auto& b : bereiche) {
+        erlaubt << b.BereichID;
+        if (b.BereichID == id && id > 0)
+            bereich = {b.BereichID, b.Bereichsart, b.Konto, b.Bezeichnung};
+    }
+    if (bereich.bereichID == 0) {
+        err() << QStringLiteral("Geben Sie mit --erfassungsbereich einen Erfassungsbereich an, für den Sie berechtigt sind.") << Qt::endl;
         return 2;
     }
-    QFile datei(quelle.absoluteFilePath());
-    if (!datei.open(QIODevice::ReadOnly)) {
-        err() << QStringLiteral("Fehler beim Öffnen der Quelle!") << Qt::endl;
+    Importlauf lauf(s.status, *s.dm, s.dialoge, bereich, monat.month(), monat.year(), erlaubt);
+    if (!lauf.oeffnen())
         return 1;
+    if (a.optionen.contains(QStringLiteral("schnittstelle")) && !lauf.formatWaehlen(a.optionen.value(QStringLiteral("schnittstelle")).toInt())) {
+        err() << QStringLiteral("Das ausgewählte Importformat konnte nicht gefunden werden!") << Qt::endl;
+        return 2;
     }
-    const Mt940Datei mt940 = Mt940Lesen(datei.readAll());
-    const QList<Bankstatistik> banken = Mt940Analyse(mt940, monat.year(), monat.month(), eigenesKonto(s, bereich.Konto));
-    if (banken.isEmpty()) {
-        err() << QStringLiteral("In der Importdatei wurden keine Bankdaten für die hinterlegte\nBankverbindung gefunden.\n"
-                                "Wählen Sie eine andere Importdatei aus oder überprüfen Sie die Bankverbindung!")
-              << Qt::endl;
+    lauf.textwahl = qBound(0, a.optionen.value(QStringLiteral("text"), QString::number(lauf.textwahl)).toInt(), 4);
+    const auto wahl = lauf.belegnummernwahl();
+    lauf.belegnummerImportieren = wahl == Importlauf::Belegnummernwahl::Frei
+                                      ? a.optionen.value(QStringLiteral("belegnummern"), QStringLiteral("ja")) == QStringLiteral("ja")
+                                      : wahl == Importlauf::Belegnummernwahl::FestAn;
+    lauf.bankeinzugAusDatei = a.optionen.value(QStringLiteral("bankeinzug")) == QStringLiteral("datei");
+    const bool ok = lauf.analysieren(QDir::current().absoluteFilePath(dateiName));
+    aus() << QStringLiteral("Schnittstelle: ") << lauf.format().Schnittstelle << Qt::endl;
+    statistikZeigen(lauf);
+    if (!lauf.info.isEmpty())
+        (lauf.infoFehler ? err() : aus()) << lauf.info << Qt::endl;
+    if (!ok)
         return 1;
-    }
-    ImportSpeicher speicher(s.dm->Daten());
-    const bool bereitsImportiert = speicher.dateiImportiert(quelle.fileName(), quelle.lastModified(), quelle.size(), monat.month(), monat.year());
-    for (int i = 0; i < banken.size(); ++i) {
-        const Bankstatistik& b = banken[i];
-        aus() << QStringLiteral("%1. %2 / %3: Sätze %4, gesamter Bereich %5, importierbar %6 (%7), fehlerhaft %8, bereits importiert %9")
-                     .arg(i + 1)
-                     .arg(b.bankleitzahl, b.kontonummer)
-                     .arg(b.gesamt)
-                     .arg(zeitraum(b.von, b.bis))
-                     .arg(b.importierbar)
-                     .arg(zeitraum(b.importVon, b.importBis))
-                     .arg(mt940.unlesbar)
-                     .arg(bereitsImportiert ? QStringLiteral("ja") : QStringLiteral("nein"))
-              << Qt::endl;
-    }
-    if (a.optionen.value(QStringLiteral("nur-analyse")) == QStringLiteral("ja"))
+    if (a.optionen.value(QStringLiteral("nur-analyse")) == QStringLiteral("ja")) {
+        lauf.einstellungenSpeichern(false, -1);
         return 0;
-    int wahl = a.optionen.value(QStringLiteral("bankverbindung")).toInt() - 1;
-    if (wahl < 0 && banken.size() == 1)
-        wahl = 0;
-    if (wahl < 0 || wahl >= banken.size()) {
-        err() << QStringLiteral("Die Datei enthält mehrere Bankverbindungen; wählen Sie eine mit --bankverbindung N.") << Qt::endl;
-        return 2;
     }
-    if (MonatAbgeschlossen(*s.dm, monat.month(), monat.year())) {
-        err() << QStringLiteral("Der Monat %1 ist abgeschlossen; es wird nichts importiert.").arg(monat.toString(QStringLiteral("MM/yyyy"))) << Qt::endl;
+    int bank = lauf.vorgewaehlt;
+    if (a.optionen.contains(QStringLiteral("bankverbindung")))
+        bank = a.optionen.value(QStringLiteral("bankverbindung")).toInt() - 1;
+    else if (bank < 0 && lauf.banken.size() == 1)
+        bank = 0;
+    // The overview line of the open area and month is checked; --bereiche alle checks every line.
+    QList<StagingGruppe> gewaehlt;
+    for (const StagingGruppe& g : lauf.gruppen)
+        if (a.optionen.value(QStringLiteral("bereiche")) == QStringLiteral("alle")
+            || (g.bereich == bereich.bereichID && g.monat == monat.month() && g.jahr == monat.year()))
+            gewaehlt << g;
+    const int n = lauf.importieren(bank, gewaehlt);
+    lauf.einstellungenSpeichern(a.optionen.value(QStringLiteral("merken")) == QStringLiteral("ja"), bank);
+    if (n < 0)
         return 1;
-    }
-    if (banken[wahl].importierbar == 0) {
-        err() << QStringLiteral("Die Datei enthält für den Monat keine importierbaren Sätze.") << Qt::endl;
-        return 1;
-    }
-    if (bereitsImportiert
-        && s.dialoge.frageJaNein(QStringLiteral("Die Datei %1 wurde bereits importiert. Möchten Sie sie trotzdem noch einmal importieren?")
-                                     .arg(quelle.fileName()),
-                                 MeldungsArt::Bestaetigung)
-            != Antwort::Ja)
-        return 1;
-    const int n = Mt940InPool(s.dm->Daten(), bereich.BereichID, bereich.Konto, mt940, banken[wahl], monat.year(), monat.month(),
-                              a.optionen.value(QStringLiteral("text"), QStringLiteral("0")).toInt(), s.status.Kuerzel, quelle);
     aus() << QStringLiteral("%1 Sätze in den Import-Pool übernommen.").arg(n) << Qt::endl;
     return 0;
 }

@@ -86,7 +86,8 @@ const QList<Befehl>& befehle()
         {"sicherung", BefehlSicherung, mitAnmeldung({"datei"})},
         {"ruecksicherung", BefehlRuecksicherung, mitAnmeldung({"datei", "umfang"})},
         {"servicecode", BefehlServicecode, {QStringLiteral("datum")}},
-        {"import", BefehlImport, mitAnmeldung({"erfassungsbereich", "monat", "datei", "nur-analyse", "bankverbindung", "text"})},
+        {"import", BefehlImport, mitAnmeldung({"erfassungsbereich", "monat", "datei", "schnittstelle", "nur-analyse", "bankverbindung", "text", "belegnummern",
+                                            "bankeinzug", "bereiche", "merken"})},
     };
     return liste;
 }

@@ -12,6 +12,7 @@ namespace storage { class Datenbank; }
 struct ImportPoolZeile {
     int bereich = 0;
     int konto = 0;                // the area's money account
+    int gkonto = 0;               // 0: open
     QDate belegdatum;
     Betrag betrag;
     QString seite;                // "E" or "A"
@@ -19,6 +20,10 @@ struct ImportPoolZeile {
     int auszug = 0, blatt = 0;
     QString bankleitzahl, kontonummer, empfaenger, verwendung, vorgangstext;
     Betrag saldo;
+    QString belegnummer, rechnungsnummer;
+    QString steuer = QStringLiteral("0");
+    double skontosatz = 0.0;
+    bool bankeinzug = false, zvAusImport = false;
     QDateTime erstelltAm;
     QString erstelltVon;
 };
@@ -30,7 +35,16 @@ public:
     explicit ImportSpeicher(storage::Datenbank& daten) : m_db(daten) {}
     // Inserts the row as its own booking (BuchungsID = its ID); returns the ID.
     int einfuegen(const ImportPoolZeile& z);
-    bool dateiImportiert(const QString& name, const QDateTime& geaendert, qint64 groesse, int monat, int jahr);
+    bool dateiImportiert(const QString& name, const QDateTime& geaendert, qint64 groesse, int monat, int jahr)
+    {
+        return importiertAm(name, geaendert, groesse, monat, jahr).isValid();
+    }
+    // When the file (name, time and size) was last imported for the month; invalid when never.
+    QDateTime importiertAm(const QString& name, const QDateTime& geaendert, qint64 groesse, int monat, int jahr);
+    // Receipt numbers of the area's pool rows of a month: no rows, rows without numbers, rows with numbers.
+    enum class Belegnummern { KeineZeilen, Leer, Vorhanden };
+    Belegnummern belegnummernStand(int bereichID, int monat, int jahr);
+    // Adds the file's row, or stamps the existing one with the new import time.
     void dateiEintragen(const QString& name, const QDateTime& geaendert, qint64 groesse, int monat, int jahr, const QDateTime& jetzt);
 
 private:

@@ -28,7 +28,10 @@ QList<Bankstatistik> Mt940Analyse(const Mt940Datei& datei, int jahr, int monat, 
             return b.bankleitzahl == u.bankleitzahl && b.kontonummer == u.kontonummer;
         });
         if (it == liste.end()) {
-            liste.append({u.bankleitzahl, u.kontonummer});
+            Bankstatistik neu;
+            neu.bankleitzahl = u.bankleitzahl;
+            neu.kontonummer = u.kontonummer;
+            liste.append(neu);
             it = liste.end() - 1;
         }
         ++it->gesamt;

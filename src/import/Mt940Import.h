@@ -13,6 +13,13 @@ struct Bankstatistik {
     int importierbar = 0;         // booked in the open month
     QDate von, bis;               // all rows
     QDate importVon, importBis;   // the importable ones
+    // Rows that block the import (accounts that do not fit the area), rows
+    // with an account that may not be taken over, new accounts, and rows
+    // that carry a receipt counter.
+    int unpassend = 0, fehlerhaft = 0, neueSachkonten = 0, neuePersonenkonten = 0, belegnummern = 0;
+
+    // "Import" may run: nothing unsuitable and something to import.
+    bool importierbarOhneFehler() const { return unpassend == 0 && importierbar > 0; }
 };
 
 // The bank connections of the file whose account number contains the

@@ -182,6 +182,25 @@ QString Mt940Umsatz::feld(int code) const
     return QString();
 }
 
+void Mt940Umsatz::feldSetzen(int code, const QString& wert)
+{
+    const qsizetype anfang = details.size();
+    if (anfang >= 65535)
+        return;
+    details += wert;
+    spannen.append({quint8(code), quint16(anfang), quint16(qMin<qsizetype>(wert.size(), 65535 - anfang))});
+}
+
+QStringList SaldoHinweise(const Mt940Datei& datei)
+{
+    QStringList hinweise;
+    for (const auto& s : datei.schlusssalden)
+        if (s.angegeben != s.errechnet)
+            hinweise << QStringLiteral("Saldo der Datei stimmt nicht: Auszug %1 nennt als Endsaldo %2, die Umsätze ergeben %3.")
+                            .arg(s.auszug.isEmpty() ? QStringLiteral("?") : s.auszug, s.angegeben.text(), s.errechnet.text());
+    return hinweise;
+}
+
 QStringList Mt940Umsatz::verwendung() const
 {
     QStringList zeilen;
@@ -330,7 +349,7 @@ Mt940Datei Mt940Lesen(const QByteArray& roh)
         } else if (tag == u"62F") {
             Betrag angegeben;
             if (anfangGelesen && saldoLesen(inhalt, angegeben))
-                datei.schlusssalden.append({angegeben, saldo});
+                datei.schlusssalden.append({auszug, angegeben, saldo});
         } else if (tag == u"61") {
             Mt940Umsatz& u = datei.umsaetze.emplaceBack();
             u.bankleitzahl = blz;

@@ -29,6 +29,8 @@ struct Mt940Umsatz {
     // 30 bank code, 31 account, 32 name, ...); the last of a code wins, and
     // unstructured details count as subfield 0. Empty when absent.
     QString feld(int code) const;
+    // Appends a subfield (for statements read from other formats than MT940).
+    void feldSetzen(int code, const QString& wert);
 
     // Credit, or reversal of a debit: a receipt. Debit, or reversal of a credit: a payment.
     bool einnahme() const { return kennzeichen == QLatin1String("C") || kennzeichen == QLatin1String("RD"); }
@@ -49,11 +51,19 @@ struct Mt940Umsatz {
 struct Mt940Datei {
     QList<Mt940Umsatz> umsaetze;
     int unlesbar = 0;            // :61: lines without a readable amount
-    // Per statement with a closing balance (62F): the balance the bank states
-    // and the running balance the transactions give; they differ when the
-    // file is incomplete or misread.
-    QList<std::pair<Betrag, Betrag>> schlusssalden;
+    // Per statement with opening and closing balance: the closing balance the
+    // bank states and the running balance the transactions give; they differ
+    // when the file is incomplete or misread.
+    struct Schlusssaldo {
+        QString auszug;
+        Betrag angegeben, errechnet;
+    };
+    QList<Schlusssaldo> schlusssalden;
 };
+
+// One line per statement whose balances do not add up ("Saldo der Datei
+// stimmt nicht: ..."); such a file is imported, but never silently.
+QStringList SaldoHinweise(const Mt940Datei& datei);
 
 // The text of a statement file: UTF-8 when it is valid UTF-8, otherwise
 // Windows-1252 (which holds ISO-8859-1's letters), so umlauts survive.

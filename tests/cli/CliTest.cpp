@@ -581,7 +581,7 @@ TEST_F(CliTest, Mt940InDenImportPool)
                              QStringLiteral("03.2026"), QStringLiteral("--datei"), datei};
     Lauf l = kivoCli(import + anmeldung + QStringList{QStringLiteral("--nur-analyse"), QStringLiteral("ja")}, "geheim\n");
     ASSERT_EQ(l.rc, 0) << l.err.toStdString();
-    EXPECT_TRUE(l.aus.contains(QStringLiteral("37050198 / 12071953: Sätze 3"))) << l.aus.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("37050198 / 12071953 - Sparkasse KölnBonn: Sätze 3"))) << l.aus.toStdString();
     EXPECT_TRUE(l.aus.contains(QStringLiteral("importierbar 2 (02.03.2026-05.03.2026)")));
     l = kivoCli(import + anmeldung, "geheim\n");
     ASSERT_EQ(l.rc, 0) << l.err.toStdString();
@@ -605,4 +605,90 @@ TEST_F(CliTest, Mt940InDenImportPool)
     l = kivoCli(import + anmeldung, "geheim\n");
     EXPECT_EQ(l.rc, 1);
     EXPECT_TRUE(l.aus.contains(QStringLiteral("bereits importiert ja")));
+}
+
+// The other interfaces through the same command: a camt.053.001.08 statement
+// of the bank area (its balance checked), the bank's turnover CSV, and a
+// DATEV booking batch whose lines go to the areas their accounts name.
+TEST_F(CliTest, CamtCsvUndDatevInDenImportPool)
+{
+    const QString root = pfad(QStringLiteral("kivo"));
+    ASSERT_NO_FATAL_FAILURE(beispielbetriebEinrichten(root));
+    const QStringList anmeldung = anmeldungFuer(root);
+    auto import = [&](const char* bereich, const char* schnittstelle, const QString& datei, const QStringList& mehr = {}) {
+        return kivoCli(QStringList{QStringLiteral("import"), QStringLiteral("--erfassungsbereich"), QString::fromLatin1(bereich),
+                                   QStringLiteral("--monat"), QStringLiteral("03.2026"), QStringLiteral("--schnittstelle"),
+                                   QString::fromLatin1(schnittstelle), QStringLiteral("--datei"), datei}
+                           + anmeldung + mehr,
+                       "geheim\n");
+    };
+    auto pool = [&]() {
+        auto db = storage::Datenbank::oeffnen(storage::DatenDateiName(root + QLatin1Char('/'), QStringLiteral("b1"), QStringLiteral("50240")),
+                                              test::kPasswort);
+        storage::Abfrage a(*db, QStringLiteral("SELECT BuchungsBereich, Konto, GKonto, Betrag, Buchungsseite, Buchungstext FROM Erfassungen_Import "
+                                               "ORDER BY ID"));
+        QStringList zeilen;
+        while (a.naechste())
+            zeilen << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(a.ganzzahl(0)).arg(a.ganzzahl(1)).arg(a.ganzzahl(2)).arg(a.betrag(3).text(),
+                                                                                                                 a.text(4), a.text(5));
+        return zeilen;
+    };
+
+    const QByteArray camt = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.053.001.08"><BkToCstmrStmt><GrpHdr><MsgId>1</MsgId><CreDtTm>2026-03-31T20:00:00</CreDtTm></GrpHdr>
+<Stmt><Id>S1</Id><ElctrncSeqNb>3</ElctrncSeqNb><Acct><Id><IBAN>DE17370501980012071953</IBAN></Id></Acct>
+<Bal><Tp><CdOrPrtry><Cd>PRCD</Cd></CdOrPrtry></Tp><Amt Ccy="EUR">4830.55</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2026-03-01</Dt></Dt></Bal>
+<Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy="EUR">4900.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2026-03-31</Dt></Dt></Bal>
+<Ntry><Amt Ccy="EUR">100.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts><BookgDt><Dt>2026-03-02</Dt></BookgDt>
+ <NtryDtls><TxDtls><RltdPties><Dbtr><Pty><Nm>Müller GmbH</Nm></Pty></Dbtr></RltdPties><RmtInf><Ustrd>Rechnung 12</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>
+<Ntry><Amt Ccy="EUR">19.99</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts><BookgDt><Dt>2026-03-05</Dt></BookgDt>
+ <NtryDtls><TxDtls><RltdPties><Cdtr><Pty><Nm>Telekom</Nm></Pty></Cdtr></RltdPties></TxDtls></NtryDtls></Ntry>
+</Stmt></BkToCstmrStmt></Document>)";
+    Lauf l = import("2", "5", schreiben(QStringLiteral("auszug.xml"), camt));
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("Hinweis: Saldo der Datei stimmt nicht: Auszug 3 nennt als Endsaldo 4.900,00, die Umsätze ergeben 4.910,56")))
+        << l.aus.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("2 Sätze in den Import-Pool übernommen.")));
+    EXPECT_EQ(pool(), (QStringList{QStringLiteral("2|1800|0|100,00|E|Müller GmbH"), QStringLiteral("2|1800|0|19,99|A|Telekom")}));
+
+    const QByteArray bank = "Buchungstag;Valutadatum;Auftraggeber/Empf\xE4nger;Verwendungszweck;Betrag\r\n"
+                            "10.03.2026;10.03.2026;Sch\xE4" "fer KG;Rechnung 13;1.190,00\r\n"
+                            "01.04.2026;01.04.2026;Telekom;April;-19,99\r\n";
+    l = import("2", "6", schreiben(QStringLiteral("umsaetze.csv"), bank));
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString() << l.aus.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("Importdaten: Sätze 2, gesamter Bereich 01.04.2026-10.03.2026")) ||
+                l.aus.contains(QStringLiteral("Importdaten: Sätze 2, gesamter Bereich 10.03.2026-01.04.2026"))) << l.aus.toStdString();
+    EXPECT_EQ(pool().size(), 3);
+    EXPECT_EQ(pool().last(), QStringLiteral("2|1800|0|1.190,00|E|Schäfer KG"));
+
+    QByteArray datev = "\"EXTF\";700;21;\"Buchungsstapel\";9;20260306102500000;;\"XY\";\"\";\"\";1001;50240;20260101;4;20260301;20260331;"
+                       "\"Beispiel\";\"\";1;;0;\"EUR\"\r\n";
+    {
+        QFile muster(QStringLiteral(KIVO_TESTDATEN "/datev/EXTF_Buchungsstapel.csv"));
+        ASSERT_TRUE(muster.open(QIODevice::ReadOnly));
+        muster.readLine();
+        datev += muster.readLine();
+    }
+    datev += "119,00;\"S\";\"\";;;\"\";1600;4400;\"\";0503;\"B-1\";\"\";;\"Barverkauf\"\r\n"
+             "5950,00;\"S\";\"\";;;\"\";10000;4400;\"\";0603;\"RE-7\";\"\";;\"Honorar M\xE4rz\"\r\n";
+    const QString datevDatei = schreiben(QStringLiteral("EXTF_Buchungsstapel.csv"), datev);
+    l = import("1", "2", datevDatei, {QStringLiteral("--nur-analyse"), QStringLiteral("ja")});
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("Bereich 1: Kasse  03/2026  05.03. - 05.03.  1"))) << l.aus.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("Bereich 4: Rechnungsausgang  03/2026  06.03. - 06.03.  1"))) << l.aus.toStdString();
+    l = import("1", "2", datevDatei, {QStringLiteral("--bereiche"), QStringLiteral("alle")});
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    const QStringList alle = pool();
+    ASSERT_EQ(alle.size(), 5);
+    EXPECT_EQ(alle[3], QStringLiteral("1|1600|4400|119,00|A|Barverkauf"));
+    EXPECT_EQ(alle[4], QStringLiteral("4|4400|10000|5.950,00|E|Honorar März"));
+
+    // The same batch again asks first; a header spanning two years is refused.
+    l = import("1", "2", datevDatei);
+    EXPECT_EQ(l.rc, 1);
+    datev.replace("20260301;20260331", "20260301;20270331");
+    l = import("1", "2", schreiben(QStringLiteral("zwei_jahre.csv"), datev));
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("Buchungsjahr in der Datei nicht eindeutig"))) << l.err.toStdString();
+    EXPECT_EQ(pool().size(), 5);
 }

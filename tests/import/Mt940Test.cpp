@@ -39,8 +39,9 @@ TEST(Mt940, EchteDateienWieErwartet)
         const QString name = QString::fromLatin1(f.name);
         const Mt940Datei datei = Mt940Lesen(lesen(name + QStringLiteral(".sta")));
         const QJsonArray erwartet = QJsonDocument::fromJson(lesen(name + QStringLiteral(".expected.json"))).object().value(QStringLiteral("transactions")).toArray();
-        if (f.anzahl >= 0)
+        if (f.anzahl >= 0) {
             EXPECT_EQ(erwartet.size(), f.anzahl) << f.name;
+        }
         ASSERT_EQ(datei.umsaetze.size(), erwartet.size()) << f.name;
         EXPECT_EQ(datei.unlesbar, 0) << f.name;
         for (int i = 0; i < erwartet.size(); ++i) {
@@ -50,9 +51,10 @@ TEST(Mt940, EchteDateienWieErwartet)
                 << f.name << " #" << i;
             EXPECT_EQ(u.valuta, QDate::fromString(e.value(QStringLiteral("date")).toString(), Qt::ISODate)) << f.name << " #" << i;
             EXPECT_EQ(u.kennzeichen, e.value(QStringLiteral("status")).toString()) << f.name << " #" << i;
-            if (e.contains(QStringLiteral("guessed_entry_date")))
+            if (e.contains(QStringLiteral("guessed_entry_date"))) {
                 EXPECT_EQ(u.buchungstag, QDate::fromString(e.value(QStringLiteral("guessed_entry_date")).toString(), Qt::ISODate))
                     << f.name << " #" << i;
+            }
         }
     }
 }
@@ -63,8 +65,9 @@ TEST(Mt940, SchlusssaldenStimmen)
 {
     const Mt940Datei datei = Mt940Lesen(lesen(QStringLiteral("betterplace_sepa_mt9401.sta")));
     ASSERT_EQ(datei.schlusssalden.size(), 15);
-    for (const auto& [angegeben, errechnet] : datei.schlusssalden)
-        EXPECT_EQ(errechnet, angegeben);
+    for (const auto& s : datei.schlusssalden)
+        EXPECT_EQ(s.errechnet, s.angegeben);
+    EXPECT_TRUE(SaldoHinweise(datei).isEmpty());
 }
 
 // Field 25 in every form German banks write it, and IBAN or BIC/IBAN.

@@ -20,6 +20,7 @@
 #include "booking/ui/TformErfassungsVerlauf.h"
 #include "booking/ui/TframeErfassungsmaske.h"
 #include "booking/ui/TfrmErfassungsliste.h"
+#include "import/ui/TformImportAuswahl.h"
 #include "common/Dialoge.h"
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
@@ -313,6 +314,23 @@ void TfrmErfassungen::erfassungsverlauf()
     form.ErfassungsVerlaufOeffnen(z->BuchungsID);
 }
 
+void TfrmErfassungen::dateiImportieren()
+{
+    if (!m_hatBereich)
+        return;
+    bool importiert = false;
+    try {
+        importiert = DatenImportieren(m_status, m_dm, m_dialoge, m_bereich, m_status.ArbeitsMonat, m_status.ArbeitsJahr, this);
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+    if (!importiert)
+        return;
+    ErfassungenEintragenBereich();
+    ansichten->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(ImportPoolAnzahl(m_dm, m_bereich.BereichID)));
+    emit erfassungenGeaendert();
+}
+
 void TfrmErfassungen::menueAufbauen(QMenu& menue)
 {
     const ErfassungsZeile* z = liste->ersteAuswahl();
@@ -328,6 +346,10 @@ void TfrmErfassungen::menueAufbauen(QMenu& menue)
         connect(a, &QAction::triggered, this, funktion);
         return a;
     };
+    if (maske->ansicht() == Ansicht::ImportPool) {
+        eintrag(QStringLiteral("Datei importieren..."), &TfrmErfassungen::dateiImportieren, !gesperrt);
+        menue.addSeparator();
+    }
     eintrag(QStringLiteral("bearbeiten"), &TfrmErfassungen::bearbeiten, haupt)->setVisible(!gesperrt);
     eintrag(QStringLiteral("löschen"), &TfrmErfassungen::loeschen, haupt)->setVisible(!gesperrt && m_bereich.BereichID != kBereichKlaeren);
     QMenu* ziel = menue.addMenu(QStringLiteral("verschieben"));

@@ -38,6 +38,8 @@ public:
     void bemerkungLoeschen();
     void erfassungsinfo();
     void erfassungsverlauf();
+    // "Datei importieren": a statement or booking file into the area's pool.
+    void dateiImportieren();
     // The list's pop-up menu for its first selected row.
     void menueAufbauen(QMenu& menue);
 

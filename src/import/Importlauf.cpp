@@ -1,0 +1,346 @@
+#include "import/Importlauf.h"
+#include "booking/BereicheSpeicher.h"
+#include "booking/KontenSpeicher.h"
+#include "common/Dialoge.h"
+#include "common/ProgrammStatus.h"
+#include "import/CamtLeser.h"
+#include "import/CsvImport.h"
+#include "import/DatevSelfImport.h"
+#include "import/ImportSpeicher.h"
+#include "import/PoolUebernahme.h"
+#include "storage/DataModule.h"
+#include "storage/Datenbank.h"
+#include "storage/StammSpeicher.h"
+
+#include <QFile>
+
+namespace kivo {
+
+namespace {
+QString links(const QString& t, int breite) { return t.rightJustified(breite, QLatin1Char('0')); }
+
+QString monatText(int monat, int jahr) { return QStringLiteral("%1/%2").arg(monat, 2, 10, QLatin1Char('0')).arg(jahr); }
+} // namespace
+
+bool BankverbindungGleich(const QString& blz1, const QString& konto1, const QString& blz2, const QString& konto2)
+{
+    return links(blz1, 8) == links(blz2, 8) && links(konto1, 10) == links(konto2, 10);
+}
+
+Importlauf::Importlauf(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const ImportBereich& bereich, int monat, int jahr,
+                       QList<int> erlaubteBereiche)
+    : m_status(status), m_dm(dm), m_dialoge(dialoge), m_bereich(bereich), m_monat(monat), m_jahr(jahr), m_erlaubt(std::move(erlaubteBereiche))
+{
+    // The area's own bank connection (the standard row first), and the second one it accepts.
+    for (const tBankzeile& b : KontenSpeicher(dm.Archiv()).bankzeilenLesen(status.MNr, bereich.konto)) {
+        if (!b.Kontonummer.isEmpty()) {
+            m_eigeneBlz = b.Bankleitzahl;
+            m_eigenesKonto = b.Kontonummer;
+            break;
+        }
+        if (b.IBAN.size() == 22 && b.IBAN.startsWith(QLatin1String("DE"))) {
+            std::tie(m_eigeneBlz, m_eigenesKonto) = Mt940Konto(b.IBAN);
+            break;
+        }
+    }
+    BereichsZeile zeile;
+    if (BereicheSpeicher(dm.Daten()).lesen(bereich.bereichID, zeile)) {
+        m_altBlz = zeile.AlternativeBankleitzahl;
+        m_altKonto = zeile.AlternativeKontonummer;
+    }
+}
+
+bool Importlauf::oeffnen()
+{
+    m_formate = SchnittstellenSpeicher(m_dm.Stamm()).formate(m_bereich.bereichsart);
+    if (m_formate.isEmpty()) {
+        m_dialoge.fehler(QStringLiteral("Für diesen Erfassungsbereich gibt es keine Importschnittstelle!"));
+        return false;
+    }
+    const auto e = BereicheSpeicher(m_dm.Daten()).importEinstellungen(m_bereich.bereichID);
+    textwahl = qBound(0, e.textwahl, 4);
+    if (!formatWaehlen(e.schnittstelle))
+        formatWaehlen(m_formate.first().ID);
+    return true;
+}
+
+bool Importlauf::formatWaehlen(int id)
+{
+    for (const tImportFormat& f : m_formate)
+        if (f.ID == id) {
+            m_format = f;
+            m_analysiert = false;
+            banken.clear();
+            gruppen.clear();
+            if (!bankeinzugwahlSichtbar())
+                bankeinzugAusDatei = false;
+            return true;
+        }
+    return false;
+}
+
+Importlauf::Belegnummernwahl Importlauf::belegnummernwahl()
+{
+    const auto stand = ImportSpeicher(m_dm.Daten()).belegnummernStand(m_bereich.bereichID, m_monat, m_jahr);
+    if (stand == ImportSpeicher::Belegnummern::KeineZeilen)
+        return Belegnummernwahl::Frei;
+    return stand == ImportSpeicher::Belegnummern::Leer ? Belegnummernwahl::FestAus : Belegnummernwahl::FestAn;
+}
+
+ImportKontext Importlauf::kontext()
+{
+    ImportKontext k = ImportKontextLaden(m_status, m_dm, m_bereich.bereichID, m_monat, m_jahr);
+    k.textwahl = textwahl;
+    k.textwahlSichtbar = textwahlSichtbar();
+    k.belegnummerImportieren = belegnummerwahlSichtbar() && belegnummerImportieren;
+    k.bankeinzugAusDatei = bankeinzugwahlSichtbar() && bankeinzugAusDatei;
+    return k;
+}
+
+bool Importlauf::bankverbindungPasst(const Bankstatistik& b) const
+{
+    return (!m_eigenesKonto.isEmpty() && BankverbindungGleich(b.bankleitzahl, b.kontonummer, m_eigeneBlz, m_eigenesKonto))
+        || (!m_altKonto.isEmpty() && BankverbindungGleich(b.bankleitzahl, b.kontonummer, m_altBlz, m_altKonto));
+}
+
+QString Importlauf::bankname(int bank) const
+{
+    if (bank < 0 || bank >= banken.size())
+        return QString();
+    return storage::StammSpeicher(m_dm.Stamm()).bankname(banken[bank].bankleitzahl);
+}
+
+bool Importlauf::analysieren(const QString& datei)
+{
+    m_analysiert = false;
+    banken.clear();
+    gruppen.clear();
+    saldoHinweise.clear();
+    unzugeordnet = 0;
+    vorgewaehlt = -1;
+    info.clear();
+    infoFehler = false;
+    m_datei = QFileInfo(datei);
+    if (!m_format.DatevSelfFormat && !m_datei.isFile()) {
+        m_dialoge.fehler(QStringLiteral("Die ausgewählte Importdatei konnte nicht gefunden werden!"));
+        return false;
+    }
+    if (m_format.ID == 0) {
+        m_dialoge.fehler(QStringLiteral("Das ausgewählte Importformat konnte nicht gefunden werden!"));
+        return false;
+    }
+    StagingSpeicher(m_dm.Daten()).leeren(m_status.BenutzerID);
+    m_importiertAm = ImportSpeicher(m_dm.Daten()).importiertAm(m_datei.fileName(), m_datei.lastModified(), m_datei.size(), m_monat, m_jahr);
+    if (m_format.DatevSelfFormat)
+        return m_analysiert = datevSelfAnalysieren();
+    QFile f(m_datei.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_dialoge.fehler(QStringLiteral("Fehler beim Öffnen der Quelle!"));
+        return false;
+    }
+    const QByteArray roh = f.readAll();
+    m_analysiert = m_format.istKontoauszug() ? statementAnalysieren(roh) : csvAnalysieren(roh);
+    return m_analysiert;
+}
+
+bool Importlauf::statementAnalysieren(const QByteArray& roh)
+{
+    QString fehler;
+    if (!m_format.CamtFormat)
+        m_auszug = Mt940Lesen(roh);
+    else if (roh.startsWith("PK"))
+        m_auszug = CamtZipLesen(m_datei.absoluteFilePath(), &fehler);
+    else
+        m_auszug = CamtLesen(roh, &fehler);
+    if (!fehler.isEmpty())
+        saldoHinweise << fehler;
+    saldoHinweise << SaldoHinweise(m_auszug);
+    banken = Mt940Analyse(m_auszug, m_jahr, m_monat, m_eigenesKonto);
+    if (m_eigenesKonto.isEmpty())
+        banken.clear();   // an area without its own account number cannot tell which connection is its
+    const bool abgeschlossen = BereicheSpeicher(m_dm.Daten()).monatAbgeschlossen(m_monat, m_jahr);
+    for (int i = 0; i < banken.size(); ++i) {
+        banken[i].fehlerhaft = m_auszug.unlesbar;
+        if (abgeschlossen)
+            banken[i].importierbar = 0;
+        if (vorgewaehlt < 0 && bankverbindungPasst(banken[i]))
+            vorgewaehlt = i;
+    }
+    if (abgeschlossen)
+        saldoHinweise << QStringLiteral("Der Monat %1 ist abgeschlossen; es wird nichts importiert.").arg(monatText(m_monat, m_jahr));
+    if (banken.isEmpty()) {
+        info = QStringLiteral("In der Importdatei wurden keine Bankdaten für die hinterlegte\nBankverbindung gefunden.\n"
+                              "Wählen Sie eine andere Importdatei aus oder überprüfen Sie die Bankverbindung!");
+        infoFehler = true;
+        return false;
+    }
+    const QString bereich = QStringLiteral("\n\nName: %1\nBLZ:  %2\nKNr:  %3").arg(m_bereich.bezeichnung, m_eigeneBlz, m_eigenesKonto);
+    if (banken.size() == 1)
+        info = vorgewaehlt >= 0 ? QStringLiteral("In der Importdatei befinden sich Datensätze für eine Bankverbindung.")
+                                : QStringLiteral("In der Importdatei befinden sich Datensätze für eine Bankverbindung, die sich nicht eindeutig "
+                                                 "zuordnen lässt. Wählen Sie die korrekte Bankverbindung aus der unten stehenden Liste aus. Sie "
+                                                 "befinden sich im Erfassungsbereich:")
+                                      + bereich;
+    else
+        info = vorgewaehlt >= 0 ? QStringLiteral("In der Importdatei befinden sich Datensätze für mehrere Bankverbindung.")
+                                : QStringLiteral("In der Importdatei befinden sich Datensätze für mehrere Bankverbindungen, die sich nicht "
+                                                 "eindeutig zuordnen lassen. Wählen Sie die korrekte Bankverbindung aus der unten stehenden Liste "
+                                                 "aus. Sie befinden sich im Erfassungsbereich:")
+                                      + bereich;
+    return true;
+}
+
+bool Importlauf::csvAnalysieren(const QByteArray& roh)
+{
+    const QString text = Mt940Text(roh);
+    QList<tSpalte> benoetigt;
+    const bool hatUeberschrift = m_format.UeberschriftZeile >= 1 && !m_format.SpaltenTrenner.isEmpty();
+    const QStringList titel = hatUeberschrift ? UeberschriftenLesen(text, m_format.UeberschriftZeile) : QStringList();
+    if (!SpaltenZuordnen(SchnittstellenSpeicher(m_dm.Stamm()).spalten(m_format.ID), titel, m_format.UeberschriftZeile >= 1, benoetigt)) {
+        info = QStringLiteral("Die Importdatei hat einen ungültigen Satzaufbau!");
+        infoFehler = true;
+        return false;
+    }
+    const ImportKontext k = kontext();
+    const CsvErgebnis e = CsvAnalyse(k, m_format, benoetigt, text);
+    if (!e.fehler.isEmpty()) {
+        m_dialoge.fehler(e.fehler);
+        info = QStringLiteral("Es ist ein Fehler beim Analysieren der Importdatei aufgetreten!");
+        infoFehler = true;
+        return false;
+    }
+    {
+        StagingSpeicher staging(m_dm.Daten());
+        storage::Transaktion t(m_dm.Daten());
+        for (const StagingZeile& z : e.zeilen)
+            staging.einfuegen(StagingSpeicher::Tabelle::Csv, m_status.BenutzerID, z);
+        t.bestaetigen();
+    }
+    banken << e.statistik;
+    vorgewaehlt = 0;
+    uebersichtLaden(StagingSpeicher::Tabelle::Csv);
+    const QString monat = QStringLiteral("In der Importdatei befinden sich für den Monat \"%1/%2\"").arg(m_monat).arg(m_jahr);
+    if (e.statistik.importierbar > 0) {
+        info = monat + QStringLiteral(" %1 Datensätze!").arg(e.statistik.importierbar);
+    } else {
+        info = monat + QStringLiteral(" keine Datensätze!");
+        infoFehler = true;
+    }
+    return true;
+}
+
+bool Importlauf::datevSelfAnalysieren()
+{
+    if (!m_datev.VerwaltungsdateiLesen(m_datei.absoluteFilePath()) || m_datev.fehlerhaft) {
+        m_dialoge.fehler(QStringLiteral("Folgender Fehler ist aufgetreten:\n\n") + m_datev.sFehler.join(QLatin1Char('\n')));
+        return false;
+    }
+    const QList<StagingZeile> zeilen = DatevSelfAnalyse(kontext(), m_datev);
+    {
+        StagingSpeicher staging(m_dm.Daten());
+        storage::Transaktion t(m_dm.Daten());
+        for (const StagingZeile& z : zeilen)
+            staging.einfuegen(StagingSpeicher::Tabelle::DatevSelf, m_status.BenutzerID, z);
+        t.bestaetigen();
+    }
+    uebersichtLaden(StagingSpeicher::Tabelle::DatevSelf);
+    vorgewaehlt = 0;
+    info = QStringLiteral("Wählen Sie die zu importierenden Bereiche!");
+    return !gruppen.isEmpty();
+}
+
+void Importlauf::uebersichtLaden(StagingSpeicher::Tabelle t)
+{
+    for (const StagingGruppe& g : StagingSpeicher(m_dm.Daten()).gruppen(t, m_status.BenutzerID)) {
+        if (g.bereich <= 0)
+            unzugeordnet += g.anzahl;
+        else if (m_erlaubt.contains(g.bereich))
+            gruppen << g;
+    }
+}
+
+QString Importlauf::gruppenText(const StagingGruppe& g) const
+{
+    QString name;
+    if (g.bereich == m_bereich.bereichID)
+        name = m_bereich.bezeichnung;
+    else {
+        BereichsZeile z;
+        if (BereicheSpeicher(m_dm.Daten()).lesen(g.bereich, z))
+            name = z.Bezeichnung;
+    }
+    return QStringLiteral("%1  %2  %3 - %4  %5")
+        .arg(name, monatText(g.monat, g.jahr), g.von.toString(QStringLiteral("dd.MM.")), g.bis.toString(QStringLiteral("dd.MM.")))
+        .arg(g.anzahl);
+}
+
+QList<StagingZeile> Importlauf::unzugeordneteZeilen()
+{
+    return StagingSpeicher(m_dm.Daten())
+        .unzugeordnet(m_format.DatevSelfFormat ? StagingSpeicher::Tabelle::DatevSelf : StagingSpeicher::Tabelle::Csv, m_status.BenutzerID);
+}
+
+int Importlauf::importieren(int bank, const QList<StagingGruppe>& gewaehlt)
+{
+    if (!m_analysiert || bank < 0 || bank >= banken.size()) {
+        m_dialoge.fehler(QStringLiteral("Wählen Sie vor dem Import die richtige Bankverbindung aus!"));
+        return -1;
+    }
+    if (m_format.istKontoauszug() && !banken[bank].importierbarOhneFehler()) {
+        m_dialoge.fehler(QStringLiteral("Die Datei enthält für den Monat keine importierbaren Sätze."));
+        return -1;
+    }
+    if (m_importiertAm.isValid()
+        && m_dialoge.frageJaNein(QStringLiteral("Die ausgewählte Datei wurde schonmal importiert!\r\rMöchten Sie die Datei trotzdem importieren?"))
+            != Antwort::Ja)
+        return -1;
+    if (m_format.istKontoauszug())
+        return Mt940InPool(m_dm.Daten(), m_bereich.bereichID, m_bereich.konto, m_auszug, banken[bank], m_jahr, m_monat, textwahl,
+                           m_status.Kuerzel, m_datei);
+    if (!m_format.DatevSelfFormat && banken[bank].unpassend > 0) {
+        m_dialoge.fehler(QStringLiteral("Die Datei enthält Sätze, deren Konten nicht zum Erfassungsbereich passen; sie wird nicht importiert."));
+        return -1;
+    }
+    if (gewaehlt.isEmpty()) {
+        m_dialoge.fehler(QStringLiteral("Wählen Sie vor dem Import mindestens einen Bereich aus!"));
+        return -1;
+    }
+    if (m_format.DatevSelfFormat) {
+        const int fremd = DatevSelfFremdeMandantennummer(m_datev, m_status.MNr.toInt());
+        if (fremd != 0
+            && m_dialoge.frageJaNein(QStringLiteral("Die Mandantennummer \"%1\" weicht von der in der Importdatei \"%2\" ab!\n"
+                                                    "Möchten Sie die Daten trotzdem importieren?")
+                                         .arg(m_status.MNr)
+                                         .arg(fremd))
+                != Antwort::Ja)
+            return -1;
+        const QString passwort = DatevSelfPasswort(m_datev);
+        QString eingabe;
+        if (!passwort.isEmpty()) {
+            if (!m_dialoge.passwortAbfragen(QStringLiteral("Passwort"), QStringLiteral("Passwort:"), eingabe))
+                return -1;
+            if (eingabe != passwort) {
+                m_dialoge.fehler(QStringLiteral("Ungültiges Passwort!"));
+                return -1;
+            }
+        }
+    }
+    return StagingInPool(m_dm.Daten(), kontext(),
+                         m_format.DatevSelfFormat ? StagingSpeicher::Tabelle::DatevSelf : StagingSpeicher::Tabelle::Csv, gewaehlt, m_datei);
+}
+
+void Importlauf::einstellungenSpeichern(bool merken, int bank)
+{
+    BereicheSpeicher bereiche(m_dm.Daten());
+    auto e = bereiche.importEinstellungen(m_bereich.bereichID);
+    if (m_format.ID != 0)
+        e.schnittstelle = m_format.ID;
+    e.textwahl = textwahl;
+    if (!m_datei.filePath().isEmpty())
+        e.verzeichnis = m_datei.absolutePath();
+    bereiche.importEinstellungenSchreiben(m_bereich.bereichID, e);
+    if (merken && bank >= 0 && bank < banken.size() && m_format.istKontoauszug())
+        bereiche.alternativeBankverbindungSetzen(m_bereich.bereichID, banken[bank].bankleitzahl, banken[bank].kontonummer);
+}
+
+} // namespace kivo

@@ -1,0 +1,102 @@
+#pragma once
+#include "import/DatevSelfLeser.h"
+#include "import/ImportKontext.h"
+#include "import/Mt940Import.h"
+#include "import/Schnittstellen.h"
+#include "import/StagingSpeicher.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace kivo {
+class Dialoge;
+struct ProgrammStatus;
+namespace storage { class TDataModule1; }
+
+// The area a file is imported for.
+struct ImportBereich {
+    int bereichID = 0;
+    int bereichsart = 0;
+    int konto = 0;
+    QString bezeichnung;
+};
+
+// The import of one file into an area's pool, as the import window and
+// kivo-cli both run it: choose an interface, analyse a file (test run),
+// then import the chosen bank connection or overview lines (real run).
+class Importlauf {
+public:
+    Importlauf(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const ImportBereich& bereich, int monat, int jahr,
+               QList<int> erlaubteBereiche);
+
+    // Loads the interfaces for the area and selects the remembered one; false
+    // (with the message) when the area has none.
+    bool oeffnen();
+    const QList<tImportFormat>& formate() const { return m_formate; }
+    bool formatWaehlen(int id);
+    const tImportFormat& format() const { return m_format; }
+    bool textwahlSichtbar() const { return !m_format.istDatev() && m_format.Bereichsart == 2; }
+    bool bankeinzugwahlSichtbar() const { return !m_format.istDatev(); }
+    bool belegnummerwahlSichtbar() const { return !m_format.DatevSelfFormat; }
+
+    // "Belegnummer importieren": a month keeps the choice of its first import.
+    enum class Belegnummernwahl { Frei, FestAus, FestAn };
+    Belegnummernwahl belegnummernwahl();
+
+    // The user's options.
+    int textwahl = 0;
+    bool belegnummerImportieren = true;
+    bool bankeinzugAusDatei = false;
+
+    // Test run: reads the file, fills the statistics, the overview and the info text.
+    bool analysieren(const QString& datei);
+    QString info;                       // the info box after the analysis
+    bool infoFehler = false;
+    QList<Bankstatistik> banken;        // statement kinds: per bank connection; otherwise the single "Importdaten"
+    int vorgewaehlt = -1;               // the entry that matches the area's bank connection
+    QStringList saldoHinweise;
+    QList<StagingGruppe> gruppen;       // staging overview: areas the user may work in
+    int unzugeordnet = 0;               // staging rows without area
+    QString bankname(int bank) const;
+    QString gruppenText(const StagingGruppe& g) const;
+    // The file was imported for the month before: when; invalid when never.
+    QDateTime importiertAm() const { return m_importiertAm; }
+    QList<StagingZeile> unzugeordneteZeilen();
+
+    // Real run of the chosen bank connection (statement kinds) or overview
+    // lines (the others), with every question; the number of pool rows, or
+    // -1 when refused or cancelled.
+    int importieren(int bank, const QList<StagingGruppe>& gewaehlt);
+
+    // Remembers the interface, text choice and folder for the area; with
+    // merken also the chosen bank connection as the area's second one.
+    void einstellungenSpeichern(bool merken, int bank);
+
+private:
+    bool statementAnalysieren(const QByteArray& roh);
+    bool csvAnalysieren(const QByteArray& roh);
+    bool datevSelfAnalysieren();
+    void uebersichtLaden(StagingSpeicher::Tabelle t);
+    bool bankverbindungPasst(const Bankstatistik& b) const;
+    ImportKontext kontext();
+
+    ProgrammStatus& m_status;
+    storage::TDataModule1& m_dm;
+    Dialoge& m_dialoge;
+    ImportBereich m_bereich;
+    int m_monat, m_jahr;
+    QList<int> m_erlaubt;
+    QList<tImportFormat> m_formate;
+    tImportFormat m_format;
+    QFileInfo m_datei;
+    QDateTime m_importiertAm;
+    Mt940Datei m_auszug;
+    DatevSelfLeser m_datev;
+    bool m_analysiert = false;
+    QString m_eigeneBlz, m_eigenesKonto, m_altBlz, m_altKonto;
+};
+
+// Bank connections are equal when bank codes padded to 8 and account numbers padded to 10 digits agree.
+bool BankverbindungGleich(const QString& blz1, const QString& konto1, const QString& blz2, const QString& konto2);
+
+} // namespace kivo

@@ -1,0 +1,141 @@
+#include "import/CamtLeser.h"
+#include "import/CsvLeser.h"
+#include "TestHilfen.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+using namespace kivo;
+
+namespace {
+
+QByteArray lesen(const QString& name)
+{
+    QFile f(QStringLiteral(KIVO_TESTDATEN "/camt/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+qint64 cent(const QString& betrag)
+{
+    Betrag b;
+    return PunktDezimalLesen(betrag, b) ? b.cent() : -1;
+}
+
+} // namespace
+
+// Real statements of both versions against the values read from them by
+// hand: per entry amount, side, booking date, counterparty and the first
+// purpose line; per file whether its balances add up.
+TEST(Camt, EchteDateienWieErwartet)
+{
+    for (const char* n : {"camt053.v2.minimal", "camt053.v2.multi.statement", "camt053.v2.five.decimals", "camt053.v8",
+                          "camt053_v02_vrbank_rottal_inn", "camt053_v02_vrbank_debit_opening", "camt053_v08_ubs_ch"}) {
+        const QString name = QString::fromLatin1(n);
+        const QByteArray xml = lesen(name + QStringLiteral(".xml"));
+        ASSERT_TRUE(IstCamt(xml)) << n;
+        QString fehler;
+        const Mt940Datei datei = CamtLesen(xml, &fehler);
+        EXPECT_TRUE(fehler.isEmpty()) << n << fehler.toStdString();
+        const QJsonObject erwartet = QJsonDocument::fromJson(lesen(name + QStringLiteral(".expected.json"))).object();
+        QJsonArray eintraege;
+        bool stimmt = true;
+        for (const auto& s : erwartet.value(QStringLiteral("statements")).toArray()) {
+            for (const auto& e : s.toObject().value(QStringLiteral("entries")).toArray())
+                eintraege.append(e);
+            stimmt = stimmt && s.toObject().value(QStringLiteral("opening_plus_entries_equals_closing")).toBool();
+        }
+        ASSERT_EQ(datei.umsaetze.size(), eintraege.size()) << n;
+        for (int i = 0; i < eintraege.size(); ++i) {
+            const QJsonObject e = eintraege[i].toObject();
+            const Mt940Umsatz& u = datei.umsaetze[i];
+            EXPECT_EQ(u.betrag.cent(), cent(e.value(QStringLiteral("amount")).toString())) << n << " #" << i;
+            EXPECT_EQ(u.einnahme(), e.value(QStringLiteral("cdt_dbt")).toString() == QLatin1String("CRDT")) << n << " #" << i;
+            EXPECT_EQ(u.buchungstag, QDate::fromString(e.value(QStringLiteral("booking_date")).toString().left(10), Qt::ISODate)) << n;
+            EXPECT_EQ(u.feld(32), e.value(QStringLiteral("counterparty_name")).toString()) << n << " #" << i;
+            const QJsonArray zweck = e.value(QStringLiteral("remittance_unstructured")).toArray();
+            EXPECT_EQ(u.feld(20), zweck.isEmpty() ? QString() : zweck[0].toString().trimmed()) << n << " #" << i;
+        }
+        // Statements with both balances that do not add up are named.
+        if (stimmt) {
+            EXPECT_TRUE(SaldoHinweise(datei).isEmpty()) << n;
+        }
+    }
+    const Mt940Datei vr = CamtLesen(lesen(QStringLiteral("camt053_v02_vrbank_rottal_inn.xml")));
+    EXPECT_EQ(vr.umsaetze[0].bankleitzahl, QStringLiteral("74061813"));
+    EXPECT_EQ(vr.umsaetze[0].kontonummer, QStringLiteral("33626"));
+    EXPECT_EQ(vr.umsaetze[0].feld(31), QStringLiteral("DE09300606010012345671"));
+    EXPECT_EQ(vr.umsaetze[0].geschaeftsvorfall, QStringLiteral("020"));
+    EXPECT_EQ(vr.umsaetze.last().saldo, Cent(2306));
+    EXPECT_FALSE(SaldoHinweise(CamtLesen(lesen(QStringLiteral("camt053_v02_vrbank_debit_opening.xml")))).isEmpty());
+    EXPECT_FALSE(SaldoHinweise(CamtLesen(lesen(QStringLiteral("camt053.v2.five.decimals.xml")))).isEmpty());
+}
+
+// Version 08 with a batch entry (one booked amount, two transactions) and a
+// reversal: the batch is one pool line with both purposes, the reversal of a
+// credit is a payment, and the balances agree; a pending entry is left out.
+TEST(Camt, SammelbuchungUndStorno)
+{
+    const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.053.001.08"><BkToCstmrStmt><GrpHdr><MsgId>1</MsgId><CreDtTm>2026-03-31T20:00:00</CreDtTm></GrpHdr>
+<Stmt><Id>S1</Id><ElctrncSeqNb>12</ElctrncSeqNb><Acct><Id><IBAN>DE17370501980012071953</IBAN></Id></Acct>
+<Bal><Tp><CdOrPrtry><Cd>PRCD</Cd></CdOrPrtry></Tp><Amt Ccy="EUR">100.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2026-03-01</Dt></Dt></Bal>
+<Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy="EUR">135.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2026-03-31</Dt></Dt></Bal>
+<Ntry><Amt Ccy="EUR">50.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts><BookgDt><Dt>2026-03-02</Dt></BookgDt><ValDt><Dt>2026-03-03</Dt></ValDt>
+ <BkTxCd><Prtry><Cd>NMSC+166</Cd></Prtry></BkTxCd><AddtlNtryInf>SEPA Sammel-Gutschrift</AddtlNtryInf>
+ <NtryDtls><Btch><NbOfTxs>2</NbOfTxs></Btch>
+  <TxDtls><Amt Ccy="EUR">30.00</Amt><RltdPties><Dbtr><Pty><Nm>Müller GmbH</Nm></Pty></Dbtr><DbtrAcct><Id><IBAN>DE89370400440532013000</IBAN></Id></DbtrAcct></RltdPties>
+   <RltdAgts><DbtrAgt><FinInstnId><BICFI>COBADEFFXXX</BICFI></FinInstnId></DbtrAgt></RltdAgts><RmtInf><Ustrd>Rechnung 4711</Ustrd></RmtInf></TxDtls>
+  <TxDtls><Amt Ccy="EUR">20.00</Amt><RltdPties><Dbtr><Pty><Nm>Schäfer KG</Nm></Pty></Dbtr></RltdPties><RmtInf><Ustrd>Rechnung 4712</Ustrd></RmtInf></TxDtls>
+ </NtryDtls></Ntry>
+<Ntry><Amt Ccy="EUR">15.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><RvslInd>true</RvslInd><Sts><Cd>BOOK</Cd></Sts><BookgDt><Dt>2026-03-05</Dt></BookgDt>
+ <NtryDtls><TxDtls><RltdPties><Dbtr><Pty><Nm>Meier</Nm></Pty></Dbtr></RltdPties><RmtInf><Ustrd>Rücklastschrift</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>
+<Ntry><Amt Ccy="EUR">99.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts><Cd>PDNG</Cd></Sts><BookgDt><Dt>2026-03-06</Dt></BookgDt></Ntry>
+</Stmt></BkToCstmrStmt></Document>)";
+    const Mt940Datei d = CamtLesen(xml);
+    ASSERT_EQ(d.umsaetze.size(), 2);
+    const Mt940Umsatz& sammel = d.umsaetze[0];
+    EXPECT_EQ(sammel.betrag, Cent(5000));
+    EXPECT_TRUE(sammel.einnahme());
+    EXPECT_EQ(sammel.valuta, QDate(2026, 3, 3));
+    EXPECT_EQ(sammel.auszugsnummer, QStringLiteral("12"));
+    EXPECT_EQ(sammel.feld(0), QStringLiteral("SEPA Sammel-Gutschrift"));
+    EXPECT_EQ(sammel.feld(32), QStringLiteral("Müller GmbH"));
+    EXPECT_EQ(sammel.feld(31), QStringLiteral("DE89370400440532013000"));
+    EXPECT_EQ(sammel.feld(30), QStringLiteral("COBADEFFXXX"));
+    EXPECT_EQ(sammel.verwendung(), (QStringList{QStringLiteral("Rechnung 4711"), QStringLiteral("Rechnung 4712")}));
+    EXPECT_EQ(sammel.bankleitzahl, QStringLiteral("37050198"));
+    const Mt940Umsatz& storno = d.umsaetze[1];
+    EXPECT_EQ(storno.kennzeichen, QStringLiteral("RC"));
+    EXPECT_TRUE(storno.ausgabe());
+    EXPECT_EQ(storno.saldo, Cent(13500));
+    EXPECT_TRUE(SaldoHinweise(d).isEmpty());
+
+    // The same statement cut short: what was read stays, the fault is named.
+    QString fehler;
+    const Mt940Datei kurz = CamtLesen(xml.left(xml.indexOf("<Ntry><Amt Ccy=\"EUR\">15.00")), &fehler);
+    EXPECT_FALSE(fehler.isEmpty());
+    EXPECT_EQ(kurz.umsaetze.size(), 1);
+    EXPECT_TRUE(CamtLesen(QByteArray("\x00\x01garbage", 9), &fehler).umsaetze.isEmpty());
+    EXPECT_FALSE(IstCamt(QByteArray(":20:STARTUMS\r\n")));
+
+    // Several statements in one ZIP archive, read in name order.
+    QTemporaryDir dir;
+    const QString zipPfad = dir.filePath(QStringLiteral("auszuege.zip"));
+    int code = 0;
+    zip_t* za = zip_open(zipPfad.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(za, nullptr);
+    const QByteArray zweiter = lesen(QStringLiteral("camt053_v02_vrbank_rottal_inn.xml"));
+    zip_file_add(za, "b.xml", zip_source_buffer(za, zweiter.constData(), zweiter.size(), 0), 0);
+    zip_file_add(za, "a.xml", zip_source_buffer(za, xml.constData(), xml.size(), 0), 0);
+    zip_file_add(za, "liesmich.txt", zip_source_buffer(za, "x", 1, 0), 0);
+    ASSERT_EQ(zip_close(za), 0);
+    const Mt940Datei alle = CamtZipLesen(zipPfad, &fehler);
+    ASSERT_EQ(alle.umsaetze.size(), 6);
+    EXPECT_EQ(alle.umsaetze[0].betrag, Cent(5000));
+    EXPECT_EQ(alle.umsaetze[2].betrag, Cent(200));
+}

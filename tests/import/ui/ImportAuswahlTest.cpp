@@ -1,0 +1,117 @@
+#include "accounts/Beispieldaten.h"
+#include "booking/BereicheSpeicher.h"
+#include "import/ui/TformImportAuswahl.h"
+#include "storage/DataModule.h"
+#include "AppFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace kivo;
+
+class ImportAuswahlTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        BeispieldatenAnlegen(root(), test::kPasswort, QStringLiteral("b1"), QStringLiteral("50240"));
+        oeffnen();
+        status.ArbeitsMonat = 1;
+        status.ArbeitsJahr = 2026;
+    }
+    tBuchungsbereich bereich(int id)
+    {
+        BereichsZeile z;
+        BereicheSpeicher(dm->Daten()).lesen(id, z);
+        tBuchungsbereich b;
+        b.BereichID = z.BereichID;
+        b.Bereichsart = z.Bereichsart;
+        b.Konto = z.Konto;
+        b.Bezeichnung = z.Bezeichnung;
+        return b;
+    }
+    void schnittstelleWaehlen(TformImportAuswahl& f, int id)
+    {
+        for (int i = 0; i < f.lauf().formate().size(); ++i)
+            if (f.lauf().formate()[i].ID == id)
+                f.lwSchnittstellen->setCurrentRow(i);
+        ASSERT_EQ(f.lauf().format().ID, id);
+    }
+    qint64 poolZeilen() { return dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_Import")).toLongLong(); }
+};
+
+// A camt statement of the bank area: the bank connection is recognised and
+// checked, its figures shown, "Import" fills the pool, and the window keeps
+// the interface for the area.
+TEST_F(ImportAuswahlTest, KontoauszugImportieren)
+{
+    const QString datei = schreiben(QStringLiteral("auszug.xml"), R"(<?xml version="1.0"?>
+<Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.053.001.02"><BkToCstmrStmt><Stmt><ElctrncSeqNb>7</ElctrncSeqNb>
+<Acct><Id><IBAN>DE17370501980012071953</IBAN></Id></Acct>
+<Ntry><Amt Ccy="EUR">100.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts><BookgDt><Dt>2026-01-12</Dt></BookgDt>
+<NtryDtls><TxDtls><RltdPties><Dbtr><Nm>Müller GmbH</Nm></Dbtr></RltdPties></TxDtls></NtryDtls></Ntry>
+<Ntry><Amt Ccy="EUR">9.99</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts>BOOK</Sts><BookgDt><Dt>2026-01-14</Dt></BookgDt></Ntry>
+</Stmt></BkToCstmrStmt></Document>)");
+    {
+        TformImportAuswahl f(status, *dm, dialoge, bereich(2), 1, 2026);
+        ASSERT_TRUE(f.bereit());
+        schnittstelleWaehlen(f, 5);
+        EXPECT_TRUE(f.cbErfassungstext->isVisibleTo(&f));
+        EXPECT_FALSE(f.btImport->isEnabled());
+        f.dateiGesetzt(datei);
+        ASSERT_EQ(f.lwBanken->count(), 1) << f.lbInfo->text().toStdString();
+        EXPECT_EQ(f.lwBanken->item(0)->checkState(), Qt::Checked);
+        EXPECT_EQ(f.lbInfo->text(), QStringLiteral("In der Importdatei befinden sich Datensätze für eine Bankverbindung."));
+        const auto werte = f.twWerte->findItems(QStringLiteral("Anzahl der importierbaren Sätze"), Qt::MatchExactly);
+        ASSERT_EQ(werte.size(), 1);
+        EXPECT_EQ(werte[0]->text(1), QStringLiteral("2"));
+        ASSERT_TRUE(f.btImport->isEnabled());
+        f.btImport->click();
+        EXPECT_TRUE(f.importiert()) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(poolZeilen(), 2);
+    EXPECT_EQ(BereicheSpeicher(dm->Daten()).importEinstellungen(2).schnittstelle, 5);
+
+    // Opened again: the camt interface is preselected and the file is known.
+    TformImportAuswahl f(status, *dm, dialoge, bereich(2), 1, 2026);
+    EXPECT_EQ(f.lauf().format().ID, 5);
+    f.dateiGesetzt(datei);
+    EXPECT_TRUE(f.twWerte->findItems(QStringLiteral("bereits importiert"), Qt::MatchExactly)[0]->text(1).startsWith(QStringLiteral("ja, am ")));
+    dialoge.antworten({Antwort::Nein});
+    f.btImport->click();
+    EXPECT_FALSE(f.importiert());
+    EXPECT_EQ(poolZeilen(), 2);
+}
+
+// A DATEV booking batch from the cash book: one overview line per area and
+// month, the cash book's line checked; only the checked lines are imported.
+TEST_F(ImportAuswahlTest, DatevStapelNachBereichen)
+{
+    QByteArray datev = "\"EXTF\";700;21;\"Buchungsstapel\";9;20260306102500000;;\"XY\";\"\";\"\";1001;50240;20260101;4;20260101;20260131;"
+                       "\"B\";\"\";1;;0;\"EUR\"\r\n";
+    QFile muster(QStringLiteral(KIVO_TESTDATEN "/datev/EXTF_Buchungsstapel.csv"));
+    ASSERT_TRUE(muster.open(QIODevice::ReadOnly));
+    muster.readLine();
+    datev += muster.readLine();
+    datev += "119,00;\"S\";\"\";;;\"\";1600;4400;\"\";0501;\"B-1\";\"\";;\"Barverkauf\"\r\n"
+             "5950,00;\"S\";\"\";;;\"\";10000;4400;\"\";0601;\"RE-7\";\"\";;\"Honorar\"\r\n";
+    TformImportAuswahl f(status, *dm, dialoge, bereich(1), 1, 2026);
+    schnittstelleWaehlen(f, 2);
+    EXPECT_FALSE(f.cbErfassungstext->isVisibleTo(&f));
+    f.dateiGesetzt(schreiben(QStringLiteral("EXTF_Buchungsstapel.csv"), datev));
+    ASSERT_EQ(f.lwBereiche->count(), 2) << f.lauf().unzugeordnet << " " << f.lbInfo->text().toStdString() << dialoge.texte().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(f.lwBereiche->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(f.lwBereiche->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(f.lwBereiche->item(1)->text().startsWith(QStringLiteral("Rechnungsausgang  01/2026  06.01. - 06.01.  1")))
+        << f.lwBereiche->item(1)->text().toStdString();
+    ASSERT_TRUE(f.btImport->isEnabled());
+    f.btImport->click();
+    ASSERT_TRUE(f.importiert()) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(poolZeilen(), 1);
+    EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT BuchungsBereich FROM Erfassungen_Import")).toInt(), 1);
+}
