@@ -2,7 +2,11 @@
 #include "backup/ZipLesen.h"
 #include "import/CsvLeser.h"
 
+#include <QHash>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
+
+#include <array>
 
 #include <algorithm>
 
@@ -16,9 +20,15 @@ bool camtBetrag(QStringView t, Betrag& betrag)
     return !t.startsWith(QLatin1Char('-')) && !t.startsWith(QLatin1Char('+')) && PunktDezimalLesen(t, betrag);
 }
 
+// "2026-03-02", also the date part of a date and time.
 QDate camtDatum(QStringView t)
 {
-    return QDate::fromString(t.trimmed().left(10).toString(), Qt::ISODate);
+    t = t.trimmed();
+    if (t.size() < 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-'))
+        return QDate();
+    bool ok1 = false, ok2 = false, ok3 = false;
+    const QDate d(t.left(4).toInt(&ok1), t.mid(5, 2).toInt(&ok2), t.mid(8, 2).toInt(&ok3));
+    return ok1 && ok2 && ok3 ? d : QDate();
 }
 
 struct Partei {
@@ -42,17 +52,57 @@ struct Auszug {
     Betrag anfang, ende;
 };
 
-// What the reader is inside: the element names from the document element down.
+// The elements the reader looks at; every other name is Anderes.
+enum Tag : quint8 {
+    Anderes, Stmt, Rpt, Ntry, Bal, Amt, CdtDbtInd, RvslInd, Sts, Cd, BookgDt, ValDt, Dt, DtTm, AddtlNtryInf, AddtlTxInf, Prtry,
+    BkTxCd, Ustrd, RltdPties, RltdAgts, UltmtDbtr, UltmtCdtr, Dbtr, DbtrAcct, DbtrAgt, Cdtr, CdtrAcct, CdtrAgt, Nm, IBAN, Id, Othr,
+    BIC, BICFI, CdOrPrtry, Acct, Svcr, ElctrncSeqNb, LglSeqNb, TagAnzahl
+};
+
+Tag tagVon(QStringView n)
+{
+    // Views on names that live as long as the program.
+    static const QStringList namenText = [] {
+        QStringList l;
+        for (const char* n : {"", "Stmt", "Rpt", "Ntry", "Bal", "Amt", "CdtDbtInd", "RvslInd", "Sts", "Cd", "BookgDt", "ValDt", "Dt", "DtTm",
+                              "AddtlNtryInf", "AddtlTxInf", "Prtry", "BkTxCd", "Ustrd", "RltdPties", "RltdAgts", "UltmtDbtr", "UltmtCdtr",
+                              "Dbtr", "DbtrAcct", "DbtrAgt", "Cdtr", "CdtrAcct", "CdtrAgt", "Nm", "IBAN", "Id", "Othr", "BIC", "BICFI",
+                              "CdOrPrtry", "Acct", "Svcr", "ElctrncSeqNb", "LglSeqNb"})
+            l << QString::fromLatin1(n);
+        return l;
+    }();
+    static const QHash<QStringView, Tag> tags = [] {
+        QHash<QStringView, Tag> h;
+        for (int i = 1; i < TagAnzahl; ++i)
+            h.insert(QStringView(namenText[i]), Tag(i));
+        return h;
+    }();
+    return tags.value(n, Anderes);
+}
+
+// Where the reader is: the tags from the document element down, and how
+// many of each are open (so "inside an entry" is one look-up).
 class Pfad {
 public:
-    void rein(QStringView n) { m_namen.append(n.toString()); }
-    void raus() { if (!m_namen.isEmpty()) m_namen.removeLast(); }
-    // The n-th name above the current element (0 = the element itself).
-    QStringView oben(int n) const { return n < m_namen.size() ? QStringView(m_namen[m_namen.size() - 1 - n]) : QStringView(); }
-    bool unter(QLatin1StringView n) const { return std::find(m_namen.cbegin(), m_namen.cend(), n) != m_namen.cend(); }
+    void rein(Tag t)
+    {
+        m_tags.append(t);
+        ++m_offen[t];
+    }
+    void raus()
+    {
+        if (m_tags.isEmpty())
+            return;
+        --m_offen[m_tags.back()];
+        m_tags.removeLast();
+    }
+    // The n-th tag above the current element (0 = the element itself).
+    Tag oben(int n) const { return n < m_tags.size() ? m_tags[m_tags.size() - 1 - n] : Anderes; }
+    bool unter(Tag t) const { return m_offen[t] > 0; }
 
 private:
-    QStringList m_namen;
+    QVarLengthArray<Tag, 32> m_tags;
+    std::array<int, TagAnzahl> m_offen{};
 };
 
 class CamtReader {
@@ -61,8 +111,8 @@ public:
     bool lesen(const QByteArray& xml, QString* fehler);
 
 private:
-    void blatt(QStringView name, const QString& text);
-    void parteiFeld(Partei& p, QStringView name, const QString& text);
+    void blatt(Tag tag, QStringView text);
+    void parteiFeld(Partei& p, Tag tag, QStringView text);
     void eintragAbschliessen();
     void auszugAbschliessen();
 
@@ -71,7 +121,6 @@ private:
     Auszug m_auszug;
     Eintrag m_eintrag;
     Betrag m_saldo;
-    qsizetype m_ersterUmsatz = 0;
     QString m_saldoArt, m_saldoZeichen;
     Betrag m_saldoBetrag;
 };
@@ -82,28 +131,27 @@ bool CamtReader::lesen(const QByteArray& xml, QString* fehler)
     while (!r.atEnd()) {
         const auto art = r.readNext();
         if (art == QXmlStreamReader::StartElement) {
-            const QStringView name = r.name();
-            m_pfad.rein(name);
-            if (name == u"Stmt" || name == u"Rpt") {
+            const Tag tag = tagVon(r.name());
+            m_pfad.rein(tag);
+            if (tag == Stmt || tag == Rpt) {
                 m_auszug = Auszug();
                 m_saldo = Betrag();
-                m_ersterUmsatz = m_datei.umsaetze.size();
-            } else if (name == u"Ntry") {
+            } else if (tag == Ntry) {
                 m_eintrag = Eintrag();
-            } else if (name == u"Bal") {
+            } else if (tag == Bal) {
                 m_saldoArt.clear();
                 m_saldoZeichen.clear();
                 m_saldoBetrag = Betrag();
             }
-        } else if (art == QXmlStreamReader::Characters && !r.isWhitespace()) {
-            blatt(m_pfad.oben(0), r.text().toString());
+        } else if (art == QXmlStreamReader::Characters && m_pfad.oben(0) != Anderes && !r.isWhitespace()) {
+            blatt(m_pfad.oben(0), r.text());
         } else if (art == QXmlStreamReader::EndElement) {
-            const QStringView name = r.name();
-            if (name == u"Ntry")
+            const Tag tag = m_pfad.oben(0);
+            if (tag == Ntry)
                 eintragAbschliessen();
-            else if (name == u"Stmt" || name == u"Rpt")
+            else if (tag == Stmt || tag == Rpt)
                 auszugAbschliessen();
-            else if (name == u"Bal") {
+            else if (tag == Bal) {
                 const Betrag b = m_saldoZeichen == QLatin1String("DBIT") ? -m_saldoBetrag : m_saldoBetrag;
                 if (m_saldoArt == QLatin1String("OPBD") || m_saldoArt == QLatin1String("PRCD")) {
                     m_auszug.anfang = b;
@@ -124,70 +172,70 @@ bool CamtReader::lesen(const QByteArray& xml, QString* fehler)
     return true;
 }
 
-void CamtReader::parteiFeld(Partei& p, QStringView name, const QString& text)
+void CamtReader::parteiFeld(Partei& p, Tag tag, QStringView text)
 {
-    if (name == u"Nm" && p.name.isEmpty())
-        p.name = text.trimmed();
-    else if (name == u"IBAN")
-        p.iban = text.trimmed();
-    else if (name == u"Id" && m_pfad.oben(1) == u"Othr")
-        p.andereKennung = text.trimmed();
-    else if (name == u"BIC" || name == u"BICFI")
-        p.bic = text.trimmed();
+    if (tag == Nm && p.name.isEmpty())
+        p.name = text.trimmed().toString();
+    else if (tag == IBAN)
+        p.iban = text.trimmed().toString();
+    else if (tag == Id && m_pfad.oben(1) == Othr)
+        p.andereKennung = text.trimmed().toString();
+    else if (tag == BIC || tag == BICFI)
+        p.bic = text.trimmed().toString();
 }
 
-// A text-carrying element, known by its name and the names above it.
-void CamtReader::blatt(QStringView name, const QString& text)
+// A text-carrying element, known by its tag and the tags above it.
+void CamtReader::blatt(Tag tag, QStringView text)
 {
-    const QStringView eltern = m_pfad.oben(1);
-    if (m_pfad.unter(QLatin1StringView("Ntry"))) {
-        if (name == u"Amt" && eltern == u"Ntry")
+    const Tag eltern = m_pfad.oben(1);
+    if (m_pfad.unter(Ntry)) {
+        if (tag == Amt && eltern == Ntry)
             camtBetrag(text, m_eintrag.betrag);
-        else if (name == u"CdtDbtInd" && eltern == u"Ntry")
+        else if (tag == CdtDbtInd && eltern == Ntry)
             m_eintrag.gutschrift = text.trimmed() != QLatin1String("DBIT");
-        else if (name == u"RvslInd" && eltern == u"Ntry")
+        else if (tag == RvslInd && eltern == Ntry)
             m_eintrag.storno = text.trimmed() == QLatin1String("true") || text.trimmed() == QLatin1String("1");
-        else if ((name == u"Sts" && eltern == u"Ntry") || (name == u"Cd" && eltern == u"Sts" && m_pfad.oben(2) == u"Ntry"))
+        else if ((tag == Sts && eltern == Ntry) || (tag == Cd && eltern == Sts && m_pfad.oben(2) == Ntry))
             m_eintrag.gebucht = text.trimmed() == QLatin1String("BOOK");
-        else if ((name == u"Dt" || name == u"DtTm") && eltern == u"BookgDt")
+        else if ((tag == Dt || tag == DtTm) && eltern == BookgDt)
             m_eintrag.buchungstag = camtDatum(text);
-        else if ((name == u"Dt" || name == u"DtTm") && eltern == u"ValDt")
+        else if ((tag == Dt || tag == DtTm) && eltern == ValDt)
             m_eintrag.valuta = camtDatum(text);
-        else if (name == u"AddtlNtryInf" || (name == u"AddtlTxInf" && m_eintrag.zusatzinfo.isEmpty()))
-            m_eintrag.zusatzinfo = text.trimmed();
-        else if (name == u"Cd" && eltern == u"Prtry" && m_pfad.unter(QLatin1StringView("BkTxCd")))
-            m_eintrag.bankcode = text.trimmed();
-        else if (name == u"Ustrd")
-            m_eintrag.zweck << text.trimmed();
-        else if (m_pfad.unter(QLatin1StringView("RltdPties")) || m_pfad.unter(QLatin1StringView("RltdAgts"))) {
+        else if (tag == AddtlNtryInf || (tag == AddtlTxInf && m_eintrag.zusatzinfo.isEmpty()))
+            m_eintrag.zusatzinfo = text.trimmed().toString();
+        else if (tag == Cd && eltern == Prtry && m_pfad.unter(BkTxCd))
+            m_eintrag.bankcode = text.trimmed().toString();
+        else if (tag == Ustrd)
+            m_eintrag.zweck << text.trimmed().toString();
+        else if (m_pfad.unter(RltdPties) || m_pfad.unter(RltdAgts)) {
             // The ultimate parties are only named; the account holders count.
-            if (m_pfad.unter(QLatin1StringView("UltmtDbtr")) || m_pfad.unter(QLatin1StringView("UltmtCdtr")))
+            if (m_pfad.unter(UltmtDbtr) || m_pfad.unter(UltmtCdtr))
                 return;
-            if (m_pfad.unter(QLatin1StringView("Dbtr")) || m_pfad.unter(QLatin1StringView("DbtrAcct")) || m_pfad.unter(QLatin1StringView("DbtrAgt")))
-                parteiFeld(m_eintrag.zahler, name, text);
-            else if (m_pfad.unter(QLatin1StringView("Cdtr")) || m_pfad.unter(QLatin1StringView("CdtrAcct")) || m_pfad.unter(QLatin1StringView("CdtrAgt")))
-                parteiFeld(m_eintrag.empfaenger, name, text);
+            if (m_pfad.unter(Dbtr) || m_pfad.unter(DbtrAcct) || m_pfad.unter(DbtrAgt))
+                parteiFeld(m_eintrag.zahler, tag, text);
+            else if (m_pfad.unter(Cdtr) || m_pfad.unter(CdtrAcct) || m_pfad.unter(CdtrAgt))
+                parteiFeld(m_eintrag.empfaenger, tag, text);
         }
         return;
     }
-    if (m_pfad.unter(QLatin1StringView("Bal"))) {
-        if (name == u"Cd" && eltern == u"CdOrPrtry")
-            m_saldoArt = text.trimmed();
-        else if (name == u"Amt")
+    if (m_pfad.unter(Bal)) {
+        if (tag == Cd && eltern == CdOrPrtry)
+            m_saldoArt = text.trimmed().toString();
+        else if (tag == Amt)
             camtBetrag(text, m_saldoBetrag);
-        else if (name == u"CdtDbtInd")
-            m_saldoZeichen = text.trimmed();
+        else if (tag == CdtDbtInd)
+            m_saldoZeichen = text.trimmed().toString();
         return;
     }
-    if (m_pfad.unter(QLatin1StringView("Acct")) && !m_pfad.unter(QLatin1StringView("Svcr"))) {
-        if (name == u"IBAN")
-            m_auszug.iban = text.trimmed();
-        else if (name == u"Id" && eltern == u"Othr")
-            m_auszug.andereKennung = text.trimmed();
+    if (m_pfad.unter(Acct) && !m_pfad.unter(Svcr)) {
+        if (tag == IBAN)
+            m_auszug.iban = text.trimmed().toString();
+        else if (tag == Id && eltern == Othr)
+            m_auszug.andereKennung = text.trimmed().toString();
         return;
     }
-    if ((name == u"ElctrncSeqNb" || (name == u"LglSeqNb" && m_auszug.nummer.isEmpty())) && (eltern == u"Stmt" || eltern == u"Rpt"))
-        m_auszug.nummer = text.trimmed();
+    if ((tag == ElctrncSeqNb || (tag == LglSeqNb && m_auszug.nummer.isEmpty())) && (eltern == Stmt || eltern == Rpt))
+        m_auszug.nummer = text.trimmed().toString();
 }
 
 void CamtReader::eintragAbschliessen()

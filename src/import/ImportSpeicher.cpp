@@ -5,18 +5,22 @@ namespace kivo {
 
 int ImportSpeicher::einfuegen(const ImportPoolZeile& z)
 {
+    // The row is its own booking: its number is known before the insert, so
+    // one statement writes both. Inside the write transaction no other
+    // workstation can take the number meanwhile.
+    if (m_naechsteId == 0)
+        m_naechsteId = int(m_db.einzelwert(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM Erfassungen_Import")).toLongLong());
     m_db.ausfuehren(QStringLiteral(
                         "INSERT INTO Erfassungen_Import (BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, Betrag, Buchungsseite, Buchungstext, "
                         "mt940_BuchungstextUrsprung, Belegnummer, Rechnungsnummer, Steuer, SkontoSatz, Bankeinzug, ZVDatenAusImport, BuchungKlaeren, "
                         "ErstelltAm, ErstelltVon, mt940_Auszug, mt940_Blatt, mt940_Bankleitzahl, mt940_Kontonummer, mt940_Buchungstext, "
-                        "mt940_Empfaenger, mt940_Verwendung, mt940_Saldo, BelegnummerErhoehen, BelegnummerVergeben, BelegnummerNichtVergeben) "
-                        "VALUES (?, ?, -1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+                        "mt940_Empfaenger, mt940_Verwendung, mt940_Saldo, BelegnummerErhoehen, BelegnummerVergeben, BelegnummerNichtVergeben, "
+                        "ID, BuchungsID) VALUES (?, ?, -1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?)"),
                     {z.bereich, z.belegdatum, z.konto, z.gkonto, QVariant::fromValue(z.betrag), z.seite, z.buchungstext, z.buchungstext,
                      z.belegnummer, z.rechnungsnummer, z.steuer, z.skontosatz, z.bankeinzug, z.zvAusImport, z.erstelltAm, z.erstelltVon,
-                     z.auszug, z.blatt, z.bankleitzahl, z.kontonummer, z.vorgangstext, z.empfaenger, z.verwendung, QVariant::fromValue(z.saldo)});
-    const int id = int(m_db.letzteId());
-    m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET BuchungsID=? WHERE ID=?"), {id, id});
-    return id;
+                     z.auszug, z.blatt, z.bankleitzahl, z.kontonummer, z.vorgangstext, z.empfaenger, z.verwendung, QVariant::fromValue(z.saldo),
+                     m_naechsteId, m_naechsteId});
+    return m_naechsteId++;
 }
 
 ImportSpeicher::Belegnummern ImportSpeicher::belegnummernStand(int bereichID, int monat, int jahr)

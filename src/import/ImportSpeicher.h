@@ -34,6 +34,7 @@ class ImportSpeicher {
 public:
     explicit ImportSpeicher(storage::Datenbank& daten) : m_db(daten) {}
     // Inserts the row as its own booking (BuchungsID = its ID); returns the ID.
+    // Call inside a write transaction, which the store's rows share.
     int einfuegen(const ImportPoolZeile& z);
     bool dateiImportiert(const QString& name, const QDateTime& geaendert, qint64 groesse, int monat, int jahr)
     {
@@ -49,6 +50,7 @@ public:
 
 private:
     storage::Datenbank& m_db;
+    int m_naechsteId = 0;
 };
 
 } // namespace kivo

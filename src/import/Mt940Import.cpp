@@ -75,6 +75,7 @@ int Mt940InPool(storage::Datenbank& daten, int bereichID, int geldkonto, const M
 {
     ImportSpeicher speicher(daten);
     const QDateTime jetzt = QDateTime::currentDateTime();
+    const storage::GrosserSeitencache cache(daten);
     // The rows and the record of the file stand together or not at all.
     storage::Transaktion t(daten);
     int geschrieben = 0;

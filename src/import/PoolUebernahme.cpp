@@ -65,6 +65,8 @@ int StagingInPool(storage::Datenbank& daten, const ImportKontext& k, StagingSpei
     StagingSpeicher staging(daten);
     ImportSpeicher pool(daten);
     const QDateTime jetzt = QDateTime::currentDateTime();
+    const storage::GrosserSeitencache cache(daten);
+    // The rows and the record of the file stand together or not at all.
     storage::Transaktion t(daten);
     int geschrieben = 0;
     for (const StagingGruppe& g : gruppen)

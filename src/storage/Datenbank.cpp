@@ -9,6 +9,10 @@
 namespace kivo::storage {
 
 namespace {
+// Every page read from disk is decrypted: a larger cache (16 MiB) keeps
+// the pages of a month's bookings decrypted between queries.
+constexpr const char* kCacheNormal = "PRAGMA cache_size=-16384";
+
 
 // Several workstations share the files on a network folder: wait for a lock
 // rather than fail at once.
@@ -88,10 +92,18 @@ std::unique_ptr<Datenbank> Datenbank::oeffnen(const QString& pfad, const QString
     rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fehlerWerfen(db, rc, QStringLiteral("journal_mode"));
-    // Every page read from disk is decrypted: a larger cache (16 MiB) keeps
-    // the pages of a month's bookings decrypted between queries.
-    sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, kCacheNormal, nullptr, nullptr, nullptr);
     return datenbank;
+}
+
+GrosserSeitencache::GrosserSeitencache(Datenbank& db) : m_db(db)
+{
+    sqlite3_exec(m_db.handle(), "PRAGMA cache_size=-262144", nullptr, nullptr, nullptr);
+}
+
+GrosserSeitencache::~GrosserSeitencache()
+{
+    sqlite3_exec(m_db.handle(), kCacheNormal, nullptr, nullptr, nullptr);
 }
 
 Datenbank::~Datenbank()

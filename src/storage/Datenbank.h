@@ -125,6 +125,20 @@ private:
     bool m_offen = true;
 };
 
+// While it lives, the connection keeps up to 256 MiB of pages in memory, so
+// that a transaction writing tens of thousands of rows encrypts and writes
+// each page once at the commit instead of spilling pages on the way.
+class GrosserSeitencache {
+public:
+    explicit GrosserSeitencache(Datenbank& db);
+    ~GrosserSeitencache();
+    GrosserSeitencache(const GrosserSeitencache&) = delete;
+    GrosserSeitencache& operator=(const GrosserSeitencache&) = delete;
+
+private:
+    Datenbank& m_db;
+};
+
 // Throws a DbFehler built from the engine's current error.
 [[noreturn]] void fehlerWerfen(sqlite3* db, int rc, const QString& kontext);
 
