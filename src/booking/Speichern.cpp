@@ -373,6 +373,15 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
     stand.erstelltVon = k.status.Kuerzel;
 
     storage::Transaktion transaktion(k.dm.Daten());
+    // A pool row becomes a booking once: another workstation may have posted
+    // or deleted it since it was loaded, and its second posting is refused here,
+    // where no other writer can come between.
+    const bool ausPool = stand.bearbeitung && stand.tabelle != ErfassungenSpeicher::kGebucht && stand.tabelle != stand.zielTabelle;
+    if (ausPool && ErfassungenSpeicher(k.dm.Daten()).zeilen(stand.tabelle, b.BuchungsID).isEmpty()) {
+        k.dialoge.fehler(QStringLiteral("Die Erfassung ist nicht mehr vorhanden: Sie wurde inzwischen an einem anderen Arbeitsplatz verbucht "
+                                        "oder gelöscht."));
+        return false;
+    }
     if (!belegnummerSichern(k, b, stand))
         return false;
     if (stand.bearbeitung)

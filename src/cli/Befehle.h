@@ -33,6 +33,8 @@ int BefehlSicherung(const Argumente& argumente);
 int BefehlRuecksicherung(const Argumente& argumente);
 int BefehlServicecode(const Argumente& argumente);
 int BefehlImport(const Argumente& argumente);
+int BefehlLernregeln(const Argumente& argumente);
+int BefehlImportpool(const Argumente& argumente);
 
 QString Hilfetext();
 

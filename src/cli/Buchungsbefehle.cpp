@@ -13,6 +13,7 @@
 #include "booking/Steuerschluessel.h"
 #include "app/Rechte.h"
 #include "cli/Ausgabe.h"
+#include "cli/KonsolenRueckfragen.h"
 #include "cli/Sitzung.h"
 #include "storage/DbFehler.h"
 
@@ -22,26 +23,6 @@
 
 namespace kivo::cli {
 
-namespace {
-
-// Saving's forms have no place in a script: a missing account is created
-// with konto-anlegen, open items are settled in the program.
-class KonsolenRueckfragen : public SpeicherRueckfragen {
-public:
-    bool neuesKonto(int konto, int, const QString&) override
-    {
-        err() << QStringLiteral("Das Konto %1 gibt es nicht. Legen Sie es zuerst mit konto-anlegen an.").arg(konto) << Qt::endl;
-        return false;
-    }
-    bool opAusgleich(int konto, const QDate&, Betrag, tBuchung&) override
-    {
-        err() << QStringLiteral("Zahlungen auf das Konto %1 gleichen offene Posten aus; das ist nur im Programm möglich.").arg(konto) << Qt::endl;
-        return false;
-    }
-};
-
-// Signs in and finds the booking area of --erfassungsbereich among the
-// areas the user may work in; 0 or the exit code.
 int anmeldenMitBereich(const Argumente& a, Sitzung& s, QList<tBuchungsbereich>& bereiche, const tBuchungsbereich*& bereich)
 {
     if (!s.anmelden(a))
@@ -58,6 +39,8 @@ int anmeldenMitBereich(const Argumente& a, Sitzung& s, QList<tBuchungsbereich>& 
           << Qt::endl;
     return 2;
 }
+
+namespace {
 
 const QStringList kSpaltenNamen = {QStringLiteral("Datum"), QStringLiteral("TS"), QStringLiteral("Konto"), QStringLiteral("GKonto"),
                                    QStringLiteral("Betrag"), QStringLiteral("E/A"), QStringLiteral("Steuer"), QStringLiteral("Bel."),

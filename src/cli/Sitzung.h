@@ -21,4 +21,8 @@ public:
     std::unique_ptr<storage::TDataModule1> dm;
 };
 
+// Signs in and finds the booking area of --erfassungsbereich among the
+// areas the user may work in; 0 or the exit code.
+int anmeldenMitBereich(const Argumente& a, Sitzung& s, QList<tBuchungsbereich>& bereiche, const tBuchungsbereich*& bereich);
+
 } // namespace kivo::cli

@@ -86,6 +86,9 @@ const QList<Befehl>& befehle()
         {"sicherung", BefehlSicherung, mitAnmeldung({"datei"})},
         {"ruecksicherung", BefehlRuecksicherung, mitAnmeldung({"datei", "umfang"})},
         {"servicecode", BefehlServicecode, {QStringLiteral("datum")}},
+        {"lernregeln", BefehlLernregeln, mitAnmeldung({"neu", "loeschen", "suchfeld", "suchtext", "suchfeld2", "suchtext2", "konto", "ts", "steuer",
+                                                    "text", "erfassungsbereich", "oeffentlich"})},
+        {"importpool", BefehlImportpool, mitAnmeldung({"erfassungsbereich", "monat", "verbuchen", "zuordnen", "halte-markierung"})},
         {"import", BefehlImport, mitAnmeldung({"erfassungsbereich", "monat", "datei", "schnittstelle", "nur-analyse", "bankverbindung", "text", "belegnummern",
                                             "bankeinzug", "bereiche", "merken"})},
     };

@@ -23,6 +23,78 @@ int ImportSpeicher::einfuegen(const ImportPoolZeile& z)
     return m_naechsteId++;
 }
 
+QList<LernPoolZeile> ImportSpeicher::lernZeilen(int bereichID, int monat, int jahr)
+{
+    const QDate von(jahr, monat, 1);
+    storage::Abfrage a(m_db, QStringLiteral(
+                                 "SELECT ID, BuchungsBereich, Konto, GKonto, Betrag, mt940_Empfaenger, mt940_Verwendung, mt940_Kontonummer, "
+                                 "mt940_Buchungstext, mt940_BuchungstextUrsprung, Steuer, TSName, Buchungstext, LernID, BuchungsInfoArt, "
+                                 "ZVDatenAusImport, Bankeinzug, AnzahlLerneintraege FROM Erfassungen_Import WHERE BuchungsBereich=? "
+                                 "AND Belegdatum>=? AND Belegdatum<? AND Hauptbuchung<>0 ORDER BY ID"));
+    a.bindenAlle({bereichID, von, von.addMonths(1)});
+    QList<LernPoolZeile> liste;
+    while (a.naechste()) {
+        LernPoolZeile z;
+        z.ID = int(a.ganzzahl(0));
+        z.bereich = int(a.ganzzahl(1));
+        z.konto = int(a.ganzzahl(2));
+        z.gkonto = int(a.ganzzahl(3));
+        z.betrag = a.betrag(4);
+        z.empfaenger = a.text(5);
+        z.verwendung = a.text(6);
+        z.kontonummer = a.text(7);
+        z.vorgangstext = a.text(8);
+        z.ursprung = a.text(9);
+        z.steuer = a.text(10);
+        z.tsName = a.text(11);
+        z.buchungstext = a.text(12);
+        z.lernID = int(a.ganzzahl(13));
+        z.infoArt = int(a.ganzzahl(14));
+        z.zvAusImport = a.janein(15, false);
+        z.bankeinzug = a.janein(16, false);
+        z.anzahlLerneintraege = int(a.ganzzahl(17));
+        liste << z;
+    }
+    return liste;
+}
+
+void ImportSpeicher::lernErgebnisSchreiben(const LernPoolZeile& z)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET TSName=?, GKonto=?, Buchungstext=?, Steuer=?, LernID=?, AnzahlLerneintraege=?, "
+                                   "Bankeinzug=? WHERE ID=?"),
+                    {z.tsName, z.gkonto, z.buchungstext, z.steuer, z.lernID, z.anzahlLerneintraege, z.bankeinzug, z.ID});
+}
+
+QList<std::pair<int, bool>> ImportSpeicher::verbuchungsReihenfolge(int bereichID, int monat, int jahr)
+{
+    const QDate von(jahr, monat, 1);
+    storage::Abfrage a(m_db, QStringLiteral("SELECT BuchungsID, StopMarkierung FROM Erfassungen_Import WHERE BuchungsBereich=? AND Belegdatum>=? "
+                                            "AND Belegdatum<? AND Hauptbuchung<>0 ORDER BY Belegdatum, ID"));
+    a.bindenAlle({bereichID, von, von.addMonths(1)});
+    QList<std::pair<int, bool>> liste;
+    while (a.naechste())
+        liste.append({int(a.ganzzahl(0)), a.janein(1, false)});
+    return liste;
+}
+
+bool ImportSpeicher::anfangssaldo(int bereichID, int monat, int jahr, Betrag& saldo)
+{
+    const QDate von(jahr, monat, 1);
+    storage::Abfrage a(m_db, QStringLiteral("SELECT mt940_Saldo, Betrag, Buchungsseite FROM Erfassungen_Import WHERE BuchungsBereich=? "
+                                            "AND Belegdatum>=? AND Belegdatum<? AND Hauptbuchung<>0 ORDER BY Belegdatum, ID"));
+    a.bindenAlle({bereichID, von, von.addMonths(1)});
+    if (!a.naechste() || a.betrag(0) == Betrag())
+        return false;
+    const Betrag betrag = a.betrag(1);
+    saldo = a.text(2) == QLatin1String("E") ? a.betrag(0) - betrag : a.text(2) == QLatin1String("A") ? a.betrag(0) + betrag : a.betrag(0);
+    return true;
+}
+
+void ImportSpeicher::stopMarkierungSetzen(int id, bool gesetzt)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET StopMarkierung=? WHERE ID=?"), {gesetzt, id});
+}
+
 ImportSpeicher::Belegnummern ImportSpeicher::belegnummernStand(int bereichID, int monat, int jahr)
 {
     const QDate von(jahr, monat, 1);

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/Betrag.h"
+#include "import/Lernregeln.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -42,6 +43,17 @@ public:
     }
     // When the file (name, time and size) was last imported for the month; invalid when never.
     QDateTime importiertAm(const QString& name, const QDateTime& geaendert, qint64 groesse, int monat, int jahr);
+    // The area's pool rows of a month as the learning entries see them, in table order.
+    QList<LernPoolZeile> lernZeilen(int bereichID, int monat, int jahr);
+    // Writes what the learning entries assigned to a row.
+    void lernErgebnisSchreiben(const LernPoolZeile& z);
+    // The pool's main rows of an area and month in posting order (date, then number): BuchungsID and stop mark.
+    QList<std::pair<int, bool>> verbuchungsReihenfolge(int bereichID, int monat, int jahr);
+    void stopMarkierungSetzen(int id, bool gesetzt);
+    // The balance before the first pool row in posting order: its statement balance less its amount
+    // (receipt) or plus it (payment); false when that row carries no balance.
+    bool anfangssaldo(int bereichID, int monat, int jahr, Betrag& saldo);
+
     // Receipt numbers of the area's pool rows of a month: no rows, rows without numbers, rows with numbers.
     enum class Belegnummern { KeineZeilen, Leer, Vorhanden };
     Belegnummern belegnummernStand(int bereichID, int monat, int jahr);

@@ -177,6 +177,11 @@ TEST_F(SpeichernTest, ImportPoolUndWiederholung)
     EXPECT_NE(b.BuchungsID, 500);
     EXPECT_EQ(zahl(QStringLiteral("SELECT Erfassungskennzeichen FROM Erfassungen")), 1);
     EXPECT_EQ(zahl(QStringLiteral("SELECT AenderungSteuerRelevant FROM Erfassungen")), 0);
+    // The same pool row posted again (from a second workstation that loaded it before): refused, nothing doubled.
+    tBuchung nochmal = rechnung(5.0, QStringLiteral("A"), 5400, 94000);
+    nochmal.BuchungsID = 500;
+    EXPECT_FALSE(AktuelleBuchungSpeichern(kontext(3, Ansicht::ImportPool), nochmal, {}, rueck));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")), 1);
 
     SpeicherAuftrag auftrag;
     auftrag.wiederholung = true;

@@ -692,3 +692,63 @@ TEST_F(CliTest, CamtCsvUndDatevInDenImportPool)
     EXPECT_TRUE(l.err.contains(QStringLiteral("Buchungsjahr in der Datei nicht eindeutig"))) << l.err.toStdString();
     EXPECT_EQ(pool().size(), 5);
 }
+
+// Learning entries assign the statement's lines in the pool; automatic
+// posting books them through the checks, stops at a line without counter
+// account and at a stop mark, and leaves every later line in the pool.
+TEST_F(CliTest, LerneintraegeUndVerbuchung)
+{
+    const QString root = pfad(QStringLiteral("kivo"));
+    ASSERT_NO_FATAL_FAILURE(beispielbetriebEinrichten(root));
+    const QStringList anmeldung = anmeldungFuer(root);
+    const QString datei = schreiben(QStringLiteral("auszug.sta"),
+                                    QByteArray(":20:STARTUMS\r\n:25:DE17370501980012071953\r\n:28C:00003/001\r\n:60F:C260228EUR4830,55\r\n"
+                                               ":61:2603020302CR100,00NTRFNONREF\r\n:86:166?00GUTSCHRIFT?20Rechnung 12?32M\xDC" "LLER GMBH\r\n"
+                                               ":61:2603050305D19,99NDDTNONREF\r\n:86:105?00LASTSCHRIFT?20Telefon?32TELEKOM\r\n"
+                                               ":61:2603060306D50,00NDDTNONREF\r\n:86:105?00LASTSCHRIFT?20Miete?32Hausverwaltung\r\n"
+                                               ":61:2603070307D5,00NMSCNONREF\r\n:86:105?00ENTGELT\r\n-\r\n"));
+    ASSERT_EQ(kivoCli(QStringList{QStringLiteral("import"), QStringLiteral("--erfassungsbereich"), QStringLiteral("2"), QStringLiteral("--monat"),
+                                  QStringLiteral("03.2026"), QStringLiteral("--datei"), datei} + anmeldung, "geheim\n").rc, 0);
+    auto regel = [&](const QStringList& optionen) {
+        return kivoCli(QStringList{QStringLiteral("lernregeln"), QStringLiteral("--neu"), QStringLiteral("ja")} + optionen + anmeldung, "geheim\n");
+    };
+    ASSERT_EQ(regel({QStringLiteral("--suchfeld"), QStringLiteral("empfaenger"), QStringLiteral("--suchtext"), QStringLiteral("*gmbh"),
+                     QStringLiteral("--konto"), QStringLiteral("4400"), QStringLiteral("--steuer"), QStringLiteral("3")}).rc, 0);
+    ASSERT_EQ(regel({QStringLiteral("--suchfeld"), QStringLiteral("empfaenger"), QStringLiteral("--suchtext"), QStringLiteral("Telekom"),
+                     QStringLiteral("--konto"), QStringLiteral("6805"), QStringLiteral("--steuer"), QStringLiteral("9")}).rc, 0);
+    ASSERT_EQ(regel({QStringLiteral("--suchfeld"), QStringLiteral("buchungstext"), QStringLiteral("--suchtext"), QStringLiteral("entgelt"),
+                     QStringLiteral("--konto"), QStringLiteral("6855")}).rc, 0);
+    Lauf l = regel({QStringLiteral("--suchfeld"), QStringLiteral("empfaenger"), QStringLiteral("--suchtext"), QStringLiteral("Telekom"),
+                    QStringLiteral("--konto"), QStringLiteral("6800")});
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("Ein Lerneintrag für den Suchtext ist bereits vorhanden!"))) << l.err.toStdString();
+    l = regel({QStringLiteral("--suchtext"), QStringLiteral("x\"y"), QStringLiteral("--konto"), QStringLiteral("6800")});
+    EXPECT_TRUE(l.err.contains(QStringLiteral("ist im Suchtext nicht erlaubt"))) << l.err.toStdString();
+
+    const QStringList pool{QStringLiteral("importpool"), QStringLiteral("--erfassungsbereich"), QStringLiteral("2"), QStringLiteral("--monat"),
+                           QStringLiteral("03.2026")};
+    l = kivoCli(pool + anmeldung, "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("1|100,00|4400||MÜLLER GMBH|3|Regeln 1"))) << l.aus.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("3|50,00|0||Hausverwaltung|0|Regeln 0"))) << l.aus.toStdString();
+
+    // The rent line has no rule: posting books the first two and stops there.
+    l = kivoCli(pool + QStringList{QStringLiteral("--verbuchen"), QStringLiteral("automatisch")} + anmeldung, "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("2 Erfassungen verbucht, 2 im Import-Pool."))) << l.aus.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("Angehalten bei Erfassung 3: Ungültiges Gegenkonto!"))) << l.aus.toStdString();
+
+    // With a rule for it and a stop mark on the fee line, the rent is booked and the fee waits.
+    ASSERT_EQ(regel({QStringLiteral("--suchtext"), QStringLiteral("Miete"), QStringLiteral("--konto"), QStringLiteral("6310")}).rc, 0);
+    l = kivoCli(pool + QStringList{QStringLiteral("--halte-markierung"), QStringLiteral("4"), QStringLiteral("--verbuchen"), QStringLiteral("automatisch")}
+                    + anmeldung,
+                "geheim\n");
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("1 Erfassungen verbucht, 1 im Import-Pool."))) << l.aus.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("Angehalten bei Erfassung 4: Halte-Markierung"))) << l.aus.toStdString();
+    l = kivoCli(QStringList{QStringLiteral("erfassungen"), QStringLiteral("--erfassungsbereich"), QStringLiteral("2"), QStringLiteral("--monat"),
+                            QStringLiteral("03.2026")} + anmeldung,
+                "geheim\n");
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("1800;4400;100,00;E;3;26_03_1;MÜLLER GMBH"))) << l.aus.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("1800;6805;19,99;A;9;26_03_2;TELEKOM"))) << l.aus.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("1800;6310;50,00;A;0;26_03_3;Hausverwaltung"))) << l.aus.toStdString();
+}
