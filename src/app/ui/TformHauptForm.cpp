@@ -1,4 +1,6 @@
 #include "app/ui/TformHauptForm.h"
+#include "booking/ui/TframeErfassungsmaske.h"
+#include "import/ui/TformLernEintraege.h"
 #include "booking/Wiederkehrend.h"
 #include "booking/ui/TfrmErfassungen.h"
 #include "booking/ui/TformAufteilungskontenAuswahl.h"
@@ -226,6 +228,12 @@ void TformHauptForm::aktionenAnlegen()
     connect(aktion(QStringLiteral("acBenutzerWechseln")), &QAction::triggered, this, &TformHauptForm::acBenutzerWechselnExecute);
     connect(aktion(QStringLiteral("acProgrammende")), &QAction::triggered, this, &QWidget::close);
     connect(aktion(QStringLiteral("acOptionen")), &QAction::triggered, this, &TformHauptForm::acOptionenExecute);
+    connect(aktion(QStringLiteral("acLerneintraege")), &QAction::triggered, this, [this] {
+        TformLernEintraege form(m_status, m_dm, m_dialoge, this);
+        // Changed rules apply to the pool on the screen at once.
+        if (form.Execute(-1) && frmErfassungen && frmErfassungen->maske->ansicht() == Ansicht::ImportPool)
+            frmErfassungen->lerneintraegeZuordnen();
+    });
     connect(aktion(QStringLiteral("acHilfe")), &QAction::triggered, this, &TformHauptForm::hilfeOeffnen);
     connect(aktion(QStringLiteral("acInfo")), &QAction::triggered, this, &TformHauptForm::infoZeigen);
     connect(aktion(QStringLiteral("acFernwartung")), &QAction::triggered, this, &TformHauptForm::fernwartung);

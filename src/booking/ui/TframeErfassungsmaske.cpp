@@ -99,6 +99,11 @@ TframeErfassungsmaske::TframeErfassungsmaske(ProgrammStatus& status, storage::TD
     aufbauen();
 }
 
+std::unique_ptr<SpeicherRueckfragen> TframeErfassungsmaske::speicherRueckfragen()
+{
+    return std::make_unique<MaskenRueckfragen>(m_status, m_dm, m_dialoge, this);
+}
+
 void TframeErfassungsmaske::aufbauen()
 {
     auto* haupt = new QHBoxLayout(this);

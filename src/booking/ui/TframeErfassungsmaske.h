@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -35,6 +37,8 @@ class TframeErfassungsmaske : public QWidget {
     Q_OBJECT
 public:
     TframeErfassungsmaske(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern = nullptr);
+    // The forms saving opens from this mask (new account, settlement of open items), for savings made beside it.
+    std::unique_ptr<SpeicherRueckfragen> speicherRueckfragen();
 
     // The area the mask works on (null: none) and the view.
     void bereichSetzen(const tBuchungsbereich* bereich, Ansicht ansicht = Ansicht::Erfassungen);

@@ -20,6 +20,9 @@
 #include "booking/ui/TformErfassungsVerlauf.h"
 #include "booking/ui/TframeErfassungsmaske.h"
 #include "booking/ui/TfrmErfassungsliste.h"
+#include "import/ImportSpeicher.h"
+#include "import/LernBetrieb.h"
+#include "import/Verbuchung.h"
 #include "import/ui/TformImportAuswahl.h"
 #include "common/Dialoge.h"
 #include "common/Kontenarten.h"
@@ -326,9 +329,61 @@ void TfrmErfassungen::dateiImportieren()
     }
     if (!importiert)
         return;
-    ErfassungenEintragenBereich();
+    lerneintraegeZuordnen();
     ansichten->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(ImportPoolAnzahl(m_dm, m_bereich.BereichID)));
     emit erfassungenGeaendert();
+}
+
+void TfrmErfassungen::lerneintraegeZuordnen()
+{
+    if (!m_hatBereich)
+        return;
+    try {
+        LernEintraegeAnwenden(m_status, m_dm, m_bereich.BereichID, m_status.ArbeitsMonat, m_status.ArbeitsJahr);
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+    ErfassungenEintragenBereich();
+}
+
+void TfrmErfassungen::verbuchen(bool weiter)
+{
+    if (!m_hatBereich)
+        return;
+    Verbuchungsstand v;
+    try {
+        const auto rueckfragen = maske->speicherRueckfragen();
+        v = PoolVerbuchen(m_status, m_dm, m_dialoge, *rueckfragen, m_bereich, true, weiter);
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+    ErfassungenEintragenBereich();
+    ansichten->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(ImportPoolAnzahl(m_dm, m_bereich.BereichID)));
+    if (v.gebucht > 0)
+        emit erfassungenGeaendert();
+    // The row that waits is loaded into the mask with the reason.
+    if (v.wartet >= 0) {
+        liste->buchungAuswaehlen(v.wartet);
+        bearbeiten();
+        if (!v.grund.isEmpty())
+            m_dialoge.information(v.grund);
+    }
+}
+
+void TfrmErfassungen::verbuchungAutomatisch() { verbuchen(true); }
+void TfrmErfassungen::verbuchungEinzelschritt() { verbuchen(false); }
+
+void TfrmErfassungen::halteMarkierung(bool setzen)
+{
+    const ErfassungsZeile* z = liste->ersteAuswahl();
+    if (!z)
+        return;
+    try {
+        ImportSpeicher(m_dm.Daten()).stopMarkierungSetzen(z->ID, setzen);
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+    ErfassungenEintragenBereich();
 }
 
 void TfrmErfassungen::menueAufbauen(QMenu& menue)
@@ -348,6 +403,11 @@ void TfrmErfassungen::menueAufbauen(QMenu& menue)
     };
     if (maske->ansicht() == Ansicht::ImportPool) {
         eintrag(QStringLiteral("Datei importieren..."), &TfrmErfassungen::dateiImportieren, !gesperrt);
+        eintrag(QStringLiteral("Lerneinträge zuordnen"), &TfrmErfassungen::lerneintraegeZuordnen, !gesperrt);
+        eintrag(QStringLiteral("Verbuchung automatisch"), &TfrmErfassungen::verbuchungAutomatisch, !gesperrt);
+        eintrag(QStringLiteral("Verbuchung Einzelschritt"), &TfrmErfassungen::verbuchungEinzelschritt, !gesperrt);
+        eintrag(QStringLiteral("Halte-Markierung setzen"), [this] { halteMarkierung(true); }, z != nullptr && !gesperrt);
+        eintrag(QStringLiteral("Halte-Markierung entfernen"), [this] { halteMarkierung(false); }, z != nullptr && !gesperrt);
         menue.addSeparator();
     }
     eintrag(QStringLiteral("bearbeiten"), &TfrmErfassungen::bearbeiten, haupt)->setVisible(!gesperrt);

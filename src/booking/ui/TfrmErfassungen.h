@@ -40,6 +40,11 @@ public:
     void erfassungsverlauf();
     // "Datei importieren": a statement or booking file into the area's pool.
     void dateiImportieren();
+    // The pool's commands: learning entries applied again, posting all rows or one, the stop mark of the selected row.
+    void lerneintraegeZuordnen();
+    void verbuchungAutomatisch();
+    void verbuchungEinzelschritt();
+    void halteMarkierung(bool setzen);
     // The list's pop-up menu for its first selected row.
     void menueAufbauen(QMenu& menue);
 
@@ -56,6 +61,7 @@ signals:
     void belegnummerSuchen(const QString& belegnummer);
 
 private:
+    void verbuchen(bool weiter);
     PruefKontext kontext() const;
     int bereichsart() const;
     bool wiederkehrend() const;

@@ -1,15 +1,19 @@
 #include "accounts/Beispieldaten.h"
 #include "booking/BereicheSpeicher.h"
+#include "import/LernSpeicher.h"
 #include "import/ui/TformImportAuswahl.h"
+#include "import/ui/TformLernEintraege.h"
 #include "storage/DataModule.h"
 #include "AppFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace kivo;
@@ -114,4 +118,35 @@ TEST_F(ImportAuswahlTest, DatevStapelNachBereichen)
     ASSERT_TRUE(f.importiert()) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(poolZeilen(), 1);
     EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT BuchungsBereich FROM Erfassungen_Import")).toInt(), 1);
+}
+
+// The learning-entry window: a rule made quickly from a pool line's payee,
+// a second one for the same condition refused, the rule deleted in the list.
+TEST_F(ImportAuswahlTest, LerneintragFenster)
+{
+    auto anzahl = [this] { return LernSpeicher(dm->Archiv()).regeln(status.MNr).size(); };
+    {
+        TformLernEintraege f(status, *dm, dialoge);
+        QTimer::singleShot(0, &f, [&] {
+            EXPECT_FALSE(f.lvRegeln->isVisibleTo(&f));
+            EXPECT_EQ(f.edSuchtext1->text(), QStringLiteral("Telekom"));
+            f.edKontoTs->setText(QStringLiteral("6805"));
+            f.btAnfuegen->click();
+        });
+        EXPECT_TRUE(f.Execute(-1, QStringLiteral(" Telekom "), Suchfeld::Empfaenger, Betrag(), QStringLiteral("9")));
+    }
+    ASSERT_EQ(anzahl(), 1);
+    EXPECT_EQ(LernSpeicher(dm->Archiv()).regeln(status.MNr)[0].Steuer, QStringLiteral("9"));
+    TformLernEintraege f(status, *dm, dialoge);
+    QTimer::singleShot(0, &f, [&] {
+        ASSERT_EQ(f.lvRegeln->topLevelItemCount(), 1);
+        EXPECT_EQ(f.edKontoTs->text(), QStringLiteral("6805"));
+        f.btAnfuegen->click();   // the same condition again
+        dialoge.antworten({Antwort::Ja});
+        f.btLoeschen->click();
+        f.btSchliessen->click();
+    });
+    EXPECT_TRUE(f.Execute(-1));
+    EXPECT_TRUE(dialoge.texte().contains(QStringLiteral("Ein Lerneintrag für den Suchtext ist bereits vorhanden!"))) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(anzahl(), 0);
 }
