@@ -58,6 +58,10 @@ struct ErfassungsZeile {
     int ValutaTage = 0;
     int IntervallOption = 3;
     int IntervallWert = 0;
+    // Import pool: how the learning entries assigned the line, and its stop mark.
+    int LernID = 0;
+    int AnzahlLerneintraege = 0;
+    bool StopMarkierung = false;
     QDateTime Loeschdatum;             // deleted bookings only
     // From the booking's area, in lists only.
     QString Bereichsname;

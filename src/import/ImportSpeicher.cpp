@@ -23,39 +23,56 @@ int ImportSpeicher::einfuegen(const ImportPoolZeile& z)
     return m_naechsteId++;
 }
 
+namespace {
+const QString kLernSpalten = QStringLiteral(
+    "ID, BuchungsBereich, Konto, GKonto, Betrag, mt940_Empfaenger, mt940_Verwendung, mt940_Kontonummer, mt940_Buchungstext, "
+    "mt940_BuchungstextUrsprung, Steuer, TSName, Buchungstext, LernID, BuchungsInfoArt, ZVDatenAusImport, Bankeinzug, AnzahlLerneintraege");
+
+LernPoolZeile lernZeileLesen(const storage::Abfrage& a)
+{
+    LernPoolZeile z;
+    z.ID = int(a.ganzzahl(0));
+    z.bereich = int(a.ganzzahl(1));
+    z.konto = int(a.ganzzahl(2));
+    z.gkonto = int(a.ganzzahl(3));
+    z.betrag = a.betrag(4);
+    z.empfaenger = a.text(5);
+    z.verwendung = a.text(6);
+    z.kontonummer = a.text(7);
+    z.vorgangstext = a.text(8);
+    z.ursprung = a.text(9);
+    z.steuer = a.text(10);
+    z.tsName = a.text(11);
+    z.buchungstext = a.text(12);
+    z.lernID = int(a.ganzzahl(13));
+    z.infoArt = int(a.ganzzahl(14));
+    z.zvAusImport = a.janein(15, false);
+    z.bankeinzug = a.janein(16, false);
+    z.anzahlLerneintraege = int(a.ganzzahl(17));
+    return z;
+}
+} // namespace
+
 QList<LernPoolZeile> ImportSpeicher::lernZeilen(int bereichID, int monat, int jahr)
 {
     const QDate von(jahr, monat, 1);
-    storage::Abfrage a(m_db, QStringLiteral(
-                                 "SELECT ID, BuchungsBereich, Konto, GKonto, Betrag, mt940_Empfaenger, mt940_Verwendung, mt940_Kontonummer, "
-                                 "mt940_Buchungstext, mt940_BuchungstextUrsprung, Steuer, TSName, Buchungstext, LernID, BuchungsInfoArt, "
-                                 "ZVDatenAusImport, Bankeinzug, AnzahlLerneintraege FROM Erfassungen_Import WHERE BuchungsBereich=? "
-                                 "AND Belegdatum>=? AND Belegdatum<? AND Hauptbuchung<>0 ORDER BY ID"));
+    storage::Abfrage a(m_db, QStringLiteral("SELECT %1 FROM Erfassungen_Import WHERE BuchungsBereich=? AND Belegdatum>=? AND Belegdatum<? "
+                                            "AND Hauptbuchung<>0 ORDER BY ID").arg(kLernSpalten));
     a.bindenAlle({bereichID, von, von.addMonths(1)});
     QList<LernPoolZeile> liste;
-    while (a.naechste()) {
-        LernPoolZeile z;
-        z.ID = int(a.ganzzahl(0));
-        z.bereich = int(a.ganzzahl(1));
-        z.konto = int(a.ganzzahl(2));
-        z.gkonto = int(a.ganzzahl(3));
-        z.betrag = a.betrag(4);
-        z.empfaenger = a.text(5);
-        z.verwendung = a.text(6);
-        z.kontonummer = a.text(7);
-        z.vorgangstext = a.text(8);
-        z.ursprung = a.text(9);
-        z.steuer = a.text(10);
-        z.tsName = a.text(11);
-        z.buchungstext = a.text(12);
-        z.lernID = int(a.ganzzahl(13));
-        z.infoArt = int(a.ganzzahl(14));
-        z.zvAusImport = a.janein(15, false);
-        z.bankeinzug = a.janein(16, false);
-        z.anzahlLerneintraege = int(a.ganzzahl(17));
-        liste << z;
-    }
+    while (a.naechste())
+        liste << lernZeileLesen(a);
     return liste;
+}
+
+bool ImportSpeicher::lernZeile(int id, LernPoolZeile& z)
+{
+    storage::Abfrage a(m_db, QStringLiteral("SELECT %1 FROM Erfassungen_Import WHERE ID=?").arg(kLernSpalten));
+    a.binden(1, id);
+    if (!a.naechste())
+        return false;
+    z = lernZeileLesen(a);
+    return true;
 }
 
 void ImportSpeicher::lernErgebnisSchreiben(const LernPoolZeile& z)
@@ -88,6 +105,31 @@ bool ImportSpeicher::anfangssaldo(int bereichID, int monat, int jahr, Betrag& sa
     const Betrag betrag = a.betrag(1);
     saldo = a.text(2) == QLatin1String("E") ? a.betrag(0) - betrag : a.text(2) == QLatin1String("A") ? a.betrag(0) + betrag : a.betrag(0);
     return true;
+}
+
+void ImportSpeicher::loeschen(const QList<int>& buchungsIDs)
+{
+    storage::Transaktion t(m_db);
+    for (int id : buchungsIDs)
+        m_db.ausfuehren(QStringLiteral("DELETE FROM Erfassungen_Import WHERE BuchungsID=?"), {id});
+    t.bestaetigen();
+}
+
+void ImportSpeicher::sammlerSetzen(const QList<int>& ids, int sammlerID, int verrechnungskonto)
+{
+    storage::Transaktion t(m_db);
+    for (int id : ids)
+        m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET mt940_ZVID=?, GKonto=?, LernID=-1 WHERE ID=?"), {sammlerID, verrechnungskonto, id});
+    t.bestaetigen();
+}
+
+void ImportSpeicher::belegnummernMarkeSetzen(const QList<int>& ids, int marke)
+{
+    storage::Transaktion t(m_db);
+    for (int id : ids)
+        m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET BelegnummerNichtVergeben=?, BelegnummerErhoehen=?, BelegnummerVergeben=? WHERE ID=?"),
+                        {marke == 1, marke == 2, marke == 3, id});
+    t.bestaetigen();
 }
 
 void ImportSpeicher::stopMarkierungSetzen(int id, bool gesetzt)

@@ -45,11 +45,18 @@ public:
     QDateTime importiertAm(const QString& name, const QDateTime& geaendert, qint64 groesse, int monat, int jahr);
     // The area's pool rows of a month as the learning entries see them, in table order.
     QList<LernPoolZeile> lernZeilen(int bereichID, int monat, int jahr);
+    bool lernZeile(int id, LernPoolZeile& z);
     // Writes what the learning entries assigned to a row.
     void lernErgebnisSchreiben(const LernPoolZeile& z);
     // The pool's main rows of an area and month in posting order (date, then number): BuchungsID and stop mark.
     QList<std::pair<int, bool>> verbuchungsReihenfolge(int bereichID, int monat, int jahr);
     void stopMarkierungSetzen(int id, bool gesetzt);
+    // Deletes the pool rows of the bookings, in one transaction.
+    void loeschen(const QList<int>& buchungsIDs);
+    // The lines are paid by a payment collector: booked against the clearing account.
+    void sammlerSetzen(const QList<int>& ids, int sammlerID, int verrechnungskonto);
+    // Receipt-number marks: 0 standard, 1 "hier nicht vergeben", 2 "ab hier erhöhen", 3 "hier vergeben".
+    void belegnummernMarkeSetzen(const QList<int>& ids, int marke);
     // The balance before the first pool row in posting order: its statement balance less its amount
     // (receipt) or plus it (payment); false when that row carries no balance.
     bool anfangssaldo(int bereichID, int monat, int jahr, Betrag& saldo);

@@ -183,6 +183,23 @@ TEST_F(SpeichernTest, ImportPoolUndWiederholung)
     EXPECT_FALSE(AktuelleBuchungSpeichern(kontext(3, Ansicht::ImportPool), nochmal, {}, rueck));
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")), 1);
 
+    // A write that fails part-way through posting a pool row (the booking's
+    // rows are written, the pool row not yet removed, or the other way round)
+    // leaves the row in the pool and no booking.
+    for (int nach = 1; nach <= 4; ++nach) {
+        dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen_Import (ID, BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, "
+                                              "GKonto, Betrag, Buchungsseite, Buchungstext) VALUES (501, 501, 3, '2026-03-11 00:00:00', -1, "
+                                              "5400, 94000, 6.0, 'A', 'y')"));
+        tBuchung b2 = rechnung(6.0, QStringLiteral("A"), 5400, 94000);
+        b2.BuchungsID = 501;
+        dm->Daten().setzeSchreibfehlerNach(nach);
+        EXPECT_THROW(AktuelleBuchungSpeichern(kontext(3, Ansicht::ImportPool), b2, {}, rueck), storage::DbFehler) << nach;
+        dm->Daten().setzeSchreibfehlerNach(-1);
+        EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_Import WHERE BuchungsID=501")), 1) << nach;
+        EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")), 1) << nach;
+        dm->Daten().ausfuehren(QStringLiteral("DELETE FROM Erfassungen_Import"));
+    }
+
     SpeicherAuftrag auftrag;
     auftrag.wiederholung = true;
     auftrag.intervallOption = 3;

@@ -5,6 +5,7 @@
 
 #include <QCollator>
 #include <QColor>
+#include <QFont>
 
 #include <algorithm>
 #include <optional>
@@ -279,7 +280,24 @@ QVariant ErfassungslistenModell::data(const QModelIndex& index, int role) const
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         default: return QVariant();
         }
-    case Qt::ForegroundRole: return z->BuchungKlaeren ? QVariant(QColor(192, 0, 0)) : QVariant();
+    case Qt::ForegroundRole:
+        if (z->BuchungKlaeren)
+            return QColor(192, 0, 0);
+        return m_importPool && !z->Hauptbuchung ? QVariant(QColor(Qt::gray)) : QVariant();
+    case Qt::BackgroundRole:
+        // The pool shows how complete each line is.
+        if (!m_importPool)
+            return QVariant();
+        if (z->GKonto != 0 || !z->TSName.isEmpty())
+            return ImportPoolFarbe(ImportPoolStand::Vollstaendig);
+        return ImportPoolFarbe(z->AnzahlLerneintraege > 1 ? ImportPoolStand::MehrereLerneintraege : ImportPoolStand::Unvollstaendig);
+    case Qt::FontRole:
+        if (m_importPool && z->StopMarkierung && index.column() == 0) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return QVariant();
     default: return QVariant();
     }
 }
@@ -348,6 +366,20 @@ void ErfassungslistenModell::sort(int column, Qt::SortOrder order)
     }
     changePersistentIndexList(alt, neu);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+} // namespace kivo
+
+namespace kivo {
+
+QColor ImportPoolFarbe(ImportPoolStand stand)
+{
+    switch (stand) {
+    case ImportPoolStand::Vollstaendig: return QColor(204, 255, 204);
+    case ImportPoolStand::MehrereLerneintraege: return QColor(255, 201, 147);
+    case ImportPoolStand::Unvollstaendig: break;
+    }
+    return QColor(Qt::white);
 }
 
 } // namespace kivo

@@ -6,7 +6,13 @@
 #include <QList>
 #include <QVector>
 
+class QColor;
+
 namespace kivo {
+
+// How complete a line of the import pool is, and its colour in the list and the legend.
+enum class ImportPoolStand { Vollstaendig, MehrereLerneintraege, Unvollstaendig };
+QColor ImportPoolFarbe(ImportPoolStand stand);
 
 // The rows of the booking list as a model: main rows at the top level,
 // their split rows below them. Texts are made when the view asks for a
@@ -22,6 +28,8 @@ public:
 
     // Takes the rows and sorts them once by the current sort column.
     void zeilenSetzen(QList<ErfassungsZeile> zeilen, int bereichsart, bool aufteilungenZeigen);
+    // The import pool's lines are coloured by how complete they are.
+    void importPoolFarben(bool an) { m_importPool = an; }
     // Replaces a booking's rows (none: it is gone) and puts it in its sorted place.
     void buchungErsetzen(int buchungsID, const QList<ErfassungsZeile>& zeilen);
 
@@ -39,6 +47,7 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
+    bool m_importPool = false;
     // Whether main row a comes before b in the current order.
     bool vor(int a, int b) const;
     void positionenNeu();

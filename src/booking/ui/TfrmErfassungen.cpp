@@ -23,13 +23,18 @@
 #include "import/ImportSpeicher.h"
 #include "import/LernBetrieb.h"
 #include "import/Verbuchung.h"
+#include "import/Sammlerbuchung.h"
 #include "import/ui/TformImportAuswahl.h"
+#include "booking/ui/TfrmErfassungenImport.h"
+#include "payments/ui/TformZVVerbuchung.h"
 #include "common/Dialoge.h"
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Datenbank.h"
 #include "storage/DataModule.h"
 
+#include <QApplication>
+#include <QProgressBar>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTimer>
@@ -74,7 +79,12 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
             }
         }
         maske->ansichtSetzen(tab == 1 ? Ansicht::ImportPool : Ansicht::Erfassungen);
-        ErfassungenEintragenBereich();
+        importPanel->setVisible(tab == 1);
+        importPanel->bereichsartSetzen(m_bereich.Bereichsart);
+        if (tab == 1)
+            lerneintraegeZuordnen();
+        else
+            ErfassungenEintragenBereich();
     });
     ansichtenWiederkehrend = new QTabBar(this);
     ansichtenWiederkehrend->addTab(QStringLiteral("Fällige Erfassungen"));
@@ -87,6 +97,9 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
         maske->ansichtSetzen(tab == 0 ? Ansicht::DauerPool : Ansicht::DauerVorlagen);
         ErfassungenEintragenBereich();
     });
+    importPanel = new TfrmErfassungenImport(this);
+    importPanel->setVisible(false);
+    l->addWidget(importPanel);
     auto* teiler = new QSplitter(Qt::Vertical, this);
     maske = new TframeErfassungsmaske(status, dm, dialoge, teiler);
     liste = new TfrmErfassungsliste(teiler);
@@ -105,6 +118,15 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
         emit monatGewechselt();
     });
     connect(liste, &TfrmErfassungsliste::bearbeitenAngefordert, this, &TfrmErfassungen::bearbeiten);
+    connect(importPanel, &TfrmErfassungenImport::importieren, this, &TfrmErfassungen::dateiImportieren);
+    connect(importPanel, &TfrmErfassungenImport::loeschen, this, &TfrmErfassungen::loeschen);
+    connect(importPanel, &TfrmErfassungenImport::sammler, this, &TfrmErfassungen::sammlerbuchung);
+    connect(importPanel, &TfrmErfassungenImport::verbuchen, this, &TfrmErfassungen::verbuchen);
+    connect(importPanel, &TfrmErfassungenImport::stoppen, this, [this] {
+        importPanel->verbuchungLaeuft(false);
+        maske->BuchungsmaskeLeeren(false, true, true);
+    });
+    connect(liste->tvErfassungen->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { lerneintraegeZeigen(); });
     connect(liste, &TfrmErfassungsliste::menueAngefordert, this, [this](const QPoint& p) {
         QMenu menue(this);
         menueAufbauen(menue);
@@ -156,6 +178,7 @@ void TfrmErfassungen::bereichOeffnen(const tBuchungsbereich& bereich)
         ansichtenWiederkehrend->setCurrentIndex(0);
     }
     maske->bereichSetzen(&m_bereich, wiederkehrend() ? Ansicht::DauerPool : Ansicht::Erfassungen);
+    importPanel->setVisible(false);
     ErfassungenEintragenBereich();
 }
 
@@ -184,6 +207,7 @@ void TfrmErfassungen::ErfassungenEintragenBereich()
         if (!wiederkehrend() && m_bereich.BereichID >= 0) {
             ansichten->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(ImportPoolAnzahl(m_dm, m_bereich.BereichID)));
         }
+        liste->importPoolFarben(maske->ansicht() == Ansicht::ImportPool);
         liste->zeilenSetzen(std::move(zeilen), m_bereich.Bereichsart, sicht.aufteilungenZeigen);
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());
@@ -244,6 +268,23 @@ void TfrmErfassungen::bearbeiten()
 
 void TfrmErfassungen::loeschen()
 {
+    if (maske->ansicht() == Ansicht::ImportPool) {
+        QList<int> ids;
+        for (const auto& a : liste->auswahl())
+            if (!ids.contains(a.BuchungsID))
+                ids << a.BuchungsID;
+        if (ids.isEmpty()
+            || m_dialoge.frageJaNein(QStringLiteral("Möchten Sie wirklich die ausgewählten Erfassungen aus dem Import-Pool löschen?"), MeldungsArt::Warnung)
+                != Antwort::Ja)
+            return;
+        try {
+            ImportSpeicher(m_dm.Daten()).loeschen(ids);
+        } catch (const storage::DbFehler& f) {
+            m_dialoge.fehler(f.meldung());
+        }
+        ErfassungenEintragenBereich();
+        return;
+    }
     const PruefKontext k = kontext();
     QList<int> loeschListe;
     try {
@@ -346,32 +387,93 @@ void TfrmErfassungen::lerneintraegeZuordnen()
     ErfassungenEintragenBereich();
 }
 
-void TfrmErfassungen::verbuchen(bool weiter)
+void TfrmErfassungen::verbuchen(bool sofortSpeichern, bool weiter)
 {
     if (!m_hatBereich)
         return;
     Verbuchungsstand v;
+    importPanel->verbuchungLaeuft(true);
+    importPanel->pbVerbuchung->setRange(0, 0);
+    importPanel->pbVerbuchung->setVisible(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         const auto rueckfragen = maske->speicherRueckfragen();
-        v = PoolVerbuchen(m_status, m_dm, m_dialoge, *rueckfragen, m_bereich, true, weiter);
+        v = PoolVerbuchen(m_status, m_dm, m_dialoge, *rueckfragen, m_bereich, sofortSpeichern, weiter);
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());
     }
+    QApplication::restoreOverrideCursor();
+    importPanel->pbVerbuchung->setVisible(false);
     ErfassungenEintragenBereich();
     ansichten->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(ImportPoolAnzahl(m_dm, m_bereich.BereichID)));
     if (v.gebucht > 0)
         emit erfassungenGeaendert();
-    // The row that waits is loaded into the mask with the reason.
-    if (v.wartet >= 0) {
-        liste->buchungAuswaehlen(v.wartet);
-        bearbeiten();
-        if (!v.grund.isEmpty())
-            m_dialoge.information(v.grund);
+    // The row that waits is loaded into the mask with the reason; without one the pass ends.
+    if (v.wartet < 0) {
+        importPanel->verbuchungLaeuft(false);
+        return;
+    }
+    liste->buchungAuswaehlen(v.wartet);
+    bearbeiten();
+    if (!v.grund.isEmpty())
+        m_dialoge.information(v.grund);
+}
+
+void TfrmErfassungen::verbuchungAutomatisch() { verbuchen(true, true); }
+void TfrmErfassungen::verbuchungEinzelschritt() { verbuchen(true, false); }
+
+void TfrmErfassungen::lerneintraegeZeigen()
+{
+    importPanel->lvLerneintraege->clear();
+    const ErfassungsZeile* z = liste->ersteAuswahl();
+    if (!importPanel->isVisible() || !z)
+        return;
+    try {
+        LernPoolZeile zeile;
+        if (!ImportSpeicher(m_dm.Daten()).lernZeile(z->ID, zeile))
+            return;
+        const Lernregeln regeln(LernregelnLaden(m_status, m_dm), m_status.MNr);
+        for (const LernEintrag* r : regeln.passende(zeile)) {
+            auto* item = new QTreeWidgetItem(QStringList{LernEintragBeschriftung(*r), r->TSName.isEmpty() ? QString::number(r->Konto) : r->TSName});
+            if (r->ID == zeile.lernID) {
+                QFont f = item->font(0);
+                f.setBold(true);
+                item->setFont(0, f);
+                item->setFont(1, f);
+            }
+            importPanel->lvLerneintraege->addTopLevelItem(item);
+        }
+    } catch (const storage::DbFehler&) {
+        // The list beside the mask stays empty.
     }
 }
 
-void TfrmErfassungen::verbuchungAutomatisch() { verbuchen(true); }
-void TfrmErfassungen::verbuchungEinzelschritt() { verbuchen(false); }
+void TfrmErfassungen::sammlerbuchung()
+{
+    QList<SammlerZeileAuswahl> auswahl;
+    QList<int> ids;
+    for (const ErfassungsZeile* a : liste->ausgewaehlteZeilen())
+        if (a->Hauptbuchung && !ids.contains(a->ID)) {
+            ids << a->ID;
+            auswahl << SammlerZeileAuswahl{a->Belegdatum, a->Buchungsseite, a->Betrag};
+        }
+    Betrag summe;
+    const QString fehler = SammlerSummePruefen(auswahl, summe);
+    if (!fehler.isEmpty()) {
+        m_dialoge.fehler(fehler);
+        return;
+    }
+    TformZVVerbuchung form(m_dm, m_dialoge, this);
+    int sammlerID = -1;
+    if (!form.Execute(true, summe, sammlerID))
+        return;
+    try {
+        ImportSpeicher(m_dm.Daten()).sammlerSetzen(ids, sammlerID, KontenbereichGrenzen(m_status, Bereich::Verrechnungskonto).first);
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+    ErfassungenEintragenBereich();
+}
 
 void TfrmErfassungen::halteMarkierung(bool setzen)
 {

@@ -45,6 +45,12 @@ public:
     void verbuchungAutomatisch();
     void verbuchungEinzelschritt();
     void halteMarkierung(bool setzen);
+    // sofortSpeichern, weiter: automatic (true, true), one step (true, false), by hand (false, true).
+    void verbuchen(bool sofortSpeichern, bool weiter);
+    // The learning entries that match the selected pool line, beside the mask.
+    void lerneintraegeZeigen();
+    // "Sammlerbuchung": the selected lines of one day pay a payment run.
+    void sammlerbuchung();
     // The list's pop-up menu for its first selected row.
     void menueAufbauen(QMenu& menue);
 
@@ -52,6 +58,7 @@ public:
     TfrmErfassungsliste* liste = nullptr;
     QTabBar* ansichten = nullptr;
     QTabBar* ansichtenWiederkehrend = nullptr;   // due occurrences, templates
+    class TfrmErfassungenImport* importPanel = nullptr;
 
 signals:
     // Bookings were added, deleted or moved: area counters may change.
@@ -61,7 +68,6 @@ signals:
     void belegnummerSuchen(const QString& belegnummer);
 
 private:
-    void verbuchen(bool weiter);
     PruefKontext kontext() const;
     int bereichsart() const;
     bool wiederkehrend() const;

@@ -61,6 +61,11 @@ void TfrmErfassungsliste::zeilenSetzen(QList<ErfassungsZeile> zeilen, int bereic
         buchungAuswaehlen(gewaehlt);
 }
 
+void TfrmErfassungsliste::importPoolFarben(bool an)
+{
+    m_modell->importPoolFarben(an);
+}
+
 void TfrmErfassungsliste::buchungAktualisieren(int buchungsID, const QList<ErfassungsZeile>& zeilen)
 {
     m_modell->buchungErsetzen(buchungsID, zeilen);
@@ -75,6 +80,15 @@ QList<ListenAuswahl> TfrmErfassungsliste::auswahl() const
     for (const QModelIndex& i : tvErfassungen->selectionModel()->selectedRows())
         if (const ErfassungsZeile* z = m_modell->zeile(i))
             liste.append({z->BuchungsID, z->Hauptbuchung});
+    return liste;
+}
+
+QList<const ErfassungsZeile*> TfrmErfassungsliste::ausgewaehlteZeilen() const
+{
+    QList<const ErfassungsZeile*> liste;
+    for (const QModelIndex& i : tvErfassungen->selectionModel()->selectedRows())
+        if (const ErfassungsZeile* z = m_modell->zeile(i))
+            liste << z;
     return liste;
 }
 

@@ -28,11 +28,15 @@ public:
 
     // Shows the rows in the list's order; the selected booking stays selected.
     void zeilenSetzen(QList<ErfassungsZeile> zeilen, int bereichsart, bool aufteilungenZeigen);
+    // The import pool's lines are coloured by how complete they are.
+    void importPoolFarben(bool an);
     // A saved booking's rows (none: it left the list) in their place; the rest stays as it is.
     void buchungAktualisieren(int buchungsID, const QList<ErfassungsZeile>& zeilen);
     QList<ListenAuswahl> auswahl() const;
     // The first selected row; null when none.
     const ErfassungsZeile* ersteAuswahl() const;
+    // The records of the selected rows, in the view's order.
+    QList<const ErfassungsZeile*> ausgewaehlteZeilen() const;
     void buchungAuswaehlen(int buchungsID);
     int zeilenAnzahl() const;
     // A cell's text by displayed row (kind: the split row below it, -1 for the row itself).
