@@ -1,3 +1,7 @@
+#include <QColor>
+#include <QPushButton>
+#include "booking/ui/ErfassungslistenModell.h"
+#include "booking/ui/TfrmErfassungenImport.h"
 // The booking list: split rows as detail level, receipt numbers sorted by
 // their trailing number, the pop-up menu's rules, the stored layout, and
 // the mask's month change.
@@ -153,6 +157,18 @@ TEST_F(ErfassungslisteAnzeigeTest, ImportPoolAnsicht)
     seite.bearbeiten();
     EXPECT_TRUE(seite.maske->BuchungsZeile->isEnabled());
     EXPECT_EQ(seite.maske->BuchungsZeile->text(Spalte::Text), QStringLiteral("Einzahlung"));
+
+    // The review panel: a complete line is green; automatic posting books it and empties the pool.
+    ASSERT_TRUE(seite.importPanel->isVisible());
+    EXPECT_FALSE(seite.importPanel->btSammler->isVisible());   // cash book
+    const QModelIndex erste = seite.liste->tvErfassungen->model()->index(0, 0);
+    EXPECT_EQ(erste.data(Qt::BackgroundRole).value<QColor>(), ImportPoolFarbe(ImportPoolStand::Vollstaendig));
+    seite.maske->BuchungsmaskeLeeren(false, true, true);
+    seite.importPanel->btAutomatisch->click();
+    EXPECT_EQ(seite.liste->zeilenAnzahl(), 0) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(seite.ansichten->tabText(1), QStringLiteral("Import-Pool (0)"));
+    EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE GKonto=4400")).toInt(), 1);
+    EXPECT_TRUE(seite.importPanel->btAutomatisch->isVisible());
 
     // In a closed month the pool stays shut.
     seite.ansichten->setCurrentIndex(0);
