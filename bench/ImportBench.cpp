@@ -10,6 +10,9 @@
 #include "import/LernBetrieb.h"
 #include "import/LernSpeicher.h"
 #include "import/Mt940Import.h"
+#include "import/Verbuchung.h"
+#include "booking/Belegnummern.h"
+#include "booking/Pruefungen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,6 +91,55 @@ void Lerneintraege_Anwenden(benchmark::State& state)
     }
 }
 
+// Automatic posting of a pool of 2,000 complete bank lines (Arg 1), against
+// saving the same bookings typed through the record interface (Arg 0);
+// goal: at most 1.5 times as long. (The closing of the company's files at
+// the end of an iteration counts in both.)
+void Pool_Verbuchen(benchmark::State& state)
+{
+    const int n = 2000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::Betrieb b;
+        b.dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Buchungsbereiche (BereichID, Konto, Bereichsart, Bezeichnung, Aktiv, Aktiviert, "
+                                                "BelegNrVergabe, BelegMaske) VALUES (2, 1800, 2, 'Bank', -1, -1, 1, 'BA-')"));
+        tBuchungsbereich bank;
+        bank.BereichID = 2;
+        bank.Bereichsart = 2;
+        bank.Konto = 1800;
+        const Mt940Datei d = Mt940Lesen(bench::mt940Datei(n));
+        Mt940InPool(b.dm->Daten(), 2, 1800, d, Mt940Analyse(d, 2026, 3, QStringLiteral("532013000")).value(0), 2026, 3, 0,
+                    QStringLiteral("AK"), QFileInfo(QStringLiteral("x.sta")));
+        b.dm->Daten().ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET GKonto=4400, Steuer='3', mt940_Saldo=0"));
+        bench::KeineRueckfragen rueck;
+        state.ResumeTiming();
+        if (state.range(0) == 1) {
+            const Verbuchungsstand v = PoolVerbuchen(b.status, *b.dm, b.dialoge, rueck, bank, true, true);
+            if (v.gebucht != n)
+                state.SkipWithError("nicht alles verbucht");
+        } else {
+            const PruefKontext k{b.status, *b.dm, b.dialoge, Ansicht::Erfassungen, 2};
+            for (const Mt940Umsatz& u : d.umsaetze) {
+                tBuchung buchung;
+                tBuchungsListenEintrag z;
+                z.BuchungsbereichID = 2;
+                z.BelegDatum = u.buchungstag;
+                z.Konto = 1800;
+                z.GKonto = 4400;
+                z.Betrag = u.betrag;
+                z.Buchungsseite = u.einnahme() ? QStringLiteral("E") : QStringLiteral("A");
+                z.Steuer = QStringLiteral("3");
+                z.Buchungstext = Mt940Buchungstext(u, 0);
+                buchung.BelegMaske = QStringLiteral("BA-");
+                z.Belegnummer = NaechsteBelegnummer(b.dm->Daten(), 2026, 3, 0, 0, 1, 0, buchung.BelegMaske, 0, 1);
+                buchung.BuchungsListe << z;
+                if (!BuchungPruefenRecord(k, buchung) || !AktuelleBuchungSpeichern(k, buchung, {}, rueck))
+                    state.SkipWithError("nicht gespeichert");
+            }
+        }
+    }
+}
+
 void Camt_Lesen(benchmark::State& state)
 {
     const QByteArray xml = bench::camtDatei(int(state.range(0)));
@@ -105,5 +157,6 @@ void Camt_Lesen(benchmark::State& state)
 BENCHMARK(Mt940_ImportInDenPool)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Mt940_NurPoolSchreiben)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Lerneintraege_Anwenden)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Pool_Verbuchen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Camt_Lesen)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

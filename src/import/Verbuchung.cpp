@@ -81,7 +81,8 @@ Verbuchungsstand PoolVerbuchen(ProgrammStatus& status, storage::TDataModule1& dm
             break;
         }
         ++s.gebucht;
-        zeilen = reihenfolge();
+        // The saved row left the pool with its booking; the order of the rest stands.
+        zeilen.removeFirst();
         if (!weiter)
             break;
     }
