@@ -107,6 +107,19 @@ bool ImportSpeicher::anfangssaldo(int bereichID, int monat, int jahr, Betrag& sa
     return true;
 }
 
+void ImportSpeicher::zuordnungSchreiben(int id, const QString& tsName, int gkonto, int lernID, int infoArt, const QString* text,
+                                        const QString* steuer)
+{
+    storage::Transaktion t(m_db);
+    m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET TSName=?, GKonto=?, LernID=?, BuchungsInfoArt=? WHERE ID=?"),
+                    {tsName, gkonto, lernID, infoArt == 0 ? QVariant() : QVariant(infoArt), id});
+    if (text)
+        m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET Buchungstext=? WHERE ID=?"), {*text, id});
+    if (steuer && !steuer->trimmed().isEmpty())
+        m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET Steuer=? WHERE ID=?"), {*steuer, id});
+    t.bestaetigen();
+}
+
 void ImportSpeicher::loeschen(const QList<int>& buchungsIDs)
 {
     storage::Transaktion t(m_db);

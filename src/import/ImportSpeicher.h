@@ -51,6 +51,9 @@ public:
     // The pool's main rows of an area and month in posting order (date, then number): BuchungsID and stop mark.
     QList<std::pair<int, bool>> verbuchungsReihenfolge(int bereichID, int monat, int jahr);
     void stopMarkierungSetzen(int id, bool gesetzt);
+    // The assignment chosen beside the mask: a rule's (infoArt 0) or by hand (infoArt 2, with text and,
+    // when not empty, tax key).
+    void zuordnungSchreiben(int id, const QString& tsName, int gkonto, int lernID, int infoArt, const QString* text, const QString* steuer);
     // Deletes the pool rows of the bookings, in one transaction.
     void loeschen(const QList<int>& buchungsIDs);
     // The lines are paid by a payment collector: booked against the clearing account.

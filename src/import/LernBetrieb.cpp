@@ -56,6 +56,32 @@ int LernEintraegeAnwenden(const ProgrammStatus& status, storage::TDataModule1& d
     return int(geaendert.size());
 }
 
+QString PoolZuordnungAusRegel(storage::TDataModule1& dm, int poolID, const LernEintrag& regel)
+{
+    ImportSpeicher(dm.Daten()).zuordnungSchreiben(poolID, regel.TSName, regel.ergebnisKonto(), regel.ID, 0, nullptr, nullptr);
+    return QString();
+}
+
+QString PoolZuordnungManuell(const ProgrammStatus& status, storage::TDataModule1& dm, int poolID, const QString& kontoTs, const QString& text,
+                             const QString& steuer)
+{
+    tTextschluessel ts;
+    const QString eingabe = kontoTs.trimmed();
+    int konto = 0;
+    QString tsName;
+    if (!eingabe.isEmpty() && TextschluesselSpeicher(dm.Archiv()).lesen(eingabe, ts)) {
+        konto = ts.Konto;
+        tsName = ts.TSName;
+    } else {
+        bool zahl = false;
+        konto = eingabe.toInt(&zahl);
+        if (!zahl || konto == 0 || !KontenSpeicher(dm.Archiv()).vorhanden(status.MNr, konto))
+            return QStringLiteral("Textschlüssel oder Konto nicht gefunden!");
+    }
+    ImportSpeicher(dm.Daten()).zuordnungSchreiben(poolID, tsName, konto, 0, 2, &text, &steuer);
+    return QString();
+}
+
 QString LernEintragBeschriftung(const LernEintrag& r)
 {
     return r.Suchtext.isEmpty() ? r.Suchbetrag.text() : r.Suchtext;

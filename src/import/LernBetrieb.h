@@ -32,6 +32,13 @@ struct LernEingabe {
 // Checks and saves a rule; the message that refuses it, or empty when saved (id set).
 QString LernEintragSpeichern(const ProgrammStatus& status, storage::TDataModule1& dm, const LernEingabe& e, int& id);
 
+// Assigns a pool row by a rule (its text key and account) or by hand: a text
+// key's name, or a general-ledger account or an existing personal account,
+// with the text and tax key typed. The refusing message, or empty.
+QString PoolZuordnungAusRegel(storage::TDataModule1& dm, int poolID, const LernEintrag& regel);
+QString PoolZuordnungManuell(const ProgrammStatus& status, storage::TDataModule1& dm, int poolID, const QString& kontoTs, const QString& text,
+                             const QString& steuer);
+
 // The rule's caption in lists: its search text, or the amount when the text is empty.
 QString LernEintragBeschriftung(const LernEintrag& r);
 

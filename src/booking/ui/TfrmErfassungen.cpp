@@ -26,6 +26,7 @@
 #include "import/Sammlerbuchung.h"
 #include "import/ui/TformImportAuswahl.h"
 #include "booking/ui/TfrmErfassungenImport.h"
+#include "import/ui/TframeBuchungsinfo.h"
 #include "payments/ui/TformZVVerbuchung.h"
 #include "common/Dialoge.h"
 #include "common/Kontenarten.h"
@@ -99,6 +100,8 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
     });
     importPanel = new TfrmErfassungenImport(this);
     importPanel->setVisible(false);
+    buchungsinfo = new TframeBuchungsinfo(status, dm, dialoge, importPanel);
+    importPanel->layout()->addWidget(buchungsinfo);
     l->addWidget(importPanel);
     auto* teiler = new QSplitter(Qt::Vertical, this);
     maske = new TframeErfassungsmaske(status, dm, dialoge, teiler);
@@ -126,7 +129,22 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
         importPanel->verbuchungLaeuft(false);
         maske->BuchungsmaskeLeeren(false, true, true);
     });
-    connect(liste->tvErfassungen->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { lerneintraegeZeigen(); });
+    connect(liste->tvErfassungen->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { lerneintraegeZeigen(); });
+    connect(buchungsinfo, &TframeBuchungsinfo::poolGeaendert, this, [this](bool zuordnen) {
+        if (zuordnen)
+            lerneintraegeZuordnen();
+        else
+            ErfassungenEintragenBereich();
+        lerneintraegeZeigen();
+    });
+    // The arrows beside the panel step through the pool's lines.
+    auto nachbar = [this](int schritt) {
+        const int n = liste->zeilenAnzahl();
+        if (n > 0)
+            liste->zeileAuswaehlen(qBound(0, liste->tvErfassungen->currentIndex().row() + schritt, n - 1));
+    };
+    connect(buchungsinfo, &TframeBuchungsinfo::vorigeZeile, this, [nachbar] { nachbar(-1); });
+    connect(buchungsinfo, &TframeBuchungsinfo::naechsteZeile, this, [nachbar] { nachbar(1); });
     connect(liste, &TfrmErfassungsliste::menueAngefordert, this, [this](const QPoint& p) {
         QMenu menue(this);
         menueAufbauen(menue);
@@ -424,28 +442,12 @@ void TfrmErfassungen::verbuchungEinzelschritt() { verbuchen(true, false); }
 
 void TfrmErfassungen::lerneintraegeZeigen()
 {
-    importPanel->lvLerneintraege->clear();
-    const ErfassungsZeile* z = liste->ersteAuswahl();
-    if (!importPanel->isVisible() || !z)
-        return;
-    try {
-        LernPoolZeile zeile;
-        if (!ImportSpeicher(m_dm.Daten()).lernZeile(z->ID, zeile))
-            return;
-        const Lernregeln regeln(LernregelnLaden(m_status, m_dm), m_status.MNr);
-        for (const LernEintrag* r : regeln.passende(zeile)) {
-            auto* item = new QTreeWidgetItem(QStringList{LernEintragBeschriftung(*r), r->TSName.isEmpty() ? QString::number(r->Konto) : r->TSName});
-            if (r->ID == zeile.lernID) {
-                QFont f = item->font(0);
-                f.setBold(true);
-                item->setFont(0, f);
-                item->setFont(1, f);
-            }
-            importPanel->lvLerneintraege->addTopLevelItem(item);
-        }
-    } catch (const storage::DbFehler&) {
-        // The list beside the mask stays empty.
-    }
+    const QList<const ErfassungsZeile*> auswahl = liste->ausgewaehlteZeilen();
+    // One selected line is shown; none or several empty the panel.
+    if (!importPanel->isVisible() || auswahl.size() != 1)
+        buchungsinfo->zeileZeigen(-1, QDate(), m_bereich.Bereichsart);
+    else
+        buchungsinfo->zeileZeigen(auswahl.first()->ID, auswahl.first()->Belegdatum, m_bereich.Bereichsart);
 }
 
 void TfrmErfassungen::sammlerbuchung()

@@ -59,6 +59,7 @@ public:
     QTabBar* ansichten = nullptr;
     QTabBar* ansichtenWiederkehrend = nullptr;   // due occurrences, templates
     class TfrmErfassungenImport* importPanel = nullptr;
+    class TframeBuchungsinfo* buchungsinfo = nullptr;
 
 signals:
     // Bookings were added, deleted or moved: area counters may change.

@@ -3,11 +3,9 @@
 
 #include <QColor>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace kivo {
@@ -44,12 +42,6 @@ TfrmErfassungenImport::TfrmErfassungenImport(QWidget* eltern) : QWidget(eltern)
     pbVerbuchung = new QProgressBar(this);
     pbVerbuchung->setVisible(false);
     l->addWidget(pbVerbuchung);
-    lvLerneintraege = new QTreeWidget(this);
-    lvLerneintraege->setRootIsDecorated(false);
-    lvLerneintraege->setHeaderLabels({QStringLiteral("Lerneinträge"), QStringLiteral("Konto/TS")});
-    lvLerneintraege->setMaximumHeight(90);
-    lvLerneintraege->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    l->addWidget(lvLerneintraege);
     btStoppen->setVisible(false);
 
     connect(btImportieren, &QPushButton::clicked, this, &TfrmErfassungenImport::importieren);

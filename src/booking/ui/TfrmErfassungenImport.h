@@ -4,13 +4,11 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTreeWidget;
 
 namespace kivo {
 
 // The review panel of the import pool: the pool's commands, the colour
-// legend, the posting progress and the learning entries that match the
-// selected line.
+// legend and the posting progress.
 class TfrmErfassungenImport : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +27,6 @@ public:
     QPushButton* btManuell = nullptr;
     QPushButton* btStoppen = nullptr;
     QProgressBar* pbVerbuchung = nullptr;
-    QTreeWidget* lvLerneintraege = nullptr;
 
 signals:
     void importieren();

@@ -1,3 +1,6 @@
+#include "import/ui/TframeBuchungsinfo.h"
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QColor>
 #include <QPushButton>
 #include "booking/ui/ErfassungslistenModell.h"
@@ -157,6 +160,17 @@ TEST_F(ErfassungslisteAnzeigeTest, ImportPoolAnsicht)
     seite.bearbeiten();
     EXPECT_TRUE(seite.maske->BuchungsZeile->isEnabled());
     EXPECT_EQ(seite.maske->BuchungsZeile->text(Spalte::Text), QStringLiteral("Einzahlung"));
+
+    // The line beside the pool: assigned by hand to another account, then back by posting.
+    seite.liste->zeileAuswaehlen(0);
+    EXPECT_EQ(seite.buchungsinfo->edBetrag->text(), QStringLiteral("20,00"));
+    seite.buchungsinfo->rbManuell->setChecked(true);
+    seite.buchungsinfo->edKontoTs->setText(QStringLiteral("99"));
+    seite.buchungsinfo->btSpeichern->click();
+    EXPECT_EQ(dialoge.texte().last(), QStringLiteral("Textschlüssel oder Konto nicht gefunden!"));
+    seite.buchungsinfo->edKontoTs->setText(QStringLiteral("4400"));
+    seite.buchungsinfo->btSpeichern->click();
+    EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT BuchungsInfoArt FROM Erfassungen_Import")).toInt(), 2);
 
     // The review panel: a complete line is green; automatic posting books it and empties the pool.
     ASSERT_TRUE(seite.importPanel->isVisible());
