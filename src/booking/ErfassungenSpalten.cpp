@@ -100,7 +100,8 @@ const QList<Spalte<Z>>& Spalten(const QString& tabelle)
     static const QList<Spalte<Z>> geloescht = gemeinsam() << Feld("Loeschdatum", &Z::Loeschdatum);
     static const QList<Spalte<Z>> import = gemeinsam() + zahlungsbedingungen()
         + QList<Spalte<Z>>{Feld("LernID", &Z::LernID), Feld("AnzahlLerneintraege", &Z::AnzahlLerneintraege),
-                           Feld("StopMarkierung", &Z::StopMarkierung)};
+                           Feld("StopMarkierung", &Z::StopMarkierung), Feld("BelegnummerNichtVergeben", &Z::BelegnummerNichtVergeben),
+                           Feld("BelegnummerErhoehen", &Z::BelegnummerErhoehen), Feld("BelegnummerVergeben", &Z::BelegnummerVergeben)};
     static const QList<Spalte<Z>> dauer = gemeinsam() + zahlungsbedingungen() + vorlagen();
     Tabelle(tabelle);
     if (tabelle == ErfassungenSpeicher::kGeloescht)

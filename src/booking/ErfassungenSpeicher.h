@@ -62,6 +62,7 @@ struct ErfassungsZeile {
     int LernID = 0;
     int AnzahlLerneintraege = 0;
     bool StopMarkierung = false;
+    bool BelegnummerNichtVergeben = false, BelegnummerErhoehen = false, BelegnummerVergeben = false;
     QDateTime Loeschdatum;             // deleted bookings only
     // From the booking's area, in lists only.
     QString Bereichsname;

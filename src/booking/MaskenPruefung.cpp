@@ -207,12 +207,25 @@ bool BuchungPruefenBuchungsID(const PruefKontext& k, const QString& tabelle, int
             b.BelegMaske.clear();
         } else {
             BereichsZeile ber;
-            if (BereicheSpeicher(daten).lesen(z.BuchungsbereichID, ber) && ber.BelegNrVergabe != 3) {
+            const bool gelesen = BereicheSpeicher(daten).lesen(z.BuchungsbereichID, ber);
+            // The import pool's marks: no number for this line, or one more
+            // than the trailing number, or a number although the area draws none.
+            int vergabe = ber.BelegNrVergabe;
+            bool ohneNummer = vergabe == 3;
+            if (tabelle == ErfassungenSpeicher::kImport) {
+                if (zeile.BelegnummerNichtVergeben)
+                    ohneNummer = true;
+                else if ((vergabe == 2 && zeile.BelegnummerErhoehen) || (vergabe == 3 && zeile.BelegnummerVergeben)) {
+                    vergabe = 1;
+                    ohneNummer = false;
+                }
+            }
+            if (gelesen && !ohneNummer) {
                 const int wb = k.status.Firma.Wirtschaftsbeginn;
                 if (b.BelegMaske.isEmpty())
                     b.BelegMaske = BelegMaskeAufloesen(k.status.ArbeitsJahr, k.status.ArbeitsMonat, 0, ber.BelegMaske, 0, wb);
-                b.Belegnummer = NaechsteBelegnummer(daten, k.status.ArbeitsJahr, k.status.ArbeitsMonat, 0, ber.BelegNrNeuBeginnen,
-                                                    ber.BelegNrVergabe, 0, ber.BelegMaske, 0, wb);
+                b.Belegnummer = NaechsteBelegnummer(daten, k.status.ArbeitsJahr, k.status.ArbeitsMonat, 0, ber.BelegNrNeuBeginnen, vergabe, 0,
+                                                    ber.BelegMaske, 0, wb);
             }
         }
         z.Betrag = zeile.Betrag;

@@ -181,6 +181,36 @@ TEST_F(MaskenPruefungTest, VorlageBringtZahlungsbedingungenMit)
     EXPECT_DOUBLE_EQ(b.ZVDaten.SkontoSatz, 2.0);
 }
 
+// The receipt-number marks of pool lines decide the number a posted line
+// draws: none, one more than the trailing number, or one although the area
+// draws none.
+TEST_F(MaskenPruefungTest, BelegnummernMarkenImImportPool)
+{
+    dm->Daten().ausfuehren(QStringLiteral("UPDATE Buchungsbereiche SET BelegMaske='K-', BelegNrVergabe=? WHERE BereichID=1"), {2});
+    dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen (BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, Betrag, "
+                                          "Buchungsseite, BelegMaske, BelegZaehler, Belegnummer) VALUES (1, 1, '2026-03-02 00:00:00', -1, 1600, 4400, "
+                                          "5.0, 'E', 'K-', 7, 'K-7')"));
+    struct Fall {
+        int vergabe;
+        const char* marke;
+        const char* nummer;
+    };
+    const Fall faelle[] = {{2, nullptr, "7"},          {2, "BelegnummerErhoehen", "8"}, {2, "BelegnummerNichtVergeben", ""},
+                           {1, nullptr, "8"},          {3, nullptr, ""},                {3, "BelegnummerVergeben", "8"}};
+    for (const Fall& f : faelle) {
+        dm->Daten().ausfuehren(QStringLiteral("UPDATE Buchungsbereiche SET BelegNrVergabe=? WHERE BereichID=1"), {f.vergabe});
+        dm->Daten().ausfuehren(QStringLiteral("DELETE FROM Erfassungen_Import"));
+        dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen_Import (ID, BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, "
+                                              "Betrag, Buchungsseite, Steuer, BelegnummerErhoehen, BelegnummerVergeben, BelegnummerNichtVergeben) "
+                                              "VALUES (9, 9, 1, '2026-03-05 00:00:00', -1, 1600, 4400, 3.0, 'E', '3', ?, ?, ?)"),
+                               {f.marke && QByteArray(f.marke) == "BelegnummerErhoehen", f.marke && QByteArray(f.marke) == "BelegnummerVergeben",
+                                f.marke && QByteArray(f.marke) == "BelegnummerNichtVergeben"});
+        tBuchung b;
+        BuchungPruefenBuchungsID(kontext(1, Ansicht::ImportPool), ErfassungenSpeicher::kImport, 9, b);
+        EXPECT_EQ(b.Belegnummer, QString::fromLatin1(f.nummer)) << f.vergabe << " " << (f.marke ? f.marke : "Standard");
+    }
+}
+
 // A missing invoice number sends the cursor to the payment tab, not to a cell of the line.
 TEST_F(MaskenPruefungTest, FehlendeRechnungsnummerZeigtAufZahlungsreiter)
 {

@@ -477,6 +477,20 @@ void TfrmErfassungen::sammlerbuchung()
     ErfassungenEintragenBereich();
 }
 
+void TfrmErfassungen::belegnummernMarke(int marke)
+{
+    QList<int> ids;
+    for (const ErfassungsZeile* z : liste->ausgewaehlteZeilen())
+        if (z->Hauptbuchung)
+            ids << z->ID;
+    try {
+        ImportSpeicher(m_dm.Daten()).belegnummernMarkeSetzen(ids, marke);
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+    ErfassungenEintragenBereich();
+}
+
 void TfrmErfassungen::halteMarkierung(bool setzen)
 {
     const ErfassungsZeile* z = liste->ersteAuswahl();
@@ -512,6 +526,26 @@ void TfrmErfassungen::menueAufbauen(QMenu& menue)
         eintrag(QStringLiteral("Verbuchung Einzelschritt"), &TfrmErfassungen::verbuchungEinzelschritt, !gesperrt);
         eintrag(QStringLiteral("Halte-Markierung setzen"), [this] { halteMarkierung(true); }, z != nullptr && !gesperrt);
         eintrag(QStringLiteral("Halte-Markierung entfernen"), [this] { halteMarkierung(false); }, z != nullptr && !gesperrt);
+        // Receipt-number marks only while the month's lines carry no imported numbers.
+        bool ohneImportierteNummern = false;
+        try {
+            ohneImportierteNummern = ImportSpeicher(m_dm.Daten()).belegnummernStand(m_bereich.BereichID, m_status.ArbeitsMonat, m_status.ArbeitsJahr)
+                != ImportSpeicher::Belegnummern::Vorhanden;
+        } catch (const storage::DbFehler&) {
+        }
+        if (ohneImportierteNummern) {
+            QMenu* marken = menue.addMenu(QStringLiteral("Belegnummernvergabe"));
+            marken->setEnabled(z != nullptr && !gesperrt);
+            const int vergabe = m_bereich.BelegNrVergabe;
+            auto marke = [&](const QString& text, int art, bool angeboten) {
+                if (angeboten)
+                    connect(marken->addAction(text), &QAction::triggered, this, [this, art] { belegnummernMarke(art); });
+            };
+            marke(QStringLiteral("Standard"), 0, true);
+            marke(QStringLiteral("Belegnummer hier vergeben"), 3, vergabe == 3);
+            marke(QStringLiteral("Belegnummer hier nicht vergeben"), 1, vergabe != 3);
+            marke(QStringLiteral("Belegnummer ab hier erhöhen"), 2, vergabe == 2);
+        }
         menue.addSeparator();
     }
     eintrag(QStringLiteral("bearbeiten"), &TfrmErfassungen::bearbeiten, haupt)->setVisible(!gesperrt);

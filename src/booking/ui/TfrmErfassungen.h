@@ -45,6 +45,8 @@ public:
     void verbuchungAutomatisch();
     void verbuchungEinzelschritt();
     void halteMarkierung(bool setzen);
+    // Receipt-number mark of the selected lines: 0 standard, 1 none here, 2 one more from here, 3 a number here.
+    void belegnummernMarke(int marke);
     // sofortSpeichern, weiter: automatic (true, true), one step (true, false), by hand (false, true).
     void verbuchen(bool sofortSpeichern, bool weiter);
     // The learning entries that match the selected pool line, beside the mask.
