@@ -15,7 +15,7 @@ int ImportSpeicher::einfuegen(const ImportPoolZeile& z)
                         "mt940_BuchungstextUrsprung, Belegnummer, Rechnungsnummer, Steuer, SkontoSatz, Bankeinzug, ZVDatenAusImport, BuchungKlaeren, "
                         "ErstelltAm, ErstelltVon, mt940_Auszug, mt940_Blatt, mt940_Bankleitzahl, mt940_Kontonummer, mt940_Buchungstext, "
                         "mt940_Empfaenger, mt940_Verwendung, mt940_Saldo, BelegnummerErhoehen, BelegnummerVergeben, BelegnummerNichtVergeben, "
-                        "ID, BuchungsID) VALUES (?, ?, -1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?)"),
+                        "ID, BuchungsID, Festgeschrieben, Systembuchung) VALUES (?, ?, -1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, 0, 0)"),
                     {z.bereich, z.belegdatum, z.konto, z.gkonto, QVariant::fromValue(z.betrag), z.seite, z.buchungstext, z.buchungstext,
                      z.belegnummer, z.rechnungsnummer, z.steuer, z.skontosatz, z.bankeinzug, z.zvAusImport, z.erstelltAm, z.erstelltVon,
                      z.auszug, z.blatt, z.bankleitzahl, z.kontonummer, z.vorgangstext, z.empfaenger, z.verwendung, QVariant::fromValue(z.saldo),

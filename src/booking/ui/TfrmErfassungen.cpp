@@ -81,6 +81,10 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
         }
         maske->ansichtSetzen(tab == 1 ? Ansicht::ImportPool : Ansicht::Erfassungen);
         importPanel->setVisible(tab == 1);
+        if (tab != 1) {
+            m_verbuchung.laeuft = false;
+            importPanel->verbuchungLaeuft(false);
+        }
         importPanel->bereichsartSetzen(m_bereich.Bereichsart);
         if (tab == 1)
             lerneintraegeZuordnen();
@@ -112,6 +116,15 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
     l->addWidget(teiler, 1);
 
     connect(maske, &TframeErfassungsmaske::gespeichert, this, [this](int id) {
+        // A pool line the user completed during a posting pass: the pass goes on with the next line.
+        if (maske->ansicht() == Ansicht::ImportPool && m_verbuchung.laeuft) {
+            emit erfassungenGeaendert();
+            if (m_verbuchung.weiter)
+                verbuchen(m_verbuchung.sofort, m_verbuchung.weiter);
+            else
+                ErfassungenEintragenBereich();
+            return;
+        }
         buchungNachtragen(id);
         liste->buchungAuswaehlen(id);
         emit erfassungenGeaendert();
@@ -126,6 +139,7 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
     connect(importPanel, &TfrmErfassungenImport::sammler, this, &TfrmErfassungen::sammlerbuchung);
     connect(importPanel, &TfrmErfassungenImport::verbuchen, this, &TfrmErfassungen::verbuchen);
     connect(importPanel, &TfrmErfassungenImport::stoppen, this, [this] {
+        m_verbuchung.laeuft = false;
         importPanel->verbuchungLaeuft(false);
         maske->BuchungsmaskeLeeren(false, true, true);
     });
@@ -410,6 +424,7 @@ void TfrmErfassungen::verbuchen(bool sofortSpeichern, bool weiter)
     if (!m_hatBereich)
         return;
     Verbuchungsstand v;
+    m_verbuchung = {true, sofortSpeichern, weiter};
     importPanel->verbuchungLaeuft(true);
     importPanel->pbVerbuchung->setRange(0, 0);
     importPanel->pbVerbuchung->setVisible(true);
@@ -428,6 +443,7 @@ void TfrmErfassungen::verbuchen(bool sofortSpeichern, bool weiter)
         emit erfassungenGeaendert();
     // The row that waits is loaded into the mask with the reason; without one the pass ends.
     if (v.wartet < 0) {
+        m_verbuchung.laeuft = false;
         importPanel->verbuchungLaeuft(false);
         return;
     }

@@ -80,6 +80,12 @@ private:
     Dialoge& m_dialoge;
     tBuchungsbereich m_bereich;
     bool m_hatBereich = false;
+    // A posting pass of the pool that waits for the user in the mask.
+    struct {
+        bool laeuft = false;
+        bool sofort = false;
+        bool weiter = false;
+    } m_verbuchung;
 };
 
 } // namespace kivo

@@ -184,6 +184,25 @@ TEST_F(ErfassungslisteAnzeigeTest, ImportPoolAnsicht)
     EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE GKonto=4400")).toInt(), 1);
     EXPECT_TRUE(seite.importPanel->btAutomatisch->isVisible());
 
+    // Two lines, the first without counter account: automatic posting stops
+    // there and loads it; completed in the mask and saved with F9, the pass
+    // goes on and books the second.
+    dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen_Import (ID, BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, "
+                                          "Betrag, Buchungsseite, Steuer, Buchungstext, Festgeschrieben) VALUES "
+                                          "(11, 11, 1, '2026-03-06 00:00:00', -1, 1600, 0, 7, 'E', '3', 'offen', 0), "
+                                          "(12, 12, 1, '2026-03-07 00:00:00', -1, 1600, 4400, 8, 'E', '3', 'fertig', 0)"));
+    seite.ErfassungenEintragenBereich();
+    dialoge.antworten({Antwort::OK});
+    seite.importPanel->btAutomatisch->click();
+    ASSERT_TRUE(seite.importPanel->btStoppen->isVisible());
+    EXPECT_EQ(seite.maske->BuchungsZeile->text(Spalte::Text), QStringLiteral("offen"));
+    QLineEdit* gkonto = seite.maske->BuchungsZeile->zelle(Spalte::GKonto);
+    gkonto->setText(QStringLiteral("4400"));
+    QTest::keyClick(gkonto, Qt::Key_F9);
+    EXPECT_EQ(seite.liste->zeilenAnzahl(), 0) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(seite.importPanel->btStoppen->isVisible());
+    EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE GKonto=4400")).toInt(), 3);
+
     // In a closed month the pool stays shut.
     seite.ansichten->setCurrentIndex(0);
     dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Abschluss (Monat, Jahr) VALUES (3, 2026)"));

@@ -79,6 +79,8 @@ TEST_F(ImportAuswahlTest, KontoauszugImportieren)
         EXPECT_TRUE(f.importiert()) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_EQ(poolZeilen(), 2);
+    // Imported lines open in the mask: they are not locked.
+    EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_Import WHERE Festgeschrieben=0")).toInt(), 2);
     EXPECT_EQ(BereicheSpeicher(dm->Daten()).importEinstellungen(2).schnittstelle, 5);
 
     // Opened again: the camt interface is preselected and the file is known.
