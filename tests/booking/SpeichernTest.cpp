@@ -183,6 +183,18 @@ TEST_F(SpeichernTest, ImportPoolUndWiederholung)
     EXPECT_FALSE(AktuelleBuchungSpeichern(kontext(3, Ansicht::ImportPool), nochmal, {}, rueck));
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")), 1);
 
+    // The same for a due occurrence of a recurring entry: posted once, the second posting refused.
+    dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen_DauerPool (ID, BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, "
+                                          "GKonto, Betrag, Buchungsseite, Buchungstext) VALUES (700, 700, 3, '2026-03-12 00:00:00', -1, "
+                                          "5400, 94000, 9.0, 'A', 'Miete')"));
+    for (int versuch = 0; versuch < 2; ++versuch) {
+        tBuchung miete = rechnung(9.0, QStringLiteral("A"), 5400, 94000, QStringLiteral("D-%1").arg(versuch));
+        miete.BuchungsID = 700;
+        EXPECT_EQ(AktuelleBuchungSpeichern(kontext(3, Ansicht::DauerPool), miete, {}, rueck), versuch == 0) << versuch;
+    }
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Betrag=9")), 1);
+    dm->Daten().ausfuehren(QStringLiteral("DELETE FROM Erfassungen WHERE Betrag=9"));
+
     // A write that fails part-way through posting a pool row (the booking's
     // rows are written, the pool row not yet removed, or the other way round)
     // leaves the row in the pool and no booking.
