@@ -142,10 +142,15 @@ QString BenutzerSpeichern(storage::Datenbank& bereich, const ProgrammStatus& ang
     b.BenutzerName = f.name.trimmed();
     b.Kuerzel = f.kuerzel.trimmed();
     b.UserStatus = status;
-    b.NurLesen = false;
     b.Aktiv = f.aktiv;
     b.LetzteVersion = version;
     storage::Transaktion t(bereich);
+    // Decided inside the write: another workstation may be saving the same name.
+    if (benutzer.nameVergeben(b.BenutzerName, f.id))
+        return BenutzerMeldung::NameVergeben;
+    // The form has no control for read-only: an edited user keeps the flag.
+    storage::BenutzerSatz bisher;
+    b.NurLesen = f.id != 0 && benutzer.lesen(f.id, bisher) && bisher.NurLesen;
     if (f.id == 0) {
         b.Passwort = PasswortHashen(f.passwort);
         f.id = benutzer.anlegen(b);

@@ -63,6 +63,8 @@ inline const QString KeineRechteBearbeiten = QStringLiteral("Sie haben nicht die
 inline const QString KeineRechteLoeschen = QStringLiteral("Sie haben nicht die nötigen Rechte, um diesen Benutzer zu löschen!");
 inline const QString Gesperrt = QStringLiteral("Dieser Benutzer ist für Sie gesperrt!");
 inline const QString NameFehlt = QStringLiteral("Geben Sie einen Benutzernamen ein!");
+// The sign-in list tells users apart by name only.
+inline const QString NameVergeben = QStringLiteral("Ein Benutzer mit diesem Namen ist bereits vorhanden!");
 inline const QString PasswoerterUngleich = QStringLiteral("Die Passwörter stimmen nicht überein!");
 inline const QString ZuVieleRechte = QStringLiteral("Sie können keinem User mehr Rechte geben, als Sie selber besitzen!");
 }
@@ -91,7 +93,7 @@ bool LetzteVersionPruefen(storage::Datenbank& bereich, int benutzerID, const QSt
 // it is due now; it is then marked as shown.
 bool AdminHinweisFaellig(storage::Datenbank& bereich, int benutzerID);
 inline const QString kAdminHinweis = QStringLiteral(
-    "Zum  erweiterten Schutz Ihrer Daten empfehlen wir Ihnen ein Administator-Passwort zu hinterlegen. Mit diesem Passwort "
+    "Zum erweiterten Schutz Ihrer Daten empfehlen wir Ihnen ein Administrator-Passwort zu hinterlegen. Mit diesem Passwort "
     "aktivieren Sie eine weitere Schutzebene für die Sicherheit Ihrer Daten.\r\rDarüber hinaus haben Sie die Möglichkeit, "
     "weiteren Personen z.B. dem ZHK-Sachbearbeiter den Zugang zu Ihren Daten freizuschalten, indem Sie zusätzliche Benutzer "
     "anlegen.\r\r(siehe Menüpunkt \"STAMMDATEN - BENUTZER\")");

@@ -418,6 +418,13 @@ int ErfassungenSpeicher::vorlageInPool(int buchungsID, const QDate& datum)
     return poolID;
 }
 
+QDate ErfassungenSpeicher::vorlagendatum(int buchungsID)
+{
+    Abfrage a(m_db, QStringLiteral("SELECT Belegdatum FROM Erfassungen_Dauer WHERE BuchungsID=? AND Hauptbuchung<>0"));
+    a.binden(1, buchungsID);
+    return a.naechste() ? a.datum(0) : QDate();
+}
+
 void ErfassungenSpeicher::vorlagendatumSetzen(int buchungsID, const QDate& datum)
 {
     m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Dauer SET Belegdatum=? WHERE BuchungsID=?"), {datum, buchungsID});

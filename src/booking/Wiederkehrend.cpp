@@ -24,13 +24,22 @@ QDate NaechstesDatum(int intervallOption, int intervallWert, const QDate& datum)
 
 int DauerPoolAktualisieren(storage::TDataModule1& dm, const QDate& heute)
 {
+    return DauerPoolAktualisieren(dm, heute, ErfassungenSpeicher(dm.Daten()).faelligeVorlagen(heute));
+}
+
+int DauerPoolAktualisieren(storage::TDataModule1& dm, const QDate& heute, const QList<ErfassungsZeile>& vorlagen)
+{
     Datenbank& daten = dm.Daten();
     ErfassungenSpeicher speicher(daten);
     int eintraege = 0;
-    for (const ErfassungsZeile& v : speicher.faelligeVorlagen(heute)) {
+    for (const ErfassungsZeile& v : vorlagen) {
         if (v.IntervallOption < 1 || v.IntervallOption > 3 || v.IntervallWert <= 0 || !v.Belegdatum.isValid())
             continue;
         storage::Transaktion t(daten);
+        // Another workstation starting at the same moment may have copied
+        // this template since it was read: its date has then moved on.
+        if (speicher.vorlagendatum(v.BuchungsID) != v.Belegdatum)
+            continue;
         QDate d = v.Belegdatum;
         while (d <= heute) {
             if (speicher.vorlageInPool(v.BuchungsID, d) > 0)

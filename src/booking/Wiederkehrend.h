@@ -1,5 +1,8 @@
 #pragma once
+#include "booking/ErfassungenSpeicher.h"
+
 #include <QDate>
+#include <QList>
 
 namespace kivo {
 
@@ -14,6 +17,9 @@ QDate NaechstesDatum(int intervallOption, int intervallWert, const QDate& datum)
 // pool (missed ones too) and moves each template to its first occurrence
 // after heute. One transaction per template. Returns the entries made.
 int DauerPoolAktualisieren(storage::TDataModule1& dm, const QDate& heute = QDate::currentDate());
+// The same for templates read before; a template whose date has moved on
+// since (copied by another workstation) is left alone.
+int DauerPoolAktualisieren(storage::TDataModule1& dm, const QDate& heute, const QList<ErfassungsZeile>& vorlagen);
 
 // Due entries (main rows) of the pool in a month.
 int DauerPoolAnzahl(storage::TDataModule1& dm, int monat, int jahr);

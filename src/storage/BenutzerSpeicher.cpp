@@ -59,6 +59,14 @@ bool BenutzerSpeicher::lesen(int id, BenutzerSatz& satz)
     return true;
 }
 
+bool BenutzerSpeicher::nameVergeben(const QString& name, int ausserID)
+{
+    return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Benutzer WHERE LOWER(TRIM(BenutzerName))=LOWER(TRIM(?)) AND ID<>?"),
+                           {name, ausserID})
+               .toLongLong()
+        > 0;
+}
+
 int BenutzerSpeicher::status(int id)
 {
     Abfrage a(m_db, QStringLiteral("SELECT UserStatus FROM Benutzer WHERE ID=?"));

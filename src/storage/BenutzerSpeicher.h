@@ -49,6 +49,8 @@ public:
     // Active users who may sign in to a company (system and administrators, or with a right there), by name.
     QList<BenutzerSatz> anmeldbar(const QString& mnr);
     bool lesen(int id, BenutzerSatz& satz);
+    // Another user (not ausserID) has the name, ignoring case and surrounding blanks.
+    bool nameVergeben(const QString& name, int ausserID);
     // The user's status; -1 when there is no such user.
     int status(int id);
     // Inserts the user with the given ID (0: the next free one, which is returned).

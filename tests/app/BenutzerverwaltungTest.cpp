@@ -47,6 +47,18 @@ TEST_F(BenutzerverwaltungTest, SpeichernPrueftEingaben)
     EXPECT_EQ(anzahlRechte(f.id), 0);
     const QString hash = dm->Bereich().einzelwert(QStringLiteral("SELECT Passwort FROM Benutzer WHERE ID=?"), {f.id}).toString();
     EXPECT_TRUE(PasswortPruefen(QStringLiteral("a"), hash));
+
+    // A second user of the same name could never sign in: refused.
+    BenutzerFormular zweiter;
+    zweiter.name = QStringLiteral(" paul ");
+    EXPECT_EQ(BenutzerSpeichern(dm->Bereich(), status, zweiter, QStringLiteral("1.0.0")), BenutzerMeldung::NameVergeben);
+
+    // A read-only administrator stays read-only when edited.
+    dm->Bereich().ausfuehren(QStringLiteral("UPDATE Benutzer SET UserStatus=1, NurLesen=-1 WHERE ID=?"), {f.id});
+    BenutzerFormular h = BenutzerFormularLaden(dm->Bereich(), f.id);
+    h.kuerzel = QStringLiteral("PL");
+    ASSERT_EQ(BenutzerSpeichern(dm->Bereich(), status, h, QStringLiteral("1.0.0")), QString());
+    EXPECT_NE(dm->Bereich().einzelwert(QStringLiteral("SELECT NurLesen FROM Benutzer WHERE ID=?"), {f.id}).toInt(), 0);
 }
 
 TEST_F(BenutzerverwaltungTest, Status2GibtNichtMehrRechteAlsEigene)

@@ -68,6 +68,20 @@ TEST_F(WiederkehrendTest, FaelligeVorkommenUndNaechsterTermin)
     EXPECT_EQ(DauerPoolAktualisieren(*dm, QDate(2026, 3, 20)), 0);
 }
 
+// Two workstations started at the same moment both read the due templates;
+// the one that comes second into a template's write finds its date moved on
+// and copies nothing: every occurrence is in the pool once.
+TEST_F(WiederkehrendTest, ZweiStartsKopierenEinmal)
+{
+    vorlage(1, QStringLiteral("2026-03-01 00:00:00"), 1, 1);
+    vorlage(2, QStringLiteral("2026-03-10 00:00:00"), 3, 1);
+    const QList<ErfassungsZeile> gelesen = ErfassungenSpeicher(dm->Daten()).faelligeVorlagen(QDate(2026, 3, 20));
+    ASSERT_EQ(gelesen.size(), 2);
+    EXPECT_EQ(DauerPoolAktualisieren(*dm, QDate(2026, 3, 20), gelesen), 21);
+    EXPECT_EQ(DauerPoolAktualisieren(*dm, QDate(2026, 3, 20), gelesen), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_DauerPool WHERE Hauptbuchung<>0")), 21);
+}
+
 TEST_F(WiederkehrendTest, VerpassteMonateWerdenNachgeholt)
 {
     vorlage(5, QStringLiteral("2025-12-31 00:00:00"), 3, 1);

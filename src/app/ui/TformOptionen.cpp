@@ -144,7 +144,7 @@ TformOptionen::TformOptionen(ProgrammStatus& status, storage::TDataModule1& dm, 
     {
         auto* w = seite(seiten, QStringLiteral("Offene Posten/ZV"));
         auto* v = new QVBoxLayout(w);
-        chkOPOSAktiv = new QCheckBox(QStringLiteral("Anlage offener Posten akvtivieren (OPOS)"), w);
+        chkOPOSAktiv = new QCheckBox(QStringLiteral("Anlage offener Posten aktivieren (OPOS)"), w);
         chkRechNrPflicht = new QCheckBox(QStringLiteral("Rechnungsnummer ist Pflicht"), w);
         v->addWidget(chkOPOSAktiv);
         v->addWidget(chkRechNrPflicht);

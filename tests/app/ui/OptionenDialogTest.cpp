@@ -1,3 +1,4 @@
+#include "app/Benutzerverwaltung.h"
 #include "app/ui/TformOptionen.h"
 #include <QTabBar>
 #include <QTabWidget>
@@ -57,6 +58,8 @@ TEST_F(OptionenDialogTest, RegelnDerSteuerelemente)
     ASSERT_TRUE(dialog.vorbereiten(-1));
     EXPECT_TRUE(dialog.chkRechNrPflicht->isChecked());
     EXPECT_FALSE(dialog.chkRechNrPflicht->isEnabled());
+    EXPECT_EQ(dialog.chkOPOSAktiv->text(), QStringLiteral("Anlage offener Posten aktivieren (OPOS)"));
+    EXPECT_TRUE(kAdminHinweis.contains(QStringLiteral("ein Administrator-Passwort")));
     dialog.chkOPOSAktiv->click();   // off: the invoice-number box is free again
     EXPECT_TRUE(dialog.chkRechNrPflicht->isEnabled());
     EXPECT_TRUE(dialog.OPOSGeaendert);
