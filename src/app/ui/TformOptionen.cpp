@@ -436,7 +436,7 @@ void TformOptionen::OptionenUebernehmen()
     tOptionen& o = m_status.Optionen;
     o.KontoAnzeige = cbKontoAnzeige->isChecked();
     o.KassenminusbestandIgnorieren = !chkWarnhinweisKassenminusbestand->isChecked();
-    o.AufteilungInBuchungsListeAnzeigen = false;   // the dialog has no control for it
+    // The dialog has no control for showing split rows: the value stays as it is.
     o.DaSiVerzeichnis = edDaSiVerzeichnis->text();
     o.DaSiMaske = cbDateimaske->currentText();
     o.AutoSicherungBeimBeenden = chkboxAutoSicherung->isChecked();

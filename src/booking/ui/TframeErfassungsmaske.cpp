@@ -337,7 +337,17 @@ QWidget* TframeErfassungsmaske::wiederholungsReiterAnlegen()
     l->addWidget(rbMonatlich);
     l->addWidget(new QLabel(QStringLiteral("Jede(n)/Alle"), w));
     l->addWidget(spIntervall);
+    laIntervallEinheit = new QLabel(QStringLiteral("Monate"), w);
+    l->addWidget(laIntervallEinheit);
     l->addStretch();
+    // The unit follows the chosen button.
+    const QList<std::pair<QRadioButton*, QString>> einheiten = {
+        {rbTaeglich, QStringLiteral("Tage")}, {rbWoechentlich, QStringLiteral("Wochen")}, {rbMonatlich, QStringLiteral("Monate")}};
+    for (const auto& [knopf, einheit] : einheiten)
+        connect(knopf, &QRadioButton::toggled, laIntervallEinheit, [this, einheit = einheit](bool an) {
+            if (an)
+                laIntervallEinheit->setText(einheit);
+        });
     return w;
 }
 

@@ -121,6 +121,7 @@ public:
     QRadioButton* rbTaeglich = nullptr;
     QRadioButton* rbWoechentlich = nullptr;
     QRadioButton* rbMonatlich = nullptr;
+    QLabel* laIntervallEinheit = nullptr;   // "Tage", "Wochen" or "Monate"
     QSpinBox* spIntervall = nullptr;
     QWidget* pnSeite = nullptr;
     QTreeWidget* TextschluesselListe = nullptr;

@@ -128,7 +128,7 @@ TEST_F(OptionenDialogTest, BestaetigenSpeichertAllesUndLaedtEsWieder)
     const tOptionen& o = status.Optionen;
     EXPECT_FALSE(o.KontoAnzeige);
     EXPECT_TRUE(o.KassenminusbestandIgnorieren);
-    EXPECT_FALSE(o.AufteilungInBuchungsListeAnzeigen);
+    EXPECT_TRUE(o.AufteilungInBuchungsListeAnzeigen);   // no control for it: confirming keeps it
     EXPECT_TRUE(o.DatenImportAktiv);
     EXPECT_TRUE(o.WiederkErfassungenAktiv);
     EXPECT_EQ(o.ErstesEingabeFeld, 3);

@@ -10,6 +10,8 @@
 #include "BuchungsFixture.h"
 #include "ZellenTippen.h"
 
+#include <QLabel>
+#include <QRadioButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +57,13 @@ TEST_F(WiederkehrendeErfassungenTest, VorlagePoolUndBuchen)
     dialoge.setzeErsatzAntwort(Antwort::Ja);
     QTest::keyClick(zelle(seite, Spalte::Betrag), Qt::Key_F8);
     ASSERT_TRUE(seite.maske->Reiter->isTabVisible(seite.maske->Reiter->indexOf(seite.maske->tsWiederholungen)));
+    // The interval's unit follows the chosen repetition.
+    EXPECT_EQ(seite.maske->laIntervallEinheit->text(), QStringLiteral("Monate"));
+    seite.maske->rbWoechentlich->setChecked(true);
+    EXPECT_EQ(seite.maske->laIntervallEinheit->text(), QStringLiteral("Wochen"));
+    seite.maske->rbTaeglich->setChecked(true);
+    EXPECT_EQ(seite.maske->laIntervallEinheit->text(), QStringLiteral("Tage"));
+    seite.maske->rbMonatlich->setChecked(true);
     // Without an interval the booking is refused.
     QTest::keyClick(zelle(seite, Spalte::Betrag), Qt::Key_F9);
     EXPECT_EQ(dialoge.texte().last(), QStringLiteral("Geben Sie einen Intervall ein!"));
