@@ -418,6 +418,11 @@ int ErfassungenSpeicher::vorlageInPool(int buchungsID, const QDate& datum)
     return poolID;
 }
 
+int ErfassungenSpeicher::mitTextschluessel(const QString& name)
+{
+    return int(m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE TSName=? AND Hauptbuchung<>0"), {name}).toLongLong());
+}
+
 QDate ErfassungenSpeicher::vorlagendatum(int buchungsID)
 {
     Abfrage a(m_db, QStringLiteral("SELECT Belegdatum FROM Erfassungen_Dauer WHERE BuchungsID=? AND Hauptbuchung<>0"));

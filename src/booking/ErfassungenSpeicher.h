@@ -215,6 +215,8 @@ public:
     QList<ErfassungsZeile> faelligeVorlagen(const QDate& bis);
     // Copies a template into the pool for one date; returns the pool booking's number, 0 when the template has no rows.
     int vorlageInPool(int buchungsID, const QDate& datum);
+    // Booked main rows that carry the text key's name.
+    int mitTextschluessel(const QString& name);
     // The template's next due date as stored now; invalid when it is gone.
     QDate vorlagendatum(int buchungsID);
     void vorlagendatumSetzen(int buchungsID, const QDate& datum);

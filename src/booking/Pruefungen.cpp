@@ -149,8 +149,15 @@ bool BuchungPruefenRecord(const PruefKontext& k, tBuchung& b)
         return false;
     }
     if (!b.TSName.trimmed().isEmpty() && !TextschluesselVorhanden(k.dm, st.MNr, b.TSName)) {
-        b.fehler(-1, 1, QStringLiteral("Ungültiger Textschlüssel!"));
-        return false;
+        // A stored booking keeps the name of a key deleted since as its history:
+        // only a changed text-key cell is checked.
+        ErfassungsZeile gespeichert;
+        const bool unveraendert = b.BuchungsID >= 0 && ErfassungenSpeicher(k.dm.Daten()).zeile(AnsichtTabelle(k.ansicht), b.BuchungsID, gespeichert)
+            && gespeichert.TSName.compare(b.TSName, Qt::CaseInsensitive) == 0;
+        if (!unveraendert) {
+            b.fehler(-1, 1, QStringLiteral("Ungültiger Textschlüssel!"));
+            return false;
+        }
     }
     if (k.ansicht == Ansicht::ImportPool && z.Konto == 0) {
         b.fehler(-1, 2, QStringLiteral("Ungültiges Konto!"));

@@ -1,3 +1,4 @@
+#include "booking/ErfassungenSpeicher.h"
 #include "booking/TextschluesselPflege.h"
 #include "booking/BereicheSpeicher.h"
 #include "booking/TextschluesselSpeicher.h"
@@ -120,9 +121,16 @@ int LerneintraegeZumTextschluessel(storage::TDataModule1& dm, int tsID)
     return TextschluesselSpeicher(dm.Archiv()).lerneintraege(tsID);
 }
 
-QString TextschluesselLoeschenFrage(const QString& name, int lerneintraege)
+int ErfassungenZumTextschluessel(storage::TDataModule1& dm, const QString& name)
+{
+    return ErfassungenSpeicher(dm.Daten()).mitTextschluessel(name);
+}
+
+QString TextschluesselLoeschenFrage(const QString& name, int lerneintraege, int erfassungen)
 {
     QString text = QStringLiteral("Sind Sie sicher, dass Sie den Textschlüssel \"%1\" löschen möchten?").arg(name);
+    if (erfassungen > 0)
+        text += QStringLiteral("\n\n%1 Erfassungen verwenden den Textschlüssel; sie behalten seinen Namen.").arg(erfassungen);
     if (lerneintraege > 0)
         text += QStringLiteral("\n\n(Achtung: Es wurden Lerneinträge gefunden, die auf\nden Textschlüssel \"%1\" verweisen. Diese werden auch gelöscht!)")
                     .arg(name);

@@ -59,7 +59,9 @@ bool TextschluesselFormularLesen(storage::TDataModule1& dm, const QString& name,
 // Learning entries that assign the key.
 int LerneintraegeZumTextschluessel(storage::TDataModule1& dm, int tsID);
 // The warning before deleting, naming the learning entries that go with it.
-QString TextschluesselLoeschenFrage(const QString& name, int lerneintraege);
+QString TextschluesselLoeschenFrage(const QString& name, int lerneintraege, int erfassungen = 0);
+// Bookings (main rows) that carry the key's name.
+int ErfassungenZumTextschluessel(storage::TDataModule1& dm, const QString& name);
 // Deletes the key with its learning entries and split accounts.
 void TextschluesselLoeschen(storage::TDataModule1& dm, int tsID);
 

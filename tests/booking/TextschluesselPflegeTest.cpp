@@ -1,3 +1,4 @@
+#include "booking/MaskenPruefung.h"
 // Text-key maintenance: the checks in their order, saving with split
 // accounts, the list's filters, deleting with learning entries.
 #include "booking/TextschluesselPflege.h"
@@ -148,7 +149,19 @@ TEST_F(TextschluesselPflegeTest, ListeUndLoeschenMitLerneintraegen)
     EXPECT_EQ(TextschluesselLoeschenFrage(QStringLiteral("MIETE"), lern),
               QStringLiteral("Sind Sie sicher, dass Sie den Textschlüssel \"MIETE\" löschen möchten?\n\n(Achtung: Es wurden Lerneinträge "
                              "gefunden, die auf\nden Textschlüssel \"MIETE\" verweisen. Diese werden auch gelöscht!)"));
+    // A booking that used the key: the question says so, and the booking can be saved again afterwards
+    // (its key's name is history); a changed key cell is still checked.
+    dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen (ID, BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, TSName, Konto, GKonto, "
+                                          "Betrag, Buchungsseite, Steuer, Buchungstext, Festgeschrieben) VALUES (40, 40, 1, '2026-03-03 00:00:00', -1, "
+                                          "'MIETE', 1600, 4210, 500, 'A', '0', 'Miete', 0)"));
+    EXPECT_TRUE(TextschluesselLoeschenFrage(QStringLiteral("MIETE"), 0, ErfassungenZumTextschluessel(*dm, QStringLiteral("MIETE")))
+                    .endsWith(QStringLiteral("1 Erfassungen verwenden den Textschlüssel; sie behalten seinen Namen.")));
     TextschluesselLoeschen(*dm, miete);
+    tBuchung gespeichert;
+    EXPECT_TRUE(BuchungPruefenBuchungsID(kontext(1), ErfassungenSpeicher::kGebucht, 40, gespeichert)) << gespeichert.FehlerString.toStdString();
+    gespeichert.TSName = QStringLiteral("MIET");
+    EXPECT_FALSE(BuchungPruefenRecord(kontext(1), gespeichert));
+    EXPECT_EQ(gespeichert.FehlerString, QStringLiteral("Ungültiger Textschlüssel!"));
     EXPECT_EQ(archivZahl(QStringLiteral("SELECT COUNT(*) FROM LernEintraege WHERE TSID=?"), {miete}), 0);
     EXPECT_EQ(archivZahl(QStringLiteral("SELECT COUNT(*) FROM AufteilungskontenTextschluessel WHERE TSID=?"), {miete}), 0);
     EXPECT_EQ(archivZahl(QStringLiteral("SELECT COUNT(*) FROM Textschluessel WHERE ID=?"), {miete}), 0);

@@ -142,7 +142,7 @@ void TfrmTextschluessel::loeschen()
         tTextschluesselFormular f;
         if (!TextschluesselFormularLesen(m_dm, name, f))
             return;
-        const QString frage = TextschluesselLoeschenFrage(name, LerneintraegeZumTextschluessel(m_dm, f.ID));
+        const QString frage = TextschluesselLoeschenFrage(name, LerneintraegeZumTextschluessel(m_dm, f.ID), ErfassungenZumTextschluessel(m_dm, name));
         if (m_dialoge.frageJaNein(frage, MeldungsArt::Warnung) != Antwort::Ja)
             return;
         TextschluesselLoeschen(m_dm, f.ID);
