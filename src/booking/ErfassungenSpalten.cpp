@@ -80,7 +80,8 @@ QList<Spalte<Z>> zahlungsbedingungen()
 QList<Spalte<Z>> vorlagen()
 {
     return {Feld("IntervallOption", &Z::IntervallOption, 3), Feld("IntervallWert", &Z::IntervallWert),
-            Feld("NettoTage", &Z::NettoTage), Feld("SkontoTage", &Z::SkontoTage), Feld("ValutaTage", &Z::ValutaTage)};
+            Feld("NettoTage", &Z::NettoTage), Feld("SkontoTage", &Z::SkontoTage), Feld("ValutaTage", &Z::ValutaTage),
+            Feld("Stichtag", &Z::Stichtag)};
 }
 
 } // namespace

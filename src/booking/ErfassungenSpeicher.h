@@ -58,6 +58,7 @@ struct ErfassungsZeile {
     int ValutaTage = 0;
     int IntervallOption = 3;
     int IntervallWert = 0;
+    int Stichtag = 0;                  // day of the month a monthly template keeps (0: the current date's)
     // Import pool: how the learning entries assigned the line, and its stop mark.
     int LernID = 0;
     int AnzahlLerneintraege = 0;

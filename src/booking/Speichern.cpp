@@ -343,7 +343,9 @@ void folgenSchreiben(const PruefKontext& k, const tBuchung& b, const SpeicherAuf
     if (auftrag.wiederholung && stand.zielTabelle == ErfassungenSpeicher::kGebucht)
         ErfassungenSpeicher(daten).kopieren(
             ErfassungenSpeicher::kGebucht, ErfassungenSpeicher::kVorlagen, b.BuchungsID,
-            {{QStringLiteral("Belegdatum"), NaechstesDatum(auftrag.intervallOption, auftrag.intervallWert, b.BuchungsListe.first().BelegDatum)},
+            {{QStringLiteral("Belegdatum"), NaechstesDatum(auftrag.intervallOption, auftrag.intervallWert, b.BuchungsListe.first().BelegDatum,
+                                                          b.BuchungsListe.first().BelegDatum.day())},
+             {QStringLiteral("Stichtag"), b.BuchungsListe.first().BelegDatum.day()},
              {QStringLiteral("IntervallOption"), auftrag.intervallOption},
              {QStringLiteral("IntervallWert"), auftrag.intervallWert},
              {QStringLiteral("Bankeinzug"), b.ZVDaten.Bankeinzug},

@@ -8,7 +8,7 @@ namespace kivo {
 
 using storage::Datenbank;
 
-QDate NaechstesDatum(int intervallOption, int intervallWert, const QDate& datum)
+QDate NaechstesDatum(int intervallOption, int intervallWert, const QDate& datum, int stichtag)
 {
     switch (intervallOption) {
     case 2: return datum.addDays(7LL * intervallWert);
@@ -16,6 +16,10 @@ QDate NaechstesDatum(int intervallOption, int intervallWert, const QDate& datum)
         QDate d = datum;
         for (int i = 0; i < intervallWert; ++i)
             d = d.addMonths(1);
+        if (stichtag > 0 && d.isValid()) {
+            const QDate erster(d.year(), d.month(), 1);
+            d = QDate(d.year(), d.month(), qMin(stichtag, erster.daysInMonth()));
+        }
         return d;
     }
     default: return datum.addDays(intervallWert);
@@ -44,7 +48,7 @@ int DauerPoolAktualisieren(storage::TDataModule1& dm, const QDate& heute, const 
         while (d <= heute) {
             if (speicher.vorlageInPool(v.BuchungsID, d) > 0)
                 ++eintraege;
-            d = NaechstesDatum(v.IntervallOption, v.IntervallWert, d);
+            d = NaechstesDatum(v.IntervallOption, v.IntervallWert, d, v.Stichtag);
         }
         speicher.vorlagendatumSetzen(v.BuchungsID, d);
         t.bestaetigen();

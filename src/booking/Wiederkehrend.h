@@ -11,7 +11,9 @@ namespace storage { class TDataModule1; }
 // The next occurrence: weekly steps of 7 days, monthly steps of one month
 // each keeping the day it starts from (the month's last day where that day
 // does not exist), otherwise days.
-QDate NaechstesDatum(int intervallOption, int intervallWert, const QDate& datum);
+// With a Stichtag (the day the monthly template began on) the day comes back
+// in longer months: 31.01. -> 28.02. -> 31.03. -> 30.04.
+QDate NaechstesDatum(int intervallOption, int intervallWert, const QDate& datum, int stichtag = 0);
 
 // Copies every occurrence of the templates that is due up to heute into the
 // pool (missed ones too) and moves each template to its first occurrence

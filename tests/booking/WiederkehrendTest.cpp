@@ -25,6 +25,11 @@ TEST(Wiederkehrend, NaechstesDatum)
     };
     for (const auto& f : faelle)
         EXPECT_EQ(NaechstesDatum(f.option, f.wert, f.von), f.erwartet) << f.option << "/" << f.wert;
+    // A monthly template that began on the 31st keeps its day where the month has it.
+    EXPECT_EQ(NaechstesDatum(3, 1, QDate(2026, 2, 28), 31), QDate(2026, 3, 31));
+    EXPECT_EQ(NaechstesDatum(3, 1, QDate(2026, 3, 31), 31), QDate(2026, 4, 30));
+    EXPECT_EQ(NaechstesDatum(3, 1, QDate(2026, 4, 30), 31), QDate(2026, 5, 31));
+    EXPECT_EQ(NaechstesDatum(3, 2, QDate(2025, 12, 30), 30), QDate(2026, 2, 28));
 }
 
 class WiederkehrendTest : public BuchungsFixture {
@@ -80,6 +85,17 @@ TEST_F(WiederkehrendTest, ZweiStartsKopierenEinmal)
     EXPECT_EQ(DauerPoolAktualisieren(*dm, QDate(2026, 3, 20), gelesen), 21);
     EXPECT_EQ(DauerPoolAktualisieren(*dm, QDate(2026, 3, 20), gelesen), 0);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_DauerPool WHERE Hauptbuchung<>0")), 21);
+}
+
+// The rent due on the 31st stays on the month's last day and does not drift to the 28th.
+TEST_F(WiederkehrendTest, MonatsendeOhneAbdrift)
+{
+    vorlage(6, QStringLiteral("2026-01-31 00:00:00"), 3, 1);
+    dm->Daten().ausfuehren(QStringLiteral("UPDATE Erfassungen_Dauer SET Stichtag=31 WHERE BuchungsID=6"));
+    EXPECT_EQ(DauerPoolAktualisieren(*dm, QDate(2026, 5, 15)), 4);
+    EXPECT_EQ(poolDaten(), (QStringList{QStringLiteral("31.01."), QStringLiteral("28.02."), QStringLiteral("31.03."), QStringLiteral("30.04.")}));
+    EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT MIN(Belegdatum) FROM Erfassungen_Dauer WHERE BuchungsID=6")).toString(),
+              QStringLiteral("2026-05-31 00:00:00"));
 }
 
 TEST_F(WiederkehrendTest, VerpassteMonateWerdenNachgeholt)
