@@ -1,4 +1,5 @@
 #include "booking/Wiederkehrend.h"
+#include "common/Dialoge.h"
 
 #include "booking/ErfassungenSpeicher.h"
 #include "storage/DataModule.h"
@@ -26,12 +27,28 @@ QDate NaechstesDatum(int intervallOption, int intervallWert, const QDate& datum,
     }
 }
 
-int DauerPoolAktualisieren(storage::TDataModule1& dm, const QDate& heute)
+int DauerPoolAktualisieren(storage::TDataModule1& dm, const QDate& heute, Dialoge* dialoge)
 {
-    return DauerPoolAktualisieren(dm, heute, ErfassungenSpeicher(dm.Daten()).faelligeVorlagen(heute));
+    return DauerPoolAktualisieren(dm, heute, ErfassungenSpeicher(dm.Daten()).faelligeVorlagen(heute), dialoge);
 }
 
-int DauerPoolAktualisieren(storage::TDataModule1& dm, const QDate& heute, const QList<ErfassungsZeile>& vorlagen)
+namespace {
+// What to create of a template's due occurrences: 0 all, 1 only the last, 2 none.
+int nachholen(Dialoge* dialoge, const ErfassungsZeile& v, const QList<QDate>& termine)
+{
+    if (!dialoge || termine.size() <= kNachholGrenze)
+        return 0;
+    const Antwort a = dialoge->frageJaNeinAbbrechen(
+        QStringLiteral("Für die wiederkehrende Erfassung \"%1\" sind %2 Termine fällig (vom %3 bis zum %4).\r\r"
+                       "Ja: alle anlegen\rNein: nur den letzten anlegen\rAbbrechen: keinen anlegen")
+            .arg(v.Buchungstext)
+            .arg(termine.size())
+            .arg(termine.first().toString(QStringLiteral("dd.MM.yyyy")), termine.last().toString(QStringLiteral("dd.MM.yyyy"))));
+    return a == Antwort::Ja ? 0 : a == Antwort::Nein ? 1 : 2;
+}
+} // namespace
+
+int DauerPoolAktualisieren(storage::TDataModule1& dm, const QDate& heute, const QList<ErfassungsZeile>& vorlagen, Dialoge* dialoge)
 {
     Datenbank& daten = dm.Daten();
     ErfassungenSpeicher speicher(daten);
@@ -44,12 +61,30 @@ int DauerPoolAktualisieren(storage::TDataModule1& dm, const QDate& heute, const 
         // this template since it was read: its date has then moved on.
         if (speicher.vorlagendatum(v.BuchungsID) != v.Belegdatum)
             continue;
+        QList<QDate> termine;
         QDate d = v.Belegdatum;
         while (d <= heute) {
-            if (speicher.vorlageInPool(v.BuchungsID, d) > 0)
-                ++eintraege;
+            termine << d;
             d = NaechstesDatum(v.IntervallOption, v.IntervallWert, d, v.Stichtag);
         }
+        // The question waits for the user: the template's write is not held open meanwhile.
+        if (dialoge && termine.size() > kNachholGrenze) {
+            t.bestaetigen();
+            const int wahl = nachholen(dialoge, v, termine);
+            storage::Transaktion t2(daten);
+            if (speicher.vorlagendatum(v.BuchungsID) != v.Belegdatum)
+                continue;
+            const QList<QDate> anlegen = wahl == 0 ? termine : wahl == 1 ? QList<QDate>{termine.last()} : QList<QDate>{};
+            for (const QDate& termin : anlegen)
+                if (speicher.vorlageInPool(v.BuchungsID, termin) > 0)
+                    ++eintraege;
+            speicher.vorlagendatumSetzen(v.BuchungsID, d);
+            t2.bestaetigen();
+            continue;
+        }
+        for (const QDate& termin : termine)
+            if (speicher.vorlageInPool(v.BuchungsID, termin) > 0)
+                ++eintraege;
         speicher.vorlagendatumSetzen(v.BuchungsID, d);
         t.bestaetigen();
     }

@@ -6,6 +6,8 @@
 
 namespace kivo {
 
+class Dialoge;
+
 namespace storage { class TDataModule1; }
 
 // The next occurrence: weekly steps of 7 days, monthly steps of one month
@@ -18,10 +20,13 @@ QDate NaechstesDatum(int intervallOption, int intervallWert, const QDate& datum,
 // Copies every occurrence of the templates that is due up to heute into the
 // pool (missed ones too) and moves each template to its first occurrence
 // after heute. One transaction per template. Returns the entries made.
-int DauerPoolAktualisieren(storage::TDataModule1& dm, const QDate& heute = QDate::currentDate());
+// More than kNachholGrenze missed occurrences of one template are created
+// only after asking (all, only the last one, or none); without dialoge all are.
+inline constexpr int kNachholGrenze = 60;
+int DauerPoolAktualisieren(storage::TDataModule1& dm, const QDate& heute = QDate::currentDate(), Dialoge* dialoge = nullptr);
 // The same for templates read before; a template whose date has moved on
 // since (copied by another workstation) is left alone.
-int DauerPoolAktualisieren(storage::TDataModule1& dm, const QDate& heute, const QList<ErfassungsZeile>& vorlagen);
+int DauerPoolAktualisieren(storage::TDataModule1& dm, const QDate& heute, const QList<ErfassungsZeile>& vorlagen, Dialoge* dialoge = nullptr);
 
 // Due entries (main rows) of the pool in a month.
 int DauerPoolAnzahl(storage::TDataModule1& dm, int monat, int jahr);

@@ -98,6 +98,27 @@ TEST_F(WiederkehrendTest, MonatsendeOhneAbdrift)
               QStringLiteral("2026-05-31 00:00:00"));
 }
 
+// Years of missed daily occurrences are not caught up without asking: all,
+// only the last one, or none; the template moves on in every case.
+TEST_F(WiederkehrendTest, VieleVerpassteTermineErstNachFrage)
+{
+    struct Fall {
+        Antwort antwort;
+        qint64 angelegt;
+    };
+    for (const Fall& f : {Fall{Antwort::Ja, 100}, Fall{Antwort::Nein, 1}, Fall{Antwort::Abbrechen, 0}}) {
+        dm->Daten().ausfuehren(QStringLiteral("DELETE FROM Erfassungen_Dauer"));
+        dm->Daten().ausfuehren(QStringLiteral("DELETE FROM Erfassungen_DauerPool"));
+        vorlage(7, QStringLiteral("2026-01-01 00:00:00"), 1, 1);
+        dialoge.antworten({f.antwort});
+        EXPECT_EQ(DauerPoolAktualisieren(*dm, QDate(2026, 4, 10), &dialoge), f.angelegt);
+        EXPECT_TRUE(dialoge.fragen().last().contains(QStringLiteral("100 Termine fällig"))) << dialoge.fragen().last().toStdString();
+        EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_DauerPool WHERE Hauptbuchung<>0")), f.angelegt);
+        EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT MIN(Belegdatum) FROM Erfassungen_Dauer")).toString(),
+                  QStringLiteral("2026-04-11 00:00:00"));
+    }
+}
+
 TEST_F(WiederkehrendTest, VerpassteMonateWerdenNachgeholt)
 {
     vorlage(5, QStringLiteral("2025-12-31 00:00:00"), 3, 1);

@@ -679,7 +679,7 @@ void TformHauptForm::FormShow()
     // Occurrences that fell due since the last start; a failure must not stop the start.
     if (m_status.Optionen.WiederkErfassungenAktiv) {
         try {
-            DauerPoolAktualisieren(m_dm);
+            DauerPoolAktualisieren(m_dm, QDate::currentDate(), &m_dialoge);
         } catch (const storage::DbFehler& f) {
             m_dialoge.fehler(QStringLiteral("Die fälligen wiederkehrenden Erfassungen konnten nicht bereitgestellt werden:\n") + f.meldung());
         }

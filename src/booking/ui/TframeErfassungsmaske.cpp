@@ -1691,7 +1691,7 @@ bool TframeErfassungsmaske::speichern()
     const int id = b.BuchungsID;
     if (m.wiederholung) {
         try {
-            DauerPoolAktualisieren(m_dm);
+            DauerPoolAktualisieren(m_dm, QDate::currentDate(), &m_dialoge);
         } catch (const storage::DbFehler& f) {
             m_dialoge.fehler(f.meldung());
         }
