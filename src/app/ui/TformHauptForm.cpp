@@ -238,6 +238,8 @@ void TformHauptForm::aktionenAnlegen()
     connect(aktion(QStringLiteral("acInfo")), &QAction::triggered, this, &TformHauptForm::infoZeigen);
     connect(aktion(QStringLiteral("acFernwartung")), &QAction::triggered, this, &TformHauptForm::fernwartung);
     connect(aktion(QStringLiteral("acBenutzer")), &QAction::triggered, this, [this] {
+        if (!rechtJetzt(Recht::Benutzerverwaltung, QStringLiteral("acBenutzer")))
+            return;
         if (!frmBenutzer)
             frmBenutzer = new TfrmBenutzer(m_status, m_dm, m_dialoge, this);
         frmBenutzer->aktualisieren();
@@ -325,6 +327,8 @@ void TformHauptForm::stammdatenAnlegen()
     frmDatenruecksicherung = new TfrmDatenruecksicherung(m_status, m_dm, m_dialoge, this);
     frmDatenruecksicherung->hide();
     connect(aktion(QStringLiteral("acSichDatenRuecksichern")), &QAction::triggered, this, [this] {
+        if (!rechtJetzt(Recht::Ruecksichern, QStringLiteral("acSichDatenRuecksichern")))
+            return;
         panelZeigen(frmDatenruecksicherung, QStringLiteral("Daten rücksichern"));
         frmDatenruecksicherung->AnsichtAnpassen(true);
     });
@@ -346,6 +350,8 @@ void TformHauptForm::stammdatenAnlegen()
     connect(frmZHKDaten, &TfrmZHKDaten::gespeichert, this, [this] { startseiteFuellen(); });
     connect(frmSachkonten, &TfrmSachkonten::anzahlGeaendert, this, [this](const QString& text) { statusBar()->showMessage(text); });
     connect(aktion(QStringLiteral("acFirmendaten")), &QAction::triggered, this, [this] {
+        if (!rechtJetzt(Recht::Firmendaten, QStringLiteral("acFirmendaten")))
+            return;
         frmFirmendaten->FirmendatenEintragen();
         panelZeigen(frmFirmendaten, QStringLiteral("Firmendaten"));
     });
@@ -767,6 +773,16 @@ void TformHauptForm::OptionenUebernehmen(bool bereicheLaden)
     aktion(QStringLiteral("acErfassungWiederholen"))->setVisible(m_status.Optionen.WiederkErfassungenAktiv);
     if (bereicheLaden)
         BuchungsbereicheLaden();
+}
+
+bool TformHauptForm::rechtJetzt(int rid1, const QString& aktionsName)
+{
+    // A right withdrawn at another workstation counts at once, not from the next sign-in.
+    if (HatRecht(m_dm.Bereich(), m_status.MNr, m_status.BenutzerID, m_status.UserStatus, 0, rid1))
+        return true;
+    aktion(aktionsName)->setEnabled(false);
+    m_dialoge.fehler(QString::fromUtf8(kKeineBerechtigung));
+    return false;
 }
 
 void TformHauptForm::BenutzerEinstellungenUebernehmen()

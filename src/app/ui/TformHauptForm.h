@@ -116,6 +116,8 @@ private:
     void navigationGruppeGewaehlt(int gruppe);
     void bereichOeffnen(int zeile);
     void panelZeigen(QWidget* frame, const QString& titel);
+    // The right asked again when a guarded command runs; refused: message, and the command is disabled.
+    bool rechtJetzt(int rid1, const QString& aktionsName);
     void hinweiseZeigen();
     void mailAn(const QString& adresse, const QString& fehlerText);
     void hilfeOeffnen();

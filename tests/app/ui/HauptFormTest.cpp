@@ -1,5 +1,6 @@
 #include "app/ui/TformHauptForm.h"
 #include "app/Optionen.h"
+#include "app/Rechte.h"
 #include "booking/Maskenspalten.h"
 #include "booking/ui/TBuchungsZeile.h"
 #include "booking/ui/TframeErfassungsmaske.h"
@@ -148,4 +149,30 @@ TEST_F(HauptFormTest, HilfeOhneBrowserImEigenenFenster)
     ASSERT_NE(fenster, nullptr);
     EXPECT_TRUE(fenster->isVisible());
     EXPECT_EQ(int(dialoge.texte().size()), meldungen);   // no "Die Hilfe wurde nicht gefunden."
+}
+
+// A right withdrawn at another workstation while the user is signed in:
+// the guarded command asks again when it runs and refuses.
+TEST_F(HauptFormTest, EntzogenesRechtGiltSofort)
+{
+    const int ben = benutzerAnlegen(QStringLiteral("Ben"), 2);
+    rechtGeben(ben, QStringLiteral("50240"), Recht::Firmendaten);
+    rechtGeben(ben, QStringLiteral("50240"), Recht::Benutzerverwaltung);
+    rechtGeben(ben, QStringLiteral("50240"), Recht::Ruecksichern);
+    oeffnen(ben, 2);
+    TformHauptForm form(status, *dm, dialoge, {});
+    form.FormShow();
+    for (const char* name : {"acFirmendaten", "acBenutzer", "acSichDatenRuecksichern"}) {
+        QAction* a = form.aktion(QString::fromLatin1(name));
+        ASSERT_TRUE(a->isEnabled()) << name;
+    }
+    dm->Bereich().ausfuehren(QStringLiteral("DELETE FROM Benutzerrechte WHERE ID=?"), {ben});
+    for (const char* name : {"acFirmendaten", "acBenutzer", "acSichDatenRuecksichern"}) {
+        QAction* a = form.aktion(QString::fromLatin1(name));
+        const int vorher = int(dialoge.texte().size());
+        a->trigger();
+        ASSERT_EQ(dialoge.texte().size(), vorher + 1) << name;
+        EXPECT_EQ(dialoge.texte().last(), QStringLiteral("Sie haben hierfür keine Berechtigung!")) << name;
+        EXPECT_FALSE(a->isEnabled()) << name;
+    }
 }
