@@ -1,4 +1,5 @@
 #include "booking/ui/TfrmErfassungssuche.h"
+#include <QTreeView>
 #include "reports/Auswertungen.h"
 #include "reports/ui/Berichtsvorschau.h"
 
@@ -70,6 +71,8 @@ TfrmErfassungssuche::TfrmErfassungssuche(ProgrammStatus& status, storage::TDataM
             [this] { BerichtsvorschauZeigen(SuchergebnisBericht(m_status, m_treffer, m_geloeschte), this); });
     l->addLayout(g);
     liste = new TfrmErfassungsliste(this);
+    // Results read in date order (the entry list's newest-first is for typing).
+    liste->tvErfassungen->sortByColumn(TfrmErfassungsliste::Belegdatum, Qt::AscendingOrder);
     l->addWidget(liste, 1);
     const QDate heute = QDate::currentDate();
     deVon->setDate(QDate(heute.year(), 1, 1));

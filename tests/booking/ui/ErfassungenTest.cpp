@@ -7,6 +7,7 @@
 #include "booking/ui/TframeErfassungsmaske.h"
 #include "booking/ui/TfrmErfassungen.h"
 #include "booking/ui/TfrmErfassungssuche.h"
+#include <QTreeView>
 #include "booking/ui/TfrmErfassungsliste.h"
 #include "BuchungsFixture.h"
 #include "ZellenTippen.h"
@@ -113,6 +114,19 @@ TEST_F(ErfassungenTest, RechnungErfassenBearbeitenVerlaufLoeschen)
     suche.cbTabelle->setCurrentIndex(1);
     suche.suchen();
     EXPECT_EQ(suche.liste->zeilenAnzahl(), 1);
+
+    // Results in date order, whatever order they were entered in.
+    dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen (ID, BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, Betrag, "
+                                          "Buchungsseite, Steuer, Buchungstext, ErstelltAm) VALUES "
+                                          "(50, 50, 1, '2026-03-20 00:00:00', -1, 1600, 4400, 1, 'E', '3', 'spaet', '2026-03-25 08:00:00'), "
+                                          "(51, 51, 1, '2026-03-02 00:00:00', -1, 1600, 4400, 1, 'E', '3', 'frueh', '2026-03-01 08:00:00')"));
+    suche.cbTabelle->setCurrentIndex(0);
+    suche.edBelegnummer->clear();
+    suche.suchen();
+    ASSERT_EQ(suche.liste->zeilenAnzahl(), 2);
+    const QAbstractItemModel* m = suche.liste->tvErfassungen->model();
+    EXPECT_EQ(m->index(0, TfrmErfassungsliste::Erfassungstext).data().toString(), QStringLiteral("frueh"));
+    EXPECT_EQ(m->index(1, TfrmErfassungsliste::Erfassungstext).data().toString(), QStringLiteral("spaet"));
 }
 
 } // namespace
