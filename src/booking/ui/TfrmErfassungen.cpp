@@ -407,6 +407,13 @@ void TfrmErfassungen::dateiImportieren()
     emit erfassungenGeaendert();
 }
 
+void TfrmErfassungen::aufteilungUmschalten()
+{
+    // In memory only: the next saving of the options stores it.
+    m_status.Optionen.AufteilungInBuchungsListeAnzeigen = !m_status.Optionen.AufteilungInBuchungsListeAnzeigen;
+    ErfassungenEintragenBereich();
+}
+
 void TfrmErfassungen::lerneintraegeZuordnen()
 {
     if (!m_hatBereich)
@@ -589,6 +596,7 @@ void TfrmErfassungen::menueAufbauen(QMenu& menue)
     eintrag(QStringLiteral("Erfassungsinfo"), &TfrmErfassungen::erfassungsinfo, z != nullptr);
     eintrag(QStringLiteral("Erfassungsverlauf"), &TfrmErfassungen::erfassungsverlauf, haupt);
     eintrag(QStringLiteral("Aufteilungen anzeigen"), [this] { liste->aufteilungenUmschalten(); }, true);
+    eintrag(QStringLiteral("Aufteilung an/aus"), &TfrmErfassungen::aufteilungUmschalten, true);
     eintrag(QStringLiteral("Spalten verwalten"), [this] { liste->spaltenVerwalten(); }, true);
     const QDate erster(m_status.ArbeitsJahr, m_status.ArbeitsMonat, 1);
     const QDate letzter(erster.year(), erster.month(), erster.daysInMonth());

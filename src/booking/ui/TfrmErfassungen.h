@@ -38,6 +38,8 @@ public:
     void bemerkungLoeschen();
     void erfassungsinfo();
     void erfassungsverlauf();
+    // "Aufteilung an/aus": split rows in the list on or off (the option, in memory).
+    void aufteilungUmschalten();
     // "Datei importieren": a statement or booking file into the area's pool.
     void dateiImportieren();
     // The pool's commands: learning entries applied again, posting all rows or one, the stop mark of the selected row.

@@ -92,6 +92,17 @@ TEST_F(ErfassungslisteAnzeigeTest, AufteilungenSortierungMenueUndLayout)
         if (a->text() == QStringLiteral("bearbeiten")) {
             EXPECT_TRUE(a->isEnabled());
         }
+    // "Aufteilung an/aus" switches the option in memory, back and forth.
+    const bool vorher = status.Optionen.AufteilungInBuchungsListeAnzeigen;
+    QAction* umschalten = nullptr;
+    for (QAction* a : menue2.actions())
+        if (a->text() == QStringLiteral("Aufteilung an/aus"))
+            umschalten = a;
+    ASSERT_NE(umschalten, nullptr);
+    umschalten->trigger();
+    EXPECT_EQ(status.Optionen.AufteilungInBuchungsListeAnzeigen, !vorher);
+    umschalten->trigger();
+    EXPECT_EQ(status.Optionen.AufteilungInBuchungsListeAnzeigen, vorher);
 
     // The column form shows and hides columns and restores the default.
     TformErfassungsSpalten spalten(liste.tvErfassungen, TfrmErfassungsliste::standardSpalten());
