@@ -164,18 +164,15 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
         menueAufbauen(menue);
         menue.exec(p);
     });
-    try {
-        liste->layoutSetzen(ErfassungslisteLayoutLesen(m_dm.Bereich(), m_status.BenutzerID));
-    } catch (const storage::DbFehler&) {
-        // A layout that cannot be read leaves the default one.
-    }
-    // The layout is stored a moment after the user changed it.
+    layoutLaden();
+    // The layout is stored a moment after the user changed it, for the user whose layout it is.
     auto* layoutTimer = new QTimer(this);
     layoutTimer->setSingleShot(true);
     layoutTimer->setInterval(1000);
     connect(layoutTimer, &QTimer::timeout, this, [this] {
         try {
-            ErfassungslisteLayoutSpeichern(m_dm.Bereich(), m_status.BenutzerID, liste->layout());
+            if (m_layoutBenutzer == m_status.BenutzerID)
+                ErfassungslisteLayoutSpeichern(m_dm.Bereich(), m_layoutBenutzer, liste->layout());
         } catch (const storage::DbFehler&) {
             // Not stored: the next start shows the default layout.
         }
@@ -184,6 +181,16 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
     connect(kopf, &QHeaderView::sectionResized, layoutTimer, qOverload<>(&QTimer::start));
     connect(kopf, &QHeaderView::sectionMoved, layoutTimer, qOverload<>(&QTimer::start));
     connect(kopf, &QHeaderView::sectionCountChanged, layoutTimer, qOverload<>(&QTimer::start));
+}
+
+void TfrmErfassungen::layoutLaden()
+{
+    m_layoutBenutzer = m_status.BenutzerID;
+    try {
+        liste->layoutSetzen(ErfassungslisteLayoutLesen(m_dm.Bereich(), m_status.BenutzerID));
+    } catch (const storage::DbFehler&) {
+        // A layout that cannot be read leaves the default one.
+    }
 }
 
 PruefKontext TfrmErfassungen::kontext() const
@@ -197,6 +204,9 @@ bool TfrmErfassungen::wiederkehrend() const { return m_hatBereich && m_bereich.B
 
 void TfrmErfassungen::bereichOeffnen(const tBuchungsbereich& bereich)
 {
+    // After a change of user the list shows the signed-in user's layout.
+    if (m_layoutBenutzer != m_status.BenutzerID)
+        layoutLaden();
     m_bereich = bereich;
     m_hatBereich = true;
     ansichten->setVisible(m_status.Optionen.DatenImportAktiv && !wiederkehrend());

@@ -73,6 +73,7 @@ signals:
     void belegnummerSuchen(const QString& belegnummer);
 
 private:
+    void layoutLaden();
     PruefKontext kontext() const;
     int bereichsart() const;
     bool wiederkehrend() const;
@@ -82,6 +83,7 @@ private:
     Dialoge& m_dialoge;
     tBuchungsbereich m_bereich;
     bool m_hatBereich = false;
+    int m_layoutBenutzer = -1;   // whose column layout the list shows
     // A posting pass of the pool that waits for the user in the mask.
     struct {
         bool laeuft = false;

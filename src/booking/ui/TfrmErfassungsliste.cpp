@@ -157,8 +157,16 @@ QByteArray TfrmErfassungsliste::layout() const { return tvErfassungen->header()-
 
 void TfrmErfassungsliste::layoutSetzen(const QByteArray& layout)
 {
-    if (!layout.isEmpty())
+    if (!layout.isEmpty()) {
         tvErfassungen->header()->restoreState(layout);
+    } else {
+        // A user without a stored layout sees the standard columns, not the previous user's.
+        for (int s = 0; s < Anzahl; ++s) {
+            tvErfassungen->header()->moveSection(tvErfassungen->header()->visualIndex(s), s);
+            tvErfassungen->setColumnHidden(s, !standardSpalten().contains(s));
+        }
+        tvErfassungen->setColumnWidth(Erfassungstext, 220);
+    }
     tvErfassungen->setColumnWidth(LfdNr, 50);
 }
 

@@ -120,6 +120,20 @@ TEST_F(ErfassungslisteAnzeigeTest, AufteilungenSortierungMenueUndLayout)
     TfrmErfassungen neu(status, *dm, dialoge);
     EXPECT_TRUE(neu.liste->tvErfassungen->isColumnHidden(TfrmErfassungsliste::Steuer));
     EXPECT_FALSE(neu.liste->tvErfassungen->isColumnHidden(TfrmErfassungsliste::Erfassungstext));
+
+    // Another user signs in on the same window: the list takes that user's layout, and the first
+    // user's row is not overwritten with it.
+    const int ersterBenutzer = status.BenutzerID;
+    const QByteArray ersterStand = ErfassungslisteLayoutLesen(dm->Bereich(), ersterBenutzer);
+    status.BenutzerID = ersterBenutzer + 1;
+    tBuchungsbereich kasse;
+    kasse.BereichID = 1;
+    kasse.Bereichsart = 1;
+    kasse.Konto = 1600;
+    neu.bereichOeffnen(kasse);
+    EXPECT_FALSE(neu.liste->tvErfassungen->isColumnHidden(TfrmErfassungsliste::Steuer));
+    EXPECT_EQ(ErfassungslisteLayoutLesen(dm->Bereich(), ersterBenutzer), ersterStand);
+    status.BenutzerID = ersterBenutzer;
 }
 
 TEST_F(ErfassungslisteAnzeigeTest, MonatWechselnUndSperre)
