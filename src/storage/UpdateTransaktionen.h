@@ -11,7 +11,8 @@ namespace kivo::storage {
 class TDataModule1;
 
 // One-time data corrections, recorded in UpdateTransaktionen of the area's
-// users file so that each runs once per data area.
+// users file so that each runs once per data area and account plan (each
+// plan has its own archive).
 // Transaction 1: customer accounts 30000 to 69998 become company-only.
 // Runs the correction and its record in one step; returns true when it ran now.
 bool UpdateTransaktionenArchivStarten(TDataModule1& dm, const ProgrammStatus& status,

@@ -248,4 +248,13 @@ TEST_F(DataModuleTest, KorrekturLaeuftEinmalJeBereich)
     EXPECT_FALSE(UpdateTransaktionenArchivStarten(*dm, status, QDateTime::currentDateTime()));
     EXPECT_EQ(dm->Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Kunden WHERE Oeffentlich<>0")).toInt(), 4);
     EXPECT_EQ(dm->Bereich().einzelwert(QStringLiteral("SELECT AktualisiertVon FROM UpdateTransaktionen WHERE TransaktionsID=1")).toInt(), 3);
+
+    // A company of another account plan in the same area: its archive is corrected too, once.
+    status.Kontenplan = 78;
+    status.MNr = QStringLiteral("50241");
+    dm->ADOConnection_ArchivVerbinden(ArchivDateiName(root(), status.Bereich, 78), test::kPasswort, true);
+    dm->Archiv().ausfuehren(QStringLiteral("INSERT INTO Kunden (Konto, Oeffentlich) VALUES (30001, -1)"));
+    EXPECT_TRUE(UpdateTransaktionenArchivStarten(*dm, status, QDateTime::currentDateTime()));
+    EXPECT_EQ(dm->Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Kunden WHERE Oeffentlich<>0")).toInt(), 0);
+    EXPECT_FALSE(UpdateTransaktionenArchivStarten(*dm, status, QDateTime::currentDateTime()));
 }
