@@ -40,6 +40,17 @@ int anmeldenMitBereich(const Argumente& a, Sitzung& s, QList<tBuchungsbereich>& 
     return 2;
 }
 
+int anmeldenMitBereichUndMonat(const Argumente& a, Sitzung& s, QList<tBuchungsbereich>& bereiche, const tBuchungsbereich*& bereich, QDate& monat)
+{
+    if (const int rc = anmeldenMitBereich(a, s, bereiche, bereich))
+        return rc;
+    monat = QDate::fromString(QStringLiteral("01.") + a.optionen.value(QStringLiteral("monat")), QStringLiteral("dd.MM.yyyy"));
+    if (monat.isValid())
+        return 0;
+    err() << QStringLiteral("Geben Sie mit --monat MM.JJJJ den Monat an.") << Qt::endl;
+    return 2;
+}
+
 namespace {
 
 const QStringList kSpaltenNamen = {QStringLiteral("Datum"), QStringLiteral("TS"), QStringLiteral("Konto"), QStringLiteral("GKonto"),
@@ -165,13 +176,9 @@ int BefehlErfassungen(const Argumente& a)
     Sitzung s;
     QList<tBuchungsbereich> bereiche;
     const tBuchungsbereich* bereich = nullptr;
-    if (const int rc = anmeldenMitBereich(a, s, bereiche, bereich))
+    QDate monat;
+    if (const int rc = anmeldenMitBereichUndMonat(a, s, bereiche, bereich, monat))
         return rc;
-    const QDate monat = QDate::fromString(QStringLiteral("01.") + a.optionen.value(QStringLiteral("monat")), QStringLiteral("dd.MM.yyyy"));
-    if (!monat.isValid()) {
-        err() << QStringLiteral("Geben Sie mit --monat MM.JJJJ den Monat an.") << Qt::endl;
-        return 2;
-    }
     ListenSicht sicht = ListenSichtErmitteln(s.status, *s.dm);
     sicht.aufteilungenZeigen = a.optionen.value(QStringLiteral("aufteilungen")) == QStringLiteral("ja");
     // Row by row: a month of any size is written without being held.

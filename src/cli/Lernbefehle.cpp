@@ -92,13 +92,9 @@ int BefehlImportpool(const Argumente& a)
     Sitzung s;
     QList<tBuchungsbereich> bereiche;
     const tBuchungsbereich* bereich = nullptr;
-    if (const int rc = anmeldenMitBereich(a, s, bereiche, bereich))
+    QDate monat;
+    if (const int rc = anmeldenMitBereichUndMonat(a, s, bereiche, bereich, monat))
         return rc;
-    const QDate monat = QDate::fromString(QStringLiteral("01.") + a.optionen.value(QStringLiteral("monat")), QStringLiteral("dd.MM.yyyy"));
-    if (!monat.isValid()) {
-        err() << QStringLiteral("Geben Sie mit --monat MM.JJJJ den Monat an.") << Qt::endl;
-        return 2;
-    }
     s.status.ArbeitsMonat = monat.month();
     s.status.ArbeitsJahr = monat.year();
     try {

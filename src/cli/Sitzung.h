@@ -24,5 +24,7 @@ public:
 // Signs in and finds the booking area of --erfassungsbereich among the
 // areas the user may work in; 0 or the exit code.
 int anmeldenMitBereich(const Argumente& a, Sitzung& s, QList<tBuchungsbereich>& bereiche, const tBuchungsbereich*& bereich);
+// The same, and the month of --monat MM.JJJJ (its first day).
+int anmeldenMitBereichUndMonat(const Argumente& a, Sitzung& s, QList<tBuchungsbereich>& bereiche, const tBuchungsbereich*& bereich, QDate& monat);
 
 } // namespace kivo::cli

@@ -1,19 +1,11 @@
 #include "import/CsvImport.h"
+#include "import/Zeitraum.h"
 #include "import/CsvLeser.h"
 
 namespace kivo {
 
 namespace {
 
-void erweitern(QDate& von, QDate& bis, const QDate& d)
-{
-    if (!d.isValid())
-        return;
-    if (!von.isValid() || d < von)
-        von = d;
-    if (!bis.isValid() || d > bis)
-        bis = d;
-}
 
 bool personenkonto(int konto) { return (konto >= 10000 && konto <= 69999) || (konto >= 90000 && konto <= 99999); }
 
@@ -131,7 +123,7 @@ CsvErgebnis CsvAnalyse(const ImportKontext& k, const tImportFormat& format, cons
     for (const tsnZeile& r : liste.zeilen) {
         ++s.gesamt;
         const QDate datum = iDatum >= 0 ? r.werte[iDatum].toDate() : QDate();
-        erweitern(s.von, s.bis, datum);
+        ZeitraumErweitern(s.von, s.bis, datum);
         if (iTextschluessel >= 0) {
             bool ok = false;
             const int ts = r.felder.value(iTextschluessel).trimmed().toInt(&ok);
@@ -209,7 +201,7 @@ CsvErgebnis CsvAnalyse(const ImportKontext& k, const tImportFormat& format, cons
         if (z.verwendung.isEmpty())
             z.verwendung = zweck;
         ++s.importierbar;
-        erweitern(s.importVon, s.importBis, datum);
+        ZeitraumErweitern(s.importVon, s.importBis, datum);
         e.zeilen << z;
     }
     return e;

@@ -250,7 +250,7 @@ DatevSelfBuchung DatevSatzZerlegen(QByteArray t, const QDate& von, const QDate& 
             t.remove(0, 1);
     }
     b.sWerte = t;
-    // Parts between separators outside double quotes.
+    // Pieces between separators outside double quotes.
     QList<QByteArray> teile;
     bool inAnfuehrung = false;
     qsizetype anfang = 0;

@@ -1,4 +1,5 @@
 #include "import/Mt940Import.h"
+#include "import/Zeitraum.h"
 #include "import/ImportSpeicher.h"
 #include "storage/Datenbank.h"
 
@@ -7,15 +8,6 @@ namespace kivo {
 namespace {
 bool imMonat(const QDate& d, int jahr, int monat) { return d.isValid() && d.year() == jahr && d.month() == monat; }
 
-void erweitern(QDate& von, QDate& bis, const QDate& d)
-{
-    if (!d.isValid())
-        return;
-    if (!von.isValid() || d < von)
-        von = d;
-    if (!bis.isValid() || d > bis)
-        bis = d;
-}
 } // namespace
 
 QList<Bankstatistik> Mt940Analyse(const Mt940Datei& datei, int jahr, int monat, const QString& eigenesKonto)
@@ -35,10 +27,10 @@ QList<Bankstatistik> Mt940Analyse(const Mt940Datei& datei, int jahr, int monat, 
             it = liste.end() - 1;
         }
         ++it->gesamt;
-        erweitern(it->von, it->bis, u.buchungstag);
+        ZeitraumErweitern(it->von, it->bis, u.buchungstag);
         if (imMonat(u.buchungstag, jahr, monat)) {
             ++it->importierbar;
-            erweitern(it->importVon, it->importBis, u.buchungstag);
+            ZeitraumErweitern(it->importVon, it->importBis, u.buchungstag);
         }
     }
     // Leading zeros are not part of an account number (an IBAN carries them, a typed number often not).
