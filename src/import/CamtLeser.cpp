@@ -283,7 +283,7 @@ void CamtReader::auszugAbschliessen()
 bool IstCamt(const QByteArray& anfang)
 {
     const QByteArray kopf = anfang.left(4096);
-    return kopf.contains("<?xml") || kopf.trimmed().startsWith('<') ? kopf.contains("camt.05") : false;
+    return (kopf.contains("<?xml") || kopf.trimmed().startsWith('<')) && kopf.contains("camt.05");
 }
 
 Mt940Datei CamtLesen(const QByteArray& xml, QString* fehler)

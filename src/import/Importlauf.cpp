@@ -280,6 +280,16 @@ QList<StagingZeile> Importlauf::unzugeordneteZeilen()
         .unzugeordnet(m_format.DatevSelfFormat ? StagingSpeicher::Tabelle::DatevSelf : StagingSpeicher::Tabelle::Csv, m_status.BenutzerID);
 }
 
+bool Importlauf::unzugeordneteSichtbar()
+{
+    if (m_status.UserStatus <= 1)
+        return true;
+    for (const BereichsZeile& b : BereicheSpeicher(m_dm.Daten()).bereiche(BereicheSpeicher::Auswahl::AktivUndAktiviert))
+        if (!m_erlaubt.contains(b.BereichID))
+            return false;
+    return true;
+}
+
 int Importlauf::importieren(int bank, const QList<StagingGruppe>& gewaehlt)
 {
     if (!m_analysiert || bank < 0 || bank >= banken.size()) {

@@ -62,6 +62,8 @@ public:
     // The file was imported for the month before: when; invalid when never.
     QDateTime importiertAm() const { return m_importiertAm; }
     QList<StagingZeile> unzugeordneteZeilen();
+    // Rows without area may belong to any area: only who sees every active area may list them.
+    bool unzugeordneteSichtbar();
 
     // Real run of the chosen bank connection (statement kinds) or overview
     // lines (the others), with every question; the number of pool rows, or

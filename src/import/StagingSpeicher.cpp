@@ -40,11 +40,11 @@ void StagingSpeicher::einfuegen(Tabelle t, int benutzerID, const StagingZeile& z
     else
         werte << z.faelligkeit << QVariant::fromValue(z.skonto);
     werte.prepend(benutzerID);
-    QString fragen = QStringLiteral("?");
-    for (int i = 1; i < werte.size(); ++i)
-        fragen += QStringLiteral(", ?");
+    // BenutzerID, then Hauptbuchung (always a main row), then the columns' values.
+    QStringList fragen(werte.size(), QStringLiteral("?"));
+    fragen.insert(1, QStringLiteral("-1"));
     storage::Abfrage a(m_db, QStringLiteral("INSERT INTO %1 (BenutzerID, Hauptbuchung, %2, %3) VALUES (%4)")
-                                 .arg(tabelle(t), kGemeinsam, eigene(t), fragen.replace(0, 1, QStringLiteral("?, -1"))));
+                                 .arg(tabelle(t), kGemeinsam, eigene(t), fragen.join(QStringLiteral(", "))));
     a.bindenAlle(werte);
     a.ausfuehren();
 }

@@ -11,17 +11,12 @@
 
 namespace kivo {
 
-bool ImportAnfangssaldo(storage::TDataModule1& dm, int bereichID, int monat, int jahr, Betrag& saldo)
-{
-    return ImportSpeicher(dm.Daten()).anfangssaldo(bereichID, monat, jahr, saldo);
-}
-
 namespace {
 // The opening-balance question; false when the user stops.
 bool anfangssaldoPruefen(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const tBuchungsbereich& bereich)
 {
     Betrag erwartet;
-    if (bereich.Bereichsart != 2 || !ImportAnfangssaldo(dm, bereich.BereichID, status.ArbeitsMonat, status.ArbeitsJahr, erwartet))
+    if (bereich.Bereichsart != 2 || !ImportSpeicher(dm.Daten()).anfangssaldo(bereich.BereichID, status.ArbeitsMonat, status.ArbeitsJahr, erwartet))
         return true;
     const SaldenWerte gezeigt = SaldenAnzeigeBerechnen(status, dm, bereich, true);
     if (!gezeigt.sichtbar || erwartet.text() == gezeigt.wert3.text())

@@ -19,10 +19,6 @@ struct Verbuchungsstand {
     int verbleibend = 0;           // rows still in the pool
 };
 
-// The opening balance the statement expects before its first line
-// (its balance after that line less its amount), when the line carries one.
-bool ImportAnfangssaldo(storage::TDataModule1& dm, int bereichID, int monat, int jahr, Betrag& saldo);
-
 // Posts the pool rows of the area's working month in date order through the
 // booking checks and saving: with sofortSpeichern every complete row is
 // saved at once, with weiter the pass goes on after each saved row. A row

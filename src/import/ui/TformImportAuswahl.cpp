@@ -335,13 +335,7 @@ void TformImportAuswahl::importieren()
 
 void TformImportAuswahl::unzugeordneteDrucken()
 {
-    // Rows without area may belong to any area: only who sees every area sees them.
-    const auto aktive = BereicheSpeicher(m_dm.Daten()).bereiche(BereicheSpeicher::Auswahl::AktivUndAktiviert);
-    QList<int> erlaubt;
-    for (const tBuchungsbereich& b : BuchungsbereicheLaden(m_status, m_dm))
-        erlaubt << b.BereichID;
-    const bool alle = std::all_of(aktive.begin(), aktive.end(), [&](const BereichsZeile& b) { return erlaubt.contains(b.BereichID); });
-    if (m_status.UserStatus > 1 && !alle) {
+    if (!m_lauf->unzugeordneteSichtbar()) {
         m_dialoge.fehler(QStringLiteral("Sie verfügen nicht über die Berechtigung, sich die Erfassungen anzeigen zu lassen.\rBitte wende Sie sich an den "
                                         "Benutzer \"admin\", um die Berechtigungen in \"Stammdaten, Benutzerverwaltung\" zu aktivieren."));
         return;
