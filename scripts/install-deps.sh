@@ -10,7 +10,7 @@ PACKAGES=(
   libzip-dev libcurl4-openssl-dev libxml2-dev libsodium-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core poppler-utils unzip zip time
-  python3 python3-pyftpdlib python3-aiosmtpd
+  python3 python3-pyftpdlib python3-openssl python3-aiosmtpd openssl
 )
 
 missing=()

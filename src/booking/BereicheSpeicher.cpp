@@ -56,6 +56,9 @@ QList<BereichsZeile> BereicheSpeicher::bereiche(Auswahl auswahl)
     case Auswahl::AktivUndAktiviert:
         bedingung = QStringLiteral("COALESCE(Aktiv, 0) <> 0 AND COALESCE(Aktiviert, 0) <> 0 ORDER BY Bereichsart, BereichID");
         break;
+    case Auswahl::Kassen:
+        bedingung = QStringLiteral("Bereichsart=1 ORDER BY BereichID");
+        break;
     }
     Abfrage a(m_db, QStringLiteral("SELECT %1 FROM Buchungsbereiche WHERE %2").arg(kSpalten, bedingung));
     QList<BereichsZeile> liste;
@@ -210,6 +213,11 @@ void BereicheSpeicher::eroeffnungAendern(int konto, const QDate& datum, const Be
     m_db.ausfuehren(QStringLiteral("UPDATE Salden SET Datum=?, Saldo=? WHERE Konto=?"), {datum, saldo.wert(), konto});
 }
 
+void BereicheSpeicher::saldenAusserhalbLoeschen(const QDate& ab, const QDate& vor)
+{
+    m_db.ausfuehren(QStringLiteral("DELETE FROM Salden WHERE Datum < ? OR Datum >= ?"), {ab, vor});
+}
+
 bool BereicheSpeicher::monatAbgeschlossen(int monat, int jahr)
 {
     return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Abschluss WHERE Monat=? AND Jahr=?"), {monat, jahr}).toLongLong() > 0;
@@ -218,6 +226,57 @@ bool BereicheSpeicher::monatAbgeschlossen(int monat, int jahr)
 bool BereicheSpeicher::einAbschlussVorhanden()
 {
     return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Abschluss")).toLongLong() > 0;
+}
+
+QList<AbschlussZeile> BereicheSpeicher::abschluesse()
+{
+    Abfrage a(m_db, QStringLiteral("SELECT Monat, Jahr, ErstelltVon, ErstelltAm, Uebertragen, UebertragenAm FROM Abschluss "
+                                   "ORDER BY Jahr DESC, Monat DESC"));
+    QList<AbschlussZeile> zeilen;
+    while (a.naechste())
+        zeilen << AbschlussZeile{int(a.ganzzahl(0)), int(a.ganzzahl(1)), a.text(2), a.zeitpunkt(3), a.janein(4, false),
+                                 a.istNull(5) ? QDateTime() : a.zeitpunkt(5)};
+    return zeilen;
+}
+
+void BereicheSpeicher::abschlussEintragen(int monat, int jahr, const QString& benutzer, const QDateTime& zeitpunkt)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE Abschluss SET ErstelltVon=?, ErstelltAm=? WHERE Monat=? AND Jahr=?"),
+                    {benutzer, zeitpunkt, monat, jahr});
+    if (m_db.geaenderteZeilen() == 0)
+        m_db.ausfuehren(QStringLiteral("INSERT INTO Abschluss (Monat, Jahr, ErstelltVon, ErstelltAm, Uebertragen) VALUES (?, ?, ?, ?, 0)"),
+                        {monat, jahr, benutzer, zeitpunkt});
+}
+
+bool BereicheSpeicher::uebertragenSetzen(int monat, int jahr, const QDateTime& zeitpunkt)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE Abschluss SET Uebertragen=1, UebertragenAm=? WHERE Monat=? AND Jahr=?"), {zeitpunkt, monat, jahr});
+    return m_db.geaenderteZeilen() > 0;
+}
+
+void BereicheSpeicher::monatsendSaldoSchreiben(int konto, const QDate& monatsanfang, const QDate& folgemonat, const Betrag& einnahmen,
+                                              const Betrag& ausgaben, const Betrag& endsaldo)
+{
+    // Balance rows may carry a time of day: a row "of a day" is any row within it.
+    const QString amTag = QStringLiteral(" WHERE Konto=? AND Datum >= ? AND Datum < ?");
+    auto tag = [&](const QDate& d) { return QVariantList{konto, d, d.addDays(1)}; };
+    m_db.ausfuehren(QStringLiteral("UPDATE Salden SET Einnahmen=?, Ausgaben=?, Endsaldo=?") + amTag,
+                    QVariantList{einnahmen.wert(), ausgaben.wert(), endsaldo.wert()} + tag(monatsanfang));
+    const bool monatszeile = m_db.geaenderteZeilen() > 0;
+    QVariantList werte{endsaldo.wert()};
+    QString setzen = QStringLiteral("UPDATE Salden SET Saldo=?");
+    if (!monatszeile) {
+        setzen += QStringLiteral(", Einnahmen=?, Ausgaben=?, Endsaldo=?");
+        werte << einnahmen.wert() << ausgaben.wert() << endsaldo.wert();
+    }
+    m_db.ausfuehren(setzen + amTag, werte + tag(folgemonat));
+    if (m_db.geaenderteZeilen() > 0)
+        return;
+    if (monatszeile)
+        m_db.ausfuehren(QStringLiteral("INSERT INTO Salden (Konto, Datum, Saldo) VALUES (?, ?, ?)"), {konto, folgemonat, endsaldo.wert()});
+    else
+        m_db.ausfuehren(QStringLiteral("INSERT INTO Salden (Konto, Datum, Saldo, Einnahmen, Ausgaben, Endsaldo) VALUES (?, ?, ?, ?, ?, ?)"),
+                        {konto, folgemonat, endsaldo.wert(), einnahmen.wert(), ausgaben.wert(), endsaldo.wert()});
 }
 
 QList<int> BereicheSpeicher::aufteilungskonten(int bereichID)

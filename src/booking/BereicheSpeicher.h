@@ -2,12 +2,23 @@
 #include "common/Betrag.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
 
 namespace kivo {
 namespace storage { class Datenbank; }
+
+// One closed month (table Abschluss).
+struct AbschlussZeile {
+    int Monat = 0;
+    int Jahr = 0;
+    QString ErstelltVon;
+    QDateTime ErstelltAm;
+    bool Uebertragen = false;
+    QDateTime UebertragenAm;   // invalid until the first transfer
+};
 
 // One row of Buchungsbereiche as stored. Empty columns read as 0 / false /
 // "", except AutoBeleg, whose empty value callers read differently (-1).
@@ -42,6 +53,7 @@ public:
         Aktiviert,           // activated areas, by kind and account
         Aktiv,               // active areas, by kind and number
         AktivUndAktiviert,   // both, by kind and number
+        Kassen,              // every cash book, by number
     };
     QList<BereichsZeile> bereiche(Auswahl auswahl);
     bool lesen(int bereichID, BereichsZeile& zeile);
@@ -84,8 +96,23 @@ public:
     void eroeffnungEinfuegen(int konto, const QDate& datum, const Betrag& saldo);
     void eroeffnungAendern(int konto, const QDate& datum, const Betrag& saldo);
 
+    // Removes the balance rows dated before ab or on/after vor (a cut-down copy of the file).
+    void saldenAusserhalbLoeschen(const QDate& ab, const QDate& vor);
+
     bool monatAbgeschlossen(int monat, int jahr);
     bool einAbschlussVorhanden();
+    // The closed months, newest first.
+    QList<AbschlussZeile> abschluesse();
+    // Records a closed month (a row already there is renewed).
+    void abschlussEintragen(int monat, int jahr, const QString& benutzer, const QDateTime& zeitpunkt);
+    // The month file of the month arrived at the firm; false without the month's row.
+    bool uebertragenSetzen(int monat, int jahr, const QDateTime& zeitpunkt);
+    // Month-end balance of a money account: the month's receipts, payments
+    // and end balance on the row of its first day (or, without one, on the
+    // row of the next month's first day), and that end balance as the
+    // opening balance of the next month.
+    void monatsendSaldoSchreiben(int konto, const QDate& monatsanfang, const QDate& folgemonat, const Betrag& einnahmen,
+                                 const Betrag& ausgaben, const Betrag& endsaldo);
 
     // Split accounts of an area in their order.
     QList<int> aufteilungskonten(int bereichID);

@@ -441,4 +441,33 @@ int ErfassungenSpeicher::poolAnzahl(const QDate& von, const QDate& bis)
                                {von, tagesende(bis)}).toLongLong());
 }
 
+void ErfassungenSpeicher::ausserhalbLoeschen(const QDate& ab, const QDate& vor)
+{
+    m_db.ausfuehren(QStringLiteral("DELETE FROM Erfassungen WHERE Belegdatum < ? OR Belegdatum >= ?"), {ab, vor});
+}
+
+int ErfassungenSpeicher::importAnzahlImZeitraum(const QDate& von, const QDate& bis)
+{
+    return int(m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_Import WHERE Belegdatum BETWEEN ? AND ?"),
+                               {von, tagesende(bis)}).toLongLong());
+}
+
+QList<QPair<QDate, Betrag>> ErfassungenSpeicher::tagessummen(int bereichID, int konto, const QDate& von, const QDate& bis)
+{
+    Abfrage a(m_db, QStringLiteral("SELECT Belegdatum, SUM(CASE WHEN Buchungsseite IN ('A', 'a') THEN -Betrag ELSE Betrag END) "
+                                   "FROM Erfassungen WHERE BuchungsBereich=? AND Konto=? AND Belegdatum >= ? AND Belegdatum <= ? "
+                                   "GROUP BY Belegdatum ORDER BY Belegdatum"));
+    a.bindenAlle({bereichID, konto, von, tagesende(bis)});
+    // Dates may carry a time of day: rows of one day are added up here.
+    QList<QPair<QDate, Betrag>> tage;
+    while (a.naechste()) {
+        const QDate tag = a.datum(0);
+        if (!tage.isEmpty() && tage.last().first == tag)
+            tage.last().second += a.betrag(1);
+        else
+            tage.append({tag, a.betrag(1)});
+    }
+    return tage;
+}
+
 } // namespace kivo

@@ -222,6 +222,13 @@ public:
     QDate vorlagendatum(int buchungsID);
     void vorlagendatumSetzen(int buchungsID, const QDate& datum);
     int poolAnzahl(const QDate& von, const QDate& bis);
+    // Removes the booked rows dated before ab or on/after vor (a cut-down copy of the file).
+    void ausserhalbLoeschen(const QDate& ab, const QDate& vor);
+    // Rows of the import pool (any row) dated in the period.
+    int importAnzahlImZeitraum(const QDate& von, const QDate& bis);
+    // The area's own-account rows per day of the period, receipts positive,
+    // payments negative, in date order: the day balances of a cash book.
+    QList<QPair<QDate, Betrag>> tagessummen(int bereichID, int konto, const QDate& von, const QDate& bis);
 
 private:
     enum class Zeilen { Alle, Haupt, Aufteilung };

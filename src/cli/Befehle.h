@@ -35,6 +35,9 @@ int BefehlServicecode(const Argumente& argumente);
 int BefehlImport(const Argumente& argumente);
 int BefehlLernregeln(const Argumente& argumente);
 int BefehlImportpool(const Argumente& argumente);
+int BefehlAbschluss(const Argumente& argumente);
+int BefehlMonatsdatei(const Argumente& argumente);
+int BefehlUebertragen(const Argumente& argumente);
 
 QString Hilfetext();
 

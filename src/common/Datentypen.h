@@ -153,6 +153,16 @@ struct tEndpunkte {
     QString MailRelayHost;
     QString MailAbsender;
     QString Kanzleiname;          // the advisory firm as the statistics print names it
+    // The month file goes over FTPS (explicit TLS, certificate checked) unless
+    // the firm's server setting says plain FTP explicitly.
+    bool FirmenFtpOhneTls = false;
+    QString FirmenFtpZertifikat;  // CA file for the firm's server; empty: the system's store
+    int MailPort = 25;
+    enum class StartTls { Pflicht, WennAngeboten, Aus };
+    StartTls MailStartTls = StartTls::WennAngeboten;
+    QString MailBenutzer;         // empty: no authentication
+    QString MailPasswort;
+    QString MailZertifikat;       // CA file for the relay; empty: the system's store
 };
 
 } // namespace kivo

@@ -79,6 +79,11 @@ void FirmendatenSpeicher::stammSetzen(const QString& mnr, const tFirma& f, const
                      f.GlaeubigerID, beginn, wirtschaftsbeginn});
 }
 
+void FirmendatenSpeicher::eMailSetzen(const QString& adresse)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE Firmendaten SET eMail=?"), {adresse});
+}
+
 void FirmendatenSpeicher::kontakteSetzen(const QString& mnr, const tFirma& f, int niederlassungID)
 {
     sicherstellen(mnr);

@@ -21,6 +21,8 @@ public:
     // The company's own data, the start of entry and of the business year (a missing row is created first).
     void stammSetzen(const QString& mnr, const tFirma& f, const QDate& beginn, int wirtschaftsbeginn);
     // The advisory firm's contacts and the responsible branch (a missing row is created first).
+    // The company's e-mail address (nothing without a row).
+    void eMailSetzen(const QString& adresse);
     void kontakteSetzen(const QString& mnr, const tFirma& f, int niederlassungID);
 
 private:

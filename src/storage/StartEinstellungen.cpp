@@ -40,6 +40,18 @@ StartEinstellungen StartEinstellungenLesen(const QString& programmVerzeichnis)
     e.endpunkte.MailRelayHost = ini.wert(k, QStringLiteral("MailRelayHost"));
     e.endpunkte.MailAbsender = ini.wert(k, QStringLiteral("MailAbsender"));
     e.endpunkte.Kanzleiname = ini.wert(k, QStringLiteral("Name"), QStringLiteral("Kanzlei"));
+    e.endpunkte.FirmenFtpOhneTls = ini.wert(k, QStringLiteral("FirmenFtpOhneTLS")).trimmed().toLower() == QStringLiteral("ja");
+    e.endpunkte.FirmenFtpZertifikat = ini.wert(k, QStringLiteral("FirmenFtpZertifikat"));
+    bool ok = false;
+    const int port = ini.wert(k, QStringLiteral("MailPort")).toInt(&ok);
+    e.endpunkte.MailPort = ok && port > 0 && port < 65536 ? port : 25;
+    const QString tls = ini.wert(k, QStringLiteral("MailStartTLS")).trimmed().toLower();
+    e.endpunkte.MailStartTls = tls == QStringLiteral("pflicht") ? tEndpunkte::StartTls::Pflicht
+        : tls == QStringLiteral("aus")                          ? tEndpunkte::StartTls::Aus
+                                                                : tEndpunkte::StartTls::WennAngeboten;
+    e.endpunkte.MailBenutzer = ini.wert(k, QStringLiteral("MailBenutzer"));
+    e.endpunkte.MailPasswort = ini.wert(k, QStringLiteral("MailPasswort"));
+    e.endpunkte.MailZertifikat = ini.wert(k, QStringLiteral("MailZertifikat"));
     return e;
 }
 

@@ -91,6 +91,12 @@ void FtpKlient::einrichten(const TFTPUebertragung& optionen, int verbindungsTime
     }
 }
 
+void FtpKlient::verschluesselungErzwingen(const QString& caDatei)
+{
+    m_tlsPflicht = true;
+    m_caDatei = caDatei;
+}
+
 QString FtpKlient::url(const QString& pfad) const
 {
     QUrl u;
@@ -147,6 +153,13 @@ void FtpKlient::zuruecksetzen()
         curl_easy_setopt(m_curl, CURLOPT_FTPSSLAUTH, m_optionen.AuthCmd == 1 ? long(CURLFTPAUTH_SSL) : long(CURLFTPAUTH_DEFAULT));
         if (m_optionen.UseCCC)
             curl_easy_setopt(m_curl, CURLOPT_FTP_SSL_CCC, long(CURLFTPSSL_CCC_PASSIVE));
+    }
+    if (m_tlsPflicht) {
+        curl_easy_setopt(m_curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!m_caDatei.isEmpty())
+            curl_easy_setopt(m_curl, CURLOPT_CAINFO, QFile::encodeName(m_caDatei).constData());
     }
     if (m_optionen.ProxyModus == 2 && !m_optionen.ProxyHost.isEmpty()) {
         curl_easy_setopt(m_curl, CURLOPT_PROXY, m_optionen.ProxyHost.toUtf8().constData());

@@ -22,6 +22,11 @@ public:
     // Applies the company's FTP settings (passive mode, proxy, TLS, ports, time-outs).
     void einrichten(const TFTPUebertragung& optionen, int verbindungsTimeoutMs);
 
+    // Explicit TLS for every connection, whatever the options say, with the
+    // server certificate checked (against caDatei when given, else the
+    // system's store): the month file must not travel in the clear.
+    void verschluesselungErzwingen(const QString& caDatei);
+
     bool verbinden();
     bool verbunden() const { return m_verbunden; }
     // Creates a directory (absolute path); false when the server refused.
@@ -54,6 +59,8 @@ private:
     QString m_fehler;
     QStringList m_antworten;    // server replies of the last call
     QString m_einrichtungsFehler;
+    bool m_tlsPflicht = false;
+    QString m_caDatei;
 };
 
 // FtpVerbindungEinrichten: the advisory firm's account with the company's settings.

@@ -4,6 +4,7 @@
 #include "storage/Pfade.h"
 #include "storage/StrukturAnpassen.h"
 #include "TestHilfen.h"
+#include "transfer/Testserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,14 +23,19 @@ struct Lauf {
     QString err;
 };
 
-Lauf kivoCli(const QStringList& argumente, const QByteArray& eingabe = QByteArray())
+Lauf kivoCliVon(const QString& programm, const QStringList& argumente, const QByteArray& eingabe = QByteArray())
 {
     QProcess p;
-    p.start(QStringLiteral(KIVO_CLI), argumente);
+    p.start(programm, argumente);
     p.write(eingabe);
     p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+Lauf kivoCli(const QStringList& argumente, const QByteArray& eingabe = QByteArray())
+{
+    return kivoCliVon(QStringLiteral(KIVO_CLI), argumente, eingabe);
 }
 
 } // namespace
@@ -751,4 +757,81 @@ TEST_F(CliTest, LerneintraegeUndVerbuchung)
     EXPECT_TRUE(l.aus.contains(QStringLiteral("1800;4400;100,00;E;3;26_03_1;MÜLLER GMBH"))) << l.aus.toStdString();
     EXPECT_TRUE(l.aus.contains(QStringLiteral("1800;6805;19,99;A;9;26_03_2;TELEKOM"))) << l.aus.toStdString();
     EXPECT_TRUE(l.aus.contains(QStringLiteral("1800;6310;50,00;A;0;26_03_3;Hausverwaltung"))) << l.aus.toStdString();
+}
+
+// The month's closing end to end: close January (the question confirmed),
+// the month file built, uploaded over FTPS to the firm's server and the
+// clerk notified by mail through the relay (hosted installation); the
+// settings of the firm come from the start file beside the program.
+TEST_F(CliTest, MonatsabschlussUndUebertragung)
+{
+    const QString root = pfad(QStringLiteral("kivo"));
+    ASSERT_NO_FATAL_FAILURE(beispielbetriebEinrichten(root));
+    const QStringList anmeldung = anmeldungFuer(root);
+    ASSERT_EQ(kivoCli(QStringList{QStringLiteral("buchen"), QStringLiteral("--erfassungsbereich"), QStringLiteral("1"), QStringLiteral("--datum"),
+                                  QStringLiteral("10.01.2026"), QStringLiteral("--gkonto"), QStringLiteral("4400"), QStringLiteral("--steuer"),
+                                  QStringLiteral("3"), QStringLiteral("--betrag"), QStringLiteral("10,00"), QStringLiteral("--seite"),
+                                  QStringLiteral("E"), QStringLiteral("--text"), QStringLiteral("Januar")} + anmeldung,
+                      "geheim\n").rc, 0);
+    {
+        auto db = storage::Datenbank::oeffnen(root + QStringLiteral("/daten/b1/50240/daten.mdb"), test::kPasswort);
+        db->ausfuehren(QStringLiteral("UPDATE Firmendaten SET FDSachbearbeiterEMail='sb@kanzlei.de'"));
+    }
+    QString zertifikat, schluessel;
+    ASSERT_TRUE(test::ZertifikatErzeugen(tmp.path(), zertifikat, schluessel));
+    const QString ftp = pfad(QStringLiteral("ftp")), post = pfad(QStringLiteral("post"));
+    QDir().mkpath(ftp);
+    QDir().mkpath(post);
+    test::Testserver ftpServer, smtpServer;
+    const int ftpPort = ftpServer.starten(QStringLiteral("ftp_server.py"),
+                                          {ftp, QStringLiteral("kanzlei"), QStringLiteral("s3cret"), QStringLiteral("--tls"), zertifikat, schluessel});
+    const int smtpPort = smtpServer.starten(QStringLiteral("smtp_server.py"), {post});
+    ASSERT_TRUE(ftpPort > 0 && smtpPort > 0);
+    // The program with its own start file.
+    const QString programm = pfad(QStringLiteral("bin/kivo-cli"));
+    QDir().mkpath(pfad(QStringLiteral("bin")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KIVO_CLI), programm));
+    schreiben(QStringLiteral("bin/zhk.KIVO_Online.ini"),
+              QStringLiteral("[Kanzlei]\nFirmenFtpHost=127.0.0.1:%1\nFirmenFtpBenutzer=kanzlei\nFirmenFtpPasswort=s3cret\nFirmenFtpZertifikat=%2\n"
+                             "MailRelayHost=127.0.0.1:%3\nMailAbsender=kivo@kanzlei.de\n")
+                  .arg(ftpPort).arg(zertifikat).arg(smtpPort).toUtf8());
+    QFile optionen(root + QStringLiteral("/optionen.ini"));
+    ASSERT_TRUE(optionen.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    optionen.write("[System]\nOnline=1\n");
+    optionen.close();
+
+    const QStringList abschluss{QStringLiteral("abschluss"), QStringLiteral("--monat"), QStringLiteral("01.2026")};
+    Lauf l = kivoCliVon(programm, abschluss + anmeldung, "geheim\n");
+    EXPECT_EQ(l.rc, 1);   // the question is answered No without --fragen ja
+    l = kivoCliVon(programm, abschluss + anmeldung + QStringList{QStringLiteral("--fragen"), QStringLiteral("ja"), QStringLiteral("--uebertragen"),
+                                                               QStringLiteral("ja"), QStringLiteral("--email"), QStringLiteral("info@korn.de")},
+                   "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString() << l.aus.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("Monat 1/2026 abgeschlossen.")));
+    EXPECT_TRUE(QFile::exists(ftp + QStringLiteral("/ftp/50240/50240_2026.mdaten")));
+    QFile mail(post + QStringLiteral("/1.eml"));
+    ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(mail.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Subject: Betreff: Monatsdaten 1/2026 50240"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("online bereitgestellt.")));
+
+    // The log shows the upload and the notification; January is closed, February next.
+    {
+        auto log = storage::Datenbank::oeffnen(root + QStringLiteral("/zhk_log.mdb"), test::kPasswort);
+        EXPECT_EQ(log->einzelwert(QStringLiteral("SELECT group_concat(Versandart || ':' || Status, ',') FROM (SELECT * FROM OnlineVersandInfo ORDER BY ID)"))
+                      .toString(),
+                  QStringLiteral("Monatsdatei (Online-Übertragung):OK,Monatsdatei (Benachrichtigung):OK"));
+    }
+    l = kivoCliVon(programm, abschluss + anmeldung + QStringList{QStringLiteral("--fragen"), QStringLiteral("ja")}, "geheim\n");
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("Als nächster Monat ist 2/2026 abzuschließen."))) << l.err.toStdString();
+    const QString kopie = pfad(QStringLiteral("kopie.mdaten"));
+    l = kivoCliVon(programm, QStringList{QStringLiteral("monatsdatei"), QStringLiteral("--monat"), QStringLiteral("01.2026"), QStringLiteral("--datei"), kopie}
+                                 + anmeldung,
+                   "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_TRUE(QFile::exists(kopie));
+    l = kivoCliVon(programm, QStringList{QStringLiteral("uebertragen"), QStringLiteral("--monat"), QStringLiteral("03.2026")} + anmeldung, "geheim\n");
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("Der Monat 3/2026 ist nicht abgeschlossen.")));
 }

@@ -1,0 +1,130 @@
+#include "transfer/MonatsdateiUebertragen.h"
+#include "booking/BereicheSpeicher.h"
+#include "common/Dialoge.h"
+#include "common/ProgrammStatus.h"
+#include "storage/DataModule.h"
+#include "storage/DbFehler.h"
+#include "transfer/FtpKlient.h"
+#include "transfer/MailSenden.h"
+#include "transfer/Monatsabschluss.h"
+#include "transfer/Monatsdatei.h"
+#include "transfer/Versandprotokoll.h"
+
+#include <QFileInfo>
+
+namespace kivo {
+
+namespace {
+
+const QString kSterne(39, QLatin1Char('*'));
+
+// Connects, changes into the company's directory, compares it and stores the file.
+bool Hochladen(const ProgrammStatus& status, FtpKlient& klient, const QString& datei, const std::function<void(const QString&, int)>& melden,
+               bool& verbunden)
+{
+    verbunden = klient.verbinden() && klient.verbunden();
+    if (!verbunden)
+        return false;
+    melden(QStringLiteral("Monatsdaten werden übertragen..."), 2);
+    const QString ziel = QStringLiteral("/ftp/") + status.MNr;
+    klient.verzeichnisAnlegen(QStringLiteral("/ftp"));   // usually there already
+    klient.verzeichnisAnlegen(ziel);
+    if (!klient.verzeichnisWechseln(ziel))
+        return false;
+    QString aktuell = klient.aktuellesVerzeichnis();
+    if (aktuell.endsWith(QLatin1Char('/')) && aktuell.size() > 1)
+        aktuell.chop(1);
+    if (aktuell.toUpper() != ziel.toUpper())
+        return false;
+    return klient.hochladen(datei, QFileInfo(datei).fileName());
+}
+
+} // namespace
+
+bool MonatsdateiUebertragen(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const AbschlussEintrag* eintrag,
+                            const std::function<void(const QString& text, int stand)>& schritt)
+{
+    if (status.NurLesen) {
+        dialoge.fehler(QStringLiteral("Sie haben hierfür keine Berechtigung!"));
+        return false;
+    }
+    if (!eintrag) {
+        dialoge.fehler(QStringLiteral("Wählen Sie bitte einen Monat zum Exportieren aus!"));
+        return false;
+    }
+    if (status.Firma.FDSachbearbeiterEMail.trimmed().isEmpty()) {
+        dialoge.fehler(QStringLiteral("Nach der Übertragung der Monatsdaten wird eine E-Mail an Ihren Fidurant-Sachbearbeiter versendet. Es wurde "
+                                      "jedoch keine E-Mail-Adresse hinterlegt. Bitte tragen Sie diese unter \"Stammdaten | Fidurantdaten\" nach und "
+                                      "starten die Übertragung der Monatsdaten erneut."));
+        return false;
+    }
+    auto melden = [&](const QString& text, int stand) {
+        if (schritt)
+            schritt(text, stand);
+    };
+    melden(QStringLiteral("Monatsdaten werden vorbereitet..."), 0);
+    const QString datei = eintrag->AbschlussDateiname;
+    if (!Datenexportieren(status, dm, dialoge, eintrag))
+        return false;
+    melden(QStringLiteral("Verbindung zum Server wird hergestellt..."), 1);
+    FtpKlient klient;
+    FtpVerbindungEinrichten(klient, status.Endpunkte, status.Optionen.FTPUebertragung, 5000);
+    if (!status.Endpunkte.FirmenFtpOhneTls)
+        klient.verschluesselungErzwingen(status.Endpunkte.FirmenFtpZertifikat);
+    bool verbunden = false;
+    const bool ok = Hochladen(status, klient, datei, melden, verbunden);
+    const QString grund = klient.letzterFehler().isEmpty() ? QString() : QLatin1Char('\n') + klient.letzterFehler();
+    klient.trennen();
+    const QString art = QString::fromUtf16(kVersandMonatsdatei);
+    VersandProtokollieren(status, dm, ok, art, QStringLiteral("*"), true, datei);
+    if (!verbunden) {
+        dialoge.fehler(QStringLiteral("Es ist ein Fehler beim Verbinden zum ftp-Server aufgetreten!") + grund);
+        return false;
+    }
+    if (!ok) {
+        dialoge.fehler(QStringLiteral("Es ist ein Fehler beim Übertragen der Monatsdatei aufgetreten!") + grund);
+        return false;
+    }
+    melden(QString(), 3);
+    BereicheSpeicher(dm.Daten()).uebertragenSetzen(eintrag->Von.month(), eintrag->Von.year(), QDateTime::currentDateTime());
+    dialoge.information(QStringLiteral("Die Monatsdatei wurde erfolgreich übertragen!"));
+    return true;
+}
+
+QString BenachrichtigungBetreff(const ProgrammStatus& status, int monat, int jahr)
+{
+    return QStringLiteral("Betreff: Monatsdaten %1/%2 %3 %4").arg(monat).arg(jahr).arg(status.MNr, status.Firma.Inhaber);
+}
+
+QString BenachrichtigungFesterText(const QDateTime& zeitpunkt)
+{
+    return kSterne + QLatin1Char('\n') + QStringLiteral("Die o.g. Monatsdaten wurden am ")
+        + zeitpunkt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" online bereitgestellt.\n") + kSterne;
+}
+
+QString BenachrichtigungText(const QString& festerText, const QString& zusatztext)
+{
+    return festerText + QStringLiteral("\n\nText des Mandanten:\n") + zusatztext;
+}
+
+bool BenachrichtigungSenden(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const QString& adresse,
+                            const QString& betreff, const QString& text)
+{
+    QString fehler;
+    const bool ok = MailSenden(status.Endpunkte, Mail{adresse, {}, {}, status.Endpunkte.MailAbsender, betreff, text, {}}, fehler);
+    VersandProtokollieren(status, dm, ok, QString::fromUtf16(kVersandBenachrichtigung), adresse, false, QString());
+    if (ok)
+        dialoge.information(QStringLiteral("Die Benachrichtigung wurde an die E-Mail-Adresse \"%1\" gesendet!").arg(adresse));
+    else
+        dialoge.fehler(QStringLiteral("Es ist ein Fehler beim Versenden der E-Mail aufgetreten!") + QLatin1Char('\n') + fehler);
+    return ok;
+}
+
+QString BenachrichtigungMailto(const ProgrammStatus& status, int monat, int jahr, const QDateTime& zeitpunkt)
+{
+    return QStringLiteral("mailto:") + status.Firma.FDSachbearbeiterEMail + QStringLiteral("?SUBJECT=Monatsdaten %1/%2 %3 %4").arg(monat).arg(jahr).arg(status.MNr, status.Firma.Inhaber)
+        + QStringLiteral("&BODY=") + kSterne + QStringLiteral("%0ADie o. g. Monatsdaten wurden am ")
+        + zeitpunkt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" online bereitgestellt.%0A") + kSterne;
+}
+
+} // namespace kivo
