@@ -36,6 +36,8 @@
 #include "backup/ui/TformDatensicherung.h"
 #include "backup/ui/TfrmDatenruecksicherung.h"
 #include "backup/ui/TfrmDatensicherung.h"
+#include "transfer/ui/TfrmDatenaustausch.h"
+#include "transfer/ui/TformOnlineVersandLog.h"
 #include "reports/ui/TframeBereichsDruck.h"
 #include "reports/ui/TfrmKontenstatistik.h"
 #include "reports/ui/TfrmKontoblatt.h"
@@ -324,6 +326,16 @@ void TformHauptForm::stammdatenAnlegen()
         if (optionen.Execute(TformOptionen::Datensicherung))
             frmDatensicherung->AnsichtAnpassen();
     });
+    frmDatenaustausch = new TfrmDatenaustausch(m_status, m_dm, m_dialoge, this);
+    frmDatenaustausch->hide();
+    connect(aktion(QStringLiteral("acDatenMonatsabschluss")), &QAction::triggered, this, [this] {
+        if (!rechtJetzt(Recht::Monatstransfer, QStringLiteral("acDatenMonatsabschluss")))
+            return;
+        panelZeigen(frmDatenaustausch, QStringLiteral("Monatsabschluss"));
+        frmDatenaustausch->AbschluesseEintragen();
+    });
+    connect(aktion(QStringLiteral("acOnlineVersandLog")), &QAction::triggered, this,
+            [this] { TformOnlineVersandLog(m_status, m_dm, this).exec(); });
     frmDatenruecksicherung = new TfrmDatenruecksicherung(m_status, m_dm, m_dialoge, this);
     frmDatenruecksicherung->hide();
     connect(aktion(QStringLiteral("acSichDatenRuecksichern")), &QAction::triggered, this, [this] {

@@ -31,6 +31,7 @@ class TfrmLieferanten;
 class TfrmSachkonten;
 class TfrmKontoblatt;
 class TfrmDatensicherung;
+class TfrmDatenaustausch;
 class TfrmDatenruecksicherung;
 class TframeBereichsDruck;
 class TfrmKontenstatistik;
@@ -95,6 +96,7 @@ public:
     TfrmSachkonten* frmSachkonten = nullptr;
     TfrmKontoblatt* frmKontoblatt = nullptr;
     TfrmDatensicherung* frmDatensicherung = nullptr;
+    TfrmDatenaustausch* frmDatenaustausch = nullptr;
     TfrmDatenruecksicherung* frmDatenruecksicherung = nullptr;
     TframeBereichsDruck* frameBereichsDruck = nullptr;
     TfrmKontenstatistik* frmKontenstatistik = nullptr;

@@ -1,10 +1,14 @@
 #include "reports/ui/TformErfassungenExport.h"
+#include "common/Texte.h"
+#include "storage/Pfade.h"
+#include "transfer/ui/TFormDateiVersand.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "reports/Kassenexport.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -59,8 +63,21 @@ void TformErfassungenExport::exportieren()
         m_dialoge.fehler(QStringLiteral("Das Enddatum darf nicht kleiner als der Beginn sein!"));
         return;
     }
-    // The hosted installation mails the files; that dispatch arrives with the transfer work,
-    // until then both kinds of installation write into a chosen folder.
+    if (m_status.Online) {
+        // The hosted installation leaves nothing on a local disk: the files go
+        // to the company's scratch folder and from there by mail.
+        const QString ordner = storage::TempVerzeichnis(m_status.KivoVerzeichnis, m_status.MNr);
+        QDir().mkpath(ordner);
+        if (!DatenExportieren(ordner))
+            return;
+        repaint();
+        const QString basis = MitTrenner(ordner);
+        TFormDateiVersand(m_status, m_dm, m_dialoge, this)
+            .Execute(QStringLiteral("Versand des Kassenexportes"), m_status.Firma.eMailASPZV, basis + QStringLiteral("kasse.csv"),
+                     basis + QStringLiteral("kasse_geloescht.csv"), basis + QStringLiteral("kasse_verlauf.csv"), QStringLiteral("Kassenexport"), true);
+        accept();
+        return;
+    }
     const QString ordner = QFileDialog::getExistingDirectory(this, QStringLiteral("Wähle ein Verzeichnis aus:"));
     if (ordner.isEmpty())
         return;
