@@ -11,6 +11,7 @@
 
 #include <sodium.h>
 #include <sys/stat.h>
+#include "backup/ZipDatei.h"
 #include "backup/ZipLesen.h"
 
 namespace kivo {
@@ -18,18 +19,6 @@ namespace kivo {
 namespace {
 
 QString normiert(QString name) { return name.replace(QLatin1Char('\\'), QLatin1Char('/')); }
-
-// A name that stays inside the folder it is unpacked into.
-bool sichererName(const QString& name)
-{
-    const QString n = normiert(name);
-    if (n.isEmpty() || n.startsWith(QLatin1Char('/')) || (n.size() > 1 && n[1] == QLatin1Char(':')))
-        return false;
-    for (const QString& teil : n.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        if (teil == QStringLiteral(".."))
-            return false;
-    return true;
-}
 
 bool kopierenRekursiv(const QString& quelle, const QString& ziel)
 {
@@ -90,62 +79,23 @@ bool SicherungPasstZu(const QStringList& eintraege, const QString& bereich, cons
 
 bool SicherungEntpacken(const QString& datei, const QString& passwort, const QString& ordner, QString& fehler, const SicherungsFortschritt& fortschritt)
 {
-    zip_t* za = ArchivZumLesen(datei, passwort);
-    if (!za) {
-        fehler = QStringLiteral("Sicherungsdatei wahrscheinlich beschädigt (Fehlercode: #3).");
-        return false;
-    }
-    const zip_int64_t anzahl = zip_get_num_entries(za, 0);
-    const QDir ziel(ordner);
-    const QString zielKanonisch = QFileInfo(ordner).absoluteFilePath() + QLatin1Char('/');
-    // Every name and the total size are checked before the first byte is written.
-    qint64 summe = 0;
-    for (zip_int64_t i = 0; i < anzahl; ++i) {
-        zip_stat_t st;
-        zip_uint8_t system = 0;
-        zip_uint32_t attribute = 0;
-        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &system, &attribute) != 0) {
-            fehler = QStringLiteral("Sicherungsdatei wahrscheinlich beschädigt (Fehlercode: #4).");
-            zip_discard(za);
-            return false;
-        }
-        const QString name = QString::fromUtf8(st.name);
-        const bool link = system == ZIP_OPSYS_UNIX && ((attribute >> 16) & S_IFMT) == S_IFLNK;
-        const QString pfad = QDir::cleanPath(ziel.absoluteFilePath(normiert(name)));
-        if (!sichererName(name) || link || !(pfad + QLatin1Char('/')).startsWith(zielKanonisch)) {
-            fehler = QStringLiteral("Ungültige Sicherungdatei. (Eintrag \"%1\" zeigt aus dem Zielverzeichnis heraus.)").arg(name);
-            zip_discard(za);
-            return false;
-        }
-        summe += qint64(st.size);
-    }
-    const QStorageInfo platz(ordner);
-    if (platz.isValid() && summe > platz.bytesAvailable()) {
-        fehler = QStringLiteral("Für das Entpacken der Sicherung fehlen %1 MB freier Speicherplatz.").arg((summe - platz.bytesAvailable()) / (1024 * 1024) + 1);
-        zip_discard(za);
-        return false;
-    }
-    for (zip_int64_t i = 0; i < anzahl; ++i) {
-        const QString name = normiert(QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0)));
+    const EntpackErgebnis e = ZipSicherEntpacken(datei, passwort, ordner, [&](const QString& name, int prozent) {
         if (fortschritt)
-            fortschritt(QStringLiteral("Die Sicherung wird entpackt"), QFileInfo(name).fileName(), int(90 * i / qMax<zip_int64_t>(1, anzahl)));
-        const QString pfad = ziel.absoluteFilePath(name);
-        if (name.endsWith(QLatin1Char('/'))) {
-            QDir().mkpath(pfad);
-            continue;
-        }
-        QDir().mkpath(QFileInfo(pfad).absolutePath());
-        QFile aus(pfad);
-        const bool ok = aus.open(QIODevice::WriteOnly)
-            && EintragLesen(za, zip_uint64_t(i), [&aus](const char* daten, qint64 laenge) { return aus.write(daten, laenge) == laenge; });
-        if (!ok) {
-            fehler = QStringLiteral("Sicherungsdatei wahrscheinlich beschädigt (Fehlercode: #5). %1").arg(name);
-            zip_discard(za);
-            return false;
-        }
+            fortschritt(QStringLiteral("Die Sicherung wird entpackt"), name, prozent);
+    });
+    switch (e.fehler) {
+    case EntpackFehler::Keiner: return true;
+    case EntpackFehler::Unlesbar: fehler = QStringLiteral("Sicherungsdatei wahrscheinlich beschädigt (Fehlercode: #3)."); break;
+    case EntpackFehler::Verzeichnis: fehler = QStringLiteral("Sicherungsdatei wahrscheinlich beschädigt (Fehlercode: #4)."); break;
+    case EntpackFehler::UngueltigerName:
+        fehler = QStringLiteral("Ungültige Sicherungdatei. (Eintrag \"%1\" zeigt aus dem Zielverzeichnis heraus.)").arg(e.eintrag);
+        break;
+    case EntpackFehler::KeinPlatz:
+        fehler = QStringLiteral("Für das Entpacken der Sicherung fehlen %1 MB freier Speicherplatz.").arg(e.fehlendeBytes / (1024 * 1024) + 1);
+        break;
+    case EntpackFehler::Schreiben: fehler = QStringLiteral("Sicherungsdatei wahrscheinlich beschädigt (Fehlercode: #5). %1").arg(e.eintrag); break;
     }
-    zip_discard(za);
-    return true;
+    return false;
 }
 
 bool DatenbankenUnversehrt(const QString& ordner, const QString& passwort, QString& fehler)

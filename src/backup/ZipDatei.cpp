@@ -2,9 +2,12 @@
 #include "backup/ZipLesen.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -30,7 +33,76 @@ bool zurueckLesen(const QString& datei, const QByteArray& zipPasswort, QString& 
     return ok;
 }
 
+QString normiert(QString name) { return name.replace(QLatin1Char('\\'), QLatin1Char('/')); }
+
+// A name that stays inside the folder it is unpacked into.
+bool sichererName(const QString& name)
+{
+    const QString n = normiert(name);
+    if (n.isEmpty() || n.startsWith(QLatin1Char('/')) || (n.size() > 1 && n[1] == QLatin1Char(':')))
+        return false;
+    for (const QString& teil : n.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (teil == QStringLiteral(".."))
+            return false;
+    return true;
+}
+
+// Every name and the total size, before the first byte is written.
+EntpackErgebnis namenPruefen(zip_t* za, const QString& ordner)
+{
+    const QDir ziel(ordner);
+    const QString zielKanonisch = QFileInfo(ordner).absoluteFilePath() + QLatin1Char('/');
+    qint64 summe = 0;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_uint8_t system = 0;
+        zip_uint32_t attribute = 0;
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &system, &attribute) != 0)
+            return {EntpackFehler::Verzeichnis, QString(), 0, QString::fromLocal8Bit(zip_strerror(za))};
+        const QString name = QString::fromUtf8(st.name);
+        const bool link = system == ZIP_OPSYS_UNIX && ((attribute >> 16) & S_IFMT) == S_IFLNK;
+        const QString pfad = QDir::cleanPath(ziel.absoluteFilePath(normiert(name)));
+        if (!sichererName(name) || link || !(pfad + QLatin1Char('/')).startsWith(zielKanonisch))
+            return {EntpackFehler::UngueltigerName, name, 0, QString()};
+        summe += qint64(st.size);
+    }
+    const QStorageInfo platz(ordner);
+    if (platz.isValid() && summe > platz.bytesAvailable())
+        return {EntpackFehler::KeinPlatz, QString(), summe - platz.bytesAvailable(), QString()};
+    return {};
+}
+
 } // namespace
+
+EntpackErgebnis ZipSicherEntpacken(const QString& datei, const QString& passwort, const QString& ordner,
+                                   const std::function<void(const QString& name, int prozent)>& fortschritt)
+{
+    zip_t* za = ArchivZumLesen(datei, passwort);
+    if (!za)
+        return {EntpackFehler::Unlesbar, QString(), 0, QString()};
+    QDir().mkpath(ordner);
+    EntpackErgebnis e = namenPruefen(za, ordner);
+    const zip_int64_t anzahl = zip_get_num_entries(za, 0);
+    const QDir ziel(ordner);
+    for (zip_int64_t i = 0; e.fehler == EntpackFehler::Keiner && i < anzahl; ++i) {
+        const QString name = normiert(QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0)));
+        if (fortschritt)
+            fortschritt(QFileInfo(name).fileName(), int(90 * i / qMax<zip_int64_t>(1, anzahl)));
+        const QString pfad = ziel.absoluteFilePath(name);
+        if (name.endsWith(QLatin1Char('/'))) {
+            QDir().mkpath(pfad);
+            continue;
+        }
+        QDir().mkpath(QFileInfo(pfad).absolutePath());
+        QFile aus(pfad);
+        const bool ok = aus.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && EintragLesen(za, zip_uint64_t(i), [&aus](const char* daten, qint64 laenge) { return aus.write(daten, laenge) == laenge; });
+        if (!ok)
+            e = {EntpackFehler::Schreiben, name, 0, QString::fromLocal8Bit(zip_strerror(za))};
+    }
+    zip_discard(za);
+    return e;
+}
 
 bool ZipMitKennwortSchreiben(const QString& ziel, const QList<QPair<QString, QString>>& eintraege, const QByteArray& zipPasswort,
                              QString& fehler)

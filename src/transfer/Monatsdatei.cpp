@@ -43,7 +43,10 @@ void KopieVorbereiten(const ProgrammStatus& status, storage::TDataModule1& dm, c
     const QString archiv = storage::ArchivDateiName(status.KivoVerzeichnis, status.Bereich, storage::KontenplanNormalisieren(status.Kontenplan));
     storage::TabellenUebernehmen(*db, archiv, dm.Passwort(),
                                  {QStringLiteral("Sachkonten"), QStringLiteral("Lieferanten"), QStringLiteral("Kunden")});
-    db->skriptAusfuehren(QStringLiteral("VACUUM"));
+    // Removed rows leave free pages that still hold their data: rewrite the
+    // file then, so the firm receives nothing outside the fiscal year.
+    if (db->einzelwert(QStringLiteral("PRAGMA freelist_count")).toLongLong() > 0)
+        db->skriptAusfuehren(QStringLiteral("VACUUM"));
 }
 
 } // namespace

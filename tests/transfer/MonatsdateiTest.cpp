@@ -42,12 +42,16 @@ TEST_F(MonatsdateiTest, GeschaeftsjahrUndInhalt)
     status.Firma.Wirtschaftsbeginn = 7;
     for (const QDate& tag : {QDate(2025, 6, 30), QDate(2025, 7, 1), QDate(2026, 3, 31), QDate(2026, 4, 1), QDate(2026, 7, 31)})
         buchen(2, 1800, tag, 10.0, "E");
+    dm->Daten().ausfuehren(QStringLiteral("UPDATE Erfassungen SET Buchungstext='ALTES-JAHR' WHERE Belegdatum < ?"), {QDate(2025, 7, 1)});
     dm->Archiv().ausfuehren(QStringLiteral("INSERT INTO Kunden (Konto, Bezeichnung, Oeffentlich) VALUES (20110, 'Café Ä', -1)"));
     const QString datei = MonatsdateiPfad(status, 3, 2026);
     QString fehler;
     ASSERT_TRUE(MonatsdatenErstellen(status, *dm, datei, QDate(2026, 3, 1), QDate(2026, 3, 31), fehler)) << fehler.toStdString();
     EXPECT_EQ(inhalt(datei, QStringLiteral("SELECT group_concat(substr(Belegdatum, 1, 10), ' ') FROM (SELECT Belegdatum FROM Erfassungen ORDER BY 1)")),
               QStringLiteral("2025-07-01 2026-03-31"));
+    QFile roh(pfad(QStringLiteral("entpackt/kivo-online-daten.mdb")));
+    ASSERT_TRUE(roh.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(roh.readAll().contains("ALTES-JAHR"));   // removed rows leave no trace in free pages
     EXPECT_EQ(inhalt(datei, QStringLiteral("SELECT count(*) FROM Salden")), QStringLiteral("2"));   // the two opening rows of 01.01.2026
     EXPECT_EQ(inhalt(datei, QStringLiteral("SELECT Bezeichnung FROM Kunden WHERE Konto=20110")), QStringLiteral("Café Ä"));
     EXPECT_EQ(QDir(QFileInfo(datei).absolutePath()).entryList(QDir::Files), QStringList{QFileInfo(datei).fileName()});

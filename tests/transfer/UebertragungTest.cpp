@@ -1,10 +1,14 @@
 #include "AbschlussFixture.h"
 #include "Testserver.h"
 #include "storage/Abfrage.h"
+#include "backup/Sicherungsarchiv.h"
+#include "backup/ZipDatei.h"
 #include "transfer/MonatsdateiUebertragen.h"
+#include "transfer/OnlineDaten.h"
 #include "transfer/Versandprotokoll.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 using namespace kivo;
@@ -81,4 +85,33 @@ TEST_F(UebertragungTest, Fehlschlaege)
     EXPECT_FALSE(MonatsdateiUebertragen(status, *dm, dialoge, &e));
     EXPECT_TRUE(dialoge.texte().last().startsWith(QStringLiteral("Nach der Übertragung der Monatsdaten wird eine E-Mail")));
     EXPECT_EQ(log().size(), 2);
+}
+
+// The firm's import packages come over FTPS into the company's import
+// folder; a package whose entry points outside the folder writes nothing
+// and stays on the server; other server files are left alone.
+TEST_F(UebertragungTest, OnlineDatenHolen)
+{
+    serverStarten({QStringLiteral("--tls"), zertifikat, schluessel});
+    const QString server = wurzel + QStringLiteral("/ftp/50240/import/");
+    QDir().mkpath(server);
+    const QString inhalt = schreiben(QStringLiteral("quelle/auszug.sta"), ":20:STARTUMS\r\n");
+    QString fehler;
+    ASSERT_TRUE(ZipMitKennwortSchreiben(server + QStringLiteral("a.import"), {{QStringLiteral("auszug.sta"), inhalt}}, ZipPasswort(status.DatenbankPasswort),
+                                        fehler));
+    ASSERT_TRUE(ZipMitKennwortSchreiben(server + QStringLiteral("boese.import"), {{QStringLiteral("../../boese.txt"), inhalt}},
+                                        ZipPasswort(status.DatenbankPasswort), fehler));
+    schreiben(QStringLiteral("ftp-wurzel/ftp/50240/import/notiz.txt"), "x");
+
+    ASSERT_TRUE(OnlineDatenHolen(status, dialoge)) << dialoge.texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialoge.texte().last(), QStringLiteral("1 von 3 Dateien konnten nicht abgeholt werden!"));
+    EXPECT_TRUE(dialoge.texte().contains(
+        QStringLiteral("Es ist ein Fehler beim Entpacken der Datei \"../../boese.txt\" aufgetreten!\nDer Eintrag zeigt aus dem Importverzeichnis heraus.")));
+    const QList<ImportDateiEintrag> dateien = ImportVerzeichnisLaden(status);
+    ASSERT_EQ(dateien.size(), 1);
+    EXPECT_EQ(dateien.first().name, QStringLiteral("auszug.sta"));
+    EXPECT_EQ(GroesseInKB(dateien.first().groesse), QStringLiteral("0,01 KB"));
+    EXPECT_EQ(QDir(server).entryList(QDir::Files), (QStringList{QStringLiteral("boese.import"), QStringLiteral("notiz.txt")}));
+    QDirIterator alle(tmp.path(), {QStringLiteral("boese.txt")}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(alle.hasNext());
 }

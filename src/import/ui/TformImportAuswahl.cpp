@@ -1,4 +1,5 @@
 #include "import/ui/TformImportAuswahl.h"
+#include "transfer/ui/TformOnlineDaten.h"
 #include "app/Navigation.h"
 #include "booking/BereicheSpeicher.h"
 #include "common/Dialoge.h"
@@ -183,6 +184,13 @@ void TformImportAuswahl::schnittstelleGewaehlt(int zeile)
 
 void TformImportAuswahl::dateiDialog()
 {
+    if (m_status.Online) {
+        // The hosted installation takes its files from the firm's server.
+        QString pfad;
+        if (TformOnlineDaten(m_status, m_dialoge, this).Execute(pfad) && !pfad.isEmpty())
+            dateiGesetzt(pfad);
+        return;
+    }
     const QString maske = m_lauf->format().Dateiname.isEmpty() ? QStringLiteral("*.sta") : m_lauf->format().Dateiname;
     const QString filter = QStringLiteral("Import-Dateien (%1);;Alle Dateien (*)").arg(maske);
     const QString pfad = QFileDialog::getOpenFileName(this, QStringLiteral("Importdatei öffnen"), m_verzeichnis, filter);
