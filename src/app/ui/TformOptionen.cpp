@@ -11,6 +11,7 @@
 #include "storage/Pfade.h"
 #include "transfer/FtpKlient.h"
 #include "transfer/Verbindungstest.h"
+#include "transfer/ui/TformFTPOptionen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -207,6 +208,9 @@ TformOptionen::TformOptionen(ProgrammStatus& status, storage::TDataModule1& dm, 
         auto* bild = new QLabel(w);
         bild->setObjectName(QStringLiteral("Image1"));
         bild->setPixmap(QIcon(QStringLiteral(":/icons/fernwartung.svg")).pixmap(48, 48));
+        // A right click on the picture opens the remaining transfer settings.
+        bild->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(bild, &QWidget::customContextMenuRequested, this, [this] { TformFTPOptionen(m_dialoge, this).Execute(FTPUebertragung); });
         v->addWidget(bild);
         lvVerbindungsTestLog = new QTreeWidget(w);
         lvVerbindungsTestLog->setHeaderLabels({QStringLiteral("Beschreibung")});

@@ -3,6 +3,7 @@
 #include "transfer/Versandprotokoll.h"
 #include "transfer/ui/TFormDateiVersand.h"
 #include "transfer/ui/TfrmDatenaustausch.h"
+#include "transfer/ui/TformFTPOptionen.h"
 #include "transfer/ui/TformMonatsabschlussFrage.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -19,14 +21,21 @@ using namespace kivo;
 
 namespace {
 
-// Runs f on the next modal dialog of type T once it is shown.
+// Runs f on the next modal dialog of type T once it is shown (other
+// windows may come first: progress windows, other dialogs).
 template <typename T>
 void imDialog(std::function<void(T*)> f)
 {
-    QTimer::singleShot(0, [f] {
-        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget()))
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
             f(d);
+        }
     });
+    timer->start();
 }
 
 } // namespace
@@ -120,4 +129,77 @@ TEST_F(DatenaustauschTest, DateiVersand)
     EXPECT_EQ(log[2].Status, QStringLiteral("OK"));
     EXPECT_TRUE(log[2].Passwort);
     EXPECT_TRUE(status.Optionen.DTAUSVerschluesselung);   // remembered for the next dispatch
+}
+
+// The FTP options come back only on "OK"; "Standard" asks first.
+TEST_F(DatenaustauschTest, FtpOptionen)
+{
+    TFTPUebertragung ftp;
+    ftp.Account = QStringLiteral("konto");
+    ftp.UseTLS = 3;
+    TformFTPOptionen form(dialoge);
+    imDialog<TformFTPOptionen>([](TformFTPOptionen* f) {
+        f->edAccount->setText(QStringLiteral("anders"));
+        f->reject();
+    });
+    EXPECT_FALSE(form.Execute(ftp));
+    EXPECT_EQ(ftp.Account, QStringLiteral("konto"));
+    dialoge.antworten({Antwort::Nein, Antwort::Ja});
+    imDialog<TformFTPOptionen>([](TformFTPOptionen* f) {
+        f->standard();
+        EXPECT_EQ(f->edAccount->text(), QStringLiteral("konto"));
+        f->standard();
+        f->accept();
+    });
+    EXPECT_TRUE(form.Execute(ftp));
+    EXPECT_TRUE(ftp.Account.isEmpty());
+    EXPECT_EQ(ftp.UseTLS, 0);
+    EXPECT_EQ(ftp.ReadTimeOut, 60000);
+    EXPECT_EQ(ftp.TransferPort, 0);
+}
+
+// In the hosted installation the closing uploads at once (FTPS to the local
+// server) and the clerk's notification goes out through the relay; the list
+// shows the month as transferred and the log both dispatches.
+TEST_F(DatenaustauschTest, AbschlussUebertragenUndBenachrichtigen)
+{
+    QString zertifikat, schluessel;
+    ASSERT_TRUE(test::ZertifikatErzeugen(tmp.path(), zertifikat, schluessel));
+    const QString ftp = pfad(QStringLiteral("ftp")), post = pfad(QStringLiteral("post"));
+    QDir().mkpath(ftp);
+    QDir().mkpath(post);
+    test::Testserver ftpServer, smtpServer;
+    status.Endpunkte.FirmenFtpHost = QStringLiteral("127.0.0.1:%1")
+                                         .arg(ftpServer.starten(QStringLiteral("ftp_server.py"), {ftp, QStringLiteral("kanzlei"), QStringLiteral("s3cret"),
+                                                                                                  QStringLiteral("--tls"), zertifikat, schluessel}));
+    status.Endpunkte.FirmenFtpBenutzer = QStringLiteral("kanzlei");
+    status.Endpunkte.FirmenFtpPasswort = QStringLiteral("s3cret");
+    status.Endpunkte.FirmenFtpZertifikat = zertifikat;
+    status.Endpunkte.MailRelayHost = QStringLiteral("127.0.0.1:%1").arg(smtpServer.starten(QStringLiteral("smtp_server.py"), {post}));
+    status.Endpunkte.MailAbsender = QStringLiteral("kivo@kanzlei.de");
+    status.Online = true;
+    status.Firma.FDSachbearbeiterEMail = QStringLiteral("sb@kanzlei.de");
+
+    TfrmDatenaustausch frame(status, *dm, dialoge);
+    frame.AbschluesseEintragen();
+    EXPECT_FALSE(frame.acDatenKopieren->isVisible());
+    imDialog<TformMonatsabschlussFrage>([](TformMonatsabschlussFrage* f) {
+        f->btnJa->click();
+        imDialog<TFormDateiVersand>([](TFormDateiVersand* v) {
+            v->memZusatztext->setPlainText(QStringLiteral("Grüße aus dem Laden"));
+            v->btnSenden->click();
+        });
+    });
+    frame.acMonatAbschliessen->trigger();
+    EXPECT_TRUE(dialoge.texte().contains(QStringLiteral("Die Monatsdatei wurde erfolgreich übertragen!"))) << dialoge.texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialoge.texte().last(), QStringLiteral("Die Benachrichtigung wurde an die E-Mail-Adresse \"sb@kanzlei.de\" gesendet!"));
+    EXPECT_TRUE(QFile::exists(ftp + QStringLiteral("/ftp/50240/50240_2026.mdaten")));
+    EXPECT_FALSE(frame.lvAbschlussListe->topLevelItem(0)->text(5).isEmpty());
+    QFile mail(post + QStringLiteral("/1.eml"));
+    ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(mail.readAll().contains("Text des Mandanten:"));
+    const QList<VersandEintrag> log = VersandLogLaden(status, *dm);
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0].Versandart + log[0].Status, QStringLiteral("Monatsdatei (Online-Übertragung)OK"));
+    EXPECT_EQ(log[1].Versandart + log[1].Status, QStringLiteral("Monatsdatei (Benachrichtigung)OK"));
 }
