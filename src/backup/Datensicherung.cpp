@@ -95,8 +95,10 @@ bool RuecksicherungStarten(ProgrammStatus& status, storage::TDataModule1& dm, Di
                                             : QStringLiteral("Alle vorhandenen Daten werden überschrieben."));
     if (dialoge.frageJaNein(frage, MeldungsArt::Warnung) != Antwort::Ja)
         return false;
-    // Every connection of this program lets go of the files before the directories move.
+    // Every connection of this program lets go of the files before the
+    // directories move (they open again when next used).
     dm.AlleDatenbankenSchliessen();
+    dm.ADOConnection_BereichTrennen();
     QString fehler;
     if (!DatensicherungZurueckLaden(status.KivoVerzeichnis, status.Bereich, status.MNr, status.DatenbankPasswort, datei, komplett, fehler, fortschritt)) {
         dialoge.fehler(QStringLiteral("Es ist ein Fehler beim Rückladen der Datensicherung aufgetreten!\r\r") + fehler);

@@ -1,6 +1,7 @@
 #include "backup/Ruecksicherung.h"
 #include "storage/Datenbank.h"
 #include "storage/DbFehler.h"
+#include "storage/Nutzungssperre.h"
 #include "storage/Pfade.h"
 
 #include <QDir>
@@ -8,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+
+#include <memory>
+#include <vector>
 
 #include <sodium.h>
 #include <sys/stat.h>
@@ -104,7 +108,7 @@ bool DatenbankenUnversehrt(const QString& ordner, const QString& passwort, QStri
     while (it.hasNext()) {
         const QString pfad = it.next();
         try {
-            auto db = storage::Datenbank::oeffnen(pfad, passwort, storage::Datenbank::Modus::NurOeffnen);
+            auto db = storage::Datenbank::oeffnen(pfad, passwort, storage::Datenbank::Modus::NurOeffnen, false);
             const QString ergebnis = db->einzelwert(QStringLiteral("PRAGMA integrity_check")).toString();
             if (ergebnis != QStringLiteral("ok")) {
                 fehler = QStringLiteral("Die Datenbank %1 der Sicherung ist beschädigt.").arg(QDir(ordner).relativeFilePath(pfad));
@@ -150,6 +154,20 @@ bool DatensicherungZurueckLaden(const QString& root, const QString& bereich, con
     // The live data are touched only when every unpacked database is sound.
     if (!DatenbankenUnversehrt(komplett ? entpacktBereich : QDir(entpacktBereich).filePath(mnr), passwort, fehler))
         return ende(false);
+    // No other workstation may have a file of it open, idle or not: it would
+    // go on writing into the files set aside.
+    const QString live = komplett ? storage::BereichVerzeichnis(root, bereich) : storage::BetriebVerzeichnis(root, bereich, mnr);
+    std::vector<std::unique_ptr<storage::Nutzungssperre>> sperren;
+    QDirIterator dateien(live, {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+    while (dateien.hasNext()) {
+        sperren.push_back(std::make_unique<storage::Nutzungssperre>());
+        if (!sperren.back()->setzen(dateien.next(), storage::Nutzungssperre::Art::Exklusiv)) {
+            fehler = QStringLiteral("Die Daten werden noch an einem anderen Arbeitsplatz verwendet (%1). Alle Benutzer müssen abgemeldet sein, "
+                                    "bevor Daten zurückgeladen werden.")
+                         .arg(QDir(live).relativeFilePath(dateien.filePath()));
+            return ende(false);
+        }
+    }
     if (fortschritt)
         fortschritt(QStringLiteral("Die Daten werden zurückgeladen"), QString(), 95);
     const bool ok = komplett ? ersetzen(storage::BereichVerzeichnis(root, bereich), entpacktBereich,

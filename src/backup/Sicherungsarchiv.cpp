@@ -23,7 +23,11 @@ bool istDatenbank(const QString& pfad) { return pfad.endsWith(QStringLiteral(".m
 
 // Rollback journals belong to a write in progress elsewhere; the copied
 // database is consistent without them, and restored they would only be undone.
-bool gehoertInsArchiv(const QString& pfad) { return !pfad.endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive); }
+// The usage-lock companions say who has a file open now: nothing to keep.
+bool gehoertInsArchiv(const QString& pfad)
+{
+    return !pfad.endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive) && !pfad.endsWith(QStringLiteral(".benutzt"), Qt::CaseInsensitive);
+}
 
 QString zipFehler(zip_t* za) { return QString::fromLocal8Bit(zip_strerror(za)); }
 

@@ -1,5 +1,6 @@
 #define SQLITE_HAS_CODEC 1
 #include "storage/Datenbank.h"
+#include "storage/Nutzungssperre.h"
 #include "storage/Abfrage.h"
 
 #include <QFileInfo>
@@ -54,10 +55,14 @@ void fehlerWerfen(sqlite3* db, int rc, const QString& kontext)
     throw DbFehler(klareMeldung(db, rc), rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
 }
 
-std::unique_ptr<Datenbank> Datenbank::oeffnen(const QString& pfad, const QString& passwort, Modus modus)
+std::unique_ptr<Datenbank> Datenbank::oeffnen(const QString& pfad, const QString& passwort, Modus modus, bool mitNutzung)
 {
     if (modus == Modus::NurOeffnen && !QFileInfo::exists(pfad))
         throw DbFehler(QStringLiteral("Die Datenbankdatei \"%1\" ist nicht vorhanden.").arg(pfad));
+    auto nutzung = std::make_unique<Nutzungssperre>();
+    if (mitNutzung && !nutzung->setzen(pfad, Nutzungssperre::Art::Geteilt, kWarteZeitMs))
+        throw DbFehler(QStringLiteral("Die Datenbankdatei \"%1\" wird gerade an einem anderen Arbeitsplatz komprimiert oder zurückgeladen. "
+                                      "Versuchen Sie es bitte gleich noch einmal.").arg(pfad));
 
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
@@ -70,6 +75,8 @@ std::unique_ptr<Datenbank> Datenbank::oeffnen(const QString& pfad, const QString
         throw DbFehler(QStringLiteral("Die Datenbankdatei \"%1\" kann nicht geöffnet werden.").arg(pfad), rc, details);
     }
     std::unique_ptr<Datenbank> datenbank(new Datenbank(db, pfad));
+    if (mitNutzung)
+        datenbank->m_nutzung = std::move(nutzung);
 
     if (!passwort.isEmpty()) {
         const QByteArray schluessel = passwort.toUtf8();

@@ -1,4 +1,5 @@
 #pragma once
+#include "storage/Nutzungssperre.h"
 #include <functional>
 #include "storage/DbFehler.h"
 
@@ -40,8 +41,10 @@ public:
     // Opens (or creates) the file with the password. Throws DbFehler when the
     // file is missing, the password is wrong, or the linked engine does not
     // encrypt. An empty password opens an unencrypted file.
+    // mitNutzung: the connection holds the file's usage lock (see
+    // Nutzungssperre); only private copies and the compaction itself go without.
     static std::unique_ptr<Datenbank> oeffnen(const QString& pfad, const QString& passwort,
-                                              Modus modus = Modus::NurOeffnen);
+                                              Modus modus = Modus::NurOeffnen, bool mitNutzung = true);
     ~Datenbank();
     Datenbank(const Datenbank&) = delete;
     Datenbank& operator=(const Datenbank&) = delete;
@@ -107,6 +110,7 @@ private:
     QHash<QString, sqlite3_stmt*> m_vorrat;
     std::function<void(const QString&)> m_mitschreiben;
     QHash<QString, QString> m_merker;
+    std::unique_ptr<Nutzungssperre> m_nutzung;
 };
 
 // Rolls back unless confirmed. Nested transactions become savepoints.

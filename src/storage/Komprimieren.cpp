@@ -2,6 +2,7 @@
 #include "storage/Komprimieren.h"
 #include "storage/Abfrage.h"
 #include "storage/Datenbank.h"
+#include "storage/Nutzungssperre.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +21,7 @@ bool exportieren(const QString& quelle, const QString& ziel, const QString& quel
         return false;
     try {
         // Attached files inherit the open flags: the target must be creatable.
-        auto db = Datenbank::oeffnen(quelle, quellPasswort, Datenbank::Modus::OeffnenOderAnlegen);
+        auto db = Datenbank::oeffnen(quelle, quellPasswort, Datenbank::Modus::OeffnenOderAnlegen, false);
         sqlite3_busy_timeout(db->handle(), 2000);
         db->ausfuehren(QStringLiteral("ATTACH DATABASE ? AS kompakt KEY ?"), {ziel, zielPasswort});
         bool ok = false;
@@ -55,6 +56,11 @@ bool ersetzen(const QString& neu, const QString& alt)
 
 bool DatenbankKomprimieren(const QString& datei, const QString& passwort)
 {
+    // Replacing a file that another workstation has open, even idle, would
+    // leave it writing into the old one: only a file nobody else uses is compacted.
+    Nutzungssperre alleinig;
+    if (!alleinig.setzen(datei, Nutzungssperre::Art::Exklusiv))
+        return false;
     const QString ziel = datei + QLatin1Char('x');
     QFile::remove(ziel);
     if (QFileInfo::exists(ziel) || !QFileInfo::exists(datei))

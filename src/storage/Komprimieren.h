@@ -5,7 +5,8 @@ namespace kivo::storage {
 
 // Compacts a database file: its content is written into a fresh file
 // (name + "x") which then replaces it. The caller must have closed its own
-// connections. Fails (false) when another program is working in the file;
+// connections. Fails (false) when another connection (any workstation, also
+// an idle one, also this program's) has the file open;
 // on any failure the original file stays exactly as it was.
 bool DatenbankKomprimieren(const QString& datei, const QString& passwort);
 

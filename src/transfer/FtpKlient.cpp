@@ -341,6 +341,10 @@ void FtpVerbindungEinrichten(FtpKlient& klient, const tEndpunkte& endpunkte, con
     o.UseHost = false;
     o.UseMLIS = false;
     klient.einrichten(o, verbindungsTimeoutMs);
+    // Month files, backups and import packages never travel in the clear
+    // unless the firm's server setting says so.
+    if (!endpunkte.FirmenFtpOhneTls)
+        klient.verschluesselungErzwingen(endpunkte.FirmenFtpZertifikat);
 }
 
 } // namespace kivo

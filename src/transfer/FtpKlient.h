@@ -63,7 +63,8 @@ private:
     QString m_caDatei;
 };
 
-// FtpVerbindungEinrichten: the advisory firm's account with the company's settings.
+// FtpVerbindungEinrichten: the advisory firm's account with the company's settings,
+// over FTPS unless the installation's FirmenFtpOhneTLS says plain FTP.
 void FtpVerbindungEinrichten(FtpKlient& klient, const tEndpunkte& endpunkte, const TFTPUebertragung& optionen,
                              int verbindungsTimeoutMs = 10000);
 

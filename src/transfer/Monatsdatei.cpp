@@ -31,7 +31,7 @@ bool entfernt(const QString& datei)
 void KopieVorbereiten(const ProgrammStatus& status, storage::TDataModule1& dm, const QString& kopie, const QDate& von, const QDate& bis)
 {
     storage::KlartextKopieSchreiben(dm.Daten(), kopie);
-    auto db = storage::Datenbank::oeffnen(kopie, QString());
+    auto db = storage::Datenbank::oeffnen(kopie, QString(), storage::Datenbank::Modus::NurOeffnen, false);
     const QDate ab = GeschaeftsjahrBeginn(von, status.Firma.Wirtschaftsbeginn);
     const QDate vor = bis.addDays(1);
     {

@@ -69,8 +69,6 @@ bool MonatsdateiUebertragen(ProgrammStatus& status, storage::TDataModule1& dm, D
     melden(QStringLiteral("Verbindung zum Server wird hergestellt..."), 1);
     FtpKlient klient;
     FtpVerbindungEinrichten(klient, status.Endpunkte, status.Optionen.FTPUebertragung, 5000);
-    if (!status.Endpunkte.FirmenFtpOhneTls)
-        klient.verschluesselungErzwingen(status.Endpunkte.FirmenFtpZertifikat);
     bool verbunden = false;
     const bool ok = Hochladen(status, klient, datei, melden, verbunden);
     const QString grund = klient.letzterFehler().isEmpty() ? QString() : QLatin1Char('\n') + klient.letzterFehler();

@@ -26,8 +26,6 @@ void einrichten(const ProgrammStatus& status, FtpKlient& klient)
     optionen.ProxyModus = 3;
     optionen.ReadTimeOut = 10000;
     FtpVerbindungEinrichten(klient, status.Endpunkte, optionen, 5000);
-    if (!status.Endpunkte.FirmenFtpOhneTls)
-        klient.verschluesselungErzwingen(status.Endpunkte.FirmenFtpZertifikat);
 }
 
 // Unpacks one downloaded package; the package file goes either way.

@@ -141,6 +141,7 @@ TEST_F(SicherungTest, BetriebZurueckladenLaesstBereichsdateienStehen)
     buchungAnlegen(2);
     dm->Bereich().ausfuehren(QStringLiteral("CREATE TABLE SeitDerSicherung (x INTEGER)"));
     dm->AlleDatenbankenSchliessen();
+    dm->ADOConnection_BereichTrennen();
     QString fehler;
     ASSERT_TRUE(DatensicherungZurueckLaden(root(), QStringLiteral("b1"), QStringLiteral("50240"), test::kPasswort, datei, false, fehler))
         << fehler.toStdString();
@@ -149,8 +150,20 @@ TEST_F(SicherungTest, BetriebZurueckladenLaesstBereichsdateienStehen)
     EXPECT_TRUE(dm->Bereich().tabelleVorhanden(QStringLiteral("SeitDerSicherung")));
     EXPECT_FALSE(QFileInfo::exists(betrieb() + QStringLiteral("_TEMP")));
 
+    // Not while another workstation has a file of the area open, even idle.
+    dm->AlleDatenbankenSchliessen();
+    dm->ADOConnection_BereichTrennen();
+    {
+        auto anderer = storage::Datenbank::oeffnen(root() + QStringLiteral("daten/b1/50240/daten.mdb"), test::kPasswort);
+        EXPECT_FALSE(DatensicherungZurueckLaden(root(), QStringLiteral("b1"), QStringLiteral("50240"), test::kPasswort, datei, true, fehler));
+        EXPECT_TRUE(fehler.startsWith(QStringLiteral("Die Daten werden noch an einem anderen Arbeitsplatz verwendet"))) << fehler.toStdString();
+    }
+    oeffnen();
+    EXPECT_TRUE(dm->Bereich().tabelleVorhanden(QStringLiteral("SeitDerSicherung")));
+
     // The whole area goes back as well.
     dm->AlleDatenbankenSchliessen();
+    dm->ADOConnection_BereichTrennen();
     ASSERT_TRUE(DatensicherungZurueckLaden(root(), QStringLiteral("b1"), QStringLiteral("50240"), test::kPasswort, datei, true, fehler))
         << fehler.toStdString();
     oeffnen();
@@ -167,6 +180,7 @@ TEST_F(SicherungTest, RuecksicherungVerweigertUndLaesstDatenStehen)
     ASSERT_TRUE(sichern(echt));
     buchungAnlegen(2);
     dm->AlleDatenbankenSchliessen();
+    dm->ADOConnection_BereichTrennen();
     const QString ungeschuetzt = QStringLiteral(
         "import sys, zipfile\n"
         "z = zipfile.ZipFile(sys.argv[1], 'w')\n"

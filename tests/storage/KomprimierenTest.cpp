@@ -61,6 +61,13 @@ TEST_F(KomprimierenTest, FehlschlagLaesstDateiUnveraendert)
     }
     EXPECT_EQ(pruefsumme(datei), vorher);
     EXPECT_FALSE(QFileInfo::exists(datei + QLatin1Char('x')));
+    {
+        // Another workstation merely has the file open, idle: replacing the
+        // file would leave it writing into the old one.
+        auto leerlauf = Datenbank::oeffnen(datei, test::kPasswort);
+        EXPECT_FALSE(DatenbankKomprimieren(datei, test::kPasswort));
+        EXPECT_EQ(pruefsumme(datei), vorher);
+    }
 
     EXPECT_FALSE(DatenbankKomprimieren(datei, QStringLiteral("falsch")));
     EXPECT_EQ(pruefsumme(datei), vorher);

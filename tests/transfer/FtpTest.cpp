@@ -32,6 +32,7 @@ protected:
         endpunkte.FirmenFtpHost = QStringLiteral("127.0.0.1:%1").arg(port);
         endpunkte.FirmenFtpBenutzer = QStringLiteral("kanzlei");
         endpunkte.FirmenFtpPasswort = QStringLiteral("s3cret");
+        endpunkte.FirmenFtpOhneTls = true;   // this server speaks plain FTP
     }
     void TearDown() override
     {

@@ -212,6 +212,22 @@ TformOptionen::TformOptionen(ProgrammStatus& status, storage::TDataModule1& dm, 
         bild->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(bild, &QWidget::customContextMenuRequested, this, [this] { TformFTPOptionen(m_dialoge, this).Execute(FTPUebertragung); });
         v->addWidget(bild);
+        // What the firm's server setting means for the month file on its way.
+        auto* laVerschluesselung = new QLabel(w);
+        laVerschluesselung->setObjectName(QStringLiteral("laVerschluesselung"));
+        laVerschluesselung->setWordWrap(true);
+        if (m_status.Endpunkte.FirmenFtpOhneTls) {
+            laVerschluesselung->setText(QStringLiteral(
+                "Achtung: Laut Einstellung der Kanzlei werden Monatsdatei und Importdateien unverschlüsselt (FTP) übertragen. Wer die "
+                "Verbindung mitliest, kann das Kennwort des FTP-Kontos und die Buchungsdaten lesen; die ZIP-Verschlüsselung der "
+                "Monatsdatei schützt davor nicht."));
+            laVerschluesselung->setStyleSheet(QStringLiteral("color: #c00000;"));
+        } else {
+            laVerschluesselung->setText(QStringLiteral(
+                "Monatsdatei und Importdateien werden verschlüsselt übertragen (FTPS); das Zertifikat des Servers der Kanzlei wird geprüft. "
+                "Ohne gültiges Zertifikat wird nichts übertragen."));
+        }
+        v->addWidget(laVerschluesselung);
         lvVerbindungsTestLog = new QTreeWidget(w);
         lvVerbindungsTestLog->setHeaderLabels({QStringLiteral("Beschreibung")});
         lvVerbindungsTestLog->setRootIsDecorated(false);
