@@ -145,7 +145,7 @@ QList<ErfassungsZeile> ErfassungenSpeicher::wiederkehrendListe(const QString& ta
     return laden(m_db, tabelle, sql, werte);
 }
 
-QList<ErfassungsZeile> ErfassungenSpeicher::suche(const ErfassungsSuche& s)
+QList<ErfassungsZeile> ErfassungenSpeicher::suche(const ErfassungsSuche& s, const ListenSicht& sicht)
 {
     const QString tabelle = s.geloeschte ? kGeloescht : kGebucht;
     QVariantList werte{s.von, s.bis};
@@ -177,7 +177,7 @@ QList<ErfassungsZeile> ErfassungenSpeicher::suche(const ErfassungsSuche& s)
         sql += QStringLiteral(" AND (e.Konto = ? OR e.GKonto = ?)");
         werte << s.konto << s.konto;
     }
-    sql += QStringLiteral(" ORDER BY e.Belegdatum, e.ID");
+    sql += sichtBedingung(sicht, werte) + QStringLiteral(" ORDER BY e.Belegdatum, e.ID");
     return laden(m_db, tabelle, sql, werte);
 }
 

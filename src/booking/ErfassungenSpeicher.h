@@ -208,7 +208,8 @@ public:
                                   const ListenSicht& sicht, const std::function<void(const ErfassungsZeile&)>& besuchen);
     // Templates (no period) or the due pool entries of a period, across areas, by date.
     QList<ErfassungsZeile> wiederkehrendListe(const QString& tabelle, const QDate& von, const QDate& bis, const ListenSicht& sicht);
-    QList<ErfassungsZeile> suche(const ErfassungsSuche& s);
+    // The search finds only what the user may see in the lists.
+    QList<ErfassungsZeile> suche(const ErfassungsSuche& s, const ListenSicht& sicht);
     int importAnzahl(int bereichID);
 
     // --- Recurring templates ---

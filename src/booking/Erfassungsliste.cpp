@@ -61,9 +61,9 @@ QList<ErfassungsZeile> ErfassungenEintragenWiederkehrend(storage::TDataModule1& 
     return ErfassungenSpeicher(dm.Daten()).wiederkehrendListe(AnsichtTabelle(ansicht), von, bis, sicht);
 }
 
-QList<ErfassungsZeile> ErfassungenEintragenSuche(storage::TDataModule1& dm, const ErfassungsSuche& s)
+QList<ErfassungsZeile> ErfassungenEintragenSuche(storage::TDataModule1& dm, const ErfassungsSuche& s, const ListenSicht& sicht)
 {
-    return ErfassungenSpeicher(dm.Daten()).suche(s);
+    return ErfassungenSpeicher(dm.Daten()).suche(s, sicht);
 }
 
 } // namespace kivo

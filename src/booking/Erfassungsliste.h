@@ -38,6 +38,7 @@ int ImportPoolAnzahl(storage::TDataModule1& dm, int bereichID);
 QList<ErfassungsZeile> ErfassungenEintragenWiederkehrend(storage::TDataModule1& dm, Ansicht ansicht, int jahr, int monat, const ListenSicht& sicht);
 
 // The search over booked or deleted bookings; empty fields do not filter.
-QList<ErfassungsZeile> ErfassungenEintragenSuche(storage::TDataModule1& dm, const ErfassungsSuche& suche);
+// Only what the user may see (the same rule as the lists).
+QList<ErfassungsZeile> ErfassungenEintragenSuche(storage::TDataModule1& dm, const ErfassungsSuche& suche, const ListenSicht& sicht);
 
 } // namespace kivo

@@ -72,8 +72,16 @@ TEST_F(ErfassungslisteTest, Suche)
         s.von = QDate(2026, 1, 1);
         s.bis = QDate(2026, 12, 31);
         f.setzen(s);
-        EXPECT_EQ(ids(ErfassungenEintragenSuche(*dm, s)), f.erwartet);
+        EXPECT_EQ(ids(ErfassungenEintragenSuche(*dm, s, ListenSicht{})), f.erwartet);
     }
+    // A user without the right to private accounts finds another's private withdrawal no more than the list shows it.
+    ErfassungsSuche s;
+    s.von = QDate(2026, 1, 1);
+    s.bis = QDate(2026, 12, 31);
+    s.Buchungstext = QStringLiteral("Privat");
+    const ListenSicht ohnePrivat{QStringLiteral("AK"), {tKontenbereich{104, 1800, 1899, {}, {}}}, false};
+    EXPECT_TRUE(ErfassungenEintragenSuche(*dm, s, ohnePrivat).isEmpty());
+    EXPECT_EQ(ids(ErfassungenEintragenSuche(*dm, s, ListenSicht{QStringLiteral("BM"), ohnePrivat.verborgeneBereiche, false})), QList<int>{4});
 }
 
 // The store writes and reads the columns each booking table has, and takes no other table.

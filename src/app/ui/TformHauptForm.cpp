@@ -36,6 +36,7 @@
 #include "backup/ui/TformDatensicherung.h"
 #include "backup/ui/TfrmDatenruecksicherung.h"
 #include "backup/ui/TfrmDatensicherung.h"
+#include "booking/Pruefungen.h"
 #include "transfer/ui/TfrmDatenaustausch.h"
 #include "transfer/ui/TformOnlineVersandLog.h"
 #include "reports/ui/TframeBereichsDruck.h"
@@ -596,7 +597,11 @@ void TformHauptForm::seitenAnlegen()
     le->addWidget(laErfassungTitel);
     frmErfassungen = new TfrmErfassungen(m_status, m_dm, m_dialoge, erfassungen);
     le->addWidget(frmErfassungen, 1);
-    connect(frmErfassungen, &TfrmErfassungen::monatGewechselt, this, [this] { BuchungsbereicheLaden(false); });
+    connect(frmErfassungen, &TfrmErfassungen::monatGewechselt, this, [this] {
+        BuchungsbereicheLaden(false);
+        if (seiten->currentIndex() == Erfassungen)
+            erfassenKontextAnpassen();
+    });
     connect(frmErfassungen, &TfrmErfassungen::erfassungenGeaendert, this, [this] { BuchungsbereicheLaden(false); });
     connect(frmErfassungen, &TfrmErfassungen::belegnummerSuchen, this, [this](const QString& nr) {
         panelZeigen(frmErfassungssuche, QStringLiteral("Suche"));
@@ -857,7 +862,7 @@ void TformHauptForm::erfassungsbefehleAnlegen()
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
         connect(a, &QAction::triggered, this, [this, f = funktion] {
-            if (seiten->currentIndex() == Erfassungen)
+            if (seiten->currentIndex() == Erfassungen && !m_monatGesperrt)
                 f();
         });
     }
@@ -896,6 +901,17 @@ void TformHauptForm::BuchungsbereicheLaden(bool bereichNeuOeffnen)
         }
 }
 
+void TformHauptForm::erfassenKontextAnpassen()
+{
+    // A closed month offers no entry commands: neither the ribbon context nor its keys.
+    m_monatGesperrt = MonatAbgeschlossen(m_dm, m_status.ArbeitsMonat, m_status.ArbeitsJahr);
+    ribbon->setTabVisible(ribbonErfassen, !m_monatGesperrt);
+    if (!m_monatGesperrt)
+        ribbon->setCurrentIndex(ribbonErfassen);
+    else if (ribbon->currentIndex() == ribbonErfassen)
+        ribbon->setCurrentIndex(0);
+}
+
 void TformHauptForm::bereichOeffnen(int zeile)
 {
     if (zeile < 0 || zeile >= m_status.Buchungsbereiche.size())
@@ -904,8 +920,7 @@ void TformHauptForm::bereichOeffnen(int zeile)
         return;
     const tBuchungsbereich& b = m_status.Buchungsbereiche[zeile];
     seiten->setCurrentIndex(Erfassungen);
-    ribbon->setTabVisible(ribbonErfassen, true);
-    ribbon->setCurrentIndex(ribbonErfassen);
+    erfassenKontextAnpassen();
     laErfassungTitel->setText(QStringLiteral("Belegerfassung [%1]  %2").arg(m_status.Firma.Firmenname, b.Bezeichnung));
     navigation->setWindowTitle(QStringLiteral("Menü [Erfassen]"));
     frmErfassungen->bereichOeffnen(b);

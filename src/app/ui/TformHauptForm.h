@@ -97,6 +97,7 @@ public:
     TfrmKontoblatt* frmKontoblatt = nullptr;
     TfrmDatensicherung* frmDatensicherung = nullptr;
     TfrmDatenaustausch* frmDatenaustausch = nullptr;
+    bool m_monatGesperrt = false;   // the working month is closed: no entry commands
     TfrmDatenruecksicherung* frmDatenruecksicherung = nullptr;
     TframeBereichsDruck* frameBereichsDruck = nullptr;
     TfrmKontenstatistik* frmKontenstatistik = nullptr;
@@ -120,6 +121,7 @@ private:
     void panelZeigen(QWidget* frame, const QString& titel);
     // The right asked again when a guarded command runs; refused: message, and the command is disabled.
     bool rechtJetzt(int rid1, const QString& aktionsName);
+    void erfassenKontextAnpassen();
     void hinweiseZeigen();
     void mailAn(const QString& adresse, const QString& fehlerText);
     void hilfeOeffnen();

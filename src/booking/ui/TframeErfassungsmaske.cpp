@@ -114,6 +114,10 @@ void TframeErfassungsmaske::aufbauen()
     links->addWidget(saldenAnlegen());
     BuchungsZeile = new TBuchungsZeile(this);
     links->addWidget(BuchungsZeile);
+    laMonatGesperrt = new QLabel(this);
+    laMonatGesperrt->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold; padding: 6px;"));
+    laMonatGesperrt->hide();
+    links->addWidget(laMonatGesperrt);
     for (int i = 0; i < Spalte::Anzahl; ++i)
         BuchungsZeile->zelle(i)->installEventFilter(this);
     connect(BuchungsZeile->zelle(Spalte::TS), &QLineEdit::textEdited, this, &TframeErfassungsmaske::textschluesselListeFolgen);
@@ -438,6 +442,9 @@ void TframeErfassungsmaske::monatWaehlen(int monat, int jahr)
     btnJahr->setText(QStringLiteral("Jahr: %1").arg(jahr));
     btnMonat->setText(QStringLiteral("Monat: %1").arg(monat, 2, 10, QLatin1Char('0')));
     emit monatGewechselt();
+    // A new month starts a new booking: receipt prefix and number proposal
+    // are the new month's; only the day of the month is carried over.
+    BuchungsmaskeLeeren(true, true, true);
     BuchungsZeile->setText(Spalte::Datum, datumText(TagImMonat(alt, monat, jahr)));
     zvTermineNeu();
     SaldenAnzeige();
@@ -452,6 +459,11 @@ void TframeErfassungsmaske::monatssperreAnwenden()
     BuchungsZeile->setVisible(!gesperrt);
     BuchungFehlerLabel->setVisible(!gesperrt);
     pnKnoepfe->setVisible(!gesperrt);
+    // In the line's place: why nothing can be typed.
+    laMonatGesperrt->setText(QStringLiteral("Der Monat %1/%2 ist abgeschlossen. Erfassungen dieses Monats können nicht mehr angelegt oder geändert werden.")
+                                 .arg(m_status.ArbeitsMonat, 2, 10, QLatin1Char('0'))
+                                 .arg(m_status.ArbeitsJahr));
+    laMonatGesperrt->setVisible(gesperrt);
 }
 
 void TframeErfassungsmaske::SaldenAnzeige()
@@ -1332,6 +1344,7 @@ void TframeErfassungsmaske::kontoBearbeiten()
 
 void TframeErfassungsmaske::aufteilungLeeren()
 {
+    const bool warAufgeteilt = m_aufteilungsSeite != 0;
     m_aufteilungsSeite = 0;
     m_nichtAufteilungskonto = 0;
     AufteilungsListe->blockSignals(true);
@@ -1339,6 +1352,10 @@ void TframeErfassungsmaske::aufteilungLeeren()
     AufteilungsListe->setRowCount(2);
     AufteilungsListe->blockSignals(false);
     AufteilungsListe->setEnabled(false);
+    // The text keys offered during a split are the split's; whichever way it
+    // ends (saved, discarded, another booking), the ordinary ones come back.
+    if (warAufgeteilt)
+        textschluesselListeLaden();
 }
 
 void TframeErfassungsmaske::aufteilungAnzeigen(const QList<AufteilungsZeile>& zeilen)

@@ -80,6 +80,7 @@ public:
     // Parts the tests and the main window reach.
     TBuchungsZeile* BuchungsZeile = nullptr;
     QLabel* BuchungFehlerLabel = nullptr;
+    QLabel* laMonatGesperrt = nullptr;   // shown instead of the line in a closed month
     QWidget* pnSalden = nullptr;
     QLabel* laSaldoTitel[3] = {};
     QLabel* laSaldoWert[3] = {};

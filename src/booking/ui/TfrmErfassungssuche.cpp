@@ -1,4 +1,5 @@
 #include "booking/ui/TfrmErfassungssuche.h"
+#include "app/Listensicht.h"
 #include <QTreeView>
 #include "reports/Auswertungen.h"
 #include "reports/ui/Berichtsvorschau.h"
@@ -123,7 +124,7 @@ void TfrmErfassungssuche::suchen()
     s.Rechnungsnummer = edRechnungsnummer->text().trimmed();
     s.geloeschte = cbTabelle->currentIndex() == 1;
     try {
-        m_treffer = ErfassungenEintragenSuche(m_dm, s);
+        m_treffer = ErfassungenEintragenSuche(m_dm, s, ListenSichtErmitteln(m_status, m_dm));
         m_geloeschte = s.geloeschte;
         liste->zeilenSetzen(m_treffer, 1, true);
         emit anzahlGeaendert(QStringLiteral("%1 Erfassungen gefunden").arg(liste->zeilenAnzahl()));

@@ -103,6 +103,17 @@ TEST_F(HauptFormTest, ErfassenImHauptfenster)
     EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Betrag=12.5")).toInt(), 1);
     EXPECT_EQ(form.frmErfassungen->liste->zeilenAnzahl(), 1);
 
+    // A closed working month offers no entry commands and says why in the line's place.
+    dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Abschluss (Monat, Jahr, ErstelltVon, Uebertragen) VALUES (?, ?, 'CH', 0)"),
+                           {status.ArbeitsMonat, status.ArbeitsJahr});
+    emit form.lbErfassen->itemClicked(form.lbErfassen->item(0));
+    EXPECT_FALSE(form.ribbon->isTabVisible(form.ribbonErfassen));
+    EXPECT_TRUE(form.frmErfassungen->maske->laMonatGesperrt->isVisibleTo(form.frmErfassungen->maske));
+    EXPECT_TRUE(form.frmErfassungen->maske->laMonatGesperrt->text().startsWith(QStringLiteral("Der Monat ")));
+    zeile->setText(Spalte::Text, QStringLiteral("im abgeschlossenen Monat"));
+    speichern->trigger();
+    EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")).toInt(), 1);
+
     // Taking over the options while the search is shown leaves the search in place.
     form.aktion(QStringLiteral("acAuswSuche"))->trigger();
     const int seite = form.seiten->currentIndex();

@@ -199,7 +199,13 @@ TEST_F(ErfassungsmaskeTest, FestgeschriebeneBuchungWirdNichtGeladen)
 TEST_F(ErfassungsmaskeTest, AufteilungRechnenUndSpeichern)
 {
     status.ArbeitsJahr = 2026;
+    // A key on a customer account: offered in the cash book, not inside a split.
+    dm->Archiv().ausfuehren(QStringLiteral("INSERT INTO Textschluessel (TSName, Buchungstext, Konto, Oeffentlich) VALUES ('KUNDE', 'Bar', 20110, -1)"));
+    const auto angeboten = [&] {
+        return !maske->TextschluesselListe->findItems(QStringLiteral("KUNDE"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+    };
     oeffnen(1, 1, 1600);
+    EXPECT_TRUE(angeboten());
     tippen(Spalte::Datum, QStringLiteral("10"));
     tippen(Spalte::GKonto, QStringLiteral("4400"));
     tippen(Spalte::Betrag, QStringLiteral("100,00"));
@@ -230,7 +236,9 @@ TEST_F(ErfassungsmaskeTest, AufteilungRechnenUndSpeichern)
     EXPECT_EQ(liste->item(0, 1)->text(), QStringLiteral("-7,00"));
     liste->item(1, 1)->setText(QStringLiteral("30,00"));
 
+    EXPECT_FALSE(angeboten());
     ASSERT_TRUE(maske->speichern()) << maske->BuchungFehlerLabel->text().toStdString();
+    EXPECT_TRUE(angeboten());   // the split is over: the ordinary keys again
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")), 3);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Hauptbuchung<>0 AND GKonto=1380 AND Betrag=100")), 1);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Hauptbuchung=0 AND GKonto=4300 AND Betrag=30")), 1);
@@ -271,6 +279,22 @@ TEST_F(ErfassungsmaskeTest, SammlerVerbuchenInDerBank)
     EXPECT_EQ(zahl(QStringLiteral("SELECT BuchungID FROM ZVBegleitschreiben WHERE ID=5")),
               zahl(QStringLiteral("SELECT BuchungsID FROM Erfassungen WHERE ZVAusdruckID=5")));
     EXPECT_GT(zahl(QStringLiteral("SELECT BuchungID FROM ZVBegleitschreiben WHERE ID=5")), 0);
+}
+
+// Changing the working month clears the line: the receipt prefix and the
+// number proposal follow the new month, the day of the month stays.
+TEST_F(ErfassungsmaskeTest, MonatswechselErneuertBelegpraefix)
+{
+    bereich.BelegMaske = QStringLiteral("JJ_MM_");
+    status.ArbeitsMonat = 12;
+    oeffnen(2, 2, 1800);
+    EXPECT_EQ(zelle(Spalte::Bel)->text(), QStringLiteral("16_12_"));
+    tippen(Spalte::Datum, QStringLiteral("08"));
+    tippen(Spalte::Text, QStringLiteral("halb getippt"), Qt::Key_unknown);
+    maske->monatWaehlen(11, 2016);
+    EXPECT_EQ(zelle(Spalte::Bel)->text(), QStringLiteral("16_11_"));
+    EXPECT_EQ(zelle(Spalte::Datum)->text(), QStringLiteral("08.11.2016"));
+    EXPECT_TRUE(zelle(Spalte::Text)->text().isEmpty());
 }
 
 } // namespace
