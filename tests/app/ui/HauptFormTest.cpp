@@ -111,7 +111,8 @@ TEST_F(HauptFormTest, ErfassenImHauptfenster)
     EXPECT_TRUE(form.frmErfassungen->maske->laMonatGesperrt->isVisibleTo(form.frmErfassungen->maske));
     EXPECT_TRUE(form.frmErfassungen->maske->laMonatGesperrt->text().startsWith(QStringLiteral("Der Monat ")));
     zeile->setText(Spalte::Text, QStringLiteral("im abgeschlossenen Monat"));
-    speichern->trigger();
+    speichern->trigger();   // F9: nothing runs
+    EXPECT_TRUE(form.frmErfassungen->maske->BuchungFehlerLabel->text().isEmpty()) << form.frmErfassungen->maske->BuchungFehlerLabel->text().toStdString();
     EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")).toInt(), 1);
 
     // Taking over the options while the search is shown leaves the search in place.
