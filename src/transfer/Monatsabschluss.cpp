@@ -178,8 +178,13 @@ bool MonatAbschliessen(ProgrammStatus& status, storage::TDataModule1& dm, Dialog
     }
     if (ablauf.eMailFrage && !ablauf.eMailFrage(AbschlussFrageText()))
         return false;
+    // Each closing replaces the area's previous closing backup; a failed one
+    // has said so and the closing goes on, as after every automatic backup.
+    const QString sicherung = AnlassSicherungsDatei(status, QStringLiteral("Abschluss"));
     if (ablauf.sicherung)
-        ablauf.sicherung(AnlassSicherungsDatei(status, QStringLiteral("Abschluss")));
+        ablauf.sicherung(sicherung);
+    else
+        SicherungErstellen(status, dm, dialoge, sicherung, true, false);
     if (!KassenPruefen(dm, dialoge, von, bis))
         return false;
     try {

@@ -42,7 +42,8 @@ bool EMailMusterPasst(const QString& adresse);
 void EMailUebernehmen(ProgrammStatus& status, storage::TDataModule1& dm, const QString& adresse);
 
 // The steps of a closing that belong to the caller: the question with the
-// e-mail address (true = close now) and the automatic backup before it.
+// e-mail address (true = close now) and the automatic backup before it
+// (without one: the backup without a progress window).
 struct AbschlussAblauf {
     std::function<bool(const QString& meldung)> eMailFrage;
     std::function<void(const QString& datei)> sicherung;

@@ -808,6 +808,7 @@ TEST_F(CliTest, MonatsabschlussUndUebertragung)
                    "geheim\n");
     ASSERT_EQ(l.rc, 0) << l.err.toStdString() << l.aus.toStdString();
     EXPECT_TRUE(l.aus.contains(QStringLiteral("Monat 1/2026 abgeschlossen.")));
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/Sicherungen/b1/AutoSicherung_Abschluss_b1.dasi")));   // the backup before it
     EXPECT_TRUE(QFile::exists(ftp + QStringLiteral("/ftp/50240/50240_2026.mdaten")));
     QFile mail(post + QStringLiteral("/1.eml"));
     ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
