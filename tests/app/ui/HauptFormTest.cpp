@@ -9,6 +9,7 @@
 #include "AppFixture.h"
 
 #include <QAction>
+#include <QTest>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,7 +99,7 @@ TEST_F(HauptFormTest, ErfassenImHauptfenster)
     zeile->setText(Spalte::Seite, QStringLiteral("E"));
     zeile->setText(Spalte::Steuer, QStringLiteral("3"));
     zeile->setText(Spalte::Text, QStringLiteral("Tageskasse"));
-    speichern->trigger();
+    QTest::keyClick(zeile->zelle(Spalte::Text), Qt::Key_F9);   // typed in the line
     EXPECT_EQ(form.frmErfassungen->maske->BuchungFehlerLabel->text(), QString());
     EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Betrag=12.5")).toInt(), 1);
     EXPECT_EQ(form.frmErfassungen->liste->zeilenAnzahl(), 1);
@@ -111,7 +112,11 @@ TEST_F(HauptFormTest, ErfassenImHauptfenster)
     EXPECT_TRUE(form.frmErfassungen->maske->laMonatGesperrt->isVisibleTo(form.frmErfassungen->maske));
     EXPECT_TRUE(form.frmErfassungen->maske->laMonatGesperrt->text().startsWith(QStringLiteral("Der Monat ")));
     zeile->setText(Spalte::Text, QStringLiteral("im abgeschlossenen Monat"));
-    speichern->trigger();   // F9: nothing runs
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_F9);   // the line is hidden: the window's key does nothing either
+    speichern->trigger();
     EXPECT_TRUE(form.frmErfassungen->maske->BuchungFehlerLabel->text().isEmpty()) << form.frmErfassungen->maske->BuchungFehlerLabel->text().toStdString();
     EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")).toInt(), 1);
 

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -237,7 +239,8 @@ TEST_F(ErfassungsmaskeTest, AufteilungRechnenUndSpeichern)
     liste->item(1, 1)->setText(QStringLiteral("30,00"));
 
     EXPECT_FALSE(angeboten());
-    ASSERT_TRUE(maske->speichern()) << maske->BuchungFehlerLabel->text().toStdString();
+    QTest::keyClick(zelle(Spalte::Text), Qt::Key_F9);   // saved by its key
+    EXPECT_TRUE(maske->BuchungFehlerLabel->text().isEmpty()) << maske->BuchungFehlerLabel->text().toStdString();
     EXPECT_TRUE(angeboten());   // the split is over: the ordinary keys again
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")), 3);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Hauptbuchung<>0 AND GKonto=1380 AND Betrag=100")), 1);
@@ -286,14 +289,31 @@ TEST_F(ErfassungsmaskeTest, SammlerVerbuchenInDerBank)
 TEST_F(ErfassungsmaskeTest, MonatswechselErneuertBelegpraefix)
 {
     bereich.BelegMaske = QStringLiteral("JJ_MM_");
+    status.ArbeitsJahr = 2026;
     status.ArbeitsMonat = 12;
     oeffnen(2, 2, 1800);
-    EXPECT_EQ(zelle(Spalte::Bel)->text(), QStringLiteral("16_12_"));
+    EXPECT_EQ(zelle(Spalte::Bel)->text(), QStringLiteral("26_12_"));
     tippen(Spalte::Datum, QStringLiteral("08"));
     tippen(Spalte::Text, QStringLiteral("halb getippt"), Qt::Key_unknown);
-    maske->monatWaehlen(11, 2016);
-    EXPECT_EQ(zelle(Spalte::Bel)->text(), QStringLiteral("16_11_"));
-    EXPECT_EQ(zelle(Spalte::Datum)->text(), QStringLiteral("08.11.2016"));
+    // The month menu by keyboard: open it, walk to November, Enter.
+    auto* timer = new QTimer(maske.get());
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menue)
+            return;
+        timer->stop();
+        for (QAction* a : menue->actions())
+            if (a->text() == QStringLiteral("November"))
+                menue->setActiveAction(a);
+        QTest::keyClick(menue, Qt::Key_Return);
+    });
+    timer->start();
+    maske->btnMonat->setFocus();
+    QTest::keyClick(maske->btnMonat, Qt::Key_Space);
+    EXPECT_EQ(status.ArbeitsMonat, 11);
+    EXPECT_EQ(zelle(Spalte::Bel)->text(), QStringLiteral("26_11_"));
+    EXPECT_EQ(zelle(Spalte::Datum)->text(), QStringLiteral("08.11.2026"));
     EXPECT_TRUE(zelle(Spalte::Text)->text().isEmpty());
 }
 
