@@ -99,9 +99,15 @@ TEST_F(ErfassungslisteAnzeigeTest, AufteilungenSortierungMenueUndLayout)
         if (a->text() == QStringLiteral("Aufteilung an/aus"))
             umschalten = a;
     ASSERT_NE(umschalten, nullptr);
-    umschalten->trigger();
+    // Chosen by keyboard in the open pop-up menu.
+    const auto perTaste = [&] {
+        menue2.popup(QPoint(0, 0));
+        menue2.setActiveAction(umschalten);
+        QTest::keyClick(&menue2, Qt::Key_Return);
+    };
+    perTaste();
     EXPECT_EQ(status.Optionen.AufteilungInBuchungsListeAnzeigen, !vorher);
-    umschalten->trigger();
+    perTaste();
     EXPECT_EQ(status.Optionen.AufteilungInBuchungsListeAnzeigen, vorher);
 
     // The column form shows and hides columns and restores the default.
