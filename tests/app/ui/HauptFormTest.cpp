@@ -1,4 +1,5 @@
 #include "app/ui/TformHauptForm.h"
+#include "app/ui/TformAnmeldung.h"
 #include "app/Optionen.h"
 #include "app/Rechte.h"
 #include "booking/Maskenspalten.h"
@@ -9,6 +10,7 @@
 #include "AppFixture.h"
 
 #include <QAction>
+#include <QTreeView>
 #include <QTest>
 #include <QDockWidget>
 #include <QLabel>
@@ -192,4 +194,43 @@ TEST_F(HauptFormTest, EntzogenesRechtGiltSofort)
         EXPECT_EQ(dialoge.texte().last(), QStringLiteral("Sie haben hierfür keine Berechtigung!")) << name;
         EXPECT_FALSE(a->isEnabled()) << name;
     }
+}
+
+// After "Abmelden" and a typed sign-in of another user the entry list shows
+// that user's layout (the standard one), not the previous user's.
+TEST_F(HauptFormTest, BenutzerwechselNimmtEigenesListenlayout)
+{
+    oeffnen();
+    status.BenutzerName = QStringLiteral("Chefin");
+    status.Kuerzel = QStringLiteral("CH");
+    status.Optionen.AutoSicherungBeimBeenden = false;
+    benutzerAnlegen(QStringLiteral("Ben"), 0, QStringLiteral("bengeheim"));
+    dm->Daten().ausfuehren(QStringLiteral(
+        "INSERT INTO Buchungsbereiche (BereichID, Konto, Bereichsart, Bezeichnung, Aktiv, Aktiviert) VALUES (1, 1600, 1, 'Kasse', -1, -1)"));
+    TformHauptForm form(status, *dm, dialoge, {});
+    form.show();
+    form.FormShow();
+    emit form.lbErfassen->itemClicked(form.lbErfassen->item(0));
+    auto* tabelle = form.frmErfassungen->liste->tvErfassungen;
+    tabelle->setColumnHidden(TfrmErfassungsliste::Steuer, true);
+
+    auto* timer = new QTimer(&form);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto* anmeldung = qobject_cast<TformAnmeldung*>(QApplication::activeModalWidget());
+        if (!anmeldung || !anmeldung->isVisible())
+            return;
+        timer->stop();
+        for (int i = 0; i < anmeldung->lbBenutzer->count(); ++i)
+            if (anmeldung->lbBenutzer->item(i)->text() == QStringLiteral("Ben"))
+                anmeldung->lbBenutzer->setCurrentRow(i);
+        anmeldung->edPasswort->setFocus();
+        QTest::keyClicks(anmeldung->edPasswort, QStringLiteral("bengeheim"));
+        QTest::keyClick(anmeldung->edPasswort, Qt::Key_Return);
+    });
+    timer->start();
+    form.findChild<QAction*>(QStringLiteral("acBenutzerWechseln"))->trigger();
+    ASSERT_EQ(status.BenutzerName, QStringLiteral("Ben")) << dialoge.texte().join(QLatin1Char('|')).toStdString();
+    emit form.lbErfassen->itemClicked(form.lbErfassen->item(0));
+    EXPECT_FALSE(form.frmErfassungen->liste->tvErfassungen->isColumnHidden(TfrmErfassungsliste::Steuer));
 }
