@@ -6,21 +6,9 @@
 # the program's time includes its sign-in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-CLI=$PWD/build/src/kivo-cli
-ROOT=$(mktemp -d)
-trap 'rm -rf "$ROOT"' EXIT
-ANMELDUNG=(--root "$ROOT" --bereich b1 --mnr 50240 --benutzer "Anna Korn")
-PASSWORT=$(awk -F= '/^Datenbankkennwort/ {print $2}' build/src/zhk.KIVO_Online.ini 2>/dev/null || true)
-PASSWORT=${PASSWORT:-velktor2861}
+source bench/zeitmessung.sh
 DATEN="$ROOT/daten/b1/50240/daten.mdb"
-
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-zeit() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); awk "BEGIN { print $t1 - $t0 }"; }
-
-$CLI init --root "$ROOT" >/dev/null
-echo geheim | $CLI setup --root "$ROOT" --bereich b1 --mnr 50240 --firma "Zeitmessung" --beginn 01.2026 \
-  --benutzer "Anna Korn" --kuerzel AK --beispieldaten ja >/dev/null
-build/bench/bench_zeilen "$ROOT" b1 50240 250000 build/src
+betriebMitBuchungen 250000
 # March 2026 (where the rows lie) counts as closed.
 sqlcipher "$DATEN" "PRAGMA key='$PASSWORT'; INSERT INTO Abschluss (Monat, Jahr, ErstelltVon, Uebertragen) VALUES (3, 2026, 'Zeit', 0);" >/dev/null
 ls -la "$DATEN"

@@ -6,20 +6,8 @@
 # Medians of three runs; the program's times include its sign-in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-CLI=$PWD/build/src/kivo-cli
-ROOT=$(mktemp -d)
-trap 'rm -rf "$ROOT"' EXIT
-ANMELDUNG=(--root "$ROOT" --bereich b1 --mnr 50240 --benutzer "Anna Korn")
-PASSWORT=$(awk -F= '/^Datenbankkennwort/ {print $2}' build/src/zhk.KIVO_Online.ini 2>/dev/null || true)
-PASSWORT=${PASSWORT:-velktor2861}
-
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-zeit() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); awk "BEGIN { print $t1 - $t0 }"; }
-
-$CLI init --root "$ROOT" >/dev/null
-echo geheim | $CLI setup --root "$ROOT" --bereich b1 --mnr 50240 --firma "Zeitmessung" --beginn 01.2026 \
-  --benutzer "Anna Korn" --kuerzel AK --beispieldaten ja >/dev/null
-build/bench/bench_zeilen "$ROOT" b1 50240 100000 build/src
+source bench/zeitmessung.sh
+betriebMitBuchungen 100000
 # Two more companies of the same size: copies of the first.
 cp -a "$ROOT/daten/b1/50240" "$ROOT/daten/b1/50241"
 cp -a "$ROOT/daten/b1/50240" "$ROOT/daten/b1/50242"
