@@ -60,9 +60,7 @@ bool SicherungErstellen(ProgrammStatus& status, storage::TDataModule1& dm, Dialo
         return false;
     }
     if (!info.absoluteFilePath().startsWith(QStringLiteral("A:"), Qt::CaseInsensitive)) {
-        if (!dm.ADOConnection_Log.offen())
-            dm.ADOConnection_LogVerbinden();
-        SicherungsprotokollSpeicher(dm.Log()).eintragen(info.absoluteFilePath(), QDateTime::currentDateTime(), status.Bereich);
+        SicherungsprotokollSpeicher(dm.LogVerbunden()).eintragen(info.absoluteFilePath(), QDateTime::currentDateTime(), status.Bereich);
     }
     if (erfolgsmeldung)
         dialoge.information(QStringLiteral("Datensicherung erfolgreich erstellt!"));

@@ -1,4 +1,5 @@
 #include "backup/ZipDatei.h"
+#include "backup/Sicherungsarchiv.h"
 #include "backup/ZipLesen.h"
 
 #include <QFile>
@@ -14,24 +15,6 @@
 namespace kivo {
 
 namespace {
-
-bool zurueckLesen(const QString& datei, const QByteArray& zipPasswort, QString& fehler)
-{
-    int fehlercode = 0;
-    zip_t* za = zip_open(QFile::encodeName(datei).constData(), ZIP_CHECKCONS | ZIP_RDONLY, &fehlercode);
-    if (!za) {
-        fehler = QStringLiteral("Die ZIP-Datei lässt sich nicht wieder öffnen.");
-        return false;
-    }
-    zip_set_default_password(za, zipPasswort.constData());
-    bool ok = true;
-    for (zip_int64_t i = 0; ok && i < zip_get_num_entries(za, 0); ++i)
-        ok = EintragLesen(za, zip_uint64_t(i), [](const char*, qint64) { return true; });
-    if (!ok)
-        fehler = QStringLiteral("Die ZIP-Datei ist nicht lesbar: %1").arg(QString::fromLocal8Bit(zip_strerror(za)));
-    zip_discard(za);
-    return ok;
-}
 
 QString normiert(QString name) { return name.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
@@ -104,9 +87,9 @@ EntpackErgebnis ZipSicherEntpacken(const QString& datei, const QString& passwort
     return e;
 }
 
-bool ZipMitKennwortSchreiben(const QString& ziel, const QList<QPair<QString, QString>>& eintraege, const QByteArray& zipPasswort,
-                             QString& fehler)
+bool ZipMitKennwortSchreiben(const QString& ziel, const QList<QPair<QString, QString>>& eintraege, const QString& passwort, QString& fehler)
 {
+    const QByteArray zipPasswort = ZipPasswort(passwort);
     const QString temp = ziel + QStringLiteral(".tmp-%1").arg(getpid());
     int fehlercode = 0;
     zip_t* za = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &fehlercode);
@@ -136,7 +119,7 @@ bool ZipMitKennwortSchreiben(const QString& ziel, const QList<QPair<QString, QSt
         QFile::remove(temp);
         return false;
     }
-    if (!zurueckLesen(temp, zipPasswort, fehler)) {
+    if (!SicherungsarchivPruefen(temp, passwort, fehler)) {
         QFile::remove(temp);
         return false;
     }

@@ -124,16 +124,8 @@ int BefehlMonatsdatei(const Argumente& a)
     if (a.optionen.contains(QStringLiteral("datei"))) {
         // A copy to the place of the user's choice; an existing file is replaced only when asked.
         const QString ziel = QDir::current().absoluteFilePath(a.optionen.value(QStringLiteral("datei")));
-        if (QFile::exists(ziel)
-            && s.dialoge.frageJaNein(QStringLiteral("Die Datei \"%1\" ist bereit vorhanden!\nMöchten Sie die Datei überschreiben?").arg(ziel), MeldungsArt::Bestaetigung)
-                   != Antwort::Ja)
+        if (!MonatsdateiKopieren(s.dialoge, datei, ziel))
             return 1;
-        QFile::remove(ziel);
-        if (!QFile::copy(datei, ziel)) {
-            err() << QStringLiteral("Es ist ein Fehler beim kopieren der Monatsdatei aufgetreten!") << Qt::endl;
-            return 1;
-        }
-        QFile::setPermissions(ziel, QFile::ReadOwner | QFile::WriteOwner);
         datei = ziel;
     }
     aus() << QStringLiteral("Monatsdatei: %1").arg(datei) << Qt::endl;

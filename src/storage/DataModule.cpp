@@ -177,6 +177,13 @@ void TDataModule1::DaoStammOeffnen()
     ADOConnection_StammVerbinden();
 }
 
+Datenbank& TDataModule1::LogVerbunden()
+{
+    if (!ADOConnection_Log.offen())
+        ADOConnection_LogVerbinden();
+    return Log();
+}
+
 void TDataModule1::DaoLogOeffnen()
 {
     ADOConnection_LogVerbinden();

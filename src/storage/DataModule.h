@@ -27,6 +27,8 @@ public:
 
     Datenbank& Stamm() { return ADOConnection_Stamm.db(); }
     Datenbank& Log() { return ADOConnection_Log.db(); }
+    // The log file, connected first (with its structure update) when it is not yet.
+    Datenbank& LogVerbunden();
     Datenbank& Bereich() { return ADOConnection_Bereich.db(); }
     Datenbank& Daten() { return ADOConnection_Daten.db(); }
     Datenbank& Archiv() { return ADOConnection_Archiv.db(); }

@@ -1,5 +1,4 @@
 #include "transfer/DateiVersand.h"
-#include "backup/Sicherungsarchiv.h"
 #include "backup/ZipDatei.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
@@ -38,7 +37,7 @@ bool DateiVersenden(const ProgrammStatus& status, storage::TDataModule1& dm, Dia
                 continue;
             QString fehler;
             const QString zip = datei + QStringLiteral(".zip");
-            if (!ZipMitKennwortSchreiben(zip, {{QFileInfo(datei).fileName(), datei}}, ZipPasswort(auftrag.passwort), fehler)) {
+            if (!ZipMitKennwortSchreiben(zip, {{QFileInfo(datei).fileName(), datei}}, auftrag.passwort, fehler)) {
                 dialoge.fehler(QStringLiteral("Fehler beim Packen der Datei!") + QLatin1Char('\n') + fehler);
                 return false;
             }

@@ -255,6 +255,14 @@ QString FtpKlient::aktuellesVerzeichnis()
     return QString();
 }
 
+bool FtpKlient::stehtIn(const QString& pfad)
+{
+    QString aktuell = aktuellesVerzeichnis();
+    if (aktuell.size() > 1 && aktuell.endsWith(QLatin1Char('/')))
+        aktuell.chop(1);
+    return !aktuell.isEmpty() && aktuell.toUpper() == pfad.toUpper();
+}
+
 bool FtpKlient::hochladen(const QString& lokaleDatei, const QString& zielName)
 {
     if (!m_verbunden)

@@ -35,6 +35,9 @@ public:
     bool verzeichnisWechseln(const QString& pfad);
     // The server's answer to PWD in the current directory; empty on error.
     QString aktuellesVerzeichnis();
+    // Whether the server reports pfad as its current directory (upper-cased,
+    // a trailing "/" aside): a server may accept a change and stay elsewhere.
+    bool stehtIn(const QString& pfad);
     bool hochladen(const QString& lokaleDatei, const QString& zielName);
     bool herunterladen(const QString& name, const QString& lokaleDatei);
     QStringList auflisten();

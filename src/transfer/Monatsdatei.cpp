@@ -1,5 +1,4 @@
 #include "transfer/Monatsdatei.h"
-#include "backup/Sicherungsarchiv.h"
 #include "backup/ZipDatei.h"
 #include "booking/BereicheSpeicher.h"
 #include "booking/ErfassungenSpeicher.h"
@@ -74,7 +73,7 @@ bool MonatsdatenErstellen(const ProgrammStatus& status, storage::TDataModule1& d
         return false;
     }
     QFile::setPermissions(kopie, QFile::ReadOwner | QFile::WriteOwner);
-    const bool ok = ZipMitKennwortSchreiben(datei, {{QLatin1String(kMonatsdatenEintrag), kopie}}, ZipPasswort(dm.Passwort()), fehler);
+    const bool ok = ZipMitKennwortSchreiben(datei, {{QLatin1String(kMonatsdatenEintrag), kopie}}, dm.Passwort(), fehler);
     QFile::remove(kopie);
     return ok;
 }
@@ -90,6 +89,23 @@ bool Datenexportieren(const ProgrammStatus& status, storage::TDataModule1& dm, D
         dialoge.fehler(QStringLiteral("Die Monatsdaten konnten für den Monat nicht korrekt erstellt werden!") + QLatin1Char('\n') + fehler);
         return false;
     }
+    return true;
+}
+
+bool MonatsdateiKopieren(Dialoge& dialoge, const QString& monatsdatei, const QString& ziel)
+{
+    if (QFile::exists(ziel)
+        && dialoge.frageJaNein(QStringLiteral("Die Datei \"%1\" ist bereit vorhanden!\nMöchten Sie die Datei überschreiben?").arg(ziel),
+                               MeldungsArt::Bestaetigung)
+               != Antwort::Ja)
+        return false;
+    QFile::remove(ziel);
+    if (!QFile::copy(monatsdatei, ziel)) {
+        dialoge.fehler(QStringLiteral("Es ist ein Fehler beim kopieren der Monatsdatei aufgetreten!"));
+        return false;
+    }
+    QFile::setPermissions(ziel, QFile::ReadOwner | QFile::WriteOwner);
+    dialoge.information(QStringLiteral("Die Monatsdatei wurde erfolgreich kopiert!"));
     return true;
 }
 

@@ -24,4 +24,9 @@ bool MonatsdatenErstellen(const ProgrammStatus& status, storage::TDataModule1& d
 // it cannot be built (or when no month is chosen).
 bool Datenexportieren(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const AbschlussEintrag* eintrag);
 
+// "Daten kopieren": the (just built) month file to a place of the user's
+// choice; an existing file is replaced only after the question. Messages
+// through the dialogs; true when the copy stands.
+bool MonatsdateiKopieren(Dialoge& dialoge, const QString& monatsdatei, const QString& ziel);
+
 } // namespace kivo

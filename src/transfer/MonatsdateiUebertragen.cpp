@@ -18,6 +18,12 @@ namespace {
 
 const QString kSterne(39, QLatin1Char('*'));
 
+// "Monatsdaten 3/2026 50240 Inhaber": the notification's subject, in the form and in the mail program's address.
+QString monatsdatenBetreff(const ProgrammStatus& status, int monat, int jahr)
+{
+    return QStringLiteral("Monatsdaten %1/%2 %3 %4").arg(monat).arg(jahr).arg(status.MNr, status.Firma.Inhaber);
+}
+
 // Connects, changes into the company's directory, compares it and stores the file.
 bool Hochladen(const ProgrammStatus& status, FtpKlient& klient, const QString& datei, const std::function<void(const QString&, int)>& melden,
                bool& verbunden)
@@ -29,14 +35,7 @@ bool Hochladen(const ProgrammStatus& status, FtpKlient& klient, const QString& d
     const QString ziel = QStringLiteral("/ftp/") + status.MNr;
     klient.verzeichnisAnlegen(QStringLiteral("/ftp"));   // usually there already
     klient.verzeichnisAnlegen(ziel);
-    if (!klient.verzeichnisWechseln(ziel))
-        return false;
-    QString aktuell = klient.aktuellesVerzeichnis();
-    if (aktuell.endsWith(QLatin1Char('/')) && aktuell.size() > 1)
-        aktuell.chop(1);
-    if (aktuell.toUpper() != ziel.toUpper())
-        return false;
-    return klient.hochladen(datei, QFileInfo(datei).fileName());
+    return klient.verzeichnisWechseln(ziel) && klient.stehtIn(ziel) && klient.hochladen(datei, QFileInfo(datei).fileName());
 }
 
 } // namespace
@@ -91,7 +90,7 @@ bool MonatsdateiUebertragen(ProgrammStatus& status, storage::TDataModule1& dm, D
 
 QString BenachrichtigungBetreff(const ProgrammStatus& status, int monat, int jahr)
 {
-    return QStringLiteral("Betreff: Monatsdaten %1/%2 %3 %4").arg(monat).arg(jahr).arg(status.MNr, status.Firma.Inhaber);
+    return QStringLiteral("Betreff: ") + monatsdatenBetreff(status, monat, jahr);
 }
 
 QString BenachrichtigungFesterText(const QDateTime& zeitpunkt)
@@ -120,7 +119,7 @@ bool BenachrichtigungSenden(const ProgrammStatus& status, storage::TDataModule1&
 
 QString BenachrichtigungMailto(const ProgrammStatus& status, int monat, int jahr, const QDateTime& zeitpunkt)
 {
-    return QStringLiteral("mailto:") + status.Firma.FDSachbearbeiterEMail + QStringLiteral("?SUBJECT=Monatsdaten %1/%2 %3 %4").arg(monat).arg(jahr).arg(status.MNr, status.Firma.Inhaber)
+    return QStringLiteral("mailto:") + status.Firma.FDSachbearbeiterEMail + QStringLiteral("?SUBJECT=") + monatsdatenBetreff(status, monat, jahr)
         + QStringLiteral("&BODY=") + kSterne + QStringLiteral("%0ADie o. g. Monatsdaten wurden am ")
         + zeitpunkt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" online bereitgestellt.%0A") + kSterne;
 }

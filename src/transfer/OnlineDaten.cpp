@@ -70,10 +70,7 @@ bool OnlineDatenHolen(const ProgrammStatus& status, Dialoge& dialoge, const std:
     klient.verzeichnisAnlegen(basis);
     klient.verzeichnisAnlegen(ziel);
     klient.verzeichnisWechseln(ziel);
-    QString aktuell = klient.aktuellesVerzeichnis();
-    if (aktuell.size() > 1 && aktuell.endsWith(QLatin1Char('/')))
-        aktuell.chop(1);
-    if (aktuell.toUpper() != ziel.toUpper()) {
+    if (!klient.stehtIn(ziel)) {
         klient.trennen();
         dialoge.fehler(QStringLiteral("Fehler beim Abruf der Dateien!"));
         return false;

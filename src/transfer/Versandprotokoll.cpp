@@ -6,18 +6,6 @@
 
 namespace kivo {
 
-namespace {
-
-storage::Datenbank& logDatei(storage::TDataModule1& dm)
-{
-    // Opening brings the log file's structure up to date first.
-    if (!dm.ADOConnection_Log.offen())
-        dm.ADOConnection_LogVerbinden();
-    return dm.Log();
-}
-
-} // namespace
-
 void VersandSpeicher::eintragen(const VersandEintrag& e)
 {
     m_db.ausfuehren(QStringLiteral("INSERT INTO OnlineVersandInfo (Versandart, Datum, MNr, Username, EMailAdresse, Passwort, Dateiname, Status) "
@@ -41,13 +29,13 @@ void VersandProtokollieren(const ProgrammStatus& status, storage::TDataModule1& 
                            const QString& eMailAdresse, bool mitPasswort, const QString& dateiname)
 {
     const QString zustand = eMailAdresse.isEmpty() ? QStringLiteral("Abbruch") : erfolg ? QStringLiteral("OK") : QStringLiteral("Fehler");
-    VersandSpeicher(logDatei(dm)).eintragen(VersandEintrag{0, versandart, QDateTime::currentDateTime(), status.MNr, status.BenutzerName,
+    VersandSpeicher(dm.LogVerbunden()).eintragen(VersandEintrag{0, versandart, QDateTime::currentDateTime(), status.MNr, status.BenutzerName,
                                                        eMailAdresse, mitPasswort, dateiname, zustand});
 }
 
 QList<VersandEintrag> VersandLogLaden(const ProgrammStatus& status, storage::TDataModule1& dm)
 {
-    return VersandSpeicher(logDatei(dm)).liste(status.MNr, QDateTime(QDate::currentDate().addDays(-365), QTime(0, 0)));
+    return VersandSpeicher(dm.LogVerbunden()).liste(status.MNr, QDateTime(QDate::currentDate().addDays(-365), QTime(0, 0)));
 }
 
 } // namespace kivo

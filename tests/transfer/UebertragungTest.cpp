@@ -1,7 +1,6 @@
 #include "AbschlussFixture.h"
 #include "Testserver.h"
 #include "storage/Abfrage.h"
-#include "backup/Sicherungsarchiv.h"
 #include "backup/ZipDatei.h"
 #include "transfer/MonatsdateiUebertragen.h"
 #include "transfer/OnlineDaten.h"
@@ -97,10 +96,10 @@ TEST_F(UebertragungTest, OnlineDatenHolen)
     QDir().mkpath(server);
     const QString inhalt = schreiben(QStringLiteral("quelle/auszug.sta"), ":20:STARTUMS\r\n");
     QString fehler;
-    ASSERT_TRUE(ZipMitKennwortSchreiben(server + QStringLiteral("a.import"), {{QStringLiteral("auszug.sta"), inhalt}}, ZipPasswort(status.DatenbankPasswort),
+    ASSERT_TRUE(ZipMitKennwortSchreiben(server + QStringLiteral("a.import"), {{QStringLiteral("auszug.sta"), inhalt}}, status.DatenbankPasswort,
                                         fehler));
     ASSERT_TRUE(ZipMitKennwortSchreiben(server + QStringLiteral("boese.import"), {{QStringLiteral("../../boese.txt"), inhalt}},
-                                        ZipPasswort(status.DatenbankPasswort), fehler));
+                                        status.DatenbankPasswort, fehler));
     schreiben(QStringLiteral("ftp-wurzel/ftp/50240/import/notiz.txt"), "x");
 
     ASSERT_TRUE(OnlineDatenHolen(status, dialoge)) << dialoge.texte().join(QLatin1Char('|')).toStdString();

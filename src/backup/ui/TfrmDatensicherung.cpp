@@ -31,9 +31,7 @@ namespace kivo {
 void SicherungenLaden(ProgrammStatus& status, storage::TDataModule1& dm, QTreeWidget* liste)
 {
     liste->clear();
-    if (!dm.ADOConnection_Log.offen())
-        dm.ADOConnection_LogVerbinden();
-    for (const auto& [datei, datum] : SicherungsprotokollSpeicher(dm.Log()).liste(status.Bereich)) {
+    for (const auto& [datei, datum] : SicherungsprotokollSpeicher(dm.LogVerbunden()).liste(status.Bereich)) {
         auto* e = new QTreeWidgetItem(liste, {status.Online ? QFileInfo(datei).fileName() : datei, datum.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))});
         e->setData(0, Qt::UserRole, datei);
     }

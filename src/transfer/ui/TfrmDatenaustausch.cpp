@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -175,18 +174,7 @@ void TfrmDatenaustausch::acDatenKopierenExecute()
                                                                        QFileDialog::DontConfirmOverwrite);
     if (ziel.isEmpty())
         return;
-    if (QFile::exists(ziel)
-        && m_dialoge.frageJaNein(QStringLiteral("Die Datei \"%1\" ist bereit vorhanden!\nMöchten Sie die Datei überschreiben?").arg(ziel),
-                                 MeldungsArt::Bestaetigung)
-               != Antwort::Ja)
-        return;
-    QFile::remove(ziel);
-    if (QFile::copy(e->AbschlussDateiname, ziel)) {
-        QFile::setPermissions(ziel, QFile::ReadOwner | QFile::WriteOwner);
-        m_dialoge.information(QStringLiteral("Die Monatsdatei wurde erfolgreich kopiert!"));
-    } else {
-        m_dialoge.fehler(QStringLiteral("Es ist ein Fehler beim kopieren der Monatsdatei aufgetreten!"));
-    }
+    MonatsdateiKopieren(m_dialoge, e->AbschlussDateiname, ziel);
 }
 
 } // namespace kivo
