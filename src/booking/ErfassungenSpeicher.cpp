@@ -393,6 +393,17 @@ int ErfassungenSpeicher::anzahlMitKonto(int konto)
     return int(m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Konto=? OR GKonto=?"), {konto, konto}).toLongLong());
 }
 
+QList<int> ErfassungenSpeicher::rechnungsbuchungen(int gkonto, const QString& rechnungsnummer)
+{
+    storage::Abfrage a(m_db, QStringLiteral("SELECT BuchungsID FROM Erfassungen WHERE GKonto=? AND COALESCE(Rechnungsnummer, '')=? "
+                                            "AND Hauptbuchung<>0 AND COALESCE(Systembuchung, 0)=0 ORDER BY ID"));
+    a.bindenAlle({gkonto, rechnungsnummer});
+    QList<int> liste;
+    while (a.naechste())
+        liste << int(a.ganzzahl(0));
+    return liste;
+}
+
 bool ErfassungenSpeicher::leer()
 {
     return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")).toLongLong() == 0;

@@ -178,6 +178,8 @@ public:
     int anzahlZuKlaeren(const QDate& von, const QDate& bis);
     int anzahlImBereich(int bereichID);
     int anzahlMitKonto(int konto);
+    // The bookings of an invoice: booked main rows on the counter account with its number, no system bookings.
+    QList<int> rechnungsbuchungen(int gkonto, const QString& rechnungsnummer);
     bool leer();
 
     // --- Lists (with the area's name and kind) ---

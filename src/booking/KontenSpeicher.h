@@ -1,6 +1,7 @@
 #pragma once
 #include "booking/Kontensaetze.h"
 
+#include <QDate>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -72,6 +73,31 @@ public:
     // Deletes the account the company sees with its payment data and bank rows (every company's
     // when no row of the number is left); true when it was the last row of the number.
     bool personenkontoLoeschen(const QString& mnr, int konto);
+
+    // --- SEPA conversion ---
+    // Bank rows of every company not confirmed as checked, in table order.
+    struct UngepruefteBankzeile {
+        QString MNr;
+        int Konto = 0;
+        int ID = 0;
+        QString Bankleitzahl, Kontonummer;
+    };
+    QList<UngepruefteBankzeile> ungepruefteBankzeilen();
+    // Sets IBAN and BIC of such a row (it stays unchecked; a checked row is left alone).
+    void bankzeileSepaSetzen(const UngepruefteBankzeile& z, const QString& iban, const QString& bic);
+    QList<int> alleKunden();
+    bool zvDatenVorhanden(const QString& mnr, int konto);
+    void zvDatenAnlegen(const QString& mnr, int konto, bool opos);
+    // Payment data rows of every company in a range, with their mandate.
+    struct MandatsZeile {
+        int ID = 0;
+        QString MNr;
+        int Konto = 0;
+        QString Kundennummer, Mandatsreferenz;
+        QDate Unterschrift;
+    };
+    QList<MandatsZeile> mandatsdaten(int von, int bis);
+    void mandatSetzen(int zvID, const QString& referenz, const QDate& unterschrift);
 
 private:
     storage::Datenbank& m_db;

@@ -175,65 +175,16 @@ QList<OffenePostenSpeicher::MitBeleg> OffenePostenSpeicher::rechnungMitBeleg(int
     return mitBelegLesen(m_db, QStringLiteral("o.Konto=? AND COALESCE(o.Rechnungsnummer, '')=?"), {konto, rechnungsnummer});
 }
 
-bool OffenePostenSpeicher::sammlerKopf(int id, SammlerKopf& k)
+bool OffenePostenSpeicher::zahlbarePostenVorhanden()
 {
-    storage::Abfrage a(m_db, QStringLiteral("SELECT ID, ErstelltAm, AusfuehrungsDatum, AnBank, ErstellerBankleitzahl, ErstellerKontonummer, "
-                                            "ErstellerIBAN, AusgefuehrtVon FROM ZVBegleitschreiben WHERE ID=?"));
-    a.binden(1, id);
-    if (!a.naechste())
-        return false;
-    k.ID = int(a.ganzzahl(0));
-    k.ErstelltAm = a.zeitpunkt(1);
-    k.AusfuehrungsDatum = a.datum(2);
-    k.AnBank = a.text(3);
-    k.ErstellerBankleitzahl = a.text(4);
-    k.ErstellerKontonummer = a.text(5);
-    k.ErstellerIBAN = a.text(6);
-    k.AusgefuehrtVon = a.text(7);
-    return true;
-}
-
-QList<UeberweisungsZeile> OffenePostenSpeicher::sammlerZeilen(int id)
-{
-    storage::Abfrage a(m_db, QStringLiteral("SELECT Empfaenger, Rechnungsnummer, Kundennummer, Bankleitzahl, Kontonummer, IBAN, Belegdatum, "
-                                            "ZahlBetrag, Summe FROM ZVUeberweisungen WHERE ID=? ORDER BY Empfaenger, Belegdatum"));
-    a.binden(1, id);
-    QList<UeberweisungsZeile> liste;
-    while (a.naechste())
-        liste.append({a.text(0), a.text(1), a.text(2), a.text(3), a.text(4), a.text(5), a.datum(6), a.betrag(7), a.betrag(8)});
-    return liste;
-}
-
-QList<SammlerZeile> OffenePostenSpeicher::sammler(bool nurUnverbucht)
-{
-    QString sql = QStringLiteral(
-        "SELECT b.ID, b.ErstelltAm, b.BereichsBezeichnung, b.ErstellerKontonummer, b.ErstellerIBAN, COALESCE(SUM(u.ZahlBetrag), 0), "
-        "b.AusgefuehrtVon, COALESCE(b.BuchungID, 0) FROM ZVBegleitschreiben b LEFT JOIN ZVUeberweisungen u ON u.ID = b.ID");
-    if (nurUnverbucht)
-        sql += QStringLiteral(" WHERE COALESCE(b.BuchungID, 0) = 0");
-    sql += QStringLiteral(" GROUP BY b.ID, b.ErstelltAm, b.BereichsBezeichnung, b.ErstellerKontonummer, b.ErstellerIBAN, b.AusgefuehrtVon, "
-                          "b.BuchungID ORDER BY b.ID DESC");
-    storage::Abfrage a(m_db, sql);
-    QList<SammlerZeile> liste;
-    while (a.naechste()) {
-        SammlerZeile z;
-        z.ID = int(a.ganzzahl(0));
-        z.ErstelltAm = a.zeitpunkt(1);
-        z.BereichsBezeichnung = a.text(2);
-        z.ErstellerKontonummer = a.text(3);
-        z.ErstellerIBAN = a.text(4);
-        z.SummevonZahlBetrag = a.betrag(5);
-        z.AusgefuehrtVon = a.text(6);
-        z.BuchungID = int(a.ganzzahl(7));
-        z.ZahlArt = z.SummevonZahlBetrag.istNegativ() ? 0 : -1;
-        liste.append(z);
-    }
-    return liste;
-}
-
-void OffenePostenSpeicher::sammlerBuchungSetzen(int sammlerID, int buchungsID)
-{
-    m_db.ausfuehren(QStringLiteral("UPDATE ZVBegleitschreiben SET BuchungID=? WHERE ID=?"), {buchungsID, sammlerID});
+    return m_db
+        .einzelwert(QStringLiteral(
+            "SELECT COUNT(*) FROM (SELECT Konto FROM OffenePosten GROUP BY Konto, Rechnungsnummer HAVING "
+            "SUM(CASE WHEN (Konto BETWEEN 80000 AND 99999 AND COALESCE(Bankeinzug, 0)=0) "
+            "OR (Konto BETWEEN 10000 AND 69999 AND COALESCE(Bankeinzug, 0)<>0) THEN 1 ELSE 0 END) > 0 "
+            "AND ROUND(SUM(COALESCE(RechBetrag, 0)) - SUM(COALESCE(ZahlBetrag, 0)), 2) <> 0 LIMIT 1)"))
+        .toLongLong()
+           > 0;
 }
 
 QList<int> OffenePostenSpeicher::regulierungspartner(int konto)

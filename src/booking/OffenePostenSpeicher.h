@@ -32,35 +32,8 @@ struct tOPZeile {
     QString ErstelltVon;
 };
 
-// One payment run's collector with the total of its lines.
-struct SammlerZeile {
-    int ID = 0;
-    QDateTime ErstelltAm;
-    QString BereichsBezeichnung;
-    QString ErstellerKontonummer;
-    QString ErstellerIBAN;
-    Betrag SummevonZahlBetrag;
-    QString AusgefuehrtVon;
-    int BuchungID = 0;
-    int ZahlArt = -1;   // 0 direct debits (sum below 0), -1 payments
-};
-
-// A collector's head and one of its transfer lines, as the bank collector list prints them.
-struct SammlerKopf {
-    int ID = 0;
-    QDateTime ErstelltAm;
-    QDate AusfuehrungsDatum;
-    QString AnBank, ErstellerBankleitzahl, ErstellerKontonummer, ErstellerIBAN, AusgefuehrtVon;
-};
-struct UeberweisungsZeile {
-    QString Empfaenger, Rechnungsnummer, Kundennummer, Bankleitzahl, Kontonummer, IBAN;
-    QDate Belegdatum;
-    Betrag ZahlBetrag, Summe;
-};
-
 // The open-item tables' one owner: every statement on the open-item
-// movements (OffenePosten), the collectors of payment runs
-// (ZVBegleitschreiben) and the central regulators (Zentralregulierer) is here.
+// movements (OffenePosten) and the central regulators (Zentralregulierer) is here.
 // It lives with the booking module because saving a booking writes its
 // open items in the booking's own transaction; payments build on it.
 class OffenePostenSpeicher {
@@ -93,13 +66,8 @@ public:
     QList<MitBeleg> bewegungenMitBeleg(int von, int bis, const QList<int>& konten);
     QList<MitBeleg> rechnungMitBeleg(int konto, const QString& rechnungsnummer);
 
-    // Collectors of payment runs with the total of their lines, newest first.
-    QList<SammlerZeile> sammler(bool nurUnverbucht);
-    bool sammlerKopf(int id, SammlerKopf& kopf);
-    // The collector's lines by recipient, then date.
-    QList<UeberweisungsZeile> sammlerZeilen(int id);
-    // The booking of a collector: its ID, or -1 to take it out of the choice.
-    void sammlerBuchungSetzen(int sammlerID, int buchungsID);
+    // Open items a payment run could take: suppliers' without direct debit, customers' with it.
+    bool zahlbarePostenVorhanden();
 
     // The partners a central regulator settles for.
     QList<int> regulierungspartner(int konto);

@@ -10,6 +10,7 @@
 #include "booking/Aenderungsprotokoll.h"
 #include "booking/Eingabe.h"
 #include "booking/OffenePostenSpeicher.h"
+#include "booking/ZahlungslaufSpeicher.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "booking/TextschluesselSpeicher.h"
 #include "common/Kontenarten.h"
@@ -354,7 +355,7 @@ void folgenSchreiben(const PruefKontext& k, const tBuchung& b, const SpeicherAuf
              {QStringLiteral("SkontoTage"), b.ZVDaten.SkontoTage},
              {QStringLiteral("SkontoSatz"), b.ZVDaten.SkontoSatz}});
     if (auftrag.zvAusdruckID >= 0)
-        OffenePostenSpeicher(daten).sammlerBuchungSetzen(auftrag.zvAusdruckID, b.BuchungsID);
+        ZahlungslaufSpeicher(daten).sammlerBuchungSetzen(auftrag.zvAusdruckID, b.BuchungsID);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "accounts/Buchungsbereiche.h"
+#include "accounts/Firmendaten.h"
 #include "common/Kontenarten.h"
 #include "accounts/Kontenlisten.h"
 #include "accounts/KontoFormular.h"
@@ -199,6 +200,36 @@ int BefehlBereichAnlegen(const Argumente& a)
         return 1;
     }
     aus() << QStringLiteral("Erfassungsbereich %1 \"%2\" angelegt.").arg(f.BereichID).arg(f.Bezeichnung) << Qt::endl;
+    return 0;
+}
+
+} // namespace kivo::cli
+
+namespace kivo::cli {
+
+int BefehlFirmendaten(const Argumente& a)
+{
+    Sitzung s;
+    if (!s.anmelden(a))
+        return 1;
+    const bool aendern = a.optionen.contains(QStringLiteral("glaeubiger-id")) || a.optionen.contains(QStringLiteral("firma"));
+    if (aendern) {
+        if (s.status.NurLesen || !HatRecht(s.dm->Bereich(), s.status.MNr, s.status.BenutzerID, s.status.UserStatus, 0, Recht::Firmendaten)) {
+            err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
+            return 1;
+        }
+        tFirma neu = s.status.Firma;
+        neu.GlaeubigerID = a.optionen.value(QStringLiteral("glaeubiger-id"), neu.GlaeubigerID).trimmed();
+        neu.Firmenname = a.optionen.value(QStringLiteral("firma"), neu.Firmenname);
+        const QDate beginn = s.status.Firma.ErfassungsBeginn;
+        const QString fehler = FirmendatenSpeichern(s.status, *s.dm, neu, beginn.month(), QString::number(beginn.year()), s.status.Firma.Wirtschaftsbeginn);
+        if (!fehler.isEmpty()) {
+            err() << fehler << Qt::endl;
+            return 1;
+        }
+    }
+    aus() << QStringLiteral("Firma: %1").arg(s.status.Firma.Firmenname) << Qt::endl
+          << QStringLiteral("Gläubiger-ID: %1").arg(s.status.Firma.GlaeubigerID) << Qt::endl;
     return 0;
 }
 

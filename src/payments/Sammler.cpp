@@ -7,12 +7,12 @@ namespace kivo {
 
 QList<SammlerZeile> SammlerLesen(storage::TDataModule1& dm, bool nurUnverbucht)
 {
-    return OffenePostenSpeicher(dm.Daten()).sammler(nurUnverbucht);
+    return ZahlungslaufSpeicher(dm.Daten()).sammler(nurUnverbucht);
 }
 
 void SammlerEntfernen(storage::TDataModule1& dm, int id)
 {
-    OffenePostenSpeicher(dm.Daten()).sammlerBuchungSetzen(id, -1);
+    ZahlungslaufSpeicher(dm.Daten()).sammlerBuchungSetzen(id, -1);
 }
 
 QString SammlerWahlPruefen(const SammlerZeile* sammler, bool mitBetrag, Betrag betrag)

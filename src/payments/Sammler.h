@@ -1,5 +1,5 @@
 #pragma once
-#include "booking/OffenePostenSpeicher.h"
+#include "booking/ZahlungslaufSpeicher.h"
 #include <QList>
 #include <QString>
 

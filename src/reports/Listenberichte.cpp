@@ -2,6 +2,7 @@
 #include "accounts/Firmendaten.h"
 #include "accounts/Kontenlisten.h"
 #include "booking/OffenePostenSpeicher.h"
+#include "booking/ZahlungslaufSpeicher.h"
 #include "booking/TextschluesselSpeicher.h"
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
@@ -148,7 +149,8 @@ Bericht OPListeBericht(const ProgrammStatus& status, storage::TDataModule1& dm, 
 
 std::optional<Bericht> BankensammlerBericht(const ProgrammStatus& status, storage::TDataModule1& dm, int sammlerID)
 {
-    OffenePostenSpeicher speicher(dm.Daten());
+    ZahlungslaufSpeicher speicher(dm.Daten());
+    speicher.summenBilden(sammlerID);
     SammlerKopf k;
     if (!speicher.sammlerKopf(sammlerID, k))
         return std::nullopt;

@@ -1,0 +1,43 @@
+#pragma once
+#include "payments/SepaSpeicher.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <functional>
+
+namespace kivo {
+
+struct ProgrammStatus;
+class Dialoge;
+namespace storage { class TDataModule1; }
+
+// How a customer's empty mandate reference is filled.
+enum class MandatsreferenzWahl { Kundennummer = 0, Kundenname = 1 };
+
+// Only administrators convert; false after the message for everybody else.
+bool SepaUmstellungErlaubt(const ProgrammStatus& status, Dialoge& dialoge);
+
+// The conversion: IBAN and BIC of every unchecked connection from its bank
+// code and account number (a bank code without BIC leaves it without IBAN and
+// in the protocol), payment data for every customer in every company, empty
+// mandate references and signature dates filled. Each step runs in one
+// transaction, so an interrupted conversion is simply run again.
+// fortschritt(done, total) after every step.
+void SepaUmstellen(storage::TDataModule1& dm, MandatsreferenzWahl wahl, const QStringList& betriebe, const QDate& heute,
+                   const std::function<void(int, int)>& fortschritt = {});
+
+// Closing the protocol: the conversion counts as made (SEPAInfo and the settings in memory).
+void SepaUmstellungAbschliessen(ProgrammStatus& status, storage::TDataModule1& dm, MandatsreferenzWahl wahl,
+                                const QDateTime& jetzt = QDateTime::currentDateTime());
+
+// The two lists of the protocol window.
+struct SepaProtokoll {
+    QList<SepaProtokollZeile> fehlerhaft;
+    QList<SepaProtokollZeile> umgestellt;
+};
+SepaProtokoll SepaProtokollLesen(storage::TDataModule1& dm);
+// "SEPA Umstellung (Protokoll)": false after the message while the conversion has not been made.
+bool SepaProtokollAnzeigbar(storage::TDataModule1& dm, Dialoge& dialoge);
+
+} // namespace kivo
