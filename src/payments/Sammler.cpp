@@ -1,6 +1,9 @@
 #include "payments/Sammler.h"
 
+#include "common/Datentypen.h"
 #include "storage/DataModule.h"
+
+#include <QFileInfo>
 
 
 namespace kivo {
@@ -22,6 +25,38 @@ QString SammlerWahlPruefen(const SammlerZeile* sammler, bool mitBetrag, Betrag b
     if (mitBetrag && sammler->SummevonZahlBetrag != -betrag)
         return QStringLiteral("Wählen Sie bitte den entsprechenden Sammler über \"%1\" aus!").arg((-betrag).textOhneTausender());
     return QString();
+}
+
+bool SammlerSichtbar(storage::TDataModule1& dm, int sammlerID, const ListenSicht& sicht)
+{
+    if (sicht.verborgeneBereiche.isEmpty())
+        return true;
+    const QList<int> buchungen = ZahlungslaufSpeicher(dm.Daten()).sammlerBuchungen(sammlerID);
+    if (buchungen.isEmpty())
+        return false;
+    ErfassungenSpeicher erf(dm.Daten());
+    for (int id : buchungen)
+        for (const ErfassungsZeile& z : erf.zeilen(ErfassungenSpeicher::kGebucht, id)) {
+            if (z.ErstelltVon == sicht.kuerzel)
+                continue;
+            for (const auto& b : sicht.verborgeneBereiche)
+                if ((z.Konto >= b.KontoVon && z.Konto <= b.KontoBis) || (z.GKonto >= b.KontoVon && z.GKonto <= b.KontoBis))
+                    return false;
+        }
+    return true;
+}
+
+QStringList SammlerDateien(const QString& betriebVerzeichnis, const SammlerKopf& k)
+{
+    QStringList dateien;
+    for (const auto& [verzeichnis, name] : {std::pair{k.DTausVerzeichnis, k.DTausDateiname2}, std::pair{k.SEPAVerzeichnis, k.SEPADateiname2}}) {
+        if (name.isEmpty())
+            continue;
+        const QString pfad = betriebVerzeichnis + verzeichnis + QLatin1Char('/') + name;
+        if (QFileInfo::exists(pfad))
+            dateien << pfad;
+    }
+    return dateien;
 }
 
 } // namespace kivo

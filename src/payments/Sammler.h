@@ -1,4 +1,5 @@
 #pragma once
+#include "booking/ErfassungenSpeicher.h"
 #include "booking/ZahlungslaufSpeicher.h"
 #include <QList>
 #include <QString>
@@ -13,5 +14,13 @@ QList<SammlerZeile> SammlerLesen(storage::TDataModule1& dm, bool nurUnverbucht);
 void SammlerEntfernen(storage::TDataModule1& dm, int id);
 // Why a collector cannot be booked against the given amount; empty when it can.
 QString SammlerWahlPruefen(const SammlerZeile* sammler, bool mitBetrag, Betrag betrag);
+
+// Whether a user sees a collector: every invoice booking it paid must be
+// visible under the booking list's rule; one without such bookings only to a
+// user who sees every account range.
+bool SammlerSichtbar(storage::TDataModule1& dm, int sammlerID, const ListenSicht& sicht);
+
+// The collector's payment files that still exist below the company folder.
+QStringList SammlerDateien(const QString& betriebVerzeichnis, const SammlerKopf& kopf);
 
 } // namespace kivo

@@ -30,7 +30,7 @@ bool zieleBestimmen(const ProgrammStatus& status, const ZVLauf& lauf, const ZVAb
 {
     if (status.Online) {
         const QString k = ZVKundenlauf(lauf.art) ? QStringLiteral("K") : QStringLiteral("L");
-        z.verzeichnis = storage::BetriebVerzeichnis(status.KivoVerzeichnis, status.Bereich, status.MNr) + QStringLiteral("zb_%1").arg(lauf.bank.BereichID);
+        z.verzeichnis = storage::BetriebVerzeichnis(status.KivoVerzeichnis, status.Bereich, status.MNr) + QStringLiteral("/zb_%1").arg(lauf.bank.BereichID);
         z.dtaus = QStringLiteral("dtaus_%1_<ID>_<Datum>").arg(k);
         z.sepa = QStringLiteral("sepa_%1_<ID>_<Datum>.xml").arg(k);
         return true;

@@ -7,6 +7,7 @@
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
 #include "payments/OPAuswertung.h"
+#include "payments/SepaUmstellung.h"
 #include "reports/Auswertungen.h"
 #include "reports/Buchungsberichte.h"
 #include "reports/Vorlagen.h"
@@ -144,6 +145,45 @@ Bericht OPListeBericht(const ProgrammStatus& status, storage::TDataModule1& dm, 
     }
     r.summe << Berichtszeile::summe({QStringLiteral("Summe"), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
                                      Berichtsbetrag(summeGezahlt), Berichtsbetrag(summeOffen)});
+    return r;
+}
+
+Bericht ZVVorschlagslisteBericht(const ProgrammStatus& status, storage::TDataModule1& dm, const QString& titel, const QString& bank,
+                                 const QString& zusatz)
+{
+    Bericht r;
+    r.vorlage = Vorlage(VorlagenArt::OPListe);
+    r.vorlage.spalten[8].titel = QStringLiteral("offen");
+    r.vorlage.spalten[9].titel = QStringLiteral("Zahlbetrag");
+    QStringList zeilen;
+    if (!bank.isEmpty())
+        zeilen << QStringLiteral("Zahlbank: %1").arg(bank);
+    if (!zusatz.isEmpty())
+        zeilen << zusatz;
+    r.kopf = BerichtskopfFuer(status, titel, zeilen);
+    Betrag summeOffen, summeZahlung;
+    for (const tZVVorschlag& v : ZahlungslaufSpeicher(dm.Daten()).vorschlagsliste(status.BenutzerID)) {
+        Berichtszeile z = Berichtszeile::daten(
+            {QStringLiteral("%1 (%2)").arg(v.Bezeichnung).arg(v.Konto), v.Rechnungsnummer, datum(v.Belegdatum), datum(v.Faelligkeitsdatum),
+             Berichtsbetrag(v.RechBetrag), datum(v.Skontodatum), v.SkontoSatz != 0.0 ? prozent(v.SkontoSatz) : QString(),
+             v.Skonto.istNull() ? QString() : Berichtsbetrag(v.Skonto), Berichtsbetrag(v.zuzahlen), Berichtsbetrag(v.Zahlbetrag)});
+        z.durchgestrichen = v.Geloescht;
+        summeOffen += v.zuzahlen;
+        summeZahlung += v.Zahlbetrag;
+        r.zeilen << z;
+    }
+    r.summe << Berichtszeile::summe({QStringLiteral("Summe"), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                                     Berichtsbetrag(summeOffen), Berichtsbetrag(summeZahlung)});
+    return r;
+}
+
+Bericht SepaInfoBericht(const ProgrammStatus& status, storage::TDataModule1& dm)
+{
+    Bericht r;
+    r.vorlage = Vorlage(VorlagenArt::SEPAInfo);
+    r.kopf = BerichtskopfFuer(status, QStringLiteral("Fehlerhafte SEPA Bankverbindungen"), {QStringLiteral("SEPA Umstellung")});
+    for (const SepaProtokollZeile& z : SepaProtokollLesen(dm).fehlerhaft)
+        r.zeilen << Berichtszeile::daten({QString::number(z.Konto), z.Bezeichnung, z.IBAN, z.BIC});
     return r;
 }
 

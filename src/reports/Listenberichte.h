@@ -21,6 +21,13 @@ Bericht FirmendatenBericht(const ProgrammStatus& status, storage::TDataModule1& 
 // left out of the sum.
 Bericht OPListeBericht(const ProgrammStatus& status, storage::TDataModule1& dm, bool kunden, const QDate& heute = QDate::currentDate());
 
+// The proposal list of a payment run from the user's print buffer (ZVVorschlagslisten).
+Bericht ZVVorschlagslisteBericht(const ProgrammStatus& status, storage::TDataModule1& dm, const QString& titel, const QString& bank,
+                                 const QString& zusatz);
+
+// The connections the SEPA conversion could not convert.
+Bericht SepaInfoBericht(const ProgrammStatus& status, storage::TDataModule1& dm);
+
 // The bank collector list of a payment run; nothing when the collector is gone.
 std::optional<Bericht> BankensammlerBericht(const ProgrammStatus& status, storage::TDataModule1& dm, int sammlerID);
 

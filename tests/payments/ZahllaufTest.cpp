@@ -6,11 +6,13 @@
 #include "booking/OffenePostenSpeicher.h"
 #include "booking/ZahlungslaufSpeicher.h"
 #include "common/Kontenbereichsgrenzen.h"
+#include "payments/Sammler.h"
 #include "payments/SepaUmstellung.h"
+#include "storage/Pfade.h"
 #include "payments/XsdPruefung.h"
 #include "payments/ZahllaufAusfuehren.h"
 #include "payments/ZahllaufBuchungen.h"
-#include "BuchungsFixture.h"
+#include "payments/ZahllaufFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,100 +127,7 @@ TEST(ZahllaufVorschlag, VerwendungszweckeUndSkontozeilen)
     EXPECT_EQ(krumm[0].betrag + krumm[1].betrag, 0.03_eur);
 }
 
-// Company with the bank (area 2, account 1800, checked connection, folder for
-// payment files), supplier 94000 (customer number 4711) and direct-debit
-// customer 20200 with mandate, after the SEPA conversion.
-class ZahllaufTest : public BuchungsFixture {
-protected:
-    void SetUp() override
-    {
-        BuchungsFixture::SetUp();
-        ordner = pfad(QStringLiteral("zv"));
-        status.Firma.Firmenname = QStringLiteral("Bäckerei Korn");
-        status.Firma.GlaeubigerID = QStringLiteral("DE98ZZZ09999999999");
-        status.Optionen.SEPAInfo.Umgestellt = true;
-        dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Buchungsbereiche (BereichID, Konto, Bereichsart, Bezeichnung, Aktiv, Aktiviert, "
-                                              "ZVVerzeichnis) VALUES (2, 1800, 2, 'Sparkasse', -1, -1, ?)"),
-                               {ordner});
-        dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Salden (Konto, Datum, Saldo) VALUES (1800, ?, 5000)"), {QDate(2026, 1, 1)});
-        auto bank = [this](int konto, const char* iban, const char* blz, const char* knr) {
-            dm->Archiv().ausfuehren(QStringLiteral("INSERT INTO KontoBankverbindungen (ID, MNr, Konto, IBAN, BIC, Bankleitzahl, Kontonummer, "
-                                                   "AbweichenderKontoinhaber, geprueft) VALUES (0, '50240', ?, ?, 'COLSDE33XXX', ?, ?, '', -1)"),
-                                    {konto, QString::fromLatin1(iban), QString::fromLatin1(blz), QString::fromLatin1(knr)});
-        };
-        bank(1800, "DE17370501980012071953", "37050198", "12071953");
-        bank(94000, "DE82350500000200345678", "35050000", "200345678");
-        bank(20200, "DE68370501981987654321", "37050198", "1987654321");
-        dm->Archiv().skriptAusfuehren(QStringLiteral(
-            "INSERT INTO KontoZVDaten (MNr, Konto, Kundennummer, StandardBankVerbindung, OPOS, Bankeinzug) VALUES ('50240', 94000, '4711', 0, -1, 0);"
-            "INSERT INTO KontoZVDaten (MNr, Konto, Kundennummer, StandardBankVerbindung, OPOS, Bankeinzug, Mandatsreferenz, "
-            "MandatsunterschriftDatum) VALUES ('50240', 20200, 'K-1', 0, -1, -1, 'CAFE-1', '2025-01-01 00:00:00');"));
-    }
-    // An invoice booking (main row, or split rows of the given amounts) with its open-item movement.
-    void rechnung(int konto, const QString& nr, const QList<Betrag>& teile, bool einzug = false)
-    {
-        ErfassungenSpeicher erf(dm->Daten());
-        Betrag summe;
-        for (const Betrag& b : teile)
-            summe += b;
-        const bool kunde = konto < 70000;
-        ErfassungsZeile z;
-        z.BuchungsBereich = kunde ? 4 : 3;
-        z.Belegdatum = heute.addDays(-3);
-        z.Konto = kunde ? 4400 : 5400;
-        z.GKonto = konto;
-        z.Betrag = summe;
-        z.Buchungsseite = kunde ? QStringLiteral("E") : QStringLiteral("A");
-        z.Steuer = kunde ? QStringLiteral("3") : QStringLiteral("9");
-        z.Buchungstext = QStringLiteral("Ware");
-        z.Rechnungsnummer = nr;
-        const int id = erf.einfuegen(ErfassungenSpeicher::kGebucht, z);
-        if (teile.size() > 1)
-            for (const Betrag& b : teile) {
-                ErfassungsZeile t = z;
-                t.BuchungsID = id;
-                t.Hauptbuchung = false;
-                t.Betrag = b;
-                erf.einfuegen(ErfassungenSpeicher::kGebucht, t);
-            }
-        tOPZeile o;
-        o.BuchungsID = id;
-        o.Konto = konto;
-        o.Rechnungsnummer = nr;
-        o.Belegdatum = z.Belegdatum;
-        o.RechBetrag = kunde ? -summe : summe;
-        o.Bankeinzug = einzug;
-        OffenePostenSpeicher(dm->Daten()).anlegen(o);
-    }
-    QList<ZVEintrag> vorschlag(ZVLaufArt art)
-    {
-        QStringList warnungen;
-        QList<ZVEintrag> liste = ZVAuswerten(status, *dm, art, 0, 3, {}, warnungen, heute);
-        ZahlungenVorschlagen(liste, art, heute, heute);
-        return liste;
-    }
-    bool pruefen(ZVLaufArt art, const QList<ZVEintrag>& liste, ZVLauf& lauf, const QDate& ausfuehrung)
-    {
-        const QList<ZVBank> banken = ZahlbankenEintragen(status, *dm, true, heute);
-        return ZahlungsLaufPruefen(status, *dm, dialoge, art, &banken.first(), ausfuehrung, liste, true, lauf, heute).ok;
-    }
-    ZVErgebnis ausfuehren(ZVLaufArt art)
-    {
-        ZVLauf lauf;
-        if (!pruefen(art, vorschlag(art), lauf, heute))
-            return {};
-        dialoge.antworten({Antwort::Ja});
-        return ZahlungsdateiErstellen(status, *dm, dialoge, lauf, {}, QDateTime(heute, QTime(10, 0)));
-    }
-    QByteArray datei(const QString& name)
-    {
-        QFile f(ordner + QLatin1Char('/') + name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    const QDate heute = QDate::currentDate();
-    QString ordner;
-};
+class ZahllaufTest : public ZahllaufFixture {};
 
 TEST_F(ZahllaufTest, PruefungMeldetDenErstenBefund)
 {
@@ -297,6 +206,29 @@ TEST_F(ZahllaufTest, ZweiLaeufeBehaltenBeideDateien)
     ASSERT_EQ(alte.size(), 1);
     EXPECT_EQ(datei(alte.first()), erste);
     EXPECT_TRUE(datei(QStringLiteral("sepa.xml")).contains("70.00"));
+}
+
+TEST_F(ZahllaufTest, GehosteteInstallationBenenntDateienNachLauf)
+{
+    status.Online = true;
+    QStringList versandt;
+    ZVAblauf ablauf;
+    ablauf.versand = [&versandt](const QStringList& dateien) { versandt = dateien; };
+    rechnung(94000, QStringLiteral("R1"), {100_eur});
+    ZVLauf lauf;
+    ASSERT_TRUE(pruefen(ZVLaufArt::Lieferanten, vorschlag(ZVLaufArt::Lieferanten), lauf, heute));
+    dialoge.antworten({Antwort::Ja});
+    const ZVErgebnis e = ZahlungsdateiErstellen(status, *dm, dialoge, lauf, ablauf, QDateTime(heute, QTime(10, 0)));
+    ASSERT_TRUE(e.ok) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
+    const QString betrieb = storage::BetriebVerzeichnis(status.KivoVerzeichnis, status.Bereich, status.MNr) + QLatin1Char('/');
+    const QString datum = heute.toString(QStringLiteral("yyyyMMdd"));
+    EXPECT_EQ(e.sepaDatei, betrieb + QStringLiteral("zb_2/sepa_L_0001_%1.xml").arg(datum));
+    EXPECT_EQ(e.dtausDatei, betrieb + QStringLiteral("zb_2/dtaus_L_0001_%1").arg(datum));
+    EXPECT_EQ(versandt, (QStringList{e.dtausDatei, e.sepaDatei}));
+    // The overview finds them again from the collector's row.
+    SammlerKopf k;
+    ASSERT_TRUE(ZahlungslaufSpeicher(dm->Daten()).sammlerKopf(e.sammlerID, k));
+    EXPECT_EQ(SammlerDateien(betrieb, k), (QStringList{e.dtausDatei, e.sepaDatei}));
 }
 
 TEST_F(ZahllaufTest, SchreibfehlerHinterlaesstWederDateiNochBuchung)

@@ -121,6 +121,8 @@ const Befehl kBefehle[] = {
     {"acZahlKundenlastschrift", u"Kundenlastschrift", "zahlungsverkehr", GZahlungsverkehr},
     {"acZahlKundenrueckzahlung", u"Kundenrückzahlung", "zahlungsverkehr", GZahlungsverkehr},
     {"acZahlZVUebersicht", u"ZV-Übersicht", "zahlungsverkehr", GZahlungsverkehr},
+    {"acSEPAUmstellung", u"SEPA-Umstellung", "optionen", GKeine},
+    {"acSEPAProtokoll", u"SEPA Umstellung (Protokoll)", "info", GKeine},
     {"acStartseite", u"Startseite", "startseite", GKeine},
     {"acDatensicherungQuick", u"Datensicherung erstellen", "datensicherung", GKeine},
     {"acBenutzerWechseln", u"Abmelden", "abmelden", GKeine},
@@ -168,7 +170,9 @@ const QStringList kVerfuegbar = {
     QStringLiteral("acAuswSuche"), QStringLiteral("acAuswOPListeKunden"), QStringLiteral("acAuswOPListeLieferanten"),
     QStringLiteral("acAuswErfassungsbereiche"), QStringLiteral("acAuswKontoblatt"), QStringLiteral("acAuswKontenstatistik"),
     QStringLiteral("acKasseExportieren"), QStringLiteral("acSichSicherungErtellen"), QStringLiteral("acSichDatenRuecksichern"),
-    QStringLiteral("acDatensicherungQuick")};
+    QStringLiteral("acDatensicherungQuick"), QStringLiteral("acZahlLieferantenueberweisung"), QStringLiteral("acZahlKundenlastschrift"),
+    QStringLiteral("acZahlKundenrueckzahlung"), QStringLiteral("acZahlZVUebersicht"), QStringLiteral("acSEPAUmstellung"),
+    QStringLiteral("acSEPAProtokoll")};
 
 const char16_t* const kGruppen[] = {u"Erfassen", u"Stammdaten", u"Auswertungen", u"Datensicherung", u"Monatsabschluss",
                                    u"Zahlungsverkehr"};
@@ -285,6 +289,7 @@ void TformHauptForm::stammdatenAnlegen()
     frmTextschluessel->hide();
     connect(frmTextschluessel, &TfrmTextschluessel::anzahlGeaendert, this, [this](const QString& text) { statusBar()->showMessage(text); });
     connect(frmTextschluessel, &TfrmTextschluessel::geaendert, this, [this] { frmErfassungen->maske->TextschluesselLaden(); });
+    zahlungsverkehrEinrichten();
     frmOPListe = new TfrmOPListe(m_status, m_dm, m_dialoge, this);
     frmOPListe->hide();
     connect(frmOPListe, &TfrmOPListe::geaendert, this, &TformHauptForm::faelligkeitenAnzeigen);
@@ -460,7 +465,8 @@ void TformHauptForm::ribbonAnlegen()
     leiste(start, QStringLiteral("Haupt"), {QStringLiteral("acStartseite"), QStringLiteral("acDatensicherungQuick"),
                                             QStringLiteral("acWiederkErfassungen")});
     leiste(start, QStringLiteral("Extras"), {QStringLiteral("acOptionen"), QStringLiteral("acLerneintraege"),
-                                             QStringLiteral("acUpdateinfo"), QStringLiteral("acOnlineVersandLog")});
+                                             QStringLiteral("acUpdateinfo"), QStringLiteral("acOnlineVersandLog"),
+                                             QStringLiteral("acSEPAUmstellung"), QStringLiteral("acSEPAProtokoll")});
     tbAdministration = leiste(start, QStringLiteral("Administration"), {QStringLiteral("acDatenverzeichnisOeffnen")});
     leiste(start, QStringLiteral("Programmende"), {QStringLiteral("acBenutzerWechseln"), QStringLiteral("acProgrammende")});
     static_cast<QHBoxLayout*>(start->layout())->addStretch();
@@ -576,14 +582,23 @@ void TformHauptForm::seitenAnlegen()
     connect(btnFernwartung, &QPushButton::clicked, this, &TformHauptForm::fernwartung);
     knoepfe->addWidget(btnFernwartung);
     for (const char16_t* text : {u"Programm-/Kontenupdate", u"Lieferantenüberweisung", u"Kundenlastschriften", u"SEPA-Umstellung"}) {
-        // These open screens that come with later work; they stay hidden until then.
         auto* knopf = new QPushButton(QString::fromUtf16(text), start);
-        knopf->setVisible(false);
         knoepfe->addWidget(knopf);
-        if (QString::fromUtf16(text) == QStringLiteral("Lieferantenüberweisung"))
+        if (QString::fromUtf16(text) == QStringLiteral("Lieferantenüberweisung")) {
             btnLieferantenueberweisung = knopf;
-        else if (QString::fromUtf16(text) == QStringLiteral("Kundenlastschriften"))
+            connect(knopf, &QPushButton::clicked, aktion(QStringLiteral("acZahlLieferantenueberweisung")), &QAction::trigger);
+        } else if (QString::fromUtf16(text) == QStringLiteral("Kundenlastschriften")) {
             btnKundenlastschriften = knopf;
+            connect(knopf, &QPushButton::clicked, aktion(QStringLiteral("acZahlKundenlastschrift")), &QAction::trigger);
+        } else if (QString::fromUtf16(text) == QStringLiteral("SEPA-Umstellung")) {
+            laSepa = new QLabel(QStringLiteral("SEPA"), start);
+            knoepfe->insertWidget(knoepfe->count() - 1, laSepa);
+            btnSepaUmstellung = knopf;
+            connect(knopf, &QPushButton::clicked, aktion(QStringLiteral("acSEPAUmstellung")), &QAction::trigger);
+        } else {
+            // The update screen comes with later work; its button stays hidden until then.
+            knopf->setVisible(false);
+        }
     }
     knoepfe->addStretch();
     l->addLayout(knoepfe);
@@ -750,6 +765,10 @@ void TformHauptForm::faelligkeitenAnzeigen()
         for (QPushButton* k : {btnLieferantenueberweisung, btnKundenlastschriften})
             if (k)
                 k->setEnabled(recht && vorhanden);
+        navGruppen->setItemEnabled(GZahlungsverkehr, recht && vorhanden);
+        for (const char* n : {"acZahlLieferantenueberweisung", "acZahlKundenlastschrift", "acZahlKundenrueckzahlung"})
+            aktion(QString::fromLatin1(n))->setEnabled(recht && vorhanden);
+        sepaHinweisAnzeigen();
     } catch (const storage::DbFehler& f) {
         // Without the due items there is no run to start; say why on the buttons.
         for (QPushButton* k : {btnLieferantenueberweisung, btnKundenlastschriften})

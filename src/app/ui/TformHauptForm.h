@@ -35,6 +35,8 @@ class TfrmDatenaustausch;
 class TfrmDatenruecksicherung;
 class TframeBereichsDruck;
 class TfrmKontenstatistik;
+class TfrmZahlungsverkehrNeu;
+class TfrmZVAusdrucke;
 namespace storage { class TDataModule1; }
 
 // The main window: ribbon, navigation, pages, status bar and clock.
@@ -101,6 +103,12 @@ public:
     TfrmDatenruecksicherung* frmDatenruecksicherung = nullptr;
     TframeBereichsDruck* frameBereichsDruck = nullptr;
     TfrmKontenstatistik* frmKontenstatistik = nullptr;
+    TfrmZahlungsverkehrNeu* frmZahlungsverkehr = nullptr;
+    TfrmZVAusdrucke* frmZVAusdrucke = nullptr;
+    QPushButton* btnSepaUmstellung = nullptr;
+    QLabel* laSepa = nullptr;
+    // The SEPA notice of the start page: shown while the conversion has not been made.
+    void sepaHinweisAnzeigen();
 
 protected:
     void closeEvent(QCloseEvent* ereignis) override;
@@ -132,6 +140,10 @@ private:
     // Unsaved company data or contacts: ask; false when the user cancels.
     bool offeneAenderungenFragen();
     void stammdatenAnlegen();
+    // The payment run, its overview and the SEPA conversion (their own source file).
+    void zahlungsverkehrEinrichten();
+    void zahlungsdateienVersenden(const QString& titel, const QStringList& dateien);
+    void bankensammlerAusgeben(int sammlerID, bool mail);
     void einstellungenSpeichern();
 
     ProgrammStatus& m_status;

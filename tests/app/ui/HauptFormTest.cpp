@@ -52,7 +52,7 @@ TEST_F(HauptFormTest, RahmenUndBefehle)
         {"acFirmendaten", u"Firmendaten", true}, {"acBenutzer", u"Benutzer", true},
         {"acSichDatenRuecksichern", u"Daten rücksichern", true}, {"acBenutzerWechseln", u"Abmelden", true},
         {"acProgrammende", u"Programmende", true}, {"acOptionen", u"Optionen", true},
-        {"acUpdateinfo", u"Programm-/Kontenupdate", false}, {"acZahlZVUebersicht", u"ZV-Übersicht", false},
+        {"acUpdateinfo", u"Programm-/Kontenupdate", false}, {"acZahlZVUebersicht", u"ZV-Übersicht", true},
     };
     for (const auto& b : befehle) {
         QAction* a = form.aktion(QString::fromLatin1(b.name));
