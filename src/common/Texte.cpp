@@ -23,6 +23,14 @@ QString GrossSchreiben(const QString& text)
     return ergebnis;
 }
 
+bool NurZiffern(QStringView text)
+{
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return !text.isEmpty();
+}
+
 bool NamenGleich(const QString& a, const QString& b)
 {
     return GrossSchreiben(a) == GrossSchreiben(b);

@@ -13,6 +13,9 @@ bool NamenGleich(const QString& a, const QString& b);
 // Adds a trailing "/" to a directory unless it already ends with one.
 QString MitTrenner(const QString& verzeichnis);
 
+// A text of digits 0-9 only, at least one (bank codes, account numbers).
+bool NurZiffern(QStringView text);
+
 // Integer value of a text, or the fallback when the text is not a whole number.
 int GanzzahlAusText(const QString& text, int ersatz);
 

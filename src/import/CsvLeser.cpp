@@ -1,16 +1,9 @@
 #include "import/CsvLeser.h"
+#include "common/Texte.h"
 
 namespace kivo {
 
 namespace {
-bool nurZiffern(QStringView t)
-{
-    for (QChar c : t)
-        if (!c.isDigit())
-            return false;
-    return !t.isEmpty();
-}
-
 CsvTyp typFuer(const QString& importSpalte)
 {
     if (importSpalte == QLatin1String("BETRAG") || importSpalte == QLatin1String("MT940_SALDO"))
@@ -139,9 +132,9 @@ QDate CsvDatum(QStringView text, int jahr)
     QString t = text.trimmed().toString();
     if (t.isEmpty())
         return QDate();
-    if (t.size() == 3 && nurZiffern(t))
+    if (t.size() == 3 && NurZiffern(t))
         t.prepend(QLatin1Char('0'));
-    if (nurZiffern(t)) {
+    if (NurZiffern(t)) {
         const int tag = t.left(2).toInt(), monat = t.mid(2, 2).toInt();
         if (t.size() == 4)
             return QDate(jahr, monat, tag);
@@ -216,7 +209,7 @@ int DatevCsvJahr(const QString& text)
         return 0;
     const QString& von = felder[14];
     const QString& bis = felder[15];
-    if (von.size() != 8 || bis.size() != 8 || !nurZiffern(von) || !nurZiffern(bis) || von.left(4) != bis.left(4))
+    if (von.size() != 8 || bis.size() != 8 || !NurZiffern(von) || !NurZiffern(bis) || von.left(4) != bis.left(4))
         return 0;
     return von.left(4).toInt();
 }

@@ -2,6 +2,7 @@
 
 #include "booking/BereicheSpeicher.h"
 #include "common/ProgrammStatus.h"
+#include "common/Texte.h"
 #include "payments/Dtaus.h"
 #include "payments/SepaDatei.h"
 #include "payments/SepaSpeicher.h"
@@ -13,16 +14,6 @@
 namespace kivo {
 
 namespace {
-
-bool nurZiffern(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
 
 QString tmpName(const QString& verzeichnis, const QString& art)
 {
@@ -94,10 +85,10 @@ bool ZVDtausGewuenscht(const ZVLauf& lauf)
 {
     if (lauf.sepa && ZVKundenlauf(lauf.art))
         return false;
-    if (!nurZiffern(lauf.bank.bank.Bankleitzahl) || !nurZiffern(lauf.bank.bank.Kontonummer))
+    if (!NurZiffern(lauf.bank.bank.Bankleitzahl) || !NurZiffern(lauf.bank.bank.Kontonummer))
         return false;
     for (const ZVEmpfaenger& e : lauf.empfaenger)
-        if (!nurZiffern(e.Bankleitzahl) || !nurZiffern(e.Kontonummer))
+        if (!NurZiffern(e.Bankleitzahl) || !NurZiffern(e.Kontonummer))
             return false;
     return true;
 }

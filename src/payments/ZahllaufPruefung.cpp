@@ -5,6 +5,7 @@
 #include "booking/Pruefungen.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
+#include "common/Texte.h"
 #include "storage/DataModule.h"
 
 namespace kivo {
@@ -60,23 +61,13 @@ void ZVVerwendungszweckErgaenzen(ZVEmpfaenger& e, const QString& rechnungsnummer
 
 namespace {
 
-bool nurZiffern(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
 // A connection the run cannot use: outside SEPA bank code and account number
 // are needed, in SEPA the user's confirmation.
 bool unzureichend(const tBankverbindung& b, bool sepa)
 {
     if (sepa)
         return !b.Geprueft;
-    return !nurZiffern(b.Bankleitzahl) || !nurZiffern(b.Kontonummer);
+    return !NurZiffern(b.Bankleitzahl) || !NurZiffern(b.Kontonummer);
 }
 
 bool deutschOderLeer(const QString& iban) { return iban.isEmpty() || iban.toUpper().startsWith(QStringLiteral("DE")); }

@@ -3,6 +3,7 @@
 #include "booking/ZahlungslaufSpeicher.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
+#include "common/Texte.h"
 #include "reports/Listenberichte.h"
 #include "reports/ui/Berichtsvorschau.h"
 #include "storage/DataModule.h"
@@ -24,7 +25,6 @@ namespace kivo {
 namespace {
 
 QString datum(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
-QString prozent(double p) { return QString::number(p, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 QDateEdit* datumsfeld(QWidget* eltern)
 {
@@ -226,7 +226,7 @@ void TfrmZahlungsverkehrNeu::zeileFuellen(QTreeWidgetItem* item, const ZVEintrag
     item->setText(Faelligkeit, datum(p.Nettofaelligkeit));
     item->setText(RgBetrag, p.Rechnungsbetrag.text());
     item->setText(SkontoBis, p.SkontoBetragZiehen.istNull() ? QString() : datum(p.Skontofaelligkeit));
-    item->setText(SkontoProzent, p.SkontoSaetzeVerschieden ? QStringLiteral("?") : prozent(p.SkontoSatzZiehen));
+    item->setText(SkontoProzent, p.SkontoSaetzeVerschieden ? QStringLiteral("?") : DezimalText(p.SkontoSatzZiehen));
     item->setText(Skonto, p.SkontoSaetzeVerschieden ? QStringLiteral("?") : p.SkontoBetragZiehen.text());
     item->setText(Offen, p.Zahlbetrag.text());
     item->setCheckState(Konto, e.markiert ? Qt::Checked : Qt::Unchecked);
@@ -365,7 +365,7 @@ void TfrmZahlungsverkehrNeu::bewegungenZeigen()
                 if (const int sammler = zv.sammlerZurBuchung(p.BuchungsID); sammler > 0)
                     bemerkung = QStringLiteral("Sammler-#%1 ").arg(sammler);
             new QTreeWidgetItem(twBewegungen, {b.Rechnungsnummer, b.Belegnummer, datum(b.Belegdatum), datum(b.Faelligkeit), b.RechBetrag.text(),
-                                               b.ZahlBetrag.text(), datum(b.Skontofaelligkeit), prozent(b.SkontoSatz), b.Skonto.text(), bemerkung});
+                                               b.ZahlBetrag.text(), datum(b.Skontofaelligkeit), DezimalText(b.SkontoSatz), b.Skonto.text(), bemerkung});
         }
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());
