@@ -245,4 +245,9 @@ int ZVSortierungLesen(storage::Datenbank& bereich, int benutzerID)
     return s < 0 || s > 3 ? 1 : s;
 }
 
+void ZVSortierungSpeichern(storage::Datenbank& bereich, int benutzerID, int sortierung)
+{
+    storage::BenutzerSpeicher(bereich).zvSortierungSetzen(benutzerID, sortierung);
+}
+
 } // namespace kivo

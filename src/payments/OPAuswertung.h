@@ -84,5 +84,6 @@ OPFaelligkeit FaelligeOffenePosten(const ProgrammStatus& status, storage::TDataM
 
 // The user's sort order of payment lists; 1 (document date) when none or none valid is stored.
 int ZVSortierungLesen(storage::Datenbank& bereich, int benutzerID);
+void ZVSortierungSpeichern(storage::Datenbank& bereich, int benutzerID, int sortierung);
 
 } // namespace kivo

@@ -132,6 +132,11 @@ int BenutzerSpeicher::zvSortierung(int id)
     return int(m_db.einzelwert(QStringLiteral("SELECT COALESCE(ZVSortierung, 1) FROM Benutzer WHERE ID=?"), {id}).toLongLong());
 }
 
+void BenutzerSpeicher::zvSortierungSetzen(int id, int sortierung)
+{
+    m_db.ausfuehren(QStringLiteral("UPDATE Benutzer SET ZVSortierung=? WHERE ID=?"), {sortierung, id});
+}
+
 QByteArray BenutzerSpeicher::erfassungslisteLayout(int id)
 {
     return m_db.einzelwert(QStringLiteral("SELECT GridViewErfassungen FROM Benutzer WHERE ID=?"), {id}).toByteArray();

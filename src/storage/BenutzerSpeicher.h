@@ -67,6 +67,7 @@ public:
     void hinweisImportKundenRechnungenGezeigt(int id);
     // The sort order of the open-item proposals (1 when empty).
     int zvSortierung(int id);
+    void zvSortierungSetzen(int id, int sortierung);
     QByteArray erfassungslisteLayout(int id);
     void erfassungslisteLayoutSetzen(int id, const QByteArray& layout);
 

@@ -10,6 +10,7 @@
 #include "storage/DbFehler.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -77,6 +78,21 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(ProgrammStatus& status, storage::
     chkNurBank = new QCheckBox(QStringLiteral("Nur der Bank zugeordnete Rechnungen anzeigen"), this);
     connect(chkNurBank, &QCheckBox::toggled, this, &TfrmZahlungsverkehrNeu::auswerten);
     zeile->addWidget(chkNurBank);
+    cbSortierung = new QComboBox(this);
+    cbSortierung->addItems({QStringLiteral("Skonto bis/Fälligkeit"), QStringLiteral("Belegdatum"), QStringLiteral("Fälligkeit"),
+                            QStringLiteral("Konto + Belegdatum + Rechnungsnummer")});
+    connect(cbSortierung, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (m_fuellen || i < 0)
+            return;
+        m_sortierung = i;
+        try {
+            ZVSortierungSpeichern(m_dm.Bereich(), m_status.BenutzerID, i);
+        } catch (const storage::DbFehler& f) {
+            m_dialoge.fehler(f.meldung());
+        }
+        auswerten();
+    });
+    zeile->addWidget(cbSortierung);
     chkSammelbuchung = new QCheckBox(QStringLiteral("Sammelbuchung"), this);
     chkSammelbuchung->setChecked(true);
     zeile->addWidget(chkSammelbuchung);
@@ -105,6 +121,12 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(ProgrammStatus& status, storage::
     twPosten->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     connect(twPosten, &QTreeWidget::itemChanged, this, &TfrmZahlungsverkehrNeu::zeileGeaendert);
     connect(twPosten, &QTreeWidget::currentItemChanged, this, &TfrmZahlungsverkehrNeu::bewegungenZeigen);
+    // Outside the amount cells a double click opens the account.
+    connect(twPosten, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int spalte) {
+        const int i = twPosten->indexOfTopLevelItem(item);
+        if (i >= 0 && spalte != SkontoProzent && spalte != Skonto && spalte != Offen)
+            emit kontoBearbeiten(ZVKundenlauf(m_art) ? 1 : 0, m_liste[i].posten.Konto);
+    });
     twBewegungen = new QTreeWidget(teiler);
     twBewegungen->setRootIsDecorated(false);
     twBewegungen->setHeaderLabels({QStringLiteral("Rg.-Nr."), QStringLiteral("Belegnr."), QStringLiteral("Bel.Datum"), QStringLiteral("Fälligkeit"),
@@ -139,6 +161,7 @@ void TfrmZahlungsverkehrNeu::OffenePostenEintragen(ZVLaufArt art)
     m_sortierung = ZVSortierungLesen(m_dm.Bereich(), m_status.BenutzerID);
     const QDate heute = QDate::currentDate();
     m_fuellen = true;
+    cbSortierung->setCurrentIndex(m_sortierung);
     deAusfuehren->setDate(heute);
     deFaelligBis->setDate(heute.addDays(m_status.Optionen.ZVFaelligkeitstage));
     deSkontoBis->setDate(heute.addDays(m_status.Optionen.ZVSkontoTage));

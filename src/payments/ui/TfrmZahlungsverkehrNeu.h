@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -49,6 +50,7 @@ public:
     QDateEdit* deSkontoBis = nullptr;
     QDateEdit* deAusfuehren = nullptr;
     QCheckBox* chkNurBank = nullptr;
+    QComboBox* cbSortierung = nullptr;
     QCheckBox* chkSammelbuchung = nullptr;
     QPushButton* btnMarkieren = nullptr;
     QPushButton* btnZahlungStarten = nullptr;
