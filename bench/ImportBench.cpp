@@ -92,12 +92,12 @@ void Lerneintraege_Anwenden(benchmark::State& state)
 }
 
 // Automatic posting of a pool of 2,000 complete bank lines (Arg 1), against
-// saving the same bookings typed through the record interface (Arg 0);
+// saving the same 10,000 bookings typed through the record interface (Arg 0);
 // goal: at most 1.5 times as long. (The closing of the company's files at
 // the end of an iteration counts in both.)
 void Pool_Verbuchen(benchmark::State& state)
 {
-    const int n = 2000;
+    const int n = 10000;
     for (auto _ : state) {
         state.PauseTiming();
         bench::Betrieb b;

@@ -66,4 +66,19 @@ QList<ErfassungsZeile> ErfassungenEintragenSuche(storage::TDataModule1& dm, cons
     return ErfassungenSpeicher(dm.Daten()).suche(s, sicht);
 }
 
+QString ImportBelegnummerAnzeige(const ErfassungsZeile& z, int belegNrVergabe, const QString& maske)
+{
+    if (!z.Belegnummer.isEmpty())
+        return z.Belegnummer;
+    const QString auto_ = QStringLiteral("< auto >");
+    switch (belegNrVergabe) {
+    case 1: return z.BelegnummerNichtVergeben ? maske : maske + auto_;
+    case 2:
+        if (z.BelegnummerNichtVergeben)
+            return maske;
+        return maske + (z.BelegnummerErhoehen ? QStringLiteral("< +1 >") : QStringLiteral("< schleppend >"));
+    default: return z.BelegnummerVergeben ? maske + auto_ : maske;
+    }
+}
+
 } // namespace kivo

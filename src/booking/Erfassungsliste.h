@@ -31,6 +31,12 @@ void ErfassungenBereichDurchgehen(storage::TDataModule1& dm, Ansicht ansicht, in
 // Bookings to clarify across all areas in a date range.
 QList<ErfassungsZeile> ErfassungenZumKlaeren(storage::TDataModule1& dm, const QDate& von, const QDate& bis, const ListenSicht& sicht);
 
+// The receipt-number cell of an import-pool line while numbers are drawn
+// automatically: an imported number as it is, else the expanded mask with what
+// posting will do ("< auto >", "< +1 >", "< schleppend >", or nothing where
+// the line's mark says no number) by the area's numbering kind.
+QString ImportBelegnummerAnzeige(const ErfassungsZeile& z, int belegNrVergabe, const QString& maskeAufgeloest);
+
 // Lines of an area waiting in the import pool.
 int ImportPoolAnzahl(storage::TDataModule1& dm, int bereichID);
 

@@ -150,6 +150,17 @@ QStringList TextschluesselSpeicher::zumKonto(int konto)
     return liste;
 }
 
+QStringList TextschluesselSpeicher::buchungstexte(int konto, const QString& name)
+{
+    Abfrage a(m_db, QStringLiteral("SELECT DISTINCT Buchungstext FROM Textschluessel WHERE (Konto=? OR TSName=?) AND COALESCE(Buchungstext, '')<>'' "
+                                   "ORDER BY Buchungstext"));
+    a.bindenAlle({konto, name});
+    QStringList liste;
+    while (a.naechste())
+        liste << a.text(0);
+    return liste;
+}
+
 void TextschluesselSpeicher::alsVerwendetMarkieren(const QString& name)
 {
     m_db.ausfuehren(QStringLiteral("UPDATE Textschluessel SET Verwendet=? WHERE UPPER(TSName)=UPPER(?)"), {true, name});

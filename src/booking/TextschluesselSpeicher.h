@@ -35,6 +35,8 @@ public:
     int anzahlZuKonto(int konto);
     // "Name  Buchungstext" of every key that books on the account, by name.
     QStringList zumKonto(int konto);
+    // The distinct booking texts of the keys on that account or of that name.
+    QStringList buchungstexte(int konto, const QString& name);
     void alsVerwendetMarkieren(const QString& name);
     int lerneintraege(int id);
 

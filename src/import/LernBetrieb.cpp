@@ -3,6 +3,7 @@
 #include "booking/KontenSpeicher.h"
 #include "booking/Textschluessel.h"
 #include "booking/TextschluesselSpeicher.h"
+#include "common/Kontenarten.h"
 #include "common/Kontenbereichsgrenzen.h"
 #include "common/ProgrammStatus.h"
 #include "import/ImportSpeicher.h"
@@ -126,6 +127,46 @@ QString LernEintragSpeichern(const ProgrammStatus& status, storage::TDataModule1
     speicher.speichern(r);
     id = r.ID;
     return QString();
+}
+
+} // namespace kivo
+
+namespace kivo {
+
+KontoTsVorschlag KontoTsVorschlagen(const ProgrammStatus& status, storage::TDataModule1& dm, const QString& kontoTs)
+{
+    KontoTsVorschlag v;
+    const QString eingabe = kontoTs.trimmed();
+    bool zahl = false;
+    const int konto = eingabe.toInt(&zahl);
+    KontenSpeicher konten(dm.Archiv());
+    if (zahl && konto != 0) {
+        v.konto = konto;
+        tSachkonto s;
+        tPersonenkonto p;
+        if (konten.sachkontoLesen(konto, s)) {
+            v.gefunden = true;
+            v.text = s.Bezeichnung;
+            v.steuer = s.Steuer;
+        } else if (konten.personenkontoLesen(status.MNr, konto, p)) {
+            v.gefunden = true;
+            v.text = p.Bezeichnung;
+            v.steuerAenderbar = false;
+        }
+    } else if (!eingabe.isEmpty()) {
+        tTextschluessel ts;
+        if (TextschluesselLesen(dm, eingabe, ts)) {
+            v.gefunden = true;
+            v.konto = ts.Konto;
+            v.text = ts.Buchungstext;
+            v.steuer = ts.Steuer;
+            v.steuerAenderbar = !IstLieferantenkonto(ts.Konto);
+        }
+    }
+    v.texte = TextschluesselSpeicher(dm.Archiv()).buchungstexte(v.konto, eingabe);
+    if (v.text.isEmpty() && !v.texte.isEmpty())
+        v.text = v.texte.first();
+    return v;
 }
 
 } // namespace kivo

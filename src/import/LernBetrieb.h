@@ -39,6 +39,19 @@ QString PoolZuordnungAusRegel(storage::TDataModule1& dm, int poolID, const LernE
 QString PoolZuordnungManuell(const ProgrammStatus& status, storage::TDataModule1& dm, int poolID, const QString& kontoTs, const QString& text,
                              const QString& steuer);
 
+// What leaving "Konto/TS:" proposes: an account's name and (general-ledger
+// accounts) its tax key, or a text key's text, account and tax key; the
+// booking texts of the text keys on that account or of that name.
+struct KontoTsVorschlag {
+    bool gefunden = false;
+    int konto = 0;
+    QString text;
+    QString steuer;
+    bool steuerAenderbar = true;   // personal accounts and supplier text keys fix it
+    QStringList texte;
+};
+KontoTsVorschlag KontoTsVorschlagen(const ProgrammStatus& status, storage::TDataModule1& dm, const QString& kontoTs);
+
 // The rule's caption in lists: its search text, or the amount when the text is empty.
 QString LernEintragBeschriftung(const LernEintrag& r);
 

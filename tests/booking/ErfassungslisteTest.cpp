@@ -126,3 +126,31 @@ TEST_F(ErfassungslisteTest, SpeicherSchreibtUndLiestZeilenJeTabelle)
     EXPECT_THROW(speicher.loeschen(QStringLiteral("Erfassungen WHERE 1=1; --"), 1), storage::DbFehler);
     EXPECT_EQ(speicher.zeilen(ErfassungenSpeicher::kGebucht, 1).size(), 1);
 }
+
+namespace kivo::test {
+
+TEST(ImportBelegnummer, AnzeigeNachVergabeartUndMarke)
+{
+    struct Fall {
+        int vergabe;
+        bool nicht, erhoehen, vergeben;
+        const char* belegnummer;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {1, false, false, false, "", "B-0126-< auto >"}, {1, true, false, false, "", "B-0126-"},
+        {2, false, true, false, "", "B-0126-< +1 >"},    {2, false, false, false, "", "B-0126-< schleppend >"},
+        {2, true, false, false, "", "B-0126-"},          {3, false, false, true, "", "B-0126-< auto >"},
+        {3, false, false, false, "", "B-0126-"},         {1, false, false, false, "A7", "A7"},
+    };
+    for (const Fall& f : faelle) {
+        ErfassungsZeile z;
+        z.BelegnummerNichtVergeben = f.nicht;
+        z.BelegnummerErhoehen = f.erhoehen;
+        z.BelegnummerVergeben = f.vergeben;
+        z.Belegnummer = QString::fromLatin1(f.belegnummer);
+        EXPECT_EQ(ImportBelegnummerAnzeige(z, f.vergabe, QStringLiteral("B-0126-")), QString::fromLatin1(f.erwartet)) << f.vergabe << f.nicht;
+    }
+}
+
+} // namespace kivo::test

@@ -30,6 +30,7 @@ public:
     bool NeuesKonto(int konto, int kontoArt, const QString& bezeichnung);
     bool KontoBearbeiten(int kontoArt, int konto);
     int gespeichertesKonto() const { return m_formular.Konto; }
+    QString gespeicherterTextschluessel() const { return m_formular.TSName; }
 
     // The steps of the two commands without the modal loop, for tests.
     bool neuVorbereiten(int konto, int kontoArt, const QString& bezeichnung);

@@ -1,5 +1,6 @@
 #include "app/ui/TformHauptForm.h"
 #include "booking/ui/TframeErfassungsmaske.h"
+#include "booking/ui/TformTextschluessel.h"
 #include "import/ui/TformLernEintraege.h"
 #include "booking/Wiederkehrend.h"
 #include "booking/ui/TfrmErfassungen.h"
@@ -49,6 +50,7 @@
 #include "storage/UpdateTransaktionen.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QApplication>
 #include <QCloseEvent>
 #include <functional>
@@ -200,6 +202,12 @@ TformHauptForm::TformHauptForm(ProgrammStatus& status, storage::TDataModule1& dm
 {
     setWindowIcon(QIcon(QStringLiteral(":/icons/programm.svg")));
     aktionenAnlegen();
+    TformLernEintraege::textschluesselAnlegen = [fenster = QPointer<TformHauptForm>(this)](QWidget* eltern) {
+        if (!fenster)
+            return QString();
+        TformTextschluessel form(fenster->m_status, fenster->m_dm, fenster->m_dialoge, eltern);
+        return form.NeuerTexschluessel(QString(), QString(), 0) ? form.gespeicherterName() : QString();
+    };
     auto* mitte = new QWidget(this);
     auto* layout = new QVBoxLayout(mitte);
     layout->setContentsMargins(0, 0, 0, 0);

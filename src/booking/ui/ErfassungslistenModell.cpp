@@ -22,7 +22,8 @@ const char16_t* const kKoepfe[] = {u"lfd. Nr.", u"ID", u"Erfassungsbereich", u"E
                                    u"Bemerkung vorhanden", u"Belegdatum", u"TS", u"Konto", u"GKonto", u"Rechnung", u"Einnahme",
                                    u"Ausgabe", u"Buchungsseite", u"Erfassungstext", u"Steuer", u"Belegnummer", u"Rechnungsnummer",
                                    u"Bemerkung", u"Erstellt von", u"Erstellt am", u"Änderung von", u"Letzte Änderung",
-                                   u"Erfassungskennzeichen", u"Anzahl Änderungen", u"Änderung steuerrelevant"};
+                                   u"Erfassungskennzeichen", u"Anzahl Änderungen", u"Änderung steuerrelevant", u"Halte-Markierung",
+                                   u"Anzahl Lerneinträge"};
 
 QString betrag(Betrag b) { return !b.istNull() ? b.text() : QString(); }
 QString zeit(const QDateTime& z) { return z.isValid() ? z.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : QString(); }
@@ -66,6 +67,8 @@ qint64 sortZahl(const ErfassungsZeile& z, int spalte, int bereichsart)
     case S::Erfassungskennzeichen: return z.Erfassungskennzeichen;
     case S::AnzahlAenderungen: return z.AnzahlAenderungen;
     case S::AenderungSteuerrelevant: return z.AenderungSteuerRelevant ? 1 : 0;
+    case S::HalteMarkierung: return z.StopMarkierung ? 1 : 0;
+    case S::AnzahlLerneintraege: return z.AnzahlLerneintraege;
     default: return 0;
     }
 }
@@ -253,8 +256,10 @@ QString ErfassungslistenModell::text(const ErfassungsZeile& z, int spalte) const
     case S::Buchungsseite: return z.Buchungsseite;
     case S::Erfassungstext: return z.Buchungstext;
     case S::Steuer: return z.Steuer;
-    case S::Belegnummer: return z.Belegnummer;
+    case S::Belegnummer: return m_importPool && m_belegnummer && haupt ? m_belegnummer(z) : z.Belegnummer;
     case S::Rechnungsnummer: return z.Rechnungsnummer;
+    case S::HalteMarkierung: return z.StopMarkierung ? QStringLiteral("Ja") : QString();
+    case S::AnzahlLerneintraege: return haupt && z.AnzahlLerneintraege > 0 ? QString::number(z.AnzahlLerneintraege) : QString();
     case S::Bemerkung: return z.Bemerkung;
     case S::ErstelltVon: return z.ErstelltVon;
     case S::ErstelltAm: return zeit(z.ErstelltAm);

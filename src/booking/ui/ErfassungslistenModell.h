@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "booking/ErfassungenSpeicher.h"
 
 #include <QAbstractItemModel>
@@ -30,6 +31,7 @@ public:
     void zeilenSetzen(QList<ErfassungsZeile> zeilen, int bereichsart, bool aufteilungenZeigen);
     // The import pool's lines are coloured by how complete they are.
     void importPoolFarben(bool an) { m_importPool = an; }
+    void importBelegnummern(std::function<QString(const ErfassungsZeile&)> text) { m_belegnummer = std::move(text); }
     // Replaces a booking's rows (none: it is gone) and puts it in its sorted place.
     void buchungErsetzen(int buchungsID, const QList<ErfassungsZeile>& zeilen);
 
@@ -48,6 +50,7 @@ public:
 
 private:
     bool m_importPool = false;
+    std::function<QString(const ErfassungsZeile&)> m_belegnummer;
     // Whether main row a comes before b in the current order.
     bool vor(int a, int b) const;
     void positionenNeu();

@@ -1,4 +1,5 @@
 #include "booking/ui/TfrmErfassungen.h"
+#include "booking/Belegnummern.h"
 #include "reports/Auswertungen.h"
 #include "reports/Listenberichte.h"
 #include "reports/ui/Berichtsvorschau.h"
@@ -250,6 +251,14 @@ void TfrmErfassungen::ErfassungenEintragenBereich()
             ansichten->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(ImportPoolAnzahl(m_dm, m_bereich.BereichID)));
         }
         liste->importPoolFarben(maske->ansicht() == Ansicht::ImportPool);
+        const tBuchungsbereich bereich = m_bereich;
+        const int wb = m_status.Firma.Wirtschaftsbeginn;
+        liste->importBelegnummern(bereich.BelegMaske.isEmpty() ? std::function<QString(const ErfassungsZeile&)>()
+                                                               : [bereich, wb](const ErfassungsZeile& z) {
+                                                                     const QString maske = BelegMaskeAufloesen(
+                                                                         z.Belegdatum.year(), z.Belegdatum.month(), 0, bereich.BelegMaske, 0, wb);
+                                                                     return ImportBelegnummerAnzeige(z, bereich.BelegNrVergabe, maske);
+                                                                 });
         liste->zeilenSetzen(std::move(zeilen), m_bereich.Bereichsart, sicht.aufteilungenZeigen);
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());

@@ -61,8 +61,13 @@ void TfrmErfassungsliste::zeilenSetzen(QList<ErfassungsZeile> zeilen, int bereic
         buchungAuswaehlen(gewaehlt);
 }
 
+void TfrmErfassungsliste::importBelegnummern(std::function<QString(const ErfassungsZeile&)> text) { m_modell->importBelegnummern(std::move(text)); }
+
 void TfrmErfassungsliste::importPoolFarben(bool an)
 {
+    // The pool's own columns come and go with it.
+    tvErfassungen->setColumnHidden(HalteMarkierung, !an);
+    tvErfassungen->setColumnHidden(AnzahlLerneintraege, !an);
     m_modell->importPoolFarben(an);
 }
 
@@ -142,7 +147,8 @@ QList<int> TfrmErfassungsliste::standardSpalten()
     // The technical columns stay out of the default layout.
     QList<int> spalten;
     for (int s = 0; s < Anzahl; ++s)
-        if (s != ID && s != Erfassungsbereich && s != ErfassungsID && s != Haupterfassung && s != Buchungsseite && s != Erfassungskennzeichen)
+        if (s != ID && s != Erfassungsbereich && s != ErfassungsID && s != Haupterfassung && s != Buchungsseite && s != Erfassungskennzeichen
+            && s != HalteMarkierung && s != AnzahlLerneintraege)
             spalten << s;
     return spalten;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "booking/Buchung.h"
 #include "booking/Erfassungsliste.h"
 #include "booking/Loeschen.h"
@@ -21,7 +22,8 @@ public:
     enum Spalte {
         LfdNr, ID, Erfassungsbereich, ErfassungsID, Haupterfassung, Klaeren, BemerkungVorhanden, Belegdatum, TS, Konto, GKonto,
         Rechnung, Einnahme, Ausgabe, Buchungsseite, Erfassungstext, Steuer, Belegnummer, Rechnungsnummer, Bemerkung, ErstelltVon,
-        ErstelltAm, AenderungVon, LetzteAenderung, Erfassungskennzeichen, AnzahlAenderungen, AenderungSteuerrelevant, Anzahl
+        ErstelltAm, AenderungVon, LetzteAenderung, Erfassungskennzeichen, AnzahlAenderungen, AenderungSteuerrelevant, HalteMarkierung,
+        AnzahlLerneintraege, Anzahl
     };
 
     explicit TfrmErfassungsliste(QWidget* eltern = nullptr);
@@ -30,6 +32,8 @@ public:
     void zeilenSetzen(QList<ErfassungsZeile> zeilen, int bereichsart, bool aufteilungenZeigen);
     // The import pool's lines are coloured by how complete they are.
     void importPoolFarben(bool an);
+    // The receipt-number cell of pool lines (empty function: the stored number).
+    void importBelegnummern(std::function<QString(const ErfassungsZeile&)> text);
     // A saved booking's rows (none: it left the list) in their place; the rest stays as it is.
     void buchungAktualisieren(int buchungsID, const QList<ErfassungsZeile>& zeilen);
     QList<ListenAuswahl> auswahl() const;

@@ -1,5 +1,8 @@
 #include "import/ui/TformLernEintraege.h"
+#include "accounts/ui/TformKonto.h"
+#include "accounts/ui/TformKontoauswahl.h"
 #include "app/Navigation.h"
+#include "common/Kontenarten.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "import/LernBetrieb.h"
@@ -9,6 +12,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QMenu>
+#include <QStringListModel>
+#include <QToolButton>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -61,7 +68,47 @@ TformLernEintraege::TformLernEintraege(ProgrammStatus& status, storage::TDataMod
     bedingung(cbSuchfeld1, edSuchtext1, lbLampe1, QStringLiteral("Suchfeld 1:"));
     bedingung(cbSuchfeld2, edSuchtext2, lbLampe2, QStringLiteral("Suchfeld 2:"));
     edKontoTs = new QLineEdit(this);
-    f->addRow(QStringLiteral("Konto/TS:"), edKontoTs);
+    auto* kontoZeile = new QHBoxLayout;
+    kontoZeile->addWidget(edKontoTs, 1);
+    btKontoauswahl = new QPushButton(QStringLiteral("Kontoauswahl"), this);
+    btTsAnlegen = new QPushButton(QStringLiteral("TS anlegen"), this);
+    btKontoAnlegen = new QToolButton(this);
+    btKontoAnlegen->setText(QStringLiteral("Konto anlegen"));
+    btKontoAnlegen->setPopupMode(QToolButton::InstantPopup);
+    auto* menue = new QMenu(btKontoAnlegen);
+    for (const auto& [text, art] : {std::pair{u"Lieferant anlegen", KontoArt::Lieferant}, std::pair{u"Lieferant (Kosten) anlegen", KontoArt::LieferantKosten},
+                                    std::pair{u"Kunden anlegen", KontoArt::Kunde}})
+        connect(menue->addAction(QString::fromUtf16(text)), &QAction::triggered, this, [this, art = art] {
+            TformKonto form(m_status, m_dm, m_dialoge, this);
+            if (form.NeuesKonto(0, art, QString()) && !form.gespeicherterTextschluessel().isEmpty()) {
+                edKontoTs->setText(form.gespeicherterTextschluessel());
+                kontoTsVerlassen();
+            }
+        });
+    btKontoAnlegen->setMenu(menue);
+    kontoZeile->addWidget(btKontoauswahl);
+    kontoZeile->addWidget(btTsAnlegen);
+    kontoZeile->addWidget(btKontoAnlegen);
+    f->addRow(QStringLiteral("Konto/TS:"), kontoZeile);
+    connect(edKontoTs, &QLineEdit::editingFinished, this, &TformLernEintraege::kontoTsVerlassen);
+    connect(btKontoauswahl, &QPushButton::clicked, this, [this] {
+        TformKontoauswahl auswahl(m_status, m_dm, m_dialoge, this);
+        TformKontoauswahl::Reiter reiter;
+        reiter.sachkonten = reiter.lieferanten = reiter.kunden = reiter.kostenLieferanten = true;
+        int konto = edKontoTs->text().trimmed().toInt();
+        if (auswahl.KontoAuswahl(konto, reiter) && konto != 0) {
+            edKontoTs->setText(QString::number(konto));
+            kontoTsVerlassen();
+        }
+    });
+    connect(btTsAnlegen, &QPushButton::clicked, this, [this] {
+        const QString name = textschluesselAnlegen ? textschluesselAnlegen(this) : QString();
+        if (!name.isEmpty()) {
+            edKontoTs->setText(name);
+            kontoTsVerlassen();
+        }
+    });
+    btTsAnlegen->setEnabled(bool(textschluesselAnlegen));
     chkEigenerText = new QCheckBox(QStringLiteral("indiv. Erfassungstext:"), this);
     edText = new QLineEdit(this);
     edText->setEnabled(false);
@@ -103,6 +150,32 @@ TformLernEintraege::TformLernEintraege(ProgrammStatus& status, storage::TDataMod
         btLoeschen->setEnabled(i >= 0 && i < m_regeln.size());
     });
     resize(900, 551);
+}
+
+std::function<QString(QWidget*)> TformLernEintraege::textschluesselAnlegen;
+
+void TformLernEintraege::kontoTsVerlassen()
+{
+    if (edKontoTs->text().trimmed().isEmpty())
+        return;
+    KontoTsVorschlag v;
+    try {
+        v = KontoTsVorschlagen(m_status, m_dm, edKontoTs->text());
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+        return;
+    }
+    if (v.gefunden) {
+        edSteuer->setText(v.steuer);
+        edSteuer->setEnabled(v.steuerAenderbar);
+    }
+    // The texts of the text keys on that account are offered while typing the individual text.
+    auto* vervollstaendigen = new QCompleter(v.texte, edText);
+    vervollstaendigen->setCaseSensitivity(Qt::CaseInsensitive);
+    vervollstaendigen->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    edText->setCompleter(vervollstaendigen);
+    if (edText->text().trimmed().isEmpty() && !v.text.isEmpty())
+        edText->setText(v.text);
 }
 
 Betrag TformLernEintraege::betragAus(const QString& text) const

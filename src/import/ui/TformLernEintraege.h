@@ -3,12 +3,14 @@
 #include "import/Lernregeln.h"
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QTreeWidget;
 
 namespace kivo {
@@ -28,7 +30,13 @@ public:
     // rule quickly. True when a rule was added, changed or deleted.
     bool Execute(int lernID, const QString& suchtext = QString(), int suchfeld = 0, Betrag betrag = Betrag(), const QString& steuer = QString());
 
+    // The text-key window lives with the booking screens above this one; the
+    // program hands in how a new text key is created (its name, empty when cancelled).
+    static std::function<QString(QWidget* eltern)> textschluesselAnlegen;
+
     void neu();
+    // Leaving "Konto/TS:": the proposals for text and tax key.
+    void kontoTsVerlassen();
     void speichern(bool alsNeu);
     void loeschen();
 
@@ -45,6 +53,9 @@ public:
     QLineEdit* edSteuer = nullptr;
     QComboBox* cbBereich = nullptr;
     QCheckBox* chkOeffentlich = nullptr;
+    QPushButton* btKontoauswahl = nullptr;
+    QPushButton* btTsAnlegen = nullptr;
+    QToolButton* btKontoAnlegen = nullptr;
     QPushButton* btNeu = nullptr;
     QPushButton* btAnfuegen = nullptr;
     QPushButton* btAendern = nullptr;

@@ -1,6 +1,13 @@
 #include "accounts/Beispieldaten.h"
 #include "booking/BereicheSpeicher.h"
+#include "accounts/Kontenbereiche.h"
+#include "booking/Speichern.h"
+#include "import/Importlauf.h"
+#include "import/LernBetrieb.h"
 #include "import/LernSpeicher.h"
+#include "import/Verbuchung.h"
+#include "payments/OPAusgleich.h"
+#include "payments/OPAuswertung.h"
 #include "import/ui/TformImportAuswahl.h"
 #include "import/ui/TformLernEintraege.h"
 #include "storage/DataModule.h"
@@ -151,4 +158,109 @@ TEST_F(ImportAuswahlTest, LerneintragFenster)
     EXPECT_TRUE(f.Execute(-1));
     EXPECT_TRUE(dialoge.texte().contains(QStringLiteral("Ein Lerneintrag für den Suchtext ist bereits vorhanden!"))) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(anzahl(), 0);
+}
+
+// Leaving "Konto/TS:" proposes: a customer's name with the tax key locked,
+// a supplier text key's text with its tax key locked, a general-ledger
+// account's tax key open to change.
+TEST_F(ImportAuswahlTest, LerneintragVorschlaegeAusKontoTs)
+{
+    TformLernEintraege f(status, *dm, dialoge);
+    QTimer::singleShot(0, &f, [&] {
+        f.edKontoTs->setText(QStringLiteral("20300"));
+        f.kontoTsVerlassen();
+        EXPECT_EQ(f.edText->text(), QStringLiteral("Café am Markt"));
+        EXPECT_FALSE(f.edSteuer->isEnabled());
+        f.edText->clear();
+        f.edKontoTs->setText(QStringLiteral("MUEHLE"));
+        f.kontoTsVerlassen();
+        EXPECT_FALSE(f.edText->text().isEmpty());
+        EXPECT_FALSE(f.edSteuer->isEnabled());
+        f.edKontoTs->setText(QStringLiteral("4400"));
+        f.kontoTsVerlassen();
+        EXPECT_TRUE(f.edSteuer->isEnabled());
+        EXPECT_FALSE(f.btTsAnlegen->isEnabled());   // no program around to create text keys
+        f.btSchliessen->click();
+    });
+    f.Execute(-1, QStringLiteral("Café"), Suchfeld::Empfaenger);
+}
+
+namespace {
+
+// The settlement window as the user fills it: every open item of the account.
+class AllesAusgleichen : public SpeicherRueckfragen {
+public:
+    AllesAusgleichen(ProgrammStatus& s, storage::TDataModule1& d) : status(s), dm(d) {}
+    bool neuesKonto(int, int, const QString&) override { return false; }
+    bool opAusgleich(int konto, const QDate&, Betrag betrag, tBuchung& buchung) override
+    {
+        OPFilter f;
+        f.konto = konto;
+        f.ausgleichsfenster = true;
+        QList<OPAusgleichWahl> wahl;
+        for (const auto& p : OffenePostenVorschlagen(status, dm, f, 3))
+            wahl.append({p, p.Zahlbetrag, p.SkontoBetragZiehen, p.SkontoSatzZiehen});
+        if (OPAusgleichPruefen(konto, betrag, OPRestzahlbetrag(betrag, wahl)) != OPAusgleichPruefung::Ok)
+            return false;
+        OPAusgleichAufbauen(status, dm, buchung, konto, betrag, wahl, QString());
+        return true;
+    }
+    ProgrammStatus& status;
+    storage::TDataModule1& dm;
+};
+
+} // namespace
+
+// A customer's invoice paid by a statement line: imported, assigned by a
+// rule, posted automatically, and the invoice is settled; the pool is empty.
+TEST_F(ImportAuswahlTest, KontoauszugGleichtRechnungAus)
+{
+    KontenbereicheLaden(status, dm->Stamm());
+    status.ArbeitsMonat = 3;
+    status.Kuerzel = QStringLiteral("AK");
+    tBuchung rechnung;
+    tBuchungsListenEintrag z;
+    z.BuchungsbereichID = 4;
+    z.BelegDatum = QDate(2026, 3, 2);
+    z.Konto = 4400;
+    z.GKonto = 20300;
+    z.Betrag = 119.0_eur;
+    z.Buchungsseite = QStringLiteral("E");
+    z.Steuer = QStringLiteral("3");
+    z.Buchungstext = QStringLiteral("Brot");
+    z.Rechungsnummer = QStringLiteral("RE-12");
+    rechnung.BuchungsListe << z;
+    AllesAusgleichen ausgleich(status, *dm);
+    ASSERT_TRUE(AktuelleBuchungSpeichern({status, *dm, dialoge, Ansicht::Erfassungen, 4}, rechnung, {}, ausgleich))
+        << dialoge.texte().join(QLatin1Char('\n')).toStdString();
+
+    const QString datei = pfad(QStringLiteral("auszug.sta"));
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(":20:STARTUMS\r\n:25:DE17370501980012071953\r\n:28C:00003/001\r\n:60F:C260228EUR4830,55\r\n"
+            ":61:2603090309CR119,00NTRFNONREF\r\n:86:166?00GUTSCHRIFT?20RE-12?32CAFE AM MARKT\r\n-\r\n");
+    f.close();
+    const tBuchungsbereich bank = bereich(2);
+    Importlauf lauf(status, *dm, dialoge, {bank.BereichID, bank.Bereichsart, bank.Konto, bank.Bezeichnung}, 3, 2026, {1, 2, 3, 4, 5});
+    ASSERT_TRUE(lauf.oeffnen());
+    ASSERT_TRUE(lauf.analysieren(datei)) << lauf.info.toStdString();
+    ASSERT_EQ(lauf.importieren(0, {}), 1);
+
+    LernEingabe regel;
+    regel.suchart = Suchfeld::Empfaenger;
+    regel.suchtext = QStringLiteral("Cafe am Markt");
+    regel.kontoTs = QStringLiteral("20300");
+    int id = 0;
+    ASSERT_EQ(LernEintragSpeichern(status, *dm, regel, id), QString());
+    EXPECT_EQ(LernEintraegeAnwenden(status, *dm, 2, 3, 2026), 1);
+
+    const Verbuchungsstand v = PoolVerbuchen(status, *dm, dialoge, ausgleich, bank, true, true);
+    EXPECT_EQ(v.gebucht, 1) << v.grund.toStdString();
+    EXPECT_EQ(poolZeilen(), 0);
+    EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT ROUND(SUM(RechBetrag) - SUM(ZahlBetrag), 2) FROM OffenePosten "
+                                                    "WHERE Konto=20300 AND Rechnungsnummer='RE-12'")).toDouble(),
+              0.0);
+    EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE BuchungsBereich=2 AND Hauptbuchung<>0 "
+                                                    "AND COALESCE(Belegnummer, '')<>''")).toInt(),
+              1);
 }
