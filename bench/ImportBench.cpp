@@ -110,13 +110,18 @@ void Pool_Verbuchen(benchmark::State& state)
         const Mt940Datei d = Mt940Lesen(bench::mt940Datei(n));
         Mt940InPool(b.dm->Daten(), 2, 1800, d, Mt940Analyse(d, 2026, 3, QStringLiteral("532013000")).value(0), 2026, 3, 0,
                     QStringLiteral("AK"), QFileInfo(QStringLiteral("x.sta")));
-        b.dm->Daten().ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET GKonto=4400, Steuer='3', mt940_Saldo=0"));
+        // The generated statement repeats day and amount every 6,300 lines; invoice
+        // numbers keep the duplicate question out of the measurement.
+        b.dm->Daten().ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET GKonto=4400, Steuer='3', mt940_Saldo=0, Rechnungsnummer='R' || ID"));
         bench::KeineRueckfragen rueck;
         state.ResumeTiming();
         if (state.range(0) == 1) {
             const Verbuchungsstand v = PoolVerbuchen(b.status, *b.dm, b.dialoge, rueck, bank, true, true);
-            if (v.gebucht != n)
-                state.SkipWithError("nicht alles verbucht");
+            if (v.gebucht != n) {
+                static std::string meldung;
+                meldung = QStringLiteral("nicht alles verbucht: %1 von %2, %3").arg(v.gebucht).arg(n).arg(v.grund).toStdString();
+                state.SkipWithError(meldung.c_str());
+            }
         } else {
             const PruefKontext k{b.status, *b.dm, b.dialoge, Ansicht::Erfassungen, 2};
             for (const Mt940Umsatz& u : d.umsaetze) {

@@ -1,5 +1,6 @@
 #include "payments/ui/TfrmZahlungsverkehrNeu.h"
 
+#include "app/Rechte.h"
 #include "booking/ZahlungslaufSpeicher.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
@@ -174,8 +175,9 @@ void TfrmZahlungsverkehrNeu::bankenEintragen()
 {
     m_fuellen = true;
     twBanken->clear();
-    // Balances only for users allowed to see money-account balances; the main window decides that for the run.
-    m_banken = ZahlbankenEintragen(m_status, m_dm, m_status.UserStatus != 2);
+    const bool salden = HatRecht(m_dm.Bereich(), m_status.MNr, m_status.BenutzerID, m_status.UserStatus, Recht::GeldkontensaldenAnzeigen,
+                                 Recht::Anzeige);
+    m_banken = ZahlbankenEintragen(m_status, m_dm, salden);
     for (const ZVBank& b : m_banken) {
         auto* item = new QTreeWidgetItem(twBanken, {b.Bezeichnung, b.bank.IBAN, b.bank.BIC, b.bank.Bankleitzahl, b.bank.Kontonummer,
                                                     b.saldoAnzeigen ? b.Saldo.text() : QString(), QString(), QString()});
