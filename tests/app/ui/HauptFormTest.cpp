@@ -7,6 +7,8 @@
 #include "booking/ui/TframeErfassungsmaske.h"
 #include "booking/ui/TfrmErfassungen.h"
 #include "booking/ui/TfrmErfassungsliste.h"
+#include "payments/ui/TfrmZVAusdrucke.h"
+#include "payments/ui/TfrmZahlungsverkehrNeu.h"
 #include "AppFixture.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QTabBar>
 #include <QToolBar>
@@ -233,4 +236,26 @@ TEST_F(HauptFormTest, BenutzerwechselNimmtEigenesListenlayout)
     ASSERT_EQ(status.BenutzerName, QStringLiteral("Ben")) << dialoge.texte().join(QLatin1Char('|')).toStdString();
     emit form.lbErfassen->itemClicked(form.lbErfassen->item(0));
     EXPECT_FALSE(form.frmErfassungen->liste->tvErfassungen->isColumnHidden(TfrmErfassungsliste::Steuer));
+}
+
+// The payment commands open the run's frame with its heading and the overview;
+// the SEPA notice stands until the conversion is made.
+TEST_F(HauptFormTest, ZahlungsverkehrBefehle)
+{
+    oeffnen();
+    status.BenutzerName = QStringLiteral("Chefin");
+    TformHauptForm form(status, *dm, dialoge, {});
+    form.FormShow();
+    EXPECT_TRUE(form.btnSepaUmstellung->isVisibleTo(&form));
+    QAction* lauf = form.aktion(QStringLiteral("acZahlKundenlastschrift"));
+    ASSERT_TRUE(lauf->isEnabled());   // open-item management is on
+    lauf->trigger();
+    EXPECT_TRUE(form.frmZahlungsverkehr->isVisibleTo(&form));
+    EXPECT_EQ(form.frmZahlungsverkehr->laUeberschrift->text(), QStringLiteral("OP-Liste (Kundenlastschriften)"));
+    form.aktion(QStringLiteral("acZahlZVUebersicht"))->trigger();
+    EXPECT_TRUE(form.frmZVAusdrucke->isVisibleTo(&form));
+    EXPECT_FALSE(form.frmZahlungsverkehr->isVisibleTo(&form));
+    status.Optionen.SEPAInfo.Umgestellt = true;
+    form.faelligkeitenAnzeigen();
+    EXPECT_FALSE(form.btnSepaUmstellung->isVisibleTo(&form));
 }
