@@ -163,6 +163,8 @@ struct tEndpunkte {
     QString MailBenutzer;         // empty: no authentication
     QString MailPasswort;
     QString MailZertifikat;       // CA file for the relay; empty: the system's store
+    QString UpdateZertifikat;     // CA file for the update server; empty: the system's store
+    QString UpdateSchluessel;     // a second public key for update signatures (base64), for a change of keys
 };
 
 } // namespace kivo

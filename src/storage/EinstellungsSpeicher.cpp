@@ -54,4 +54,9 @@ QDate EinstellungsSpeicher::letzterUpdateAbruf()
     return letzte.isNull() ? QDate() : ZeitpunktAusText(letzte.toString()).date();
 }
 
+void EinstellungsSpeicher::updateAbrufMerken(const QDate& tag, const QString& version)
+{
+    m_db.ausfuehren(QStringLiteral("INSERT INTO ProgrammUpdates (UpdateCheck, UpdateVersion) VALUES (?, ?)"), {tag, version});
+}
+
 } // namespace kivo::storage

@@ -23,6 +23,8 @@ public:
     void zeileSchreiben(const QString& tabelle, const QStringList& spalten, const QVariantList& werte);
     // The day of the last update check; invalid without one.
     QDate letzterUpdateAbruf();
+    // Records an update check of that day with the program version it ran in.
+    void updateAbrufMerken(const QDate& tag, const QString& version);
 
 private:
     Datenbank& m_db;

@@ -52,6 +52,8 @@ StartEinstellungen StartEinstellungenLesen(const QString& programmVerzeichnis)
     e.endpunkte.MailBenutzer = ini.wert(k, QStringLiteral("MailBenutzer"));
     e.endpunkte.MailPasswort = ini.wert(k, QStringLiteral("MailPasswort"));
     e.endpunkte.MailZertifikat = ini.wert(k, QStringLiteral("MailZertifikat"));
+    e.endpunkte.UpdateZertifikat = ini.wert(k, QStringLiteral("UpdateZertifikat"));
+    e.endpunkte.UpdateSchluessel = ini.wert(k, QStringLiteral("UpdateSchluessel"));
     return e;
 }
 

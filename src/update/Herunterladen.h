@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace kivo {
+
+// Fetches an HTTPS address into a file (under a temporary name, renamed when
+// complete; a broken transfer leaves no file). The server's certificate is
+// checked, against the CA file when one is given. fortschritt(received, expected).
+bool DateiHerunterladen(const QString& adresse, const QString& ziel, const QString& caDatei, QString& fehler,
+                        const std::function<void(qint64, qint64)>& fortschritt = {});
+
+// The address of a file beside the update information (a bare name resolved against its address).
+QString AdresseDaneben(const QString& infoAdresse, const QString& name);
+
+} // namespace kivo

@@ -1,0 +1,163 @@
+#include "update/Programmupdate.h"
+
+#include "backup/ZipDatei.h"
+#include "common/Dialoge.h"
+#include "common/ProgrammStatus.h"
+#include "storage/DataModule.h"
+#include "storage/Datenbank.h"
+#include "storage/DbFehler.h"
+#include "storage/EinstellungsSpeicher.h"
+#include "storage/Pfade.h"
+#include "update/Herunterladen.h"
+#include "update/Installation.h"
+#include "update/Signatur.h"
+#include "update/UpdateInfoSpeicher.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kivo {
+
+namespace {
+
+const QString kDownloadFehler = QStringLiteral("Es ist ein Fehler beim Download des Programmupdates aufgetreten!\r"
+                                               "Möglicherweise steht im Moment keine Internetverbindung zur Verfügung.");
+
+QString updateVerzeichnis(const ProgrammStatus& status) { return QDir(status.KivoVerzeichnis).filePath(QStringLiteral("update")); }
+
+// A file and its signature from beside the update information, checked before it counts.
+bool signiertLaden(const ProgrammStatus& status, const QString& name, const UpdateAblauf& ablauf, QString& fehler)
+{
+    const QString ziel = QDir(updateVerzeichnis(status)).filePath(name);
+    const QString adresse = AdresseDaneben(status.Endpunkte.UpdateInfoAdresse, name);
+    const QString ca = status.Endpunkte.UpdateZertifikat;
+    if (!DateiHerunterladen(adresse, ziel, ca, fehler, ablauf.fortschritt))
+        return false;
+    QFile::remove(ziel + QStringLiteral(".sig"));
+    QString sigFehler;
+    if (!DateiHerunterladen(adresse + QStringLiteral(".sig"), ziel + QStringLiteral(".sig"), ca, sigFehler)) {
+        // Without its signature the file is not used, whatever kept the signature from arriving.
+        QFile::remove(ziel);
+        fehler = QStringLiteral("Die Datei \"%1\" ist nicht signiert und wird nicht verwendet.").arg(name);
+        return false;
+    }
+    if (DateiSignaturPruefen(ziel, UpdateSchluessel(status.Endpunkte.UpdateSchluessel), fehler))
+        return true;
+    // What failed the check is not kept: nothing may install it later.
+    QFile::remove(ziel);
+    QFile::remove(ziel + QStringLiteral(".sig"));
+    return false;
+}
+
+bool paketInstallieren(const ProgrammStatus& status, const UpdPaket& p, const QList<UpdDatei>& dateien, Dialoge& dialoge)
+{
+    const QString archiv = QDir(updateVerzeichnis(status)).filePath(p.UpdatePaketName);
+    QString fehler;
+    // The archive lies in the update folder since its download; it counts only with its signature.
+    if (!DateiSignaturPruefen(archiv, UpdateSchluessel(status.Endpunkte.UpdateSchluessel), fehler)) {
+        dialoge.fehler(fehler);
+        return false;
+    }
+    const QString tmp = storage::TempVerzeichnis(status.KivoVerzeichnis, QStringLiteral("update/temp%1").arg(p.PaketID, 3, 10, QLatin1Char('0')));
+    QDir(tmp).removeRecursively();
+    QDir().mkpath(tmp);
+    const EntpackErgebnis e = ZipSicherEntpacken(archiv, QString(), tmp);
+    if (e.fehler != EntpackFehler::Keiner) {
+        dialoge.fehler(QStringLiteral("Fehler beim Entpacken des Updates!") + (e.eintrag.isEmpty() ? QString() : QStringLiteral("\n") + e.eintrag));
+        QDir(tmp).removeRecursively();
+        return false;
+    }
+    bool ok = true;
+    for (const UpdDatei& d : dateien) {
+        ok = DateienKopieren(tmp, d.Quelle, ZielAufloesen(d.Ziel, status.KivoVerzeichnis), d.MitUnterVerzeichnissen, fehler);
+        if (!ok)
+            dialoge.fehler(fehler);
+    }
+    QDir(tmp).removeRecursively();
+    return ok;
+}
+
+} // namespace
+
+int ProgrammBuild(const QString& programmVersion) { return programmVersion.section(QLatin1Char('.'), 3, 3).toInt(); }
+QString ProgrammVersionstext(const QString& programmVersion) { return programmVersion.section(QLatin1Char('.'), 0, 2); }
+
+UpdateErgebnis UpdateStarten(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, bool nurPruefen, const UpdateAblauf& ablauf)
+{
+    UpdateErgebnis r;
+    auto schritt = [&](const QString& t) {
+        if (ablauf.schritt)
+            ablauf.schritt(t);
+    };
+    const QString infoName = QStringLiteral("KIVOOnlineUpdate.mdb");
+    schritt(QStringLiteral("Programmupdateinfo..."));
+    QString fehler;
+    if (status.Endpunkte.UpdateInfoAdresse.isEmpty() || !signiertLaden(status, infoName, ablauf, fehler)) {
+        dialoge.fehler(fehler.contains(QStringLiteral("Signatur")) || fehler.contains(QStringLiteral("signiert")) ? fehler
+                                                                                                               : kDownloadFehler);
+        return r;
+    }
+    r.infoGeladen = true;
+    storage::EinstellungsSpeicher(dm.Bereich()).updateAbrufMerken(QDate::currentDate(), ProgrammVersionstext(status.ProgrammVersion));
+    std::unique_ptr<storage::Datenbank> info;
+    QList<UpdPaket> pakete;
+    QHash<int, QList<UpdDatei>> dateien;
+    try {
+        info = storage::Datenbank::oeffnen(QDir(updateVerzeichnis(status)).filePath(infoName), dm.Passwort(), storage::Datenbank::Modus::NurOeffnen,
+                                           false);
+        UpdateInfoSpeicher s(*info);
+        const bool beta = s.betaTester(status.MNr);
+        r.version = VersionWaehlen(s.versionen(), ProgrammBuild(status.ProgrammVersion), beta);
+        if (r.version) {
+            pakete = s.pakete(r.version->VersionsID);
+            for (const UpdPaket& p : pakete)
+                dateien.insert(p.PaketID, s.dateien(p.PaketID));
+        }
+        if (!r.version) {
+            dialoge.information(QStringLiteral("Es liegt keine neue Programmversion online bereit!"));
+            return r;
+        }
+        if (nurPruefen)
+            return r;
+        QString frage = QStringLiteral("Möchten Sie die neue Programmversion \"%1\" herunterladen?").arg(r.version->Versionsnummer);
+        if (beta)
+            frage += QStringLiteral("\r(Bitte beachten Sie, dass es sich hierbei um eine Beta-Version handelt!)");
+        if (!r.version->Beschreibung.isEmpty())
+            frage += QStringLiteral("\r\rBeschreibung:\r") + r.version->Beschreibung;
+        if (dialoge.frageJaNein(frage, MeldungsArt::Bestaetigung) != Antwort::Ja)
+            return r;
+    } catch (const storage::DbFehler&) {
+        dialoge.fehler(kDownloadFehler);
+        return r;
+    }
+    for (const UpdPaket& p : pakete) {
+        if (!PaketnameZulaessig(p.UpdatePaketName)) {
+            dialoge.fehler(QStringLiteral("Der Paketname \"%1\" ist nicht zulässig.").arg(p.UpdatePaketName));
+            return r;
+        }
+        if (!PaketNoetig(dateien.value(p.PaketID), status.KivoVerzeichnis))
+            continue;
+        schritt(QStringLiteral("Paket \"%1\" wird heruntergeladen").arg(p.UpdatePaketName));
+        if (!signiertLaden(status, p.UpdatePaketName, ablauf, fehler)) {
+            dialoge.fehler(QStringLiteral("Download war nicht erfolgreich!\n") + fehler);
+            return r;
+        }
+        r.geladen << p.UpdatePaketName;
+    }
+    // Packages that were not needed stay as they are (their files are current).
+    bool ok = true;
+    for (const UpdPaket& p : pakete)
+        if (r.geladen.contains(p.UpdatePaketName) && !(ok = paketInstallieren(status, p, dateien.value(p.PaketID), dialoge)))
+            break;
+    if (!ok) {
+        dialoge.fehler(QStringLiteral("Programmupdate war nicht erfolgreich!"));
+        return r;
+    }
+    r.installiert = true;
+    r.beenden = true;
+    dialoge.information(QStringLiteral("Programmupdate erfolgreich durchgeführt.\r\rKlicken Sie auf OK, um KIVO-Online zu beenden.\r"
+                                       "Starten Sie KIVO-Online dann neu, um mit der neuen Programmversion zu arbeiten!"));
+    return r;
+}
+
+} // namespace kivo

@@ -1,0 +1,39 @@
+#pragma once
+#include "update/Updateplan.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace kivo {
+
+struct ProgrammStatus;
+class Dialoge;
+namespace storage { class TDataModule1; }
+
+// What the screen shows of a check: the heading of each step and the transfer.
+struct UpdateAblauf {
+    std::function<void(const QString& ueberschrift)> schritt;
+    std::function<void(qint64 geladen, qint64 gesamt)> fortschritt;
+};
+
+struct UpdateErgebnis {
+    bool infoGeladen = false;          // the update information arrived with a valid signature
+    std::optional<UpdVersion> version; // the version offered
+    QStringList geladen;               // packages fetched
+    bool installiert = false;
+    bool beenden = false;              // the program ends so that the new files take effect
+};
+
+// The build number and version text of the running program ("1.2.3.120").
+int ProgrammBuild(const QString& programmVersion);
+QString ProgrammVersionstext(const QString& programmVersion);
+
+// The update check: fetches the update information with its signature from
+// [Kanzlei] UpdateInfoAdresse, records the check, offers the newest version
+// the program may move to, fetches the needed packages (each with its
+// signature; a missing or wrong one stops before anything is installed),
+// unpacks them safely and copies their files into the data root.
+// nurPruefen: stop after telling which version is offered.
+UpdateErgebnis UpdateStarten(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, bool nurPruefen, const UpdateAblauf& ablauf = {});
+
+} // namespace kivo
