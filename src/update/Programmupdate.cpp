@@ -160,4 +160,21 @@ UpdateErgebnis UpdateStarten(ProgrammStatus& status, storage::TDataModule1& dm, 
     return r;
 }
 
+QDate LetzteUpdatePruefung(const ProgrammStatus& status, storage::TDataModule1& dm, const QDate& heute)
+{
+    storage::EinstellungsSpeicher s(dm.Bereich());
+    const QDate letzte = s.letzterUpdateAbruf();
+    if (letzte.isValid())
+        return letzte;
+    s.updateAbrufMerken(heute, ProgrammVersionstext(status.ProgrammVersion));
+    return heute;
+}
+
+bool UpdatePruefungFaellig(const ProgrammStatus& status, storage::TDataModule1& dm, const QDate& heute)
+{
+    if (status.Online || status.NurLesen || status.Endpunkte.UpdateInfoAdresse.isEmpty() || status.Optionen.UpdateCheckIntervall <= 0)
+        return false;
+    return LetzteUpdatePruefung(status, dm, heute).addDays(status.Optionen.UpdateCheckIntervall) <= heute;
+}
+
 } // namespace kivo

@@ -36,4 +36,11 @@ QString ProgrammVersionstext(const QString& programmVersion);
 // nurPruefen: stop after telling which version is offered.
 UpdateErgebnis UpdateStarten(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, bool nurPruefen, const UpdateAblauf& ablauf = {});
 
+// The date of the last check; a first call records today (so the first
+// automatic check comes one interval after the first start).
+QDate LetzteUpdatePruefung(const ProgrammStatus& status, storage::TDataModule1& dm, const QDate& heute = QDate::currentDate());
+// Whether the start of the program runs the check: an update address, not the
+// hosted installation, an interval set and passed since the last check.
+bool UpdatePruefungFaellig(const ProgrammStatus& status, storage::TDataModule1& dm, const QDate& heute = QDate::currentDate());
+
 } // namespace kivo

@@ -42,4 +42,33 @@ bool UpdateInfoSpeicher::betaTester(const QString& mnr)
     return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM updBetaMandanten WHERE MNr=?"), {mnr}).toLongLong() > 0;
 }
 
+QStringList AenderungshinweisSpeicher::versionen()
+{
+    Abfrage a(m_db, QStringLiteral("SELECT Version FROM Updateinfo GROUP BY Version ORDER BY Version DESC"));
+    QStringList liste;
+    while (a.naechste())
+        liste << a.text(0);
+    return liste;
+}
+
+QStringList AenderungshinweisSpeicher::aenderungsarten()
+{
+    Abfrage a(m_db, QStringLiteral("SELECT Aenderungsart FROM Updateinfo GROUP BY Aenderungsart ORDER BY Aenderungsart"));
+    QStringList liste;
+    while (a.naechste())
+        liste << a.text(0);
+    return liste;
+}
+
+QList<Aenderungshinweis> AenderungshinweisSpeicher::hinweise(const QString& version)
+{
+    Abfrage a(m_db, QStringLiteral("SELECT Version, Datum, Aenderungsart, Kurzbeschreibung, Gesamtbeschreibung, Wichtig FROM Updateinfo "
+                                   "WHERE Version=? ORDER BY ID DESC"));
+    a.binden(1, version);
+    QList<Aenderungshinweis> liste;
+    while (a.naechste())
+        liste.append({a.text(0), a.datum(1), a.text(2), a.text(3), a.text(4), a.janein(5, false)});
+    return liste;
+}
+
 } // namespace kivo

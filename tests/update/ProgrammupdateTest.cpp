@@ -138,3 +138,24 @@ TEST_F(ProgrammupdateTest, UngepruefteDateienInstallierenNichts)
 
 } // namespace
 } // namespace kivo::test
+
+namespace kivo::test {
+namespace {
+
+TEST_F(ProgrammupdateTest, PruefungBeimStartNachIntervall)
+{
+    const QDate heute(2026, 12, 16);
+    status.Optionen.UpdateCheckIntervall = 7;
+    EXPECT_FALSE(UpdatePruefungFaellig(status, *dm, heute));   // no address
+    status.Endpunkte.UpdateInfoAdresse = QStringLiteral("https://127.0.0.1:1/KIVOOnlineUpdate.mdb");
+    // The first start records today: the first check comes one interval later.
+    EXPECT_FALSE(UpdatePruefungFaellig(status, *dm, heute));
+    EXPECT_EQ(LetzteUpdatePruefung(status, *dm, heute.addDays(3)), heute);
+    EXPECT_FALSE(UpdatePruefungFaellig(status, *dm, heute.addDays(6)));
+    EXPECT_TRUE(UpdatePruefungFaellig(status, *dm, heute.addDays(7)));
+    status.Online = true;
+    EXPECT_FALSE(UpdatePruefungFaellig(status, *dm, heute.addDays(7)));
+}
+
+} // namespace
+} // namespace kivo::test

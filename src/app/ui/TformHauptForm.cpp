@@ -2,6 +2,8 @@
 #include "booking/ui/TframeErfassungsmaske.h"
 #include "booking/ui/TformTextschluessel.h"
 #include "import/ui/TformLernEintraege.h"
+#include "update/ui/TfrmUpdateInfo.h"
+#include "update/Programmupdate.h"
 #include "booking/Wiederkehrend.h"
 #include "booking/ui/TfrmErfassungen.h"
 #include "booking/ui/TformAufteilungskontenAuswahl.h"
@@ -174,7 +176,7 @@ const QStringList kVerfuegbar = {
     QStringLiteral("acKasseExportieren"), QStringLiteral("acSichSicherungErtellen"), QStringLiteral("acSichDatenRuecksichern"),
     QStringLiteral("acDatensicherungQuick"), QStringLiteral("acZahlLieferantenueberweisung"), QStringLiteral("acZahlKundenlastschrift"),
     QStringLiteral("acZahlKundenrueckzahlung"), QStringLiteral("acZahlZVUebersicht"), QStringLiteral("acSEPAUmstellung"),
-    QStringLiteral("acSEPAProtokoll")};
+    QStringLiteral("acSEPAProtokoll"), QStringLiteral("acUpdateinfo")};
 
 const char16_t* const kGruppen[] = {u"Erfassen", u"Stammdaten", u"Auswertungen", u"Datensicherung", u"Monatsabschluss",
                                    u"Zahlungsverkehr"};
@@ -347,6 +349,17 @@ void TformHauptForm::stammdatenAnlegen()
             return;
         panelZeigen(frmDatenaustausch, QStringLiteral("Monatsabschluss"));
         frmDatenaustausch->AbschluesseEintragen();
+    });
+    frmUpdateInfo = new TfrmUpdateInfo(m_status, m_dm, m_dialoge, this);
+    frmUpdateInfo->hide();
+    connect(aktion(QStringLiteral("acUpdateinfo")), &QAction::triggered, this, [this] {
+        if (frmUpdateInfo->anzeigen())
+            panelZeigen(frmUpdateInfo, QStringLiteral("Versionsinformationen"));
+    });
+    // A new program version takes effect at the next start: every file is closed first.
+    connect(frmUpdateInfo, &TfrmUpdateInfo::programmBeenden, this, [this] {
+        m_dm.AlleDatenbankenSchliessen();
+        QApplication::exit(0);
     });
     connect(aktion(QStringLiteral("acOnlineVersandLog")), &QAction::triggered, this,
             [this] { TformOnlineVersandLog(m_status, m_dm, this).exec(); });
@@ -708,7 +721,7 @@ void TformHauptForm::FormShow()
     m_einstellungen = BenutzereinstellungenLaden(m_dm.Bereich(), m_status.BenutzerID, m_status.MNr);
     OptionenUebernehmen(false);
     BenutzerEinstellungenUebernehmen();
-    aktion(QStringLiteral("acUpdateinfo"))->setVisible(false);
+    aktion(QStringLiteral("acUpdateinfo"))->setVisible(!m_status.Online);
     // "/runtime" on a machine with more than one screen: to the right of the primary one.
     if (!m_argumente.isEmpty() && m_argumente.first() == QStringLiteral("/runtime") && QGuiApplication::screens().size() > 1)
         move(QGuiApplication::primaryScreen()->geometry().width(), y());
@@ -733,6 +746,13 @@ void TformHauptForm::FormShow()
     BuchungsbereicheLaden();
     navGruppen->setCurrentIndex(GErfassen);
     faelligkeitenAnzeigen();
+    // The update check of the start, once its interval has passed; it must not stop the start.
+    try {
+        if (UpdatePruefungFaellig(m_status, m_dm))
+            QTimer::singleShot(0, frmUpdateInfo, &TfrmUpdateInfo::UpdateStarten);
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
 }
 
 void TformHauptForm::faelligkeitenAnzeigen()

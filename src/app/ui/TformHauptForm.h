@@ -37,6 +37,7 @@ class TframeBereichsDruck;
 class TfrmKontenstatistik;
 class TfrmZahlungsverkehrNeu;
 class TfrmZVAusdrucke;
+class TfrmUpdateInfo;
 namespace storage { class TDataModule1; }
 
 // The main window: ribbon, navigation, pages, status bar and clock.
@@ -105,6 +106,7 @@ public:
     TfrmKontenstatistik* frmKontenstatistik = nullptr;
     TfrmZahlungsverkehrNeu* frmZahlungsverkehr = nullptr;
     TfrmZVAusdrucke* frmZVAusdrucke = nullptr;
+    TfrmUpdateInfo* frmUpdateInfo = nullptr;
     QPushButton* btnSepaUmstellung = nullptr;
     QLabel* laSepa = nullptr;
     // The SEPA notice of the start page: shown while the conversion has not been made.

@@ -8,6 +8,7 @@
 #include "booking/ui/TfrmErfassungen.h"
 #include "booking/ui/TfrmErfassungsliste.h"
 #include "payments/ui/TfrmZVAusdrucke.h"
+#include "update/ui/TfrmUpdateInfo.h"
 #include "payments/ui/TfrmZahlungsverkehrNeu.h"
 #include "AppFixture.h"
 
@@ -55,7 +56,7 @@ TEST_F(HauptFormTest, RahmenUndBefehle)
         {"acFirmendaten", u"Firmendaten", true}, {"acBenutzer", u"Benutzer", true},
         {"acSichDatenRuecksichern", u"Daten rücksichern", true}, {"acBenutzerWechseln", u"Abmelden", true},
         {"acProgrammende", u"Programmende", true}, {"acOptionen", u"Optionen", true},
-        {"acUpdateinfo", u"Programm-/Kontenupdate", false}, {"acZahlZVUebersicht", u"ZV-Übersicht", true},
+        {"acUpdateinfo", u"Programm-/Kontenupdate", true}, {"acZahlZVUebersicht", u"ZV-Übersicht", true},
     };
     for (const auto& b : befehle) {
         QAction* a = form.aktion(QString::fromLatin1(b.name));
@@ -258,4 +259,8 @@ TEST_F(HauptFormTest, ZahlungsverkehrBefehle)
     status.Optionen.SEPAInfo.Umgestellt = true;
     form.faelligkeitenAnzeigen();
     EXPECT_FALSE(form.btnSepaUmstellung->isVisibleTo(&form));
+    // F12: the version notes with the update command.
+    form.aktion(QStringLiteral("acUpdateinfo"))->trigger();
+    EXPECT_TRUE(form.frmUpdateInfo->isVisibleTo(&form));
+    EXPECT_TRUE(form.frmUpdateInfo->btnProgrammupdate->isVisibleTo(&form));
 }

@@ -1,0 +1,116 @@
+#include "update/ui/TfrmUpdateInfo.h"
+
+#include "common/Dialoge.h"
+#include "common/ProgrammStatus.h"
+#include "storage/DataModule.h"
+#include "storage/DbFehler.h"
+#include "update/Programmupdate.h"
+#include "update/UpdateInfoSpeicher.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kivo {
+
+TfrmUpdateInfo::TfrmUpdateInfo(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern)
+    : QWidget(eltern), m_status(status), m_dm(dm), m_dialoge(dialoge)
+{
+    auto* l = new QVBoxLayout(this);
+    auto* kopf = new QHBoxLayout;
+    auto* form = new QFormLayout;
+    cbVersionsListe = new QComboBox(this);
+    cbAenderungsArtenListe = new QComboBox(this);
+    form->addRow(QStringLiteral("Update-Version:"), cbVersionsListe);
+    form->addRow(QStringLiteral("Änderungen:"), cbAenderungsArtenListe);
+    kopf->addLayout(form);
+    kopf->addStretch();
+    btnProgrammupdate = new QPushButton(QStringLiteral("Programmupdate starten"), this);
+    btnProgrammupdate->setToolTip(QStringLiteral("Startet das Programmupdate"));
+    kopf->addWidget(btnProgrammupdate);
+    l->addLayout(kopf);
+    grid = new QTreeWidget(this);
+    grid->setRootIsDecorated(false);
+    grid->setWordWrap(true);
+    grid->setHeaderLabels({QStringLiteral("Version"), QStringLiteral("Wichtig"), QStringLiteral("Datum"), QStringLiteral("Art"),
+                           QStringLiteral("Betreff"), QStringLiteral("Beschreibung")});
+    l->addWidget(grid, 1);
+    connect(cbVersionsListe, &QComboBox::currentIndexChanged, this, &TfrmUpdateInfo::gridFuellen);
+    connect(cbAenderungsArtenListe, &QComboBox::currentIndexChanged, this, &TfrmUpdateInfo::gridFuellen);
+    connect(btnProgrammupdate, &QPushButton::clicked, this, &TfrmUpdateInfo::UpdateStarten);
+}
+
+bool TfrmUpdateInfo::anzeigen()
+{
+    if (m_status.NurLesen) {
+        m_dialoge.fehler(QStringLiteral("Sie haben hierfür keine Berechtigung!"));
+        return false;
+    }
+    const QSignalBlocker a(cbVersionsListe), b(cbAenderungsArtenListe);
+    cbVersionsListe->clear();
+    cbAenderungsArtenListe->clear();
+    cbAenderungsArtenListe->addItem(QStringLiteral("alle Änderungen"));
+    try {
+        AenderungshinweisSpeicher s(m_dm.Stamm());
+        cbVersionsListe->addItems(s.versionen());
+        cbAenderungsArtenListe->addItems(s.aenderungsarten());
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+    btnProgrammupdate->setVisible(!m_status.Online);
+    gridFuellen();
+    return true;
+}
+
+void TfrmUpdateInfo::gridFuellen()
+{
+    grid->clear();
+    const QString art = cbAenderungsArtenListe->currentIndex() > 0 ? cbAenderungsArtenListe->currentText() : QString();
+    try {
+        for (const Aenderungshinweis& h : AenderungshinweisSpeicher(m_dm.Stamm()).hinweise(cbVersionsListe->currentText())) {
+            if (!art.isEmpty() && h.Aenderungsart != art)
+                continue;
+            auto* item = new QTreeWidgetItem(grid, {h.Version, QString(), QLocale().toString(h.Datum, QLocale::ShortFormat), h.Aenderungsart,
+                                                    h.Kurzbeschreibung, h.Gesamtbeschreibung});
+            if (h.Wichtig)
+                item->setIcon(1, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        }
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+}
+
+void TfrmUpdateInfo::UpdateStarten()
+{
+    QProgressDialog fenster(QStringLiteral("Programmupdateinfo..."), QString(), 0, 0, this);
+    fenster.setWindowTitle(QStringLiteral("Update..."));
+    fenster.setWindowModality(Qt::WindowModal);
+    fenster.setMinimumDuration(0);
+    UpdateAblauf ablauf;
+    ablauf.schritt = [&fenster](const QString& t) {
+        fenster.setLabelText(t);
+        QApplication::processEvents();
+    };
+    ablauf.fortschritt = [&fenster](qint64 geladen, qint64 gesamt) {
+        if (gesamt > 0) {
+            fenster.setMaximum(100);
+            fenster.setValue(int(geladen * 100 / gesamt));
+            fenster.setLabelText(QStringLiteral("Bisher geladen: %1 kb\nGesamtgröße: %2 kb")
+                                     .arg(QLocale().toString(double(geladen) / 1024.0, 'f', 2), QLocale().toString(double(gesamt) / 1024.0, 'f', 2)));
+        }
+        QApplication::processEvents();
+    };
+    const UpdateErgebnis r = kivo::UpdateStarten(m_status, m_dm, m_dialoge, false, ablauf);
+    fenster.close();
+    if (r.beenden)
+        emit programmBeenden();
+}
+
+} // namespace kivo
