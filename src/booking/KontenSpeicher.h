@@ -99,6 +99,20 @@ public:
     QList<MandatsZeile> mandatsdaten(int von, int bis);
     void mandatSetzen(int zvID, const QString& referenz, const QDate& unterschrift);
 
+    // --- account update from the central catalogue ---
+    enum class Katalogtabelle { Sachkonten, Kunden, Lieferanten };
+    // The first row of the number in that table; false when there is none.
+    bool katalogKontoLesen(Katalogtabelle t, int konto, QString& bezeichnung, QString& suchname);
+    // Adds the account: general-ledger with tax key and area, personal accounts shared with every company.
+    void katalogKontoAnlegen(Katalogtabelle t, int konto, const QString& bezeichnung, const QString& suchname, const QString& steuer,
+                             const QString& steuerbereich);
+    void katalogKontoUmbenennen(Katalogtabelle t, int konto, const QString& bezeichnung, const QString& suchname);
+    // A bank row of the account for no company in particular.
+    void bankzeileOhneBetriebAnlegen(int konto, int id, const QString& bankleitzahl, const QString& kontonummer);
+    void updateInfoSchreiben(const KontenUpdateZeile& z);
+    QList<QDate> updateInfoDaten();
+    QList<KontenUpdateZeile> updateInfo(const QDate& datum);
+
 private:
     storage::Datenbank& m_db;
 };

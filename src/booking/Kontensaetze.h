@@ -44,6 +44,15 @@ struct tKontoZVDaten {
     bool NettoFaelligkeitMonatsende = false;
 };
 
+// One line of the account update's log (KontenUpdateInfo).
+struct KontenUpdateZeile {
+    QDate Datum;
+    int Konto = 0;
+    QString Bezeichnung, BezeichnungAlt, FDSuchname;
+    int Aktualisierungsart = 0;   // 0 added, 1 name changed
+    bool FehlerBeiTSAnlage = false;
+};
+
 // One row of the bank list of an account.
 struct tBankzeile {
     QString IBAN;

@@ -56,6 +56,7 @@ QString Hilfetext()
         "         [--plz ..] [--ort ..] [--email ..] [--kundennummer ..] [--iban ..] [--bic ..] [--bankeinzug ja|nein]\n"
         "         [--mandat ..] [--mandatsdatum TT.MM.JJJJ] [--nettotage N] [--skontotage N] [--skonto N]\n"
         "  bereiche\n"
+        "  kontenupdate   übernimmt neue Konten und Textschlüssel des zentralen Kontenkatalogs und zeigt das Protokoll\n"
         "  firmendaten [--firma NAME] [--glaeubiger-id ID]   zeigt Firmenname und Gläubiger-ID, ändert sie auf Wunsch\n"
         "  bereich-anlegen --art 1..5 --name NAME [--konto NR] [--ab MM.JJJJ] [--saldo BETRAG] [--iban ..] [--maske ..]\n"
         "  buchen --erfassungsbereich NR --datum TT.MM.JJJJ [--konto NR] --gkonto NR|--ts TS --betrag BETRAG --seite E|A\n"

@@ -234,3 +234,29 @@ int BefehlFirmendaten(const Argumente& a)
 }
 
 } // namespace kivo::cli
+
+#include "accounts/Kontenupdate.h"
+
+namespace kivo::cli {
+
+int BefehlKontenupdate(const Argumente& a)
+{
+    Sitzung s;
+    if (!s.anmelden(a))
+        return 1;
+    if (s.status.NurLesen) {
+        err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
+        return 1;
+    }
+    const bool gelaufen = KontenUpdatePruefen(s.status, *s.dm, s.dialoge);
+    aus() << (gelaufen ? QStringLiteral("Kontenupdate durchgeführt.") : QStringLiteral("Kein neues Kontenupdate.")) << Qt::endl;
+    const QList<QDate> daten = KontenUpdateDaten(*s.dm);
+    if (daten.isEmpty())
+        return 0;
+    aus() << QStringLiteral("Update-Datum: %1").arg(daten.first().toString(QStringLiteral("dd.MM.yyyy"))) << Qt::endl;
+    for (const KontenUpdateZeile& z : KontenUpdateProtokoll(*s.dm, daten.first()))
+        aus() << z.Konto << ';' << z.Bezeichnung << ';' << z.FDSuchname << ';' << KontenUpdateBemerkung(z) << Qt::endl;
+    return 0;
+}
+
+} // namespace kivo::cli

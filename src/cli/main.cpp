@@ -71,6 +71,7 @@ const QList<Befehl>& befehle()
          mitAnmeldung({"art", "konto", "name", "tsname", "strasse", "plz", "ort", "email", "kundennummer", "nettotage", "skontotage", "skonto",
                        "bankeinzug", "oeffentlich", "mandat", "mandatsdatum", "iban", "bic"})},
         {"bereiche", BefehlBereiche, kAnmeldung},
+        {"kontenupdate", BefehlKontenupdate, kAnmeldung},
         {"firmendaten", BefehlFirmendaten, mitAnmeldung({"glaeubiger-id", "firma"})},
         {"bereich-anlegen", BefehlBereichAnlegen, mitAnmeldung({"art", "konto", "name", "aktiv", "ab", "saldo", "maske", "iban"})},
         {"buchen", BefehlBuchen,

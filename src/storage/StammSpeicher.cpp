@@ -166,4 +166,58 @@ int StammSpeicher::verrechnungskonto(int kontenplan, int bereichsart)
                                {kontenplan, bereichsart}).toLongLong());
 }
 
+QDate StammSpeicher::katalogDatum()
+{
+    if (!m_db.tabelleVorhanden(QStringLiteral("Kontenupdate")))
+        return QDate();
+    Abfrage a(m_db, QStringLiteral("SELECT Datum FROM Kontenupdate"));
+    return a.naechste() ? a.datum(0) : QDate();
+}
+
+QList<KatalogKonto> StammSpeicher::katalogKonten(int kontenplan, KatalogArt art)
+{
+    QString sql;
+    switch (art) {
+    case KatalogArt::Sachkonten:
+        sql = QStringLiteral("SELECT Kontonummer, KontobezeichnungFibu, '', Steuerschluessel, Steuerbereich FROM Sachkonten WHERE Kontenplan=? ORDER BY Kontonummer");
+        break;
+    case KatalogArt::Kunden:
+    case KatalogArt::Lieferanten: {
+        const QString tabelle = art == KatalogArt::Kunden ? QStringLiteral("Kunden") : QStringLiteral("Lieferanten");
+        const QString nummer = art == KatalogArt::Kunden ? QStringLiteral("Debitorennummer") : QStringLiteral("Kreditorennummer");
+        sql = QStringLiteral("SELECT %1, Kontobezeichnung, Suchname, '', '', Bankleitzahl1, Kontonummer1, Bankleitzahl2, Kontonummer2, "
+                             "Bankleitzahl3, Kontonummer3, Bankleitzahl4, Kontonummer4, Bankleitzahl5, Kontonummer5 FROM %2 WHERE Kontenplan=? "
+                             "ORDER BY %1")
+                  .arg(nummer, tabelle);
+        break;
+    }
+    }
+    Abfrage a(m_db, sql);
+    a.binden(1, kontenplan);
+    QList<KatalogKonto> liste;
+    while (a.naechste()) {
+        KatalogKonto k{int(a.ganzzahl(0)), a.text(1).trimmed(), a.text(2).trimmed(), a.text(3), a.text(4), {}};
+        if (art != KatalogArt::Sachkonten)
+            for (int i = 0; i < 5; ++i) {
+                const QString blz = a.text(5 + 2 * i).trimmed(), knr = a.text(6 + 2 * i).trimmed();
+                if ((!blz.isEmpty() || !knr.isEmpty()) && !(blz == QStringLiteral("0") && knr == QStringLiteral("0")))
+                    k.Banken.append({blz, knr});
+                else
+                    k.Banken.append({QString(), QString()});
+            }
+        liste << k;
+    }
+    return liste;
+}
+
+QList<KatalogTextschluessel> StammSpeicher::katalogTextschluessel(int kontenplan)
+{
+    Abfrage a(m_db, QStringLiteral("SELECT TSName, Buchungstext, Buchungsseite, Steuer, Betrag, Konto FROM Textschluessel WHERE Kontenplan=? ORDER BY TSName"));
+    a.binden(1, kontenplan);
+    QList<KatalogTextschluessel> liste;
+    while (a.naechste())
+        liste.append({a.text(0).trimmed(), a.text(1), a.text(2), a.text(3), a.zahl(4), int(a.ganzzahl(5))});
+    return liste;
+}
+
 } // namespace kivo::storage

@@ -11,6 +11,20 @@ class Datenbank;
 
 // The read-only tables of the shipped reference file (tax keys, account
 // ranges, banks, post codes, branches, notices, split-account templates).
+// One account of the central catalogue: general-ledger (Kontonummer,
+// KontobezeichnungFibu, tax key and area) or customer/supplier (number, name,
+// search name and up to five bank rows).
+struct KatalogKonto {
+    int Konto = 0;
+    QString Bezeichnung, Suchname, Steuer, Steuerbereich;
+    QList<QPair<QString, QString>> Banken;   // bank code, account number
+};
+struct KatalogTextschluessel {
+    QString TSName, Buchungstext, Buchungsseite, Steuer;
+    double Betrag = 0.0;
+    int Konto = 0;
+};
+
 class StammSpeicher {
 public:
     explicit StammSpeicher(Datenbank& stamm) : m_db(stamm) {}
@@ -36,6 +50,13 @@ public:
     QList<QPair<int, int>> statistikKonten(int gruppeID);
     // The account lies in a range assigned to the kind of booking area.
     bool kontoFuerBereichsart(int kontenplan, int bereichsart, int konto);
+
+    // --- central catalogue ---
+    // The catalogue date (first Kontenupdate row); invalid when there is none.
+    QDate katalogDatum();
+    enum class KatalogArt { Sachkonten, Kunden, Lieferanten };
+    QList<KatalogKonto> katalogKonten(int kontenplan, KatalogArt art);
+    QList<KatalogTextschluessel> katalogTextschluessel(int kontenplan);
 
     struct Bank {
         QString bic;

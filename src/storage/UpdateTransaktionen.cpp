@@ -28,4 +28,20 @@ bool UpdateTransaktionenArchivStarten(TDataModule1& dm, const ProgrammStatus& st
     return true;
 }
 
+qint64 KontenupdatesSeit(Datenbank& bereich, int kontenplan, const QDate& katalogDatum)
+{
+    return bereich
+        .einzelwert(QStringLiteral("SELECT COUNT(*) FROM UpdateTransaktionen WHERE TransaktionsID=2 AND Kontenplan=? AND UpdateDatum>=?"),
+                    {kontenplan, katalogDatum})
+        .toLongLong();
+}
+
+void KontenupdateMerken(Datenbank& bereich, const ProgrammStatus& status, const QDate& katalogDatum)
+{
+    bereich.ausfuehren(QStringLiteral("INSERT INTO UpdateTransaktionen (TransaktionsID, Bezeichnung, MNr, AktualisiertAm, AktualisiertVon, "
+                                      "UpdateDatum, UpdateVersion, Kontenplan) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {2, QStringLiteral("Kontenupdate aus dem zentralen Kontenkatalog"), status.MNr, QDateTime::currentDateTime(),
+                        status.BenutzerID, katalogDatum, status.ProgrammVersion, status.Kontenplan});
+}
+
 } // namespace kivo::storage

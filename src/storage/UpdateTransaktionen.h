@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
@@ -9,6 +10,7 @@ struct ProgrammStatus;
 namespace kivo::storage {
 
 class TDataModule1;
+class Datenbank;
 
 // One-time data corrections, recorded in UpdateTransaktionen of the area's
 // users file so that each runs once per data area and account plan (each
@@ -17,5 +19,9 @@ class TDataModule1;
 // Runs the correction and its record in one step; returns true when it ran now.
 bool UpdateTransaktionenArchivStarten(TDataModule1& dm, const ProgrammStatus& status,
                                       const QDateTime& programmDatum);
+
+// Transaction 2: the account update from the central catalogue, once per catalogue date and plan.
+qint64 KontenupdatesSeit(Datenbank& bereich, int kontenplan, const QDate& katalogDatum);
+void KontenupdateMerken(Datenbank& bereich, const ProgrammStatus& status, const QDate& katalogDatum);
 
 } // namespace kivo::storage

@@ -4,6 +4,7 @@
 #include "import/ui/TformLernEintraege.h"
 #include "update/ui/TfrmUpdateInfo.h"
 #include "update/Programmupdate.h"
+#include "accounts/Kontenupdate.h"
 #include "booking/Wiederkehrend.h"
 #include "booking/ui/TfrmErfassungen.h"
 #include "booking/ui/TformAufteilungskontenAuswahl.h"
@@ -701,6 +702,8 @@ void TformHauptForm::FormCreate()
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());
     }
+    // The central catalogue's accounts and text keys, once per catalogue date and plan.
+    KontenUpdatePruefen(m_status, m_dm, m_dialoge);
     hinweiseZeigen();
 
     laApotheke->setText(m_status.MNr + QLatin1Char(' ') + m_status.Firma.Firmenname);
