@@ -141,6 +141,21 @@ QList<QDate> KontenUpdateDaten(storage::TDataModule1& dm) { return KontenSpeiche
 
 QList<KontenUpdateZeile> KontenUpdateProtokoll(storage::TDataModule1& dm, const QDate& datum) { return KontenSpeicher(dm.Archiv()).updateInfo(datum); }
 
+bool KontenUpdateFilter(const KontenUpdateZeile& z, int filter)
+{
+    const bool neu = z.Aktualisierungsart == 0;
+    const bool lieferant = z.Konto >= 90000 && z.Konto <= 99999;
+    const bool kunde = z.Konto >= 10000 && z.Konto <= 69999;
+    switch (filter) {
+    case 1: return z.FehlerBeiTSAnlage;
+    case 2: return z.Aktualisierungsart == 1;
+    case 3: return neu && lieferant;
+    case 4: return neu && kunde;
+    case 5: return neu && !lieferant && !kunde;
+    default: return true;
+    }
+}
+
 QString KontenUpdateBemerkung(const KontenUpdateZeile& z)
 {
     if (z.FehlerBeiTSAnlage)

@@ -28,6 +28,9 @@ bool KontenUpdatePruefen(const ProgrammStatus& status, storage::TDataModule1& dm
 // The log of one catalogue date, by account descending; the dates newest first.
 QList<QDate> KontenUpdateDaten(storage::TDataModule1& dm);
 QList<KontenUpdateZeile> KontenUpdateProtokoll(storage::TDataModule1& dm, const QDate& datum);
+// The log page's filter: 0 all, 1 text key failed, 2 changed names, 3 new suppliers (90000-99999),
+// 4 new customers (10000-69999), 5 other new accounts.
+bool KontenUpdateFilter(const KontenUpdateZeile& z, int filter);
 // "Bemerkung" of a log line.
 QString KontenUpdateBemerkung(const KontenUpdateZeile& z);
 

@@ -51,6 +51,15 @@ TEST_F(KontenupdateTest, NeueUndGeaenderteKontenMitProtokoll)
     EXPECT_EQ(bemerkung.value(20600), QStringLiteral("Textschlüssel \"BELEGT\" konnte nicht angelegt werden!"));
     EXPECT_TRUE(bemerkung.contains(20500));
     EXPECT_EQ(KontenSpeicher(dm->Archiv()).personenkontoName(94000), QStringLiteral("Mühlenwerke Rhein GmbH"));
+    // The log page's filters.
+    QList<int> jeFilter(6, 0);
+    for (const KontenUpdateZeile& z : KontenUpdateProtokoll(*dm, daten.first()))
+        for (int f = 0; f < 6; ++f)
+            jeFilter[f] += KontenUpdateFilter(z, f) ? 1 : 0;
+    EXPECT_EQ(jeFilter[1], 1);   // text key BELEGT
+    EXPECT_EQ(jeFilter[2], 1);   // 94000 renamed
+    EXPECT_EQ(jeFilter[3], 0);   // no new supplier
+    EXPECT_EQ(jeFilter[4], 2);   // 20500, 20600
 
     // The same catalogue date again: nothing; a newer one runs again.
     const qint64 zeilen = zahl(QStringLiteral("SELECT COUNT(*) FROM KontenUpdateInfo"));

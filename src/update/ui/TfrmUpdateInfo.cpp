@@ -1,5 +1,6 @@
 #include "update/ui/TfrmUpdateInfo.h"
 
+#include "accounts/Kontenupdate.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "storage/DataModule.h"
@@ -11,6 +12,8 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -23,7 +26,12 @@ namespace kivo {
 TfrmUpdateInfo::TfrmUpdateInfo(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern)
     : QWidget(eltern), m_status(status), m_dm(dm), m_dialoge(dialoge)
 {
-    auto* l = new QVBoxLayout(this);
+    auto* aussen = new QVBoxLayout(this);
+    seiten = new QTabWidget(this);
+    aussen->addWidget(seiten);
+    auto* programm = new QWidget(seiten);
+    seiten->addTab(programm, QStringLiteral("Programmupdate"));
+    auto* l = new QVBoxLayout(programm);
     auto* kopf = new QHBoxLayout;
     auto* form = new QFormLayout;
     cbVersionsListe = new QComboBox(this);
@@ -45,6 +53,61 @@ TfrmUpdateInfo::TfrmUpdateInfo(ProgrammStatus& status, storage::TDataModule1& dm
     connect(cbVersionsListe, &QComboBox::currentIndexChanged, this, &TfrmUpdateInfo::gridFuellen);
     connect(cbAenderungsArtenListe, &QComboBox::currentIndexChanged, this, &TfrmUpdateInfo::gridFuellen);
     connect(btnProgrammupdate, &QPushButton::clicked, this, &TfrmUpdateInfo::UpdateStarten);
+
+    auto* konten = new QWidget(seiten);
+    seiten->addTab(konten, QStringLiteral("Kontenupdate"));
+    auto* k = new QVBoxLayout(konten);
+    auto* kForm = new QFormLayout;
+    cbUpdateDatum = new QComboBox(konten);
+    cbKontenFilter = new QComboBox(konten);
+    cbKontenFilter->addItems({QStringLiteral("alle Neuerungen anzeigen"), QStringLiteral("Fehler bei Textschlüsselanlage"),
+                              QStringLiteral("geänderte Konten"), QStringLiteral("neue Lieferanten"), QStringLiteral("neue Kunden"),
+                              QStringLiteral("neue sonstige Konten")});
+    kForm->addRow(QStringLiteral("Update-Datum:"), cbUpdateDatum);
+    kForm->addRow(QStringLiteral("Anzeige:"), cbKontenFilter);
+    auto* kKopf = new QHBoxLayout;
+    kKopf->addLayout(kForm);
+    kKopf->addStretch();
+    btnKontenupdate = new QPushButton(QStringLiteral("Kontenupdate starten"), konten);
+    kKopf->addWidget(btnKontenupdate);
+    k->addLayout(kKopf);
+    lvKontenupdate = new QTreeWidget(konten);
+    lvKontenupdate->setRootIsDecorated(false);
+    lvKontenupdate->setHeaderLabels({QStringLiteral("Konto"), QStringLiteral("Bezeichnung"), QStringLiteral("Textschlüssel"), QStringLiteral("Bemerkung")});
+    k->addWidget(lvKontenupdate, 1);
+    laKeineElemente = new QLabel(QStringLiteral("Keine Elemente vorhanden..."), konten);
+    k->addWidget(laKeineElemente);
+    connect(cbUpdateDatum, &QComboBox::currentIndexChanged, this, &TfrmUpdateInfo::kontenupdateFuellen);
+    connect(cbKontenFilter, &QComboBox::currentIndexChanged, this, &TfrmUpdateInfo::kontenupdateFuellen);
+    connect(seiten, &QTabWidget::currentChanged, this, [this](int seite) {
+        if (seite == 1 && cbUpdateDatum->count() == 0)
+            kontenupdateFuellen();
+    });
+    connect(btnKontenupdate, &QPushButton::clicked, this, [this] {
+        KontenUpdatePruefen(m_status, m_dm, m_dialoge);
+        cbUpdateDatum->clear();
+        kontenupdateFuellen();
+    });
+}
+
+void TfrmUpdateInfo::kontenupdateFuellen()
+{
+    try {
+        if (cbUpdateDatum->count() == 0) {
+            const QSignalBlocker sperre(cbUpdateDatum);
+            for (const QDate& d : KontenUpdateDaten(m_dm))
+                cbUpdateDatum->addItem(d.toString(QStringLiteral("dd.MM.yyyy")), d);
+        }
+        lvKontenupdate->clear();
+        const QDate datum = cbUpdateDatum->currentData().toDate();
+        if (datum.isValid())
+            for (const KontenUpdateZeile& z : KontenUpdateProtokoll(m_dm, datum))
+                if (KontenUpdateFilter(z, cbKontenFilter->currentIndex()))
+                    new QTreeWidgetItem(lvKontenupdate, {QString::number(z.Konto), z.Bezeichnung, z.FDSuchname, KontenUpdateBemerkung(z)});
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+    }
+    laKeineElemente->setVisible(lvKontenupdate->topLevelItemCount() == 0);
 }
 
 bool TfrmUpdateInfo::anzeigen()
@@ -66,6 +129,8 @@ bool TfrmUpdateInfo::anzeigen()
     }
     btnProgrammupdate->setVisible(!m_status.Online);
     gridFuellen();
+    cbUpdateDatum->clear();
+    seiten->setCurrentIndex(0);
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 class QComboBox;
 class QPushButton;
+class QTabWidget;
+class QLabel;
 class QTreeWidget;
 
 namespace kivo {
@@ -27,6 +29,14 @@ public:
     QComboBox* cbAenderungsArtenListe = nullptr;
     QPushButton* btnProgrammupdate = nullptr;
     QTreeWidget* grid = nullptr;
+    QTabWidget* seiten = nullptr;
+    // Page "Kontenupdate": the update log by catalogue date and kind.
+    QComboBox* cbUpdateDatum = nullptr;
+    QComboBox* cbKontenFilter = nullptr;
+    QTreeWidget* lvKontenupdate = nullptr;
+    QLabel* laKeineElemente = nullptr;
+    QPushButton* btnKontenupdate = nullptr;
+    void kontenupdateFuellen();
 
 signals:
     void programmBeenden();

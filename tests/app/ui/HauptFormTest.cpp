@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QListWidget>
 #include <QTabBar>
 #include <QToolBar>
@@ -263,4 +265,8 @@ TEST_F(HauptFormTest, ZahlungsverkehrBefehle)
     form.aktion(QStringLiteral("acUpdateinfo"))->trigger();
     EXPECT_TRUE(form.frmUpdateInfo->isVisibleTo(&form));
     EXPECT_TRUE(form.frmUpdateInfo->btnProgrammupdate->isVisibleTo(&form));
+    form.frmUpdateInfo->seiten->setCurrentIndex(1);
+    // The start's account update logged the catalogue's text keys.
+    EXPECT_GT(form.frmUpdateInfo->lvKontenupdate->topLevelItemCount(), 0);
+    EXPECT_TRUE(form.frmUpdateInfo->laKeineElemente->isHidden());
 }
