@@ -1,5 +1,6 @@
 #include "accounts/Buchungsbereiche.h"
 #include "accounts/Firmendaten.h"
+#include "accounts/Kontenupdate.h"
 #include "common/Kontenarten.h"
 #include "accounts/Kontenlisten.h"
 #include "accounts/KontoFormular.h"
@@ -203,10 +204,6 @@ int BefehlBereichAnlegen(const Argumente& a)
     return 0;
 }
 
-} // namespace kivo::cli
-
-namespace kivo::cli {
-
 int BefehlFirmendaten(const Argumente& a)
 {
     Sitzung s;
@@ -233,11 +230,6 @@ int BefehlFirmendaten(const Argumente& a)
     return 0;
 }
 
-} // namespace kivo::cli
-
-#include "accounts/Kontenupdate.h"
-
-namespace kivo::cli {
 
 int BefehlKontenupdate(const Argumente& a)
 {

@@ -1,7 +1,9 @@
 // kivo-cli update-schluessel / update-signieren: the maker's release steps for signed updates.
 #include "cli/Ausgabe.h"
 #include "cli/Befehle.h"
+#include "cli/Sitzung.h"
 #include "common/Bankdatendatei.h"
+#include "update/Programmupdate.h"
 #include "update/Signatur.h"
 
 #include <QFile>
@@ -53,12 +55,6 @@ int BefehlUpdateSignieren(const Argumente& a)
     return 0;
 }
 
-} // namespace kivo::cli
-
-#include "cli/Sitzung.h"
-#include "update/Programmupdate.h"
-
-namespace kivo::cli {
 
 int BefehlUpdate(const Argumente& a)
 {

@@ -138,6 +138,38 @@ ZVSummen ZVSummenBilden(const QList<ZVEintrag>& liste, bool nurMarkierte)
     return s;
 }
 
+QList<tZVVorschlag> ZVVorschlagslisteZeilen(const QList<ZVEintrag>& liste, bool& geloescht)
+{
+    QList<tZVVorschlag> zeilen;
+    geloescht = false;
+    const ZVSummen s = ZVSummenBilden(liste);
+    for (int i = 0; i < liste.size(); ++i) {
+        const ZVEintrag& e = liste[i];
+        if (!e.markiert)
+            continue;
+        const OPPosten& p = e.posten;
+        tZVVorschlag v;
+        v.ID = int(zeilen.size()) + 1;
+        v.Konto = p.Konto;
+        v.Bezeichnung = p.Bezeichnung;
+        v.Rechnungsnummer = p.Rechnungsnummer;
+        v.Belegdatum = p.Belegdatum;
+        v.Faelligkeitsdatum = p.Nettofaelligkeit;
+        v.zuzahlen = p.Saldo;
+        v.RechBetrag = p.Rechnungsbetrag;
+        if (!p.SkontoBetragZiehen.istNull())
+            v.Skontodatum = p.Skontofaelligkeit;
+        v.SkontoSatz = p.SkontoSatzZiehen;
+        v.Skonto = p.SkontoBetragZiehen;
+        v.Zahlbetrag = p.Zahlbetrag;
+        v.Summe = s.gruppensummen.value(i);
+        v.Geloescht = p.alleGeloescht;
+        geloescht = geloescht || p.alleGeloescht;
+        zeilen << v;
+    }
+    return zeilen;
+}
+
 namespace {
 
 // A rate to two decimals, halves to even like the amounts.

@@ -1,4 +1,5 @@
 #pragma once
+#include "booking/ZahlungslaufSpeicher.h"
 #include "payments/OPAuswertung.h"
 
 #include <QDate>
@@ -51,6 +52,10 @@ struct ZVSummen {
     QHash<int, Betrag> gruppensummen; // index of the last entry of each run of one account -> its sum
 };
 ZVSummen ZVSummenBilden(const QList<ZVEintrag>& liste, bool nurMarkierte = true);
+
+// The print buffer rows of the proposal list: the checked entries, numbered from 1,
+// with each account's sum on its last row. geloescht: one of them is deleted.
+QList<tZVVorschlag> ZVVorschlagslisteZeilen(const QList<ZVEintrag>& liste, bool& geloescht);
 
 // Editing an entry; each returns the German error or empty (then the entry changed).
 QString ZVSkontoSatzSetzen(ZVEintrag& e, double satz);

@@ -5,33 +5,13 @@
 #include "payments/OPAusgleich.h"
 #include "payments/OPAuswertung.h"
 #include "BuchungsFixture.h"
+#include "payments/AllesAusgleichen.h"
 #include "storage/Abfrage.h"
 
 #include <gtest/gtest.h>
 
 namespace kivo::test {
 namespace {
-
-// Checks every item of the account as the settlement window proposes it.
-class AllesAusgleichen : public KeineRueckfragen {
-public:
-    AllesAusgleichen(ProgrammStatus& s, storage::TDataModule1& d) : status(s), dm(d) {}
-    bool opAusgleich(int konto, const QDate&, Betrag betrag, tBuchung& buchung) override
-    {
-        OPFilter f;
-        f.konto = konto;
-        f.ausgleichsfenster = true;
-        QList<OPAusgleichWahl> wahl;
-        for (const auto& p : OffenePostenVorschlagen(status, dm, f, 3))
-            wahl.append({p, p.Zahlbetrag, p.SkontoBetragZiehen, p.SkontoSatzZiehen});
-        if (OPAusgleichPruefen(konto, betrag, OPRestzahlbetrag(betrag, wahl)) != OPAusgleichPruefung::Ok)
-            return false;
-        OPAusgleichAufbauen(status, dm, buchung, konto, betrag, wahl, QString());
-        return true;
-    }
-    ProgrammStatus& status;
-    storage::TDataModule1& dm;
-};
 
 class AusgleichTest : public BuchungsFixture {
 protected:

@@ -434,33 +434,8 @@ void TfrmZahlungsverkehrNeu::DruckansichtZeigen()
     const ZVBank* bank = gewaehlteBank();
     if (!bank)
         return;
-    QList<tZVVorschlag> zeilen;
     bool geloescht = false;
-    const ZVSummen s = ZVSummenBilden(m_liste);
-    for (int i = 0; i < m_liste.size(); ++i) {
-        const ZVEintrag& e = m_liste[i];
-        if (!e.markiert)
-            continue;
-        const OPPosten& p = e.posten;
-        tZVVorschlag v;
-        v.ID = int(zeilen.size()) + 1;
-        v.Konto = p.Konto;
-        v.Bezeichnung = p.Bezeichnung;
-        v.Rechnungsnummer = p.Rechnungsnummer;
-        v.Belegdatum = p.Belegdatum;
-        v.Faelligkeitsdatum = p.Nettofaelligkeit;
-        v.zuzahlen = p.Saldo;
-        v.RechBetrag = p.Rechnungsbetrag;
-        if (!p.SkontoBetragZiehen.istNull())
-            v.Skontodatum = p.Skontofaelligkeit;
-        v.SkontoSatz = p.SkontoSatzZiehen;
-        v.Skonto = p.SkontoBetragZiehen;
-        v.Zahlbetrag = p.Zahlbetrag;
-        v.Summe = s.gruppensummen.value(i);
-        v.Geloescht = p.alleGeloescht;
-        geloescht = geloescht || p.alleGeloescht;
-        zeilen << v;
-    }
+    const QList<tZVVorschlag> zeilen = ZVVorschlagslisteZeilen(m_liste, geloescht);
     try {
         ZahlungslaufSpeicher(m_dm.Daten()).vorschlagslisteSchreiben(m_status.BenutzerID, zeilen);
         const QString titel = ZVLastschrift(m_art) ? QStringLiteral("ZV-Einzugsliste") : QStringLiteral("ZV-Vorschlagsliste");

@@ -6,8 +6,7 @@
 #include "import/LernBetrieb.h"
 #include "import/LernSpeicher.h"
 #include "import/Verbuchung.h"
-#include "payments/OPAusgleich.h"
-#include "payments/OPAuswertung.h"
+#include "payments/AllesAusgleichen.h"
 #include "import/ui/TformImportAuswahl.h"
 #include "import/ui/TformLernEintraege.h"
 #include "storage/DataModule.h"
@@ -185,32 +184,6 @@ TEST_F(ImportAuswahlTest, LerneintragVorschlaegeAusKontoTs)
     f.Execute(-1, QStringLiteral("Café"), Suchfeld::Empfaenger);
 }
 
-namespace {
-
-// The settlement window as the user fills it: every open item of the account.
-class AllesAusgleichen : public SpeicherRueckfragen {
-public:
-    AllesAusgleichen(ProgrammStatus& s, storage::TDataModule1& d) : status(s), dm(d) {}
-    bool neuesKonto(int, int, const QString&) override { return false; }
-    bool opAusgleich(int konto, const QDate&, Betrag betrag, tBuchung& buchung) override
-    {
-        OPFilter f;
-        f.konto = konto;
-        f.ausgleichsfenster = true;
-        QList<OPAusgleichWahl> wahl;
-        for (const auto& p : OffenePostenVorschlagen(status, dm, f, 3))
-            wahl.append({p, p.Zahlbetrag, p.SkontoBetragZiehen, p.SkontoSatzZiehen});
-        if (OPAusgleichPruefen(konto, betrag, OPRestzahlbetrag(betrag, wahl)) != OPAusgleichPruefung::Ok)
-            return false;
-        OPAusgleichAufbauen(status, dm, buchung, konto, betrag, wahl, QString());
-        return true;
-    }
-    ProgrammStatus& status;
-    storage::TDataModule1& dm;
-};
-
-} // namespace
-
 // A customer's invoice paid by a statement line: imported, assigned by a
 // rule, posted automatically, and the invoice is settled; the pool is empty.
 TEST_F(ImportAuswahlTest, KontoauszugGleichtRechnungAus)
@@ -230,7 +203,7 @@ TEST_F(ImportAuswahlTest, KontoauszugGleichtRechnungAus)
     z.Buchungstext = QStringLiteral("Brot");
     z.Rechungsnummer = QStringLiteral("RE-12");
     rechnung.BuchungsListe << z;
-    AllesAusgleichen ausgleich(status, *dm);
+    test::AllesAusgleichen ausgleich(status, *dm);
     ASSERT_TRUE(AktuelleBuchungSpeichern({status, *dm, dialoge, Ansicht::Erfassungen, 4}, rechnung, {}, ausgleich))
         << dialoge.texte().join(QLatin1Char('\n')).toStdString();
 
