@@ -74,6 +74,16 @@ public:
     bool inKooperation(int konto);
     void kooperationenLoeschen(int konto);
 
+    // Maintenance of the cooperations. A regulator has one row with partner 0
+    // and one per partner; the checks and inserts run in one write transaction
+    // so two workstations cannot put a supplier into two cooperations.
+    QList<int> zentralregulierer();             // ascending
+    QList<int> partnerVon(int haupt);           // ascending, without the 0 row
+    bool zentralreguliererAnlegen(int konto);   // false when it already is one
+    bool partnerAnlegen(int haupt, int partner); // false when the partner already is in one
+    void zentralreguliererLoeschen(int konto);
+    void partnerLoeschen(int konto);
+
 private:
     storage::Datenbank& m_db;
 };

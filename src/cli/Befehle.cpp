@@ -57,6 +57,8 @@ QString Hilfetext()
         "         [--mandat ..] [--mandatsdatum TT.MM.JJJJ] [--nettotage N] [--skontotage N] [--skonto N]\n"
         "  bereiche\n"
         "  kontenupdate   übernimmt neue Konten und Textschlüssel des zentralen Kontenkatalogs und zeigt das Protokoll\n"
+        "  kooperation [--neu KONTO | --entfernen KONTO | --haupt KONTO --partner KONTO | --partner-entfernen KONTO]\n"
+        "                 Zentralregulierung: zeigt Zentralregulierer und Partner, legt an oder entfernt (mit --fragen ja)\n"
         "  firmendaten [--firma NAME] [--glaeubiger-id ID]   zeigt Firmenname und Gläubiger-ID, ändert sie auf Wunsch\n"
         "  bereich-anlegen --art 1..5 --name NAME [--konto NR] [--ab MM.JJJJ] [--saldo BETRAG] [--iban ..] [--maske ..]\n"
         "  buchen --erfassungsbereich NR --datum TT.MM.JJJJ [--konto NR] --gkonto NR|--ts TS --betrag BETRAG --seite E|A\n"

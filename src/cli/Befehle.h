@@ -24,6 +24,7 @@ int BefehlKontoAnlegen(const Argumente& argumente);
 int BefehlBereiche(const Argumente& argumente);
 int BefehlFirmendaten(const Argumente& argumente);
 int BefehlKontenupdate(const Argumente& argumente);
+int BefehlKooperation(const Argumente& argumente);
 int BefehlBereichAnlegen(const Argumente& argumente);
 int BefehlBuchen(const Argumente& argumente);
 int BefehlErfassungen(const Argumente& argumente);

@@ -1,6 +1,7 @@
 #include "accounts/Buchungsbereiche.h"
 #include "accounts/Firmendaten.h"
 #include "accounts/Kontenupdate.h"
+#include "accounts/Kooperationen.h"
 #include "common/Kontenarten.h"
 #include "accounts/Kontenlisten.h"
 #include "accounts/KontoFormular.h"
@@ -249,6 +250,35 @@ int BefehlKontenupdate(const Argumente& a)
     for (const KontenUpdateZeile& z : KontenUpdateProtokoll(*s.dm, daten.first()))
         aus() << z.Konto << ';' << z.Bezeichnung << ';' << z.FDSuchname << ';' << KontenUpdateBemerkung(z) << Qt::endl;
     return 0;
+}
+
+int BefehlKooperation(const Argumente& a)
+{
+    Sitzung s;
+    if (!s.anmelden(a))
+        return 1;
+    const auto zahl = [&a](const char* name) { return a.optionen.value(QString::fromLatin1(name)).toInt(); };
+    const bool aendern = a.optionen.contains(QStringLiteral("neu")) || a.optionen.contains(QStringLiteral("entfernen"))
+                         || a.optionen.contains(QStringLiteral("partner")) || a.optionen.contains(QStringLiteral("partner-entfernen"));
+    if (aendern && s.status.NurLesen) {
+        err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
+        return 1;
+    }
+    bool ok = true;
+    if (a.optionen.contains(QStringLiteral("neu")))
+        ok = ZentralreguliererAnlegen(*s.dm, s.status, s.dialoge, zahl("neu"));
+    else if (a.optionen.contains(QStringLiteral("entfernen")))
+        ok = ZentralreguliererEntfernen(*s.dm, s.dialoge, zahl("entfernen"));
+    else if (a.optionen.contains(QStringLiteral("partner")))
+        ok = KooperationsPartnerHinzufuegen(*s.dm, s.status, s.dialoge, zahl("haupt"), zahl("partner"));
+    else if (a.optionen.contains(QStringLiteral("partner-entfernen")))
+        ok = KooperationsPartnerEntfernen(*s.dm, s.dialoge, zahl("partner-entfernen"));
+    for (const KooperationsKonto& h : KooperationenEintragen(*s.dm, s.status)) {
+        aus() << h.konto << ';' << h.bezeichnung << Qt::endl;
+        for (const KooperationsKonto& p : KooperationsPartnerEintragen(*s.dm, s.status, h.konto))
+            aus() << "  " << p.konto << ';' << p.bezeichnung << Qt::endl;
+    }
+    return ok ? 0 : 1;
 }
 
 } // namespace kivo::cli

@@ -72,6 +72,7 @@ const QList<Befehl>& befehle()
                        "bankeinzug", "oeffentlich", "mandat", "mandatsdatum", "iban", "bic"})},
         {"bereiche", BefehlBereiche, kAnmeldung},
         {"kontenupdate", BefehlKontenupdate, kAnmeldung},
+        {"kooperation", BefehlKooperation, mitAnmeldung({"neu", "entfernen", "haupt", "partner", "partner-entfernen"})},
         {"firmendaten", BefehlFirmendaten, mitAnmeldung({"glaeubiger-id", "firma"})},
         {"bereich-anlegen", BefehlBereichAnlegen, mitAnmeldung({"art", "konto", "name", "aktiv", "ab", "saldo", "maske", "iban"})},
         {"buchen", BefehlBuchen,

@@ -1,4 +1,5 @@
 #include "transfer/FtpKlient.h"
+#include "transfer/CurlProxy.h"
 
 #include <QFile>
 #include <QUrl>
@@ -161,19 +162,7 @@ void FtpKlient::zuruecksetzen()
         if (!m_caDatei.isEmpty())
             curl_easy_setopt(m_curl, CURLOPT_CAINFO, QFile::encodeName(m_caDatei).constData());
     }
-    if (m_optionen.ProxyModus == 2 && !m_optionen.ProxyHost.isEmpty()) {
-        curl_easy_setopt(m_curl, CURLOPT_PROXY, m_optionen.ProxyHost.toUtf8().constData());
-        curl_easy_setopt(m_curl, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-        if (m_optionen.ProxyPort > 0)
-            curl_easy_setopt(m_curl, CURLOPT_PROXYPORT, long(m_optionen.ProxyPort & 0xFFFF));
-        curl_easy_setopt(m_curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
-        if (!m_optionen.ProxyUser.isEmpty()) {
-            curl_easy_setopt(m_curl, CURLOPT_PROXYUSERNAME, m_optionen.ProxyUser.toUtf8().constData());
-            curl_easy_setopt(m_curl, CURLOPT_PROXYPASSWORD, m_optionen.ProxyPasswort.toUtf8().constData());
-        }
-    } else {
-        curl_easy_setopt(m_curl, CURLOPT_PROXY, "");   // no proxy from the environment either
-    }
+    CurlProxySetzen(m_curl, m_optionen, m_optionen.ProxyModus == 2);
 }
 
 bool FtpKlient::ausfuehren(const QString& pfad, bool ohneDaten)

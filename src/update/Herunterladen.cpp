@@ -1,4 +1,5 @@
 #include "update/Herunterladen.h"
+#include "transfer/CurlProxy.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ QString AdresseDaneben(const QString& infoAdresse, const QString& name)
 }
 
 bool DateiHerunterladen(const QString& adresse, const QString& ziel, const QString& caDatei, QString& fehler,
-                        const std::function<void(qint64, qint64)>& fortschritt)
+                        const std::function<void(qint64, qint64)>& fortschritt, const TFTPUebertragung& verbindung)
 {
     if (!adresse.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
         fehler = QStringLiteral("Updates werden nur über HTTPS geladen (%1).").arg(adresse);
@@ -79,6 +80,7 @@ bool DateiHerunterladen(const QString& adresse, const QString& ziel, const QStri
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, puffer);
+    CurlProxySetzen(curl, verbindung, verbindung.ProxyModus != 3);
     const CURLcode rc = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
     if (rc != CURLE_OK) {

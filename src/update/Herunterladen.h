@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Datentypen.h"
+
 #include <QString>
 #include <functional>
 
@@ -7,8 +9,10 @@ namespace kivo {
 // Fetches an HTTPS address into a file (under a temporary name, renamed when
 // complete; a broken transfer leaves no file). The server's certificate is
 // checked, against the CA file when one is given. fortschritt(received, expected).
+// The proxy of the transfer options is used unless its mode is 3 ("Kein Proxy").
 bool DateiHerunterladen(const QString& adresse, const QString& ziel, const QString& caDatei, QString& fehler,
-                        const std::function<void(qint64, qint64)>& fortschritt = {});
+                        const std::function<void(qint64, qint64)>& fortschritt = {},
+                        const TFTPUebertragung& verbindung = TFTPUebertragung());
 
 // The address of a file beside the update information (a bare name resolved against its address).
 QString AdresseDaneben(const QString& infoAdresse, const QString& name);

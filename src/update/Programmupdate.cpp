@@ -31,11 +31,12 @@ bool signiertLaden(const ProgrammStatus& status, const QString& name, const Upda
     const QString ziel = QDir(updateVerzeichnis(status)).filePath(name);
     const QString adresse = AdresseDaneben(status.Endpunkte.UpdateInfoAdresse, name);
     const QString ca = status.Endpunkte.UpdateZertifikat;
-    if (!DateiHerunterladen(adresse, ziel, ca, fehler, ablauf.fortschritt))
+    const TFTPUebertragung& verbindung = status.Optionen.FTPUebertragung;
+    if (!DateiHerunterladen(adresse, ziel, ca, fehler, ablauf.fortschritt, verbindung))
         return false;
     QFile::remove(ziel + QStringLiteral(".sig"));
     QString sigFehler;
-    if (!DateiHerunterladen(adresse + QStringLiteral(".sig"), ziel + QStringLiteral(".sig"), ca, sigFehler)) {
+    if (!DateiHerunterladen(adresse + QStringLiteral(".sig"), ziel + QStringLiteral(".sig"), ca, sigFehler, {}, verbindung)) {
         // Without its signature the file is not used, whatever kept the signature from arriving.
         QFile::remove(ziel);
         fehler = QStringLiteral("Die Datei \"%1\" ist nicht signiert und wird nicht verwendet.").arg(name);

@@ -20,7 +20,7 @@ protected:
             "INSERT INTO Lieferanten (Konto, Bezeichnung, FDSuchname, Oeffentlich) VALUES (94000, 'Mühle alt', 'MUEHLE', -1);"
             "INSERT INTO Textschluessel (TSName, Buchungstext, Konto, Oeffentlich) VALUES ('BELEGT', 'schon da', 4400, -1);"));
         dm->Stamm().skriptAusfuehren(QStringLiteral(
-            "DELETE FROM Kontenupdate; INSERT INTO Kontenupdate (Datum) VALUES ('2026-11-01 00:00:00');"
+            "DELETE FROM Kontenupdate; DELETE FROM Kunden; DELETE FROM Lieferanten; INSERT INTO Kontenupdate (Datum) VALUES ('2026-11-01 00:00:00');"
             "INSERT INTO Kunden (Kontenplan, Debitorennummer, Kontobezeichnung, Suchname, Bankleitzahl1, Kontonummer1, Bankleitzahl2, Kontonummer2) "
             "VALUES (77, 20500, 'Bäckerei Neu', 'NEU', '37050198', '123', '0', '0');"
             "INSERT INTO Kunden (Kontenplan, Debitorennummer, Kontobezeichnung, Suchname) VALUES (77, 20600, 'Belegt GmbH', 'BELEGT');"

@@ -85,6 +85,13 @@ TEST_F(ProgrammupdateTest, SigniertesPaketWirdInstalliert)
 {
     paket(QStringLiteral("liesmich.txt"));
     signieren(server + QStringLiteral("/paket1.zip"));
+    // The transfer options' proxy carries the download: one that does not answer keeps everything out.
+    TFTPUebertragung& verbindung = status.Optionen.FTPUebertragung;
+    verbindung.ProxyModus = 1;
+    verbindung.ProxyHost = QStringLiteral("127.0.0.1");
+    verbindung.ProxyPort = 1;
+    EXPECT_FALSE(pruefen({}, true).infoGeladen);
+    verbindung.ProxyModus = 3;
     UpdateErgebnis r = pruefen({}, true);
     ASSERT_TRUE(r.version.has_value()) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(r.version->Versionsnummer, QStringLiteral("1.2.1"));

@@ -30,6 +30,7 @@
 #include "accounts/ui/TformGeldkonto.h"
 #include "accounts/Buchungsbereiche.h"
 #include "accounts/ui/TfrmFirmendaten.h"
+#include "accounts/ui/TfrmKooperationen.h"
 #include "accounts/ui/TfrmGeldkonten.h"
 #include "accounts/ui/TfrmKunden.h"
 #include "accounts/ui/TfrmLieferanten.h"
@@ -177,7 +178,7 @@ const QStringList kVerfuegbar = {
     QStringLiteral("acKasseExportieren"), QStringLiteral("acSichSicherungErtellen"), QStringLiteral("acSichDatenRuecksichern"),
     QStringLiteral("acDatensicherungQuick"), QStringLiteral("acZahlLieferantenueberweisung"), QStringLiteral("acZahlKundenlastschrift"),
     QStringLiteral("acZahlKundenrueckzahlung"), QStringLiteral("acZahlZVUebersicht"), QStringLiteral("acSEPAUmstellung"),
-    QStringLiteral("acSEPAProtokoll"), QStringLiteral("acUpdateinfo")};
+    QStringLiteral("acSEPAProtokoll"), QStringLiteral("acUpdateinfo"), QStringLiteral("acZentralregulierung")};
 
 const char16_t* const kGruppen[] = {u"Erfassen", u"Stammdaten", u"Auswertungen", u"Datensicherung", u"Monatsabschluss",
                                    u"Zahlungsverkehr"};
@@ -289,7 +290,9 @@ void TformHauptForm::stammdatenAnlegen()
     frmKunden = new TfrmKunden(m_status, m_dm, m_dialoge, this);
     frmLieferanten = new TfrmLieferanten(m_status, m_dm, m_dialoge, this);
     frmSachkonten = new TfrmSachkonten(m_status, m_dm, m_dialoge, this);
-    for (QWidget* w : std::initializer_list<QWidget*>{frmFirmendaten, frmZHKDaten, frmGeldkonten, frmKunden, frmLieferanten, frmSachkonten})
+    frmKooperationen = new TfrmKooperationen(m_status, m_dm, m_dialoge, this);
+    for (QWidget* w : std::initializer_list<QWidget*>{frmFirmendaten, frmZHKDaten, frmGeldkonten, frmKunden, frmLieferanten,
+                                                      frmSachkonten, frmKooperationen})
         w->hide();
     connect(frmGeldkonten, &TfrmGeldkonten::bereicheGeaendert, this, [this] { BuchungsbereicheLaden(); });
     connect(frmGeldkonten, &TfrmGeldkonten::aufteilungskontenAngefordert, this, [this](int bereichID) {
@@ -394,6 +397,10 @@ void TformHauptForm::stammdatenAnlegen()
             return;
         frmFirmendaten->FirmendatenEintragen();
         panelZeigen(frmFirmendaten, QStringLiteral("Firmendaten"));
+    });
+    connect(aktion(QStringLiteral("acZentralregulierung")), &QAction::triggered, this, [this] {
+        frmKooperationen->KooperationenEintragen();
+        panelZeigen(frmKooperationen, QStringLiteral("Zentralregulierung"));
     });
     connect(aktion(QStringLiteral("acFidurantdaten")), &QAction::triggered, this, [this] {
         frmZHKDaten->ZHKDatenEintragen();

@@ -25,6 +25,7 @@ class TfrmErfassungssuche;
 class TfrmOPListe;
 class TfrmFirmendaten;
 class TfrmZHKDaten;
+class TfrmKooperationen;
 class TfrmGeldkonten;
 class TfrmKunden;
 class TfrmLieferanten;
@@ -93,6 +94,7 @@ public:
     TfrmOPListe* frmOPListe = nullptr;
     TfrmFirmendaten* frmFirmendaten = nullptr;
     TfrmZHKDaten* frmZHKDaten = nullptr;
+    TfrmKooperationen* frmKooperationen = nullptr;
     TfrmGeldkonten* frmGeldkonten = nullptr;
     TfrmKunden* frmKunden = nullptr;
     TfrmLieferanten* frmLieferanten = nullptr;

@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QLocale>
+#include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QTime>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -159,16 +161,23 @@ void TfrmUpdateInfo::UpdateStarten()
     fenster.setWindowModality(Qt::WindowModal);
     fenster.setMinimumDuration(0);
     UpdateAblauf ablauf;
-    ablauf.schritt = [&fenster](const QString& t) {
+    QElapsedTimer uhr;
+    QString ueberschrift;
+    ablauf.schritt = [&fenster, &uhr, &ueberschrift](const QString& t) {
+        ueberschrift = t;
         fenster.setLabelText(t);
+        uhr.start();
         QApplication::processEvents();
     };
-    ablauf.fortschritt = [&fenster](qint64 geladen, qint64 gesamt) {
-        if (gesamt > 0) {
+    ablauf.fortschritt = [&fenster, &uhr, &ueberschrift](qint64 geladen, qint64 gesamt) {
+        if (gesamt > 0 && geladen > 0) {
+            const QLocale l;
+            const qint64 restMs = uhr.elapsed() * (gesamt - geladen) / geladen;
             fenster.setMaximum(100);
             fenster.setValue(int(geladen * 100 / gesamt));
-            fenster.setLabelText(QStringLiteral("Bisher geladen: %1 kb\nGesamtgröße: %2 kb")
-                                     .arg(QLocale().toString(double(geladen) / 1024.0, 'f', 2), QLocale().toString(double(gesamt) / 1024.0, 'f', 2)));
+            fenster.setLabelText(ueberschrift + QStringLiteral("\n\nBisher geladen: %1 kb\nGesamtgröße: %2 kb\nRestdauer: %3")
+                                                   .arg(l.toString(double(geladen) / 1024.0, 'f', 2), l.toString(double(gesamt) / 1024.0, 'f', 2),
+                                          QTime(0, 0).addMSecs(int(qMin<qint64>(restMs, 86399000))).toString(QStringLiteral("HH:mm:ss"))));
         }
         QApplication::processEvents();
     };
