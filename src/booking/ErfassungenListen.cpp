@@ -221,6 +221,22 @@ void ErfassungenSpeicher::kontoDurchgehen(int konto, const QDate& von, const QDa
     durchgehen(m_db, kGebucht, sql, werte, besuchen);
 }
 
+void ErfassungenSpeicher::buchungenDurchgehen(const QDate& von, const QDate& bis,
+                                              const std::function<void(const ErfassungsZeile&)>& besuchen)
+{
+    const QString sql = listenSql(kGebucht, QStringLiteral("e.BuchungsID IN (SELECT BuchungsID FROM Erfassungen WHERE Hauptbuchung<>0 "
+                                                           "AND Belegdatum BETWEEN ? AND ?)"))
+        + QStringLiteral(" ORDER BY e.BuchungsID, CASE WHEN e.Hauptbuchung<>0 THEN 0 ELSE 1 END, e.ID");
+    durchgehen(m_db, kGebucht, sql, QVariantList{von, bis}, besuchen);
+}
+
+void ErfassungenSpeicher::zeilenDurchgehen(const QString& tabelle, const QDate& von, const QDate& bis,
+                                           const std::function<void(const ErfassungsZeile&)>& besuchen)
+{
+    const QString sql = listenSql(tabelle, QStringLiteral("e.Belegdatum BETWEEN ? AND ?")) + QStringLiteral(" ORDER BY e.ID");
+    durchgehen(m_db, tabelle, sql, QVariantList{von, bis}, besuchen);
+}
+
 void ErfassungenSpeicher::kontenbereicheDurchgehen(const QList<QPair<int, int>>& bereiche, const QDate& von, const QDate& bis, int sortierung,
                                                    const ListenSicht& sicht, const std::function<void(const ErfassungsZeile&)>& besuchen)
 {

@@ -208,6 +208,12 @@ public:
     // the ranges, in a list order (0..3): the account statistics.
     void kontenbereicheDurchgehen(const QList<QPair<int, int>>& bereiche, const QDate& von, const QDate& bis, int sortierung,
                                   const ListenSicht& sicht, const std::function<void(const ErfassungsZeile&)>& besuchen);
+    // The booked bookings whose main row is dated in the period, booking by
+    // booking in the order they were made, each with its main row first: the journal.
+    void buchungenDurchgehen(const QDate& von, const QDate& bis, const std::function<void(const ErfassungsZeile&)>& besuchen);
+    // Rows of a booking table (history, deleted bookings) dated in the period, in the order written.
+    void zeilenDurchgehen(const QString& tabelle, const QDate& von, const QDate& bis,
+                          const std::function<void(const ErfassungsZeile&)>& besuchen);
     // Templates (no period) or the due pool entries of a period, across areas, by date.
     QList<ErfassungsZeile> wiederkehrendListe(const QString& tabelle, const QDate& von, const QDate& bis, const ListenSicht& sicht);
     // The search finds only what the user may see in the lists.

@@ -1,4 +1,5 @@
 #include "booking/Erfassungsinfo.h"
+#include "booking/Journalkette.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
@@ -73,6 +74,8 @@ bool BemerkungLoeschen(const PruefKontext& k, int buchungsID)
     if (tabelle == ErfassungenSpeicher::kGebucht && speicher.hatBemerkung(buchungsID))
         speicher.standImVerlaufSichern(buchungsID, k.status.Kuerzel, QDateTime::currentDateTime());
     speicher.bemerkungLeeren(tabelle, buchungsID);
+    if (tabelle == ErfassungenSpeicher::kGebucht)
+        KetteNachtragen(daten, buchungsID, QDateTime::currentDateTime(), k.status.BenutzerName);
     transaktion.bestaetigen();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "booking/Loeschen.h"
+#include "booking/Journalkette.h"
 #include "booking/OffenePostenSpeicher.h"
 #include "booking/Aenderungsprotokoll.h"
 #include "booking/Speichern.h"
@@ -135,6 +136,7 @@ int ErfassungenLoeschen(const PruefKontext& k, const QList<int>& loeschListe, co
             if (offenePosten) {
                 OffenePostenSpeicher op(daten);
                 anzahlOP = op.loeschenZuBuchung(id);
+                KetteNachtragen(daten, id, zeitpunkt, k.status.BenutzerName);
             }
             transaktion.bestaetigen();
         }

@@ -1,4 +1,5 @@
 #include "booking/Speichern.h"
+#include "booking/Journalkette.h"
 #include "booking/ErfassungenSpeicher.h"
 
 #include <optional>
@@ -392,6 +393,8 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
     zeilenSchreiben(k, b, auftrag, stand);
     offenePostenSchreiben(k, b, auftrag, stand);
     folgenSchreiben(k, b, auftrag, stand);
+    if (stand.bearbeitung && stand.zielTabelle == ErfassungenSpeicher::kGebucht)
+        KetteNachtragen(k.dm.Daten(), b.BuchungsID, stand.jetzt, k.status.BenutzerName);
     transaktion.bestaetigen();
 
     // The text key is in the archive file: marked as used once the booking stands.

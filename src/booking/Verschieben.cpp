@@ -1,4 +1,5 @@
 #include "booking/Verschieben.h"
+#include "booking/Journalkette.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
@@ -57,6 +58,8 @@ bool ErfassungenVerschieben(const PruefKontext& k, const QList<int>& buchungsIDs
             speicher.standImVerlaufSichern(id, k.status.Kuerzel, jetzt);
         for (const auto& z : zeilen)
             speicher.belegdatumSetzen(tabelle, z.ID, DatumImMonat(z.Belegdatum, ziel));
+        if (tabelle == ErfassungenSpeicher::kGebucht)
+            KetteNachtragen(daten, id, jetzt, k.status.BenutzerName);
     }
     transaktion.bestaetigen();
     return true;

@@ -1,4 +1,5 @@
 #include "transfer/Monatsabschluss.h"
+#include "booking/Journalkette.h"
 #include "backup/Datensicherung.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "booking/Pruefungen.h"
@@ -85,9 +86,11 @@ void AbschlussSchreiben(const ProgrammStatus& status, storage::TDataModule1& dm,
     const QDate von(jahr, monat, 1);
     const QDate bis = monatsende(von);
     const QDate folgemonat = von.addMonths(1);
+    const QDateTime jetzt = QDateTime::currentDateTime();
     storage::Transaktion t(dm.Daten());
     BereicheSpeicher bereiche(dm.Daten());
-    bereiche.abschlussEintragen(monat, jahr, status.BenutzerName, QDateTime::currentDateTime());
+    bereiche.abschlussEintragen(monat, jahr, status.BenutzerName, jetzt);
+    KetteFortschreiben(dm.Daten(), Geschaeftsjahr(monat, jahr, status.Firma.Wirtschaftsbeginn), von, bis, jetzt, status.BenutzerName);
     for (const BereichsZeile& b : bereiche.bereiche(BereicheSpeicher::Auswahl::Aktiviert)) {
         const KontoSaldo s = KontoSaldoErmitteln(dm, b.Konto, von, bis);
         bereiche.monatsendSaldoSchreiben(b.Konto, von, folgemonat, s.Zugaenge, s.Abgaenge, s.Endsaldo());

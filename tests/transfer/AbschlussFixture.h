@@ -37,6 +37,8 @@ public:
         dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen (BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, Betrag, "
                                               "Buchungsseite, Steuer, Buchungstext) VALUES (?, ?, -1, ?, 4400, ?, ?, '', 'x')"),
                                {bereich, tag, konto, betrag, QString::fromLatin1(seite)});
+        // A booking's main row carries its own number, as saving writes it.
+        dm->Daten().ausfuehren(QStringLiteral("UPDATE Erfassungen SET BuchungsID=ID WHERE BuchungsID IS NULL"));
         KontosummenSpeicher(dm->Daten()).verwerfen();
     }
     qint64 zahl(const QString& sql, const QVariantList& p = {}) { return dm->Daten().einzelwert(sql, p).toLongLong(); }

@@ -1,0 +1,205 @@
+#include "booking/Journalkette.h"
+
+#include "storage/Datenbank.h"
+
+#include <QHash>
+
+#include <sodium.h>
+
+namespace kivo {
+
+namespace {
+
+QString feld(QString wert)
+{
+    wert.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    wert.replace(QLatin1Char(';'), QStringLiteral("\\;"));
+    wert.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    wert.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return wert;
+}
+
+QString zeitText(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")); }
+
+// The lines of the text after its first line.
+QString zeilenteil(const QString& inhalt)
+{
+    const qsizetype n = inhalt.indexOf(QLatin1Char('\n'));
+    return n < 0 ? QString() : inhalt.mid(n + 1);
+}
+
+// Collects a period's booked rows booking by booking.
+QHash<int, QList<ErfassungsZeile>> buchungenLesen(storage::Datenbank& daten, const QDate& von, const QDate& bis, QList<int>* reihenfolge)
+{
+    QHash<int, QList<ErfassungsZeile>> buchungen;
+    ErfassungenSpeicher(daten).buchungenDurchgehen(von, bis, [&](const ErfassungsZeile& z) {
+        auto& liste = buchungen[z.BuchungsID];
+        if (liste.isEmpty() && reihenfolge)
+            reihenfolge->append(z.BuchungsID);
+        liste.append(z);
+    });
+    return buchungen;
+}
+
+void anhaengen(JournalketteSpeicher& kette, KettenEintrag& letzter, int geschaeftsjahr, int buchungsID, int art, const QDateTime& zeitpunkt,
+               const QString& benutzer, const QString& zeilenText)
+{
+    KettenEintrag e;
+    e.Geschaeftsjahr = geschaeftsjahr;
+    e.Laufnummer = letzter.Laufnummer + 1;
+    e.BuchungsID = buchungsID;
+    e.Art = art;
+    e.Zeitpunkt = zeitpunkt;
+    e.Benutzer = benutzer;
+    e.Formatversion = kKettenFormat;
+    e.Inhalt = KettenInhalt(e.Laufnummer, art, zeitpunkt, benutzer, zeilenText);
+    e.Hash = KettenHash(letzter.Hash, e.Formatversion, e.Inhalt);
+    kette.anfuegen(e);
+    letzter = e;
+}
+
+} // namespace
+
+QString KettenZeilenText(const QList<ErfassungsZeile>& zeilen)
+{
+    QString text;
+    for (const ErfassungsZeile& z : zeilen) {
+        const QStringList felder = {z.Belegdatum.toString(Qt::ISODate), QString::number(z.Konto), QString::number(z.GKonto),
+                                    QString::number(z.Betrag.cent()), feld(z.Buchungsseite), feld(z.Steuer), feld(z.Belegnummer),
+                                    feld(z.Rechnungsnummer), feld(z.Buchungstext), feld(z.Bemerkung), feld(z.ErstelltVon)};
+        text += felder.join(QLatin1Char(';')) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString KettenInhalt(int laufnummer, int art, const QDateTime& zeitpunkt, const QString& benutzer, const QString& zeilenText)
+{
+    return QStringLiteral("%1;%2;%3;%4\n").arg(laufnummer).arg(art).arg(zeitText(zeitpunkt), feld(benutzer)) + zeilenText;
+}
+
+QString KettenHash(const QString& vorherHex, int formatversion, const QString& inhalt)
+{
+    static const bool bereit = sodium_init() >= 0;
+    Q_UNUSED(bereit);
+    QByteArray vorher = QByteArray::fromHex(vorherHex.toLatin1());
+    if (vorher.size() != crypto_hash_sha256_BYTES)
+        vorher = QByteArray(crypto_hash_sha256_BYTES, '\0');
+    const QByteArray eingabe = vorher + QByteArray::number(formatversion) + '\n' + inhalt.toUtf8();
+    unsigned char hash[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(hash, reinterpret_cast<const unsigned char*>(eingabe.constData()), quint64(eingabe.size()));
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(hash), sizeof hash).toHex());
+}
+
+int KetteFortschreiben(storage::Datenbank& daten, int geschaeftsjahr, const QDate& von, const QDate& bis, const QDateTime& zeitpunkt,
+                       const QString& benutzer)
+{
+    JournalketteSpeicher kette(daten);
+    KettenEintrag letzter;
+    kette.letzter(geschaeftsjahr, letzter);
+    const QDateTime zeit = zeitpunkt.addMSecs(-zeitpunkt.time().msec());   // the column keeps seconds
+    QList<int> reihenfolge;
+    const auto buchungen = buchungenLesen(daten, von, bis, &reihenfolge);
+    int neu = 0;
+    for (int id : reihenfolge) {
+        KettenEintrag schon;
+        if (kette.letzterZuBuchung(id, schon))
+            continue;   // a month closed a second time does not chain its bookings twice
+        anhaengen(kette, letzter, geschaeftsjahr, id, KetteAbschluss, zeit, benutzer, KettenZeilenText(buchungen.value(id)));
+        ++neu;
+    }
+    return neu;
+}
+
+void KetteNachtragen(storage::Datenbank& daten, int buchungsID, const QDateTime& zeitpunkt, const QString& benutzer)
+{
+    JournalketteSpeicher kette(daten);
+    KettenEintrag zuletzt;
+    if (buchungsID <= 0 || !kette.letzterZuBuchung(buchungsID, zuletzt))
+        return;
+    const QList<ErfassungsZeile> zeilen = ErfassungenSpeicher(daten).zeilen(ErfassungenSpeicher::kGebucht, buchungsID);
+    const int art = zeilen.isEmpty() ? KetteLoeschung : KetteAenderung;
+    const QString text = KettenZeilenText(zeilen);
+    if (zuletzt.Art == art && zeilenteil(zuletzt.Inhalt) == text)
+        return;
+    if (zuletzt.Art == KetteLoeschung && art == KetteLoeschung)
+        return;
+    KettenEintrag letzter;
+    kette.letzter(zuletzt.Geschaeftsjahr, letzter);
+    anhaengen(kette, letzter, zuletzt.Geschaeftsjahr, buchungsID, art, zeitpunkt.addMSecs(-zeitpunkt.time().msec()), benutzer, text);
+}
+
+KettenBefund KettePruefen(storage::Datenbank& daten, int geschaeftsjahr, const QDate& von, const QDate& geschlossenBis)
+{
+    KettenBefund b;
+    QHash<int, KettenEintrag> jeBuchung;   // the latest entry of each booking
+    QString vorher;
+    auto melden = [&b](int nummer, const QString& text) {
+        if (b.fehlerNummer == 0 || nummer < b.fehlerNummer) {
+            b.fehlerNummer = nummer;
+            b.fehler = text;
+        }
+    };
+    JournalketteSpeicher(daten).durchgehen(geschaeftsjahr, [&](const KettenEintrag& e) {
+        const int erwartet = b.letzte + 1;
+        if (e.Laufnummer != erwartet)
+            melden(erwartet, QStringLiteral("Eintrag %1 fehlt (es folgt %2).").arg(erwartet).arg(e.Laufnummer));
+        else if (!e.Inhalt.startsWith(QString::number(e.Laufnummer) + QLatin1Char(';'))
+                 || KettenHash(vorher, e.Formatversion, e.Inhalt) != e.Hash)
+            melden(e.Laufnummer, QStringLiteral("Die Prüfsumme des Eintrags %1 stimmt nicht.").arg(e.Laufnummer));
+        if (b.anzahl == 0)
+            b.erste = e.Laufnummer;
+        ++b.anzahl;
+        b.letzte = e.Laufnummer;
+        b.letzterHash = e.Hash;
+        vorher = e.Hash;
+        jeBuchung.insert(e.BuchungsID, e);
+    });
+
+    // Each booking as it stands against its latest entry; the whole fiscal year
+    // is read, since a chained booking may have been moved within it.
+    const QDate jahrBis = von.addYears(1).addDays(-1);
+    const auto buchungen = buchungenLesen(daten, von, jahrBis, nullptr);
+    for (auto it = jeBuchung.cbegin(); it != jeBuchung.cend(); ++it) {
+        const KettenEintrag& e = it.value();
+        const auto gefunden = buchungen.constFind(it.key());
+        if (e.Art == KetteLoeschung) {
+            if (gefunden != buchungen.cend())
+                melden(e.Laufnummer, QStringLiteral("Die Buchung %1 ist laut Eintrag %2 gelöscht, steht aber im Journal.").arg(it.key()).arg(e.Laufnummer));
+        } else if (gefunden == buchungen.cend()) {
+            melden(e.Laufnummer, QStringLiteral("Die Buchung %1 des Eintrags %2 fehlt im Journal.").arg(it.key()).arg(e.Laufnummer));
+        } else if (KettenZeilenText(gefunden.value()) != zeilenteil(e.Inhalt)) {
+            melden(e.Laufnummer, QStringLiteral("Die Buchung %1 weicht vom Eintrag %2 ab.").arg(it.key()).arg(e.Laufnummer));
+        }
+    }
+    for (auto it = buchungen.cbegin(); it != buchungen.cend(); ++it) {
+        const QDate datum = it.value().first().Belegdatum;
+        if (!jeBuchung.contains(it.key()) && geschlossenBis.isValid() && datum <= geschlossenBis)
+            b.ohneEintrag << it.key();
+    }
+    std::sort(b.ohneEintrag.begin(), b.ohneEintrag.end());
+    return b;
+}
+
+QString KettenBefundText(int geschaeftsjahr, const KettenBefund& b)
+{
+    if (b.anzahl == 0 && b.ohneEintrag.isEmpty())
+        return QStringLiteral("Journalkette %1: noch keine Einträge (kein Monat abgeschlossen).").arg(geschaeftsjahr);
+    QString text = QStringLiteral("Journalkette %1: Einträge %2 bis %3, letzter Hash %4")
+                       .arg(geschaeftsjahr)
+                       .arg(b.erste)
+                       .arg(b.letzte)
+                       .arg(b.letzterHash);
+    if (b.fehlerNummer != 0)
+        text += QStringLiteral("\nNICHT INTAKT: erster abweichender Eintrag %1. %2").arg(b.fehlerNummer).arg(b.fehler);
+    if (!b.ohneEintrag.isEmpty()) {
+        QStringList ids;
+        for (int id : b.ohneEintrag)
+            ids << QString::number(id);
+        text += QStringLiteral("\nNICHT INTAKT: Buchungen abgeschlossener Monate ohne Eintrag: %1").arg(ids.join(QStringLiteral(", ")));
+    }
+    if (b.intakt())
+        text += QStringLiteral("\nDie Kette ist intakt.");
+    return text;
+}
+
+} // namespace kivo
