@@ -126,4 +126,19 @@ QString ZHKDatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, con
     return QString();
 }
 
+QString DatevNummernSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const QString& berater, const QString& mandant)
+{
+    bool okB = true, okM = true;
+    const int b = berater.trimmed().isEmpty() ? 0 : berater.trimmed().toInt(&okB);
+    const int m = mandant.trimmed().isEmpty() ? 0 : mandant.trimmed().toInt(&okM);
+    if (!okB || (b != 0 && (b < 1001 || b > 9999999)))
+        return QStringLiteral("Die DATEV-Beraternummer muss zwischen 1001 und 9999999 liegen.");
+    if (!okM || m < 0 || m > 99999)
+        return QStringLiteral("Die DATEV-Mandantennummer muss zwischen 1 und 99999 liegen.");
+    storage::FirmendatenSpeicher(dm.Daten()).datevNummernSetzen(status.MNr, b, m);
+    status.Firma.DatevBeraternummer = b;
+    status.Firma.DatevMandantennummer = m;
+    return QString();
+}
+
 } // namespace kivo

@@ -41,5 +41,8 @@ QString FirmendatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, 
                              const QString& jahrText, int wirtschaftsbeginn);
 // Saves the advisory-firm contacts and the branch; empty or the message.
 QString ZHKDatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const tFirma& neu, int niederlassungID);
+// The numbers the firm's accounting system knows the company by: adviser
+// 1001..9999999, client 1..99999, each empty or 0 for "not set". Empty or the message.
+QString DatevNummernSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const QString& berater, const QString& mandant);
 
 } // namespace kivo

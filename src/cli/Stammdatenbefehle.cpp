@@ -210,7 +210,8 @@ int BefehlFirmendaten(const Argumente& a)
     Sitzung s;
     if (!s.anmelden(a))
         return 1;
-    const bool aendern = a.optionen.contains(QStringLiteral("glaeubiger-id")) || a.optionen.contains(QStringLiteral("firma"));
+    const auto hat = [&a](const char* name) { return a.optionen.contains(QString::fromLatin1(name)); };
+    const bool aendern = hat("glaeubiger-id") || hat("firma") || hat("datev-berater") || hat("datev-mandant");
     if (aendern) {
         if (s.status.NurLesen || !HatRecht(s.dm->Bereich(), s.status.MNr, s.status.BenutzerID, s.status.UserStatus, 0, Recht::Firmendaten)) {
             err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
@@ -225,9 +226,19 @@ int BefehlFirmendaten(const Argumente& a)
             err() << fehler << Qt::endl;
             return 1;
         }
+        if (hat("datev-berater") || hat("datev-mandant")) {
+            const QString fehlerDatev = DatevNummernSpeichern(s.status, *s.dm, a.optionen.value(QStringLiteral("datev-berater"), QString::number(s.status.Firma.DatevBeraternummer)),
+                                                              a.optionen.value(QStringLiteral("datev-mandant"), QString::number(s.status.Firma.DatevMandantennummer)));
+            if (!fehlerDatev.isEmpty()) {
+                err() << fehlerDatev << Qt::endl;
+                return 1;
+            }
+        }
     }
     aus() << QStringLiteral("Firma: %1").arg(s.status.Firma.Firmenname) << Qt::endl
-          << QStringLiteral("Gläubiger-ID: %1").arg(s.status.Firma.GlaeubigerID) << Qt::endl;
+          << QStringLiteral("Gläubiger-ID: %1").arg(s.status.Firma.GlaeubigerID) << Qt::endl
+          << QStringLiteral("DATEV-Beraternummer: %1").arg(s.status.Firma.DatevBeraternummer) << Qt::endl
+          << QStringLiteral("DATEV-Mandantennummer: %1").arg(s.status.Firma.DatevMandantennummer) << Qt::endl;
     return 0;
 }
 

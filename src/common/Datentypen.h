@@ -110,6 +110,9 @@ struct tFirma {
     QDate ErfassungsBeginn;
     int Wirtschaftsbeginn = 1;
     int Kontenplan = 77;
+    // The numbers the advisory firm's accounting system knows the company by (0: not set).
+    int DatevBeraternummer = 0;
+    int DatevMandantennummer = 0;
 };
 
 // A numbered range of accounts of the account plan (Kontenbereiche).

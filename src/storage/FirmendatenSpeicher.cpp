@@ -41,6 +41,8 @@ bool FirmendatenSpeicher::lesen(tFirma& f)
     f.ErfassungsBeginn = a.datum(QStringLiteral("ErfassungsBeginn"));
     f.Wirtschaftsbeginn = int(a.ganzzahl(QStringLiteral("Wirtschaftsbeginn"), 1));
     f.Kontenplan = KontenplanNormalisieren(int(a.ganzzahl(QStringLiteral("Kontenplan"), 0)));
+    f.DatevBeraternummer = int(a.ganzzahl(QStringLiteral("DatevBeraternummer"), 0));
+    f.DatevMandantennummer = int(a.ganzzahl(QStringLiteral("DatevMandantennummer"), 0));
     return true;
 }
 
@@ -77,6 +79,12 @@ void FirmendatenSpeicher::stammSetzen(const QString& mnr, const tFirma& f, const
                     {f.Firmenname, f.Inhaber, f.Strasse, f.PLZ, f.Ort, f.Telefonnummer, f.Faxnummer, f.eMail,
                      f.eMailASPZV, f.InternetAdresse, f.HRNummer, f.UmsatzIDNummer, f.SteuerNummer, f.Amtsgericht,
                      f.GlaeubigerID, beginn, wirtschaftsbeginn});
+}
+
+void FirmendatenSpeicher::datevNummernSetzen(const QString& mnr, int berater, int mandant)
+{
+    sicherstellen(mnr);
+    m_db.ausfuehren(QStringLiteral("UPDATE Firmendaten SET DatevBeraternummer=?, DatevMandantennummer=?"), {berater, mandant});
 }
 
 void FirmendatenSpeicher::eMailSetzen(const QString& adresse)

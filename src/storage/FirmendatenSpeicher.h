@@ -22,6 +22,7 @@ public:
     void stammSetzen(const QString& mnr, const tFirma& f, const QDate& beginn, int wirtschaftsbeginn);
     // The advisory firm's contacts and the responsible branch (a missing row is created first).
     // The company's e-mail address (nothing without a row).
+    void datevNummernSetzen(const QString& mnr, int berater, int mandant);
     void eMailSetzen(const QString& adresse);
     void kontakteSetzen(const QString& mnr, const tFirma& f, int niederlassungID);
 

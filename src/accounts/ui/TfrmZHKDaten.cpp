@@ -41,6 +41,10 @@ TfrmZHKDaten::TfrmZHKDaten(ProgrammStatus& status, storage::TDataModule1& dm, Di
         felder << e;
         f->addRow(QString::fromUtf16(titel), e);
     }
+    edDatevBerater = new QLineEdit(this);
+    edDatevMandant = new QLineEdit(this);
+    f->addRow(QStringLiteral("DATEV-Beraternummer:"), edDatevBerater);
+    f->addRow(QStringLiteral("DATEV-Mandantennummer:"), edDatevMandant);
     l->addLayout(f);
     l->addStretch();
     connect(btnBearbeiten, &QPushButton::clicked, this, [this] { EingabeErlauben(true); });
@@ -58,6 +62,9 @@ void TfrmZHKDaten::ZHKDatenEintragen()
         if (n.ID == firma.NiederlassungID)
             cbNiederlassung->setCurrentIndex(cbNiederlassung->count() - 1);
     }
+    const auto nummer = [](int n) { return n > 0 ? QString::number(n) : QString(); };
+    edDatevBerater->setText(nummer(firma.DatevBeraternummer));
+    edDatevMandant->setText(nummer(firma.DatevMandantennummer));
     if (cbNiederlassung->findData(firma.NiederlassungID) < 0)
         cbNiederlassung->setCurrentIndex(-1);
     EingabeErlauben(false);
@@ -68,6 +75,8 @@ void TfrmZHKDaten::EingabeErlauben(bool erlauben)
     m_bearbeiten = erlauben;
     for (QLineEdit* e : felder)
         e->setReadOnly(!erlauben);
+    edDatevBerater->setReadOnly(!erlauben);
+    edDatevMandant->setReadOnly(!erlauben);
     cbNiederlassung->setEnabled(erlauben);
     btnSpeichern->setEnabled(erlauben);
     btnBearbeiten->setEnabled(!erlauben);
@@ -79,7 +88,9 @@ bool TfrmZHKDaten::acSpeichernExecute()
     for (int i = 0; i < felder.size(); ++i)
         neu.*kFelder[i] = felder[i]->text();
     const int id = cbNiederlassung->currentIndex() >= 0 ? cbNiederlassung->currentData().toInt() : 0;
-    const QString fehler = ZHKDatenSpeichern(m_status, m_dm, neu, id);
+    QString fehler = ZHKDatenSpeichern(m_status, m_dm, neu, id);
+    if (fehler.isEmpty())
+        fehler = DatevNummernSpeichern(m_status, m_dm, edDatevBerater->text(), edDatevMandant->text());
     if (!fehler.isEmpty()) {
         m_dialoge.fehler(fehler);
         return false;

@@ -23,6 +23,8 @@ public:
 
     QComboBox* cbNiederlassung = nullptr;
     QList<QLineEdit*> felder;   // adviser, extension, mail; clerk ...; payroll clerk ...
+    QLineEdit* edDatevBerater = nullptr;
+    QLineEdit* edDatevMandant = nullptr;
     QPushButton* btnBearbeiten = nullptr;
     QPushButton* btnSpeichern = nullptr;
 

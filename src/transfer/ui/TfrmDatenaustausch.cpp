@@ -42,6 +42,9 @@ TfrmDatenaustausch::TfrmDatenaustausch(ProgrammStatus& status, storage::TDataMod
     acMonatAbschliessen = paMenue->addAction(QStringLiteral("Monat abschließen"));
     acDatenOnlineUebertragen = paMenue->addAction(QStringLiteral("Daten online übertragen"));
     acDatenKopieren = paMenue->addAction(QStringLiteral("Daten kopieren"));
+    paMenue->addSeparator();
+    acDatevExport = paMenue->addAction(QStringLiteral("DATEV-Export"));
+    acGobdExport = paMenue->addAction(QStringLiteral("Datenüberlassung (GoBD)"));
     v->addWidget(paMenue);
     v->addWidget(new QLabel(QStringLiteral("Wählen Sie die zu übertragenen Monate aus:"), this));
     lvAbschlussListe = new QTreeWidget(this);
@@ -54,9 +57,17 @@ TfrmDatenaustausch::TfrmDatenaustausch(ProgrammStatus& status, storage::TDataMod
     for (int i = 0; i < 6; ++i)
         lvAbschlussListe->setColumnWidth(i, breiten[i]);
     v->addWidget(lvAbschlussListe, 1);
+    laKette = new QLabel(this);
+    laKette->setWordWrap(true);
+    laKette->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v->addWidget(laKette);
     connect(acMonatAbschliessen, &QAction::triggered, this, &TfrmDatenaustausch::acMonatAbschliessenExecute);
     connect(acDatenOnlineUebertragen, &QAction::triggered, this, &TfrmDatenaustausch::acDatenOnlineUebertragenExecute);
     connect(acDatenKopieren, &QAction::triggered, this, &TfrmDatenaustausch::acDatenKopierenExecute);
+    connect(acDatevExport, &QAction::triggered, this, &TfrmDatenaustausch::acDatevExportExecute);
+    connect(acGobdExport, &QAction::triggered, this, &TfrmDatenaustausch::acGobdExportExecute);
+    connect(lvAbschlussListe, &QTreeWidget::currentItemChanged, this, &TfrmDatenaustausch::KettenstandAnzeigen);
+    ordnerDialog = [this](const QString& titel) { return QFileDialog::getExistingDirectory(this, titel); };
 }
 
 void TfrmDatenaustausch::AbschluesseEintragen()
@@ -84,6 +95,7 @@ void TfrmDatenaustausch::AbschluesseEintragen()
                                                                                                           .arg(m_liste.naechsterMonat)
                                                                                                           .arg(m_liste.naechstesJahr));
     acMonatAbschliessen->setEnabled(m_liste.moeglich);
+    KettenstandAnzeigen();
 }
 
 const AbschlussEintrag* TfrmDatenaustausch::ausgewaehlt() const

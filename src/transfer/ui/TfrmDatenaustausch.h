@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QTreeWidget;
 
 namespace kivo {
@@ -25,17 +26,28 @@ public:
     void acDatenOnlineUebertragenExecute();
     void acDatenKopierenExecute();
     bool Datenexportieren();
+    // The firm's booking batch of the selected month and the audit data of its fiscal year.
+    bool acDatevExportExecute();
+    bool acGobdExportExecute();
+    // The journal chain of the selected month's fiscal year.
+    void KettenstandAnzeigen();
 
     QAction* acMonatAbschliessen = nullptr;
     QAction* acDatenOnlineUebertragen = nullptr;
     QAction* acDatenKopieren = nullptr;
+    QAction* acDatevExport = nullptr;
+    QAction* acGobdExport = nullptr;
     QTreeWidget* lvAbschlussListe = nullptr;
+    QLabel* laKette = nullptr;
 
     // The save dialog of "Daten kopieren" (tests answer it).
     std::function<QString(const QString& vorschlag)> speicherDialog;
+    // The folder dialog of the exports (tests answer it); empty = cancelled.
+    std::function<QString(const QString& titel)> ordnerDialog;
 
 private:
     const AbschlussEintrag* ausgewaehlt() const;
+    int ausgewaehltesJahr() const;
     void benachrichtigen(const AbschlussEintrag& e);
 
     ProgrammStatus& m_status;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -202,4 +203,27 @@ TEST_F(DatenaustauschTest, AbschlussUebertragenUndBenachrichtigen)
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log[0].Versandart + log[0].Status, QStringLiteral("Monatsdatei (Online-Übertragung)OK"));
     EXPECT_EQ(log[1].Versandart + log[1].Status, QStringLiteral("Monatsdatei (Benachrichtigung)OK"));
+}
+
+// The closing screen shows the journal chain and offers both exports.
+TEST_F(DatenaustauschTest, KettenstandUndExporte)
+{
+    buchen(1, 1600, QDate(2026, 1, 10), 119.0, "E");
+    buchen(2, 1800, QDate(2026, 1, 11), 50.0, "A");
+    ASSERT_TRUE(abschliessen(1, 2026));
+    TfrmDatenaustausch frame(status, *dm, dialoge);
+    frame.AbschluesseEintragen();
+    EXPECT_TRUE(frame.laKette->text().contains(QStringLiteral("Einträge 1 bis 2"))) << frame.laKette->text().toStdString();
+    EXPECT_TRUE(frame.laKette->text().contains(QStringLiteral("Die Kette ist intakt.")));
+
+    const QString ziel = pfad(QStringLiteral("export"));
+    frame.ordnerDialog = [&](const QString&) { return ziel; };
+    EXPECT_FALSE(frame.acDatevExportExecute());   // the firm's numbers are missing
+    EXPECT_TRUE(dialoge.texte().last().contains(QStringLiteral("Beraternummer")));
+    status.Firma.DatevBeraternummer = 1001;
+    ASSERT_TRUE(frame.acDatevExportExecute()) << dialoge.texte().last().toStdString();
+    EXPECT_TRUE(QFile::exists(ziel + QStringLiteral("/EXTF_Buchungsstapel_20260101_20260131.csv")));
+    ASSERT_TRUE(frame.acGobdExportExecute()) << dialoge.texte().last().toStdString();
+    EXPECT_TRUE(QFile::exists(ziel + QStringLiteral("/index.xml")));
+    EXPECT_TRUE(dialoge.texte().last().contains(QStringLiteral("Die Kette ist intakt.")));
 }

@@ -1,0 +1,107 @@
+#include "transfer/ui/TfrmDatenaustausch.h"
+
+#include "common/Dialoge.h"
+#include "common/ProgrammStatus.h"
+#include "transfer/DatevExport.h"
+#include "transfer/GobdExport.h"
+#include "transfer/Kettenstand.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressDialog>
+
+namespace kivo {
+
+namespace {
+
+// A progress window that moves while an export reads the journal.
+class Exportfenster {
+public:
+    Exportfenster(QWidget* eltern, const QString& text) : m_fenster(text, QString(), 0, 0, eltern)
+    {
+        m_fenster.setWindowTitle(QStringLiteral("Export"));
+        m_fenster.setWindowModality(Qt::WindowModal);
+        m_fenster.setMinimumDuration(300);
+        m_fenster.setValue(0);
+    }
+    void weiter(int zeilen)
+    {
+        m_fenster.setLabelText(QStringLiteral("%1 Buchungszeilen gelesen ...").arg(zeilen));
+        QApplication::processEvents();
+    }
+
+private:
+    QProgressDialog m_fenster;
+};
+
+} // namespace
+
+int TfrmDatenaustausch::ausgewaehltesJahr() const
+{
+    const AbschlussEintrag* e = ausgewaehlt();
+    const QDate tag = e ? e->Von : QDate(m_status.ArbeitsJahr, m_status.ArbeitsMonat, 1);
+    return GeschaeftsjahrBeginn(tag, m_status.Firma.Wirtschaftsbeginn).year();
+}
+
+void TfrmDatenaustausch::KettenstandAnzeigen()
+{
+    const int jahr = ausgewaehltesJahr();
+    laKette->setText(KettenBefundText(jahr, KettenstandPruefen(m_status, m_dm, jahr)));
+}
+
+bool TfrmDatenaustausch::acDatevExportExecute()
+{
+    const AbschlussEintrag* e = ausgewaehlt();
+    if (!e) {
+        m_dialoge.fehler(QStringLiteral("Bitte wählen Sie einen abgeschlossenen Monat aus."));
+        return false;
+    }
+    const QString ziel = ordnerDialog(QStringLiteral("Verzeichnis für den DATEV-Export"));
+    if (ziel.isEmpty())
+        return false;
+    Exportfenster fenster(this, QStringLiteral("DATEV-Buchungsstapel wird erstellt ..."));
+    DatevAblauf ablauf;
+    ablauf.fortschritt = [&fenster](int zeilen, int) { fenster.weiter(zeilen); };
+    ablauf.hinweiseAnnehmen = [this](const QList<DatevHinweis>& hinweise) {
+        QStringList texte;
+        for (int i = 0; i < hinweise.size() && i < 25; ++i)
+            texte << hinweise[i].text();
+        if (hinweise.size() > 25)
+            texte << QStringLiteral("... und %1 weitere").arg(hinweise.size() - 25);
+        return m_dialoge.frageJaNein(QStringLiteral("Folgende Buchungszeilen wurden angepasst oder können nicht exportiert werden:\n\n%1\n\n"
+                                                    "Möchten Sie den Export trotzdem abschließen?")
+                                         .arg(texte.join(QLatin1Char('\n'))),
+                                     MeldungsArt::Warnung)
+               == Antwort::Ja;
+    };
+    DatevErgebnis ergebnis;
+    if (!DatevExportieren(m_status, m_dm, m_dialoge, e->Von, e->Bis, ziel, ablauf, ergebnis))
+        return false;
+    QString hinweise;
+    for (int i = 0; i < ergebnis.hinweise.size() && i < 25; ++i)
+        hinweise += ergebnis.hinweise[i].text() + QLatin1Char('\n');
+    m_dialoge.information(QStringLiteral("Der DATEV-Export ist erstellt:\n%1\n\n%2 Buchungszeilen, %3 Stammdatensätze.\n\n%4%5")
+                              .arg(ergebnis.dateien.join(QLatin1Char('\n')))
+                              .arg(ergebnis.zeilen)
+                              .arg(ergebnis.stammsaetze)
+                              .arg(hinweise.isEmpty() ? QString() : QStringLiteral("Angepasst:\n") + hinweise + QLatin1Char('\n'), ergebnis.kette));
+    return true;
+}
+
+bool TfrmDatenaustausch::acGobdExportExecute()
+{
+    const QString ziel = ordnerDialog(QStringLiteral("Verzeichnis für die Datenüberlassung"));
+    if (ziel.isEmpty())
+        return false;
+    Exportfenster fenster(this, QStringLiteral("Datenüberlassung wird erstellt ..."));
+    GobdErgebnis ergebnis;
+    if (!GobdExportieren(m_status, m_dm, m_dialoge, ausgewaehltesJahr(), ziel, ergebnis, [&fenster](int n) { fenster.weiter(n); }))
+        return false;
+    m_dialoge.information(QStringLiteral("Die Datenüberlassung ist erstellt (%1 Dateien, %2 Journalzeilen) in\n%3\n\n%4")
+                              .arg(ergebnis.dateien.size())
+                              .arg(ergebnis.journalzeilen)
+                              .arg(ziel, ergebnis.kette));
+    return true;
+}
+
+} // namespace kivo
