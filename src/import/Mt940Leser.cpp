@@ -1,6 +1,11 @@
 #include "import/Mt940Leser.h"
 
+#include <QHash>
 
+
+#include <QStringDecoder>
+
+#include <cstring>
 #include <utility>
 
 namespace kivo {
@@ -87,11 +92,13 @@ bool umsatzzeileLesen(QStringView z, Mt940Umsatz& u)
     while (i < z.size() && z[i] == QLatin1Char(' '))
         ++i;
     auto ist = [&](int p, char c) { return p < z.size() && z[p] == QLatin1Char(c); };
+    // The few marks as shared constants: a string each would cost a hundred thousand allocations.
+    static const QString kC = QStringLiteral("C"), kD = QStringLiteral("D"), kRC = QStringLiteral("RC"), kRD = QStringLiteral("RD");
     if ((ist(i, 'R') || ist(i, 'E')) && (ist(i + 1, 'C') || ist(i + 1, 'D'))) {
-        u.kennzeichen = z.mid(i, 2).toString();
+        u.kennzeichen = ist(i, 'R') ? (ist(i + 1, 'C') ? kRC : kRD) : z.mid(i, 2).toString();
         i += 2;
     } else if (ist(i, 'C') || ist(i, 'D')) {
-        u.kennzeichen = z.mid(i, 1).toString();
+        u.kennzeichen = ist(i, 'C') ? kC : kD;
         i += 1;
     } else {
         return false;
@@ -110,7 +117,7 @@ bool umsatzzeileLesen(QStringView z, Mt940Umsatz& u)
 
 // Field 86: "GVC?00text?20..." into positions of its subfields; the separator
 // is the character after the three digits (usually "?").
-void detailsZerlegen(Mt940Umsatz& u)
+void detailsZerlegen(Mt940Umsatz& u, QHash<QStringView, QString>& vorfaelle)
 {
     const QString& d = u.details;
     u.spannen.clear();
@@ -119,7 +126,13 @@ void detailsZerlegen(Mt940Umsatz& u)
         u.spannen.append({0, 0, quint16(qMin<qsizetype>(d.size(), 65535))});   // unstructured details
         return;
     }
-    u.geschaeftsvorfall = d.left(3);
+    // A file knows a handful of transaction codes; each is held once.
+    auto vorfall = vorfaelle.find(QStringView(d).left(3));
+    if (vorfall == vorfaelle.end()) {
+        const QString code = d.left(3);
+        vorfall = vorfaelle.insert(QStringView(code), code);   // the key views the value it keeps alive
+    }
+    u.geschaeftsvorfall = vorfall.value();
     int p = 3;
     while (p < d.size()) {
         int naechster = d.indexOf(trenner, p + 1);
@@ -235,21 +248,33 @@ bool istUtf8(const QByteArray& roh)
 }
 } // namespace
 
+namespace {
+// Windows-1252 is ISO-8859-1 but for 0x80..0x9F.
+const char16_t k80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                          0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                          0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Decodes bytes into ziel (room for n characters); returns the characters written.
+qsizetype dekodieren(const char* roh, qsizetype n, bool utf8, char16_t* ziel)
+{
+    if (utf8) {
+        QStringDecoder d(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        return reinterpret_cast<char16_t*>(d.appendToBuffer(reinterpret_cast<QChar*>(ziel), QByteArrayView(roh, n))) - ziel;
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(roh[i]);
+        ziel[i] = b >= 0x80 && b < 0xA0 ? k80[b - 0x80] : char16_t(b);
+    }
+    return n;
+}
+} // namespace
+
 QString Mt940Text(const QByteArray& roh)
 {
     if (istUtf8(roh))
         return QString::fromUtf8(roh);
-    // Windows-1252 is ISO-8859-1 but for 0x80..0x9F; decoded by table, as a
-    // statement of 100,000 transactions is read in a fraction of a second.
-    static const char16_t k80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     QString text(roh.size(), Qt::Uninitialized);
-    char16_t* ziel = reinterpret_cast<char16_t*>(text.data());
-    for (qsizetype i = 0; i < roh.size(); ++i) {
-        const auto b = static_cast<unsigned char>(roh[i]);
-        ziel[i] = b >= 0x80 && b < 0xA0 ? k80[b - 0x80] : char16_t(b);
-    }
+    dekodieren(roh.constData(), roh.size(), false, reinterpret_cast<char16_t*>(text.data()));
     return text;
 }
 
@@ -279,12 +304,13 @@ Mt940Datei Mt940Lesen(const QByteArray& roh)
 {
     Mt940Datei datei;
     datei.umsaetze.reserve(roh.count(":61:"));
-    const QString text = Mt940Text(roh);
     QString blz, konto, auszug, blatt;
     Betrag saldo;
     bool anfangGelesen = false;   // the statement's opening balance (60F) was read
     enum class Offen { Nichts, Umsatz, Details } offen = Offen::Nichts;
     QString umsatzzeile;          // a statement line broken before its amount is joined here
+    QString detailpuffer;         // field 86 and its continuation lines, copied out once complete
+    QHash<QStringView, QString> vorfaelle;
     bool umsatzGelesen = false;   // its first line already held the amount; what follows are supplementary details
 
     auto umsatzAbschliessen = [&] {
@@ -302,19 +328,26 @@ Mt940Datei Mt940Lesen(const QByteArray& roh)
     auto abschliessen = [&] {
         if (offen == Offen::Umsatz)
             umsatzAbschliessen();
-        else if (offen == Offen::Details)
-            detailsZerlegen(datei.umsaetze.last());
+        else if (offen == Offen::Details) {
+            Mt940Umsatz& u = datei.umsaetze.last();
+            u.details = detailpuffer.isEmpty() ? QString(QLatin1String("")) : QString(detailpuffer.constData(), detailpuffer.size());
+            detailsZerlegen(u, vorfaelle);
+        }
         offen = Offen::Nichts;
     };
 
-    const QStringView alles(text);
+    // Line by line into one buffer: the file is never held twice, as UTF-16 it would be twice its size again.
+    const bool utf8 = istUtf8(roh);
+    QString puffer;
     qsizetype start = 0;
-    while (start <= alles.size()) {
-        qsizetype ende = alles.indexOf(QLatin1Char('\n'), start);
-        if (ende < 0)
-            ende = alles.size();
-        QStringView zeile = alles.mid(start, ende - start);
-        start = ende + 1;
+    while (start <= roh.size()) {
+        const char* anfang = roh.constData() + start;
+        const char* nl = static_cast<const char*>(std::memchr(anfang, '\n', size_t(roh.size() - start)));
+        const qsizetype laenge = nl ? nl - anfang : roh.size() - start;
+        start += laenge + 1;
+        if (puffer.size() < laenge)
+            puffer.resize(qMax<qsizetype>(laenge, 256));
+        QStringView zeile(puffer.constData(), dekodieren(anfang, laenge, utf8, reinterpret_cast<char16_t*>(puffer.data())));
         if (zeile.endsWith(QLatin1Char('\r')))
             zeile.chop(1);
         int inhaltAb = 0;
@@ -324,7 +357,7 @@ Mt940Datei Mt940Lesen(const QByteArray& roh)
             if (zeile.trimmed() == QLatin1String("-"))
                 continue;
             if (offen == Offen::Details)
-                datei.umsaetze.last().details += zeile.isEmpty() ? QStringView(u" ") : zeile;
+                detailpuffer += zeile.isEmpty() ? QStringView(u" ") : zeile;
             else if (offen == Offen::Umsatz && !umsatzGelesen)
                 umsatzzeile += zeile;   // broken before the amount
             continue;
@@ -367,7 +400,9 @@ Mt940Datei Mt940Lesen(const QByteArray& roh)
                 u.kontonummer = konto;
                 u.nurDetails = true;
             }
-            datei.umsaetze.last().details = inhalt.isEmpty() ? QString(QLatin1String("")) : inhalt.toString();
+            datei.umsaetze.last().details = QString(QLatin1String(""));   // taken: a second 86 makes its own entry
+            detailpuffer.truncate(0);   // keeps its room for the next transaction
+            detailpuffer += inhalt;
             offen = Offen::Details;
         }
     }
