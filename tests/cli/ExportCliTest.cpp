@@ -100,7 +100,7 @@ protected:
             {QStringLiteral("1"), QStringLiteral("12.01.2026"), QStringLiteral("1600"), QStringLiteral("4400"), QStringLiteral("119,00"),
              QStringLiteral("E"), QStringLiteral("3"), QString::fromUtf8("Verkauf Brötchen \"Sonntag\""), QString()},
             {QStringLiteral("1"), QStringLiteral("13.01.2026"), QStringLiteral("1600"), QStringLiteral("6815"), QStringLiteral("23,80"),
-             QStringLiteral("A"), QStringLiteral("9"), QString::fromUtf8("Bürobedarf für 5 €"), QString()},
+             QStringLiteral("A"), QStringLiteral("9"), QString::fromUtf8("Bürobedarf Mäppchen für 5 €"), QString()},
             {QStringLiteral("3"), QStringLiteral("05.02.2026"), QStringLiteral("5400"), QStringLiteral("90010"), QStringLiteral("1190,00"),
              QStringLiteral("E"), QStringLiteral("9"), QStringLiteral("Mehl"), QString::fromUtf8("R.4711 Mühle")},
             {QStringLiteral("2"), QStringLiteral("20.03.2026"), QStringLiteral("1800"), QStringLiteral("6300"), QStringLiteral("50,00"),
@@ -156,7 +156,7 @@ TEST_F(ExportCliTest, DatevBuchungsstapelPasstZurFeldlisteUndLiestSichZurueck)
     ASSERT_EQ(l.rc, 0) << l.err.toStdString();
     EXPECT_TRUE(l.aus.contains(QStringLiteral("Die Kette ist intakt."))) << l.aus.toStdString();
     const QByteArray roh = datei(QStringLiteral("EXTF_Buchungsstapel_20260101_20260331.csv"));
-    EXPECT_TRUE(roh.contains("B\xFC" "robedarf f\xFC" "r 5 \x80"));   // Windows-1252: ü and €
+    EXPECT_TRUE(roh.contains("M\xE4" "ppchen f\xFC" "r 5 \x80"));   // Windows-1252: ä, ü and €
     const QStringList zeilen = cp1252(roh).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     EXPECT_FALSE(QByteArray(roh).replace("\r\n", "").contains('\n'));
     ASSERT_EQ(zeilen.size(), 2 + 4);
