@@ -21,11 +21,10 @@ QString feld(QString wert)
 
 QString zeitText(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")); }
 
-// The lines of the text after its first line.
-QString zeilenteil(const QString& inhalt)
+// The hash an entry must carry for the given lines of its booking.
+QString sollHash(const KettenEintrag& e, const QString& vorher, const QString& zeilenText)
 {
-    const qsizetype n = inhalt.indexOf(QLatin1Char('\n'));
-    return n < 0 ? QString() : inhalt.mid(n + 1);
+    return KettenHash(vorher, e.Formatversion, KettenInhalt(e.Laufnummer, e.Art, e.Zeitpunkt, e.Benutzer, zeilenText));
 }
 
 // Collects a period's booked rows booking by booking.
@@ -52,8 +51,7 @@ void anhaengen(JournalketteSpeicher& kette, KettenEintrag& letzter, int geschaef
     e.Zeitpunkt = zeitpunkt;
     e.Benutzer = benutzer;
     e.Formatversion = kKettenFormat;
-    e.Inhalt = KettenInhalt(e.Laufnummer, art, zeitpunkt, benutzer, zeilenText);
-    e.Hash = KettenHash(letzter.Hash, e.Formatversion, e.Inhalt);
+    e.Hash = sollHash(e, letzter.Hash, zeilenText);
     kette.anfuegen(e);
     letzter = e;
 }
@@ -99,10 +97,10 @@ int KetteFortschreiben(storage::Datenbank& daten, int geschaeftsjahr, const QDat
     const QDateTime zeit = zeitpunkt.addMSecs(-zeitpunkt.time().msec());   // the column keeps seconds
     QList<int> reihenfolge;
     const auto buchungen = buchungenLesen(daten, von, bis, &reihenfolge);
+    const QSet<int> schon = kette.buchungen(geschaeftsjahr);
     int neu = 0;
     for (int id : reihenfolge) {
-        KettenEintrag schon;
-        if (kette.letzterZuBuchung(id, schon))
+        if (schon.contains(id))
             continue;   // a month closed a second time does not chain its bookings twice
         anhaengen(kette, letzter, geschaeftsjahr, id, KetteAbschluss, zeit, benutzer, KettenZeilenText(buchungen.value(id)));
         ++neu;
@@ -118,10 +116,12 @@ void KetteNachtragen(storage::Datenbank& daten, int buchungsID, const QDateTime&
         return;
     const QList<ErfassungsZeile> zeilen = ErfassungenSpeicher(daten).zeilen(ErfassungenSpeicher::kGebucht, buchungsID);
     const int art = zeilen.isEmpty() ? KetteLoeschung : KetteAenderung;
-    const QString text = KettenZeilenText(zeilen);
-    if (zuletzt.Art == art && zeilenteil(zuletzt.Inhalt) == text)
-        return;
     if (zuletzt.Art == KetteLoeschung && art == KetteLoeschung)
+        return;
+    const QString text = KettenZeilenText(zeilen);
+    // Unchanged as far as the journal is concerned (a remark that was already empty, say).
+    if ((zuletzt.Art == KetteLoeschung) == (art == KetteLoeschung)
+        && sollHash(zuletzt, kette.hashDavor(zuletzt.Geschaeftsjahr, zuletzt.Laufnummer), text) == zuletzt.Hash)
         return;
     KettenEintrag letzter;
     kette.letzter(zuletzt.Geschaeftsjahr, letzter);
@@ -131,7 +131,11 @@ void KetteNachtragen(storage::Datenbank& daten, int buchungsID, const QDateTime&
 KettenBefund KettePruefen(storage::Datenbank& daten, int geschaeftsjahr, const QDate& von, const QDate& geschlossenBis)
 {
     KettenBefund b;
-    QHash<int, KettenEintrag> jeBuchung;   // the latest entry of each booking
+    struct Stand {
+        KettenEintrag eintrag;
+        QString davor;   // the hash its own was chained to
+    };
+    QHash<int, Stand> jeBuchung;   // the latest entry of each booking
     QString vorher;
     auto melden = [&b](int nummer, const QString& text) {
         if (b.fehlerNummer == 0 || nummer < b.fehlerNummer) {
@@ -143,39 +147,35 @@ KettenBefund KettePruefen(storage::Datenbank& daten, int geschaeftsjahr, const Q
         const int erwartet = b.letzte + 1;
         if (e.Laufnummer != erwartet)
             melden(erwartet, QStringLiteral("Eintrag %1 fehlt (es folgt %2).").arg(erwartet).arg(e.Laufnummer));
-        else if (!e.Inhalt.startsWith(QString::number(e.Laufnummer) + QLatin1Char(';'))
-                 || KettenHash(vorher, e.Formatversion, e.Inhalt) != e.Hash)
-            melden(e.Laufnummer, QStringLiteral("Die Prüfsumme des Eintrags %1 stimmt nicht.").arg(e.Laufnummer));
         if (b.anzahl == 0)
             b.erste = e.Laufnummer;
         ++b.anzahl;
         b.letzte = e.Laufnummer;
         b.letzterHash = e.Hash;
+        jeBuchung.insert(e.BuchungsID, {e, vorher});
         vorher = e.Hash;
-        jeBuchung.insert(e.BuchungsID, e);
     });
 
-    // Each booking as it stands against its latest entry; the whole fiscal year
-    // is read, since a chained booking may have been moved within it.
-    const QDate jahrBis = von.addYears(1).addDays(-1);
-    const auto buchungen = buchungenLesen(daten, von, jahrBis, nullptr);
+    // Each booking's latest entry is recomputed from the booking as it stands.
+    // An earlier state of a booking changed later through the program is held
+    // by the link alone: a changed hash there breaks the entry after it.
+    // Chained bookings lie in closed months, which the program keeps them in;
+    // one moved out behind its back is not read and so counts as missing.
+    const QDate bisLesen = geschlossenBis.isValid() ? geschlossenBis : b.anzahl > 0 ? von.addYears(1).addDays(-1) : QDate();
+    const auto buchungen = bisLesen.isValid() ? buchungenLesen(daten, von, bisLesen, nullptr) : QHash<int, QList<ErfassungsZeile>>();
     for (auto it = jeBuchung.cbegin(); it != jeBuchung.cend(); ++it) {
-        const KettenEintrag& e = it.value();
+        const KettenEintrag& e = it.value().eintrag;
         const auto gefunden = buchungen.constFind(it.key());
-        if (e.Art == KetteLoeschung) {
-            if (gefunden != buchungen.cend())
-                melden(e.Laufnummer, QStringLiteral("Die Buchung %1 ist laut Eintrag %2 gelöscht, steht aber im Journal.").arg(it.key()).arg(e.Laufnummer));
-        } else if (gefunden == buchungen.cend()) {
+        if (e.Art == KetteLoeschung && gefunden != buchungen.cend())
+            melden(e.Laufnummer, QStringLiteral("Die Buchung %1 ist laut Eintrag %2 gelöscht, steht aber im Journal.").arg(it.key()).arg(e.Laufnummer));
+        else if (e.Art != KetteLoeschung && gefunden == buchungen.cend())
             melden(e.Laufnummer, QStringLiteral("Die Buchung %1 des Eintrags %2 fehlt im Journal.").arg(it.key()).arg(e.Laufnummer));
-        } else if (KettenZeilenText(gefunden.value()) != zeilenteil(e.Inhalt)) {
-            melden(e.Laufnummer, QStringLiteral("Die Buchung %1 weicht vom Eintrag %2 ab.").arg(it.key()).arg(e.Laufnummer));
-        }
+        else if (sollHash(e, it.value().davor, e.Art == KetteLoeschung ? QString() : KettenZeilenText(gefunden.value())) != e.Hash)
+            melden(e.Laufnummer, QStringLiteral("Die Buchung %1 stimmt nicht mit dem Eintrag %2 überein.").arg(it.key()).arg(e.Laufnummer));
     }
-    for (auto it = buchungen.cbegin(); it != buchungen.cend(); ++it) {
-        const QDate datum = it.value().first().Belegdatum;
-        if (!jeBuchung.contains(it.key()) && geschlossenBis.isValid() && datum <= geschlossenBis)
+    for (auto it = buchungen.cbegin(); it != buchungen.cend(); ++it)
+        if (!jeBuchung.contains(it.key()) && geschlossenBis.isValid() && it.value().first().Belegdatum <= geschlossenBis)
             b.ohneEintrag << it.key();
-    }
     std::sort(b.ohneEintrag.begin(), b.ohneEintrag.end());
     return b;
 }

@@ -17,8 +17,10 @@ namespace storage { class Datenbank; }
 // SHA-256(hash of the entry before (32 zero bytes for the first) ‖ format
 // version as decimal text and LF ‖ canonical text in UTF-8), so changing,
 // inserting or deleting a booked row or an entry shows up on recomputation.
-// The canonical text is documented for the advisory firm; a new format
-// version may change it, and old entries keep verifying by their own version.
+// The entry keeps number, kind, time, user and hash; the text is rebuilt
+// from the booking itself. The canonical text is documented for the advisory
+// firm; a new format version may change it, and old entries keep verifying
+// by their own version.
 inline constexpr int kKettenFormat = 1;
 
 enum KettenArt : int { KetteAbschluss = 0, KetteAenderung = 1, KetteLoeschung = 2 };

@@ -9,7 +9,7 @@ using storage::Abfrage;
 
 namespace {
 
-const QString kSpalten = QStringLiteral("Geschaeftsjahr, Laufnummer, BuchungsID, Art, Zeitpunkt, Benutzer, Formatversion, Inhalt, Hash");
+const QString kSpalten = QStringLiteral("Geschaeftsjahr, Laufnummer, BuchungsID, Art, Zeitpunkt, Benutzer, Formatversion, Hash");
 
 KettenEintrag lesen(const Abfrage& a)
 {
@@ -21,8 +21,7 @@ KettenEintrag lesen(const Abfrage& a)
     e.Zeitpunkt = a.zeitpunkt(4);
     e.Benutzer = a.text(5);
     e.Formatversion = int(a.ganzzahl(6));
-    e.Inhalt = a.text(7);
-    e.Hash = a.text(8);
+    e.Hash = a.text(7);
     return e;
 }
 
@@ -53,8 +52,25 @@ bool JournalketteSpeicher::letzterZuBuchung(int buchungsID, KettenEintrag& e)
 
 void JournalketteSpeicher::anfuegen(const KettenEintrag& e)
 {
-    m_db.ausfuehren(QStringLiteral("INSERT INTO Journalkette (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kSpalten),
-                    {e.Geschaeftsjahr, e.Laufnummer, e.BuchungsID, e.Art, e.Zeitpunkt, e.Benutzer, e.Formatversion, e.Inhalt, e.Hash});
+    m_db.ausfuehren(QStringLiteral("INSERT INTO Journalkette (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(kSpalten),
+                    {e.Geschaeftsjahr, e.Laufnummer, e.BuchungsID, e.Art, e.Zeitpunkt, e.Benutzer, e.Formatversion, e.Hash});
+}
+
+QString JournalketteSpeicher::hashDavor(int geschaeftsjahr, int laufnummer)
+{
+    return m_db.einzelwert(QStringLiteral("SELECT Hash FROM Journalkette WHERE Geschaeftsjahr=? AND Laufnummer=?"),
+                           {geschaeftsjahr, laufnummer - 1})
+        .toString();
+}
+
+QSet<int> JournalketteSpeicher::buchungen(int geschaeftsjahr)
+{
+    Abfrage a(m_db, QStringLiteral("SELECT DISTINCT BuchungsID FROM Journalkette WHERE Geschaeftsjahr=?"));
+    a.binden(1, geschaeftsjahr);
+    QSet<int> ids;
+    while (a.naechste())
+        ids.insert(int(a.ganzzahl(0)));
+    return ids;
 }
 
 void JournalketteSpeicher::durchgehen(int geschaeftsjahr, const std::function<void(const KettenEintrag&)>& besuchen)

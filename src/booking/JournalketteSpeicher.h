@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -17,7 +18,6 @@ struct KettenEintrag {
     QDateTime Zeitpunkt;
     QString Benutzer;
     int Formatversion = 0;
-    QString Inhalt;           // the canonical text that was hashed
     QString Hash;             // SHA-256, lower-case hex
 };
 
@@ -31,6 +31,10 @@ public:
     // The latest entry of a booking; false when the booking is not in the journal.
     bool letzterZuBuchung(int buchungsID, KettenEintrag& e);
     void anfuegen(const KettenEintrag& e);
+    // The bookings of a fiscal year that have entries.
+    QSet<int> buchungen(int geschaeftsjahr);
+    // The hash of the entry before the numbered one ("" for the first).
+    QString hashDavor(int geschaeftsjahr, int laufnummer);
     // The entries of a fiscal year by number.
     void durchgehen(int geschaeftsjahr, const std::function<void(const KettenEintrag&)>& besuchen);
     int anzahl(int geschaeftsjahr);

@@ -54,8 +54,8 @@ TEST_F(JournalketteTest, AbgeschlossenerMonatUndAenderungenDurchDasProgramm)
         if (e.Laufnummer == 1)
             erster = e;
     });
-    EXPECT_EQ(erster.Inhalt, QString::fromUtf8("1;0;2026-04-02T09:30:15;Chefin\n2026-03-10;1600;6815;2380;A;9;;;Papier;prüfen;AK\n"));
-    EXPECT_EQ(erster.Hash, KettenHash(QString(), 1, erster.Inhalt));
+    EXPECT_EQ(erster.Hash, KettenHash(QString(), 1,
+                                      QString::fromUtf8("1;0;2026-04-02T09:30:15;Chefin\n2026-03-10;1600;6815;2380;A;9;;;Papier;prüfen;AK\n")));
 
     ASSERT_TRUE(BemerkungLoeschen(kontext(), 2));
     ASSERT_EQ(ErfassungenLoeschen(kontext(), {3}, QStringLiteral("doppelt"), QDateTime::currentDateTime()), 1);
@@ -76,7 +76,8 @@ TEST_F(JournalketteTest, ManipulationWirdBenannt)
         {"Konto einer Aufteilungszeile", "UPDATE Erfassungen SET GKonto=6300 WHERE ID=3", 2},
         {"gelöschte Zeile", "DELETE FROM Erfassungen WHERE ID=4", 3},
         {"Eintrag entfernt", "DELETE FROM Journalkette WHERE Laufnummer=2", 2},
-        {"Kettentext geändert", "UPDATE Journalkette SET Inhalt=REPLACE(Inhalt, '11900', '1190') WHERE Laufnummer=3", 3},
+        {"Hash eines Eintrags", "UPDATE Journalkette SET Hash=REPLACE(Hash, SUBSTR(Hash, 1, 1), 'x') WHERE Laufnummer=3", 3},
+        {"Benutzer eines Eintrags", "UPDATE Journalkette SET Benutzer='Jemand' WHERE Laufnummer=1", 1},
     };
     for (const Fall& f : faelle) {
         storage::Transaktion t(dm->Daten());   // each case on the untouched file

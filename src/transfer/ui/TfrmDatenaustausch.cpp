@@ -95,6 +95,7 @@ void TfrmDatenaustausch::AbschluesseEintragen()
                                                                                                           .arg(m_liste.naechsterMonat)
                                                                                                           .arg(m_liste.naechstesJahr));
     acMonatAbschliessen->setEnabled(m_liste.moeglich);
+    m_kettenjahr = 0;   // a closing may have added entries
     KettenstandAnzeigen();
 }
 

@@ -54,6 +54,7 @@ private:
     storage::TDataModule1& m_dm;
     Dialoge& m_dialoge;
     AbschlussListe m_liste;
+    int m_kettenjahr = 0;   // the fiscal year whose chain the label shows (0: to be computed)
 };
 
 } // namespace kivo

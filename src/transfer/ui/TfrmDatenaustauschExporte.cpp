@@ -45,7 +45,11 @@ int TfrmDatenaustausch::ausgewaehltesJahr() const
 
 void TfrmDatenaustausch::KettenstandAnzeigen()
 {
+    // Recomputing reads the year's closed bookings: only when the year changes.
     const int jahr = ausgewaehltesJahr();
+    if (jahr == m_kettenjahr)
+        return;
+    m_kettenjahr = jahr;
     laKette->setText(KettenBefundText(jahr, KettenstandPruefen(m_status, m_dm, jahr)));
 }
 
