@@ -121,25 +121,30 @@ struct Zeilenbau {
     }
 };
 
-QString stammzeile(int konto, const tPersonenkonto& p)
+// A debtor or creditor with its address and up to five bank connections
+// (IBAN, BIC, other account holder, main connection; blocks of 11 columns from column 41).
+QString stammzeile(int konto, const tPersonenkonto& p, const QList<tBankzeile>& banken)
 {
-    QStringList werte;
     const QList<DatevStammSpalte>& spalten = DatevStammSpalten();
+    QStringList werte(spalten.size());
     bool ignoriert = false;
-    for (int i = 0; i < spalten.size(); ++i) {
-        QString wert;
-        switch (i + 1) {
-        case 1: wert = QString::number(konto); break;
-        case 2: wert = DatevTextKuerzen(p.Bezeichnung, 50, ignoriert); break;
-        case 7: wert = QStringLiteral("2"); break;   // a business
-        case 8: wert = DatevTextKuerzen(p.Bezeichnung, 15, ignoriert); break;
-        case 16: wert = DatevTextKuerzen(p.Strasse, 36, ignoriert); break;
-        case 18: wert = DatevTextKuerzen(p.PLZ, 10, ignoriert); break;
-        case 19: wert = DatevTextKuerzen(p.Ort, 30, ignoriert); break;
-        default: break;
-        }
-        werte << (spalten[i].text ? DatevText(wert) : wert);
+    werte[0] = QString::number(konto);
+    werte[1] = DatevTextKuerzen(p.Bezeichnung, 50, ignoriert);
+    werte[6] = QStringLiteral("2");   // a business
+    werte[7] = DatevTextKuerzen(p.Bezeichnung, 15, ignoriert);
+    werte[15] = DatevTextKuerzen(p.Strasse, 36, ignoriert);
+    werte[17] = DatevTextKuerzen(p.PLZ, 10, ignoriert);
+    werte[18] = DatevTextKuerzen(p.Ort, 30, ignoriert);
+    for (int i = 0; i < banken.size() && i < 5; ++i) {
+        const int block = 40 + i * 11;
+        werte[block + 4] = banken[i].IBAN.left(34);
+        werte[block + 6] = banken[i].BIC.left(11);
+        werte[block + 7] = DatevTextKuerzen(banken[i].AbweichenderKontoinhaber, 70, ignoriert);
+        werte[block + 8] = banken[i].Standard ? QStringLiteral("1") : QString();
     }
+    for (int i = 0; i < spalten.size(); ++i)
+        if (spalten[i].text)
+            werte[i] = DatevText(werte[i]);
     return werte.join(QLatin1Char(';'));
 }
 
@@ -161,7 +166,7 @@ int stammdatenSchreiben(const ProgrammStatus& status, storage::TDataModule1& dm,
     for (int konto : konten) {
         tPersonenkonto p;
         if (kontenSpeicher.personenkontoLesen(status.MNr, konto, p))
-            stamm << stammzeile(konto, p);
+            stamm << stammzeile(konto, p, kontenSpeicher.bankzeilenLesen(status.MNr, konto));
     }
     kopf.stammdaten = true;
     kopf.bezeichnung = QStringLiteral("Kunden und Lieferanten");

@@ -96,6 +96,9 @@ protected:
         };
         cli({QStringLiteral("kontenupdate")});
         cli({QStringLiteral("firmendaten"), QStringLiteral("--datev-berater"), QStringLiteral("1001")});
+        cli({QStringLiteral("konto-anlegen"), QStringLiteral("--art"), QStringLiteral("lieferant"), QStringLiteral("--konto"),
+             QStringLiteral("94100"), QStringLiteral("--name"), QString::fromUtf8("Mühle Süd"), QStringLiteral("--tsname"), QStringLiteral("MUEHLESUED"), QStringLiteral("--iban"),
+             QStringLiteral("DE89370400440532013000"), QStringLiteral("--bic"), QStringLiteral("COBADEFFXXX")});
         const QStringList buchungen[] = {
             {QStringLiteral("1"), QStringLiteral("12.01.2026"), QStringLiteral("1600"), QStringLiteral("4400"), QStringLiteral("119,00"),
              QStringLiteral("E"), QStringLiteral("3"), QString::fromUtf8("Verkauf Brötchen \"Sonntag\""), QString()},
@@ -106,6 +109,8 @@ protected:
             {QStringLiteral("2"), QStringLiteral("20.03.2026"), QStringLiteral("1800"), QStringLiteral("6300"), QStringLiteral("50,00"),
              QStringLiteral("A"), QStringLiteral("0"),
              QStringLiteral("Kontoführung erstes Quartal mit einem Buchungstext von mehr als sechzig Zeichen"), QString()},
+            {QStringLiteral("3"), QStringLiteral("06.02.2026"), QStringLiteral("5400"), QStringLiteral("94100"), QStringLiteral("300,00"),
+             QStringLiteral("E"), QStringLiteral("9"), QStringLiteral("Roggen"), QStringLiteral("S-17")},
         };
         for (const QStringList& b : buchungen) {
             QStringList argumente{QStringLiteral("buchen"), QStringLiteral("--erfassungsbereich"), b[0], QStringLiteral("--datum"), b[1],
@@ -159,7 +164,7 @@ TEST_F(ExportCliTest, DatevBuchungsstapelPasstZurFeldlisteUndLiestSichZurueck)
     EXPECT_TRUE(roh.contains("M\xE4" "ppchen f\xFC" "r 5 \x80"));   // Windows-1252: ä, ü and €
     const QStringList zeilen = cp1252(roh).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     EXPECT_FALSE(QByteArray(roh).replace("\r\n", "").contains('\n'));
-    ASSERT_EQ(zeilen.size(), 2 + 4);
+    ASSERT_EQ(zeilen.size(), 2 + 5);
 
     const QStringList kopf = zeilen[0].split(QLatin1Char(';'));
     ASSERT_EQ(kopf.size(), 31);
@@ -225,12 +230,16 @@ TEST_F(ExportCliTest, DatevBuchungsstapelPasstZurFeldlisteUndLiestSichZurueck)
     std::sort(gebucht.begin(), gebucht.end());
     EXPECT_EQ(gelesen, gebucht);
 
-    // The supplier booked in the quarter is in the master data, with all 254 columns.
+    // The suppliers booked in the quarter are in the master data, with all 254 columns and the bank connection.
     const QStringList stamm = cp1252(datei(QStringLiteral("EXTF_Stammdaten_20260101_20260331.csv"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    ASSERT_EQ(stamm.size(), 3);
+    ASSERT_EQ(stamm.size(), 4);
     EXPECT_TRUE(stamm[0].startsWith(QStringLiteral("\"EXTF\";700;16;")));
-    EXPECT_EQ(felder(stamm[2]).size(), 254);
     EXPECT_TRUE(stamm[2].startsWith(QString::fromUtf8("90010;\"Großhandel Nordring GmbH & Co. KG\"")));
+    const auto muehle = felder(stamm[3]);
+    ASSERT_EQ(muehle.size(), 254);
+    EXPECT_EQ(muehle[1].first, QString::fromUtf8("Mühle Süd"));
+    EXPECT_EQ(muehle[44].first, QStringLiteral("DE89370400440532013000"));   // IBAN 1
+    EXPECT_EQ(muehle[46].first, QStringLiteral("COBADEFFXXX"));              // SWIFT-Code 1
 }
 
 TEST_F(ExportCliTest, NichtExportierbareZeileNurMitZustimmung)
@@ -243,7 +252,7 @@ TEST_F(ExportCliTest, NichtExportierbareZeileNurMitZustimmung)
     EXPECT_FALSE(QDir(ziel).exists(QStringLiteral("EXTF_Buchungsstapel_20260101_20260331.csv")));
     l = datevExport({QStringLiteral("--annehmen"), QStringLiteral("ja")});
     ASSERT_EQ(l.rc, 0) << l.err.toStdString();
-    EXPECT_EQ(QString::fromLatin1(datei(QStringLiteral("EXTF_Buchungsstapel_20260101_20260331.csv"))).count(QStringLiteral("\r\n")), 2 + 3);
+    EXPECT_EQ(QString::fromLatin1(datei(QStringLiteral("EXTF_Buchungsstapel_20260101_20260331.csv"))).count(QStringLiteral("\r\n")), 2 + 4);
     // Without the firm's numbers nothing is written.
     ASSERT_EQ(cli({QStringLiteral("firmendaten"), QStringLiteral("--datev-berater"), QString()}).rc, 0);
     EXPECT_EQ(datevExport({QStringLiteral("--annehmen"), QStringLiteral("ja")}).rc, 1);
@@ -305,7 +314,7 @@ TEST_F(ExportCliTest, KetteIntaktUndNachDirektemEingriffGebrochen)
     const QStringList pruefen{QStringLiteral("pruefe-kette"), QStringLiteral("--jahr"), QStringLiteral("2026")};
     Lauf l = cli(pruefen);
     EXPECT_EQ(l.rc, 0) << l.aus.toStdString();
-    EXPECT_TRUE(l.aus.contains(QStringLiteral("Einträge 1 bis 4"))) << l.aus.toStdString();
+    EXPECT_TRUE(l.aus.contains(QStringLiteral("Einträge 1 bis 5"))) << l.aus.toStdString();
     EXPECT_TRUE(l.aus.contains(QStringLiteral("Die Kette ist intakt.")));
     daten()->ausfuehren(QStringLiteral("UPDATE Erfassungen SET Betrag=1100 WHERE GKonto=90010 AND Konto=5400"));
     l = cli(pruefen);
