@@ -267,8 +267,17 @@ bool DatevExportieren(const ProgrammStatus& status, storage::TDataModule1& dm, D
         return false;
     }
     e.dateien << stammdatei;
+    // The chain's state goes with the batch, so the firm holds the last hash outside the program.
     const int jahr = kopf.wjBeginn.year();
     e.kette = KettenBefundText(jahr, KettenstandPruefen(status, dm, jahr));
+    const QString kettendatei = QDir(ziel).filePath(QStringLiteral("Journalkette_%1.txt").arg(zeitraum));
+    if (!BankdatenDateiSchreiben(kettendatei, (QStringLiteral("Mandant %1, erstellt %2\r\n").arg(status.MNr, kopf.erzeugt.toString(Qt::ISODate))
+                                                + QString(e.kette).replace(QLatin1Char('\n'), QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+                                                   .toUtf8())) {
+        dialoge.fehler(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(kettendatei));
+        return false;
+    }
+    e.dateien << kettendatei;
     return true;
 }
 

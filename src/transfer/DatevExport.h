@@ -44,7 +44,8 @@ struct DatevAblauf {
 // Writes EXTF_Buchungsstapel_<von>_<bis>.csv (booking batch, every booked
 // row of the period as a line with its gross amount) and
 // EXTF_Stammdaten_<von>_<bis>.csv (the customers and suppliers used) into
-// ziel, in Windows-1252 with CR LF. The period lies within one fiscal year;
+// ziel, in Windows-1252 with CR LF, and Journalkette_<von>_<bis>.txt with the
+// state and last hash of the journal chain. The period lies within one fiscal year;
 // the company data carry the adviser and client numbers. Messages through
 // the dialogs; false when nothing was written.
 bool DatevExportieren(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const QDate& von, const QDate& bis,

@@ -160,6 +160,7 @@ TEST_F(ExportCliTest, DatevBuchungsstapelPasstZurFeldlisteUndLiestSichZurueck)
     const Lauf l = datevExport();
     ASSERT_EQ(l.rc, 0) << l.err.toStdString();
     EXPECT_TRUE(l.aus.contains(QStringLiteral("Die Kette ist intakt."))) << l.aus.toStdString();
+    EXPECT_TRUE(datei(QStringLiteral("Journalkette_20260101_20260331.txt")).contains("letzter Hash "));
     const QByteArray roh = datei(QStringLiteral("EXTF_Buchungsstapel_20260101_20260331.csv"));
     EXPECT_TRUE(roh.contains("M\xE4" "ppchen f\xFC" "r 5 \x80"));   // Windows-1252: ä, ü and €
     const QStringList zeilen = cp1252(roh).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
