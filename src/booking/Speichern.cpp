@@ -393,7 +393,8 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
     zeilenSchreiben(k, b, auftrag, stand);
     offenePostenSchreiben(k, b, auftrag, stand);
     folgenSchreiben(k, b, auftrag, stand);
-    if (stand.bearbeitung && stand.zielTabelle == ErfassungenSpeicher::kGebucht)
+    // Only an edit of a booked entry can touch the journal chain; a pool row's number is not a booking's.
+    if (stand.bearbeitung && stand.tabelle == ErfassungenSpeicher::kGebucht && stand.zielTabelle == ErfassungenSpeicher::kGebucht)
         KetteNachtragen(k.dm.Daten(), b.BuchungsID, stand.jetzt, k.status.BenutzerName);
     transaktion.bestaetigen();
 
