@@ -71,6 +71,10 @@ bool BemerkungLoeschen(const PruefKontext& k, int buchungsID)
     const QString tabelle = AnsichtTabelle(k.ansicht);
     ErfassungenSpeicher speicher(daten);
     storage::Transaktion transaktion(daten);
+    if (tabelle == ErfassungenSpeicher::kGebucht && !KettenstandBestaetigt(daten, buchungsID)) {
+        k.dialoge.fehler(kKetteAbweichend);
+        return false;
+    }
     if (tabelle == ErfassungenSpeicher::kGebucht && speicher.hatBemerkung(buchungsID))
         speicher.standImVerlaufSichern(buchungsID, k.status.Kuerzel, QDateTime::currentDateTime());
     speicher.bemerkungLeeren(tabelle, buchungsID);

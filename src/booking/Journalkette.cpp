@@ -128,6 +128,18 @@ void KetteNachtragen(storage::Datenbank& daten, int buchungsID, const QDateTime&
     anhaengen(kette, letzter, zuletzt.Geschaeftsjahr, buchungsID, art, zeitpunkt.addMSecs(-zeitpunkt.time().msec()), benutzer, text);
 }
 
+bool KettenstandBestaetigt(storage::Datenbank& daten, int buchungsID)
+{
+    JournalketteSpeicher kette(daten);
+    KettenEintrag zuletzt;
+    if (buchungsID <= 0 || !kette.letzterZuBuchung(buchungsID, zuletzt))
+        return true;
+    const QList<ErfassungsZeile> zeilen = ErfassungenSpeicher(daten).zeilen(ErfassungenSpeicher::kGebucht, buchungsID);
+    if (zeilen.isEmpty() != (zuletzt.Art == KetteLoeschung))
+        return false;
+    return sollHash(zuletzt, kette.hashDavor(zuletzt.Geschaeftsjahr, zuletzt.Laufnummer), KettenZeilenText(zeilen)) == zuletzt.Hash;
+}
+
 KettenBefund KettePruefen(storage::Datenbank& daten, int geschaeftsjahr, const QDate& von, const QDate& geschlossenBis)
 {
     KettenBefund b;

@@ -44,6 +44,13 @@ int KetteFortschreiben(storage::Datenbank& daten, int geschaeftsjahr, const QDat
 // chain and its state differs from the latest entry, the new state (or its
 // deletion) is appended. Call it inside the transaction of the change.
 void KetteNachtragen(storage::Datenbank& daten, int buchungsID, const QDateTime& zeitpunkt, const QString& benutzer);
+// Before the program changes a booking: false when the booking is in the
+// chain and no longer matches its latest entry (changed behind the
+// program's back); the change would otherwise take that state into the chain.
+bool KettenstandBestaetigt(storage::Datenbank& daten, int buchungsID);
+inline const QString kKetteAbweichend = QStringLiteral(
+    "Die Buchung stimmt nicht mit ihrem Eintrag in der Journalkette überein (sie wurde außerhalb des Programms verändert) "
+    "und wird daher nicht geändert. Bitte wenden Sie sich an Ihre Kanzlei.");
 
 struct KettenBefund {
     int anzahl = 0;

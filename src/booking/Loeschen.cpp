@@ -129,6 +129,10 @@ int ErfassungenLoeschen(const PruefKontext& k, const QList<int>& loeschListe, co
             // Another workstation may have deleted it meanwhile.
             if (!speicher.vorhanden(tabelle, id))
                 continue;
+            if (offenePosten && !KettenstandBestaetigt(daten, id)) {
+                k.dialoge.fehler(kKetteAbweichend);
+                continue;
+            }
             if (archivieren)
                 speicher.kopieren(tabelle, ErfassungenSpeicher::kGeloescht, id,
                                   {{QStringLiteral("Bemerkung"), begruendung}, {QStringLiteral("Loeschdatum"), zeitpunkt}});

@@ -85,6 +85,14 @@ TEST_F(JournalketteTest, ManipulationWirdBenannt)
         const KettenBefund b = pruefen();
         EXPECT_EQ(b.fehlerNummer, f.eintrag) << f.name << ": " << b.fehler.toStdString();
     }
+    // A booking changed behind the program's back is not taken into the chain by a later change.
+    {
+        storage::Transaktion t(dm->Daten());
+        dm->Daten().ausfuehren(QStringLiteral("UPDATE Erfassungen SET Betrag=24.80 WHERE ID=1"));
+        EXPECT_FALSE(BemerkungLoeschen(kontext(), 1));
+        EXPECT_EQ(ErfassungenLoeschen(kontext(), {1}, QStringLiteral("weg"), QDateTime::currentDateTime()), 0);
+        EXPECT_EQ(pruefen().fehlerNummer, 1);
+    }
     // A booking slipped into the closed month is reported too.
     zeile(9, 9, true, 6815, 100, "nachgeschoben");
     const KettenBefund b = pruefen();
