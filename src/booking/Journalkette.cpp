@@ -48,7 +48,7 @@ void anhaengen(JournalketteSpeicher& kette, KettenEintrag& letzter, int geschaef
     e.Laufnummer = letzter.Laufnummer + 1;
     e.BuchungsID = buchungsID;
     e.Art = art;
-    e.Zeitpunkt = zeitpunkt;
+    e.Zeitpunkt = zeitpunkt.addMSecs(-zeitpunkt.time().msec());   // the column keeps seconds
     e.Benutzer = benutzer;
     e.Formatversion = kKettenFormat;
     e.Hash = sollHash(e, letzter.Hash, zeilenText);
@@ -94,7 +94,6 @@ int KetteFortschreiben(storage::Datenbank& daten, int geschaeftsjahr, const QDat
     JournalketteSpeicher kette(daten);
     KettenEintrag letzter;
     kette.letzter(geschaeftsjahr, letzter);
-    const QDateTime zeit = zeitpunkt.addMSecs(-zeitpunkt.time().msec());   // the column keeps seconds
     QList<int> reihenfolge;
     const auto buchungen = buchungenLesen(daten, von, bis, &reihenfolge);
     const QSet<int> schon = kette.buchungen(geschaeftsjahr);
@@ -102,42 +101,54 @@ int KetteFortschreiben(storage::Datenbank& daten, int geschaeftsjahr, const QDat
     for (int id : reihenfolge) {
         if (schon.contains(id))
             continue;   // a month closed a second time does not chain its bookings twice
-        anhaengen(kette, letzter, geschaeftsjahr, id, KetteAbschluss, zeit, benutzer, KettenZeilenText(buchungen.value(id)));
+        anhaengen(kette, letzter, geschaeftsjahr, id, KetteAbschluss, zeitpunkt, benutzer, KettenZeilenText(buchungen.value(id)));
         ++neu;
     }
     return neu;
 }
 
+namespace {
+
+// A chained booking as it stands now against its latest entry.
+struct Buchungsstand {
+    bool verkettet = false;
+    KettenEintrag zuletzt;
+    QList<ErfassungsZeile> zeilen;
+    bool passt = true;   // the rows (or their absence) are what the latest entry holds
+};
+
+Buchungsstand buchungsstand(storage::Datenbank& daten, JournalketteSpeicher& kette, int buchungsID)
+{
+    Buchungsstand s;
+    if (buchungsID <= 0 || !kette.letzterZuBuchung(buchungsID, s.zuletzt))
+        return s;
+    s.verkettet = true;
+    s.zeilen = ErfassungenSpeicher(daten).zeilen(ErfassungenSpeicher::kGebucht, buchungsID);
+    s.passt = s.zeilen.isEmpty() == (s.zuletzt.Art == KetteLoeschung)
+              && sollHash(s.zuletzt, kette.hashDavor(s.zuletzt.Geschaeftsjahr, s.zuletzt.Laufnummer), KettenZeilenText(s.zeilen))
+                     == s.zuletzt.Hash;
+    return s;
+}
+
+} // namespace
+
 void KetteNachtragen(storage::Datenbank& daten, int buchungsID, const QDateTime& zeitpunkt, const QString& benutzer)
 {
     JournalketteSpeicher kette(daten);
-    KettenEintrag zuletzt;
-    if (buchungsID <= 0 || !kette.letzterZuBuchung(buchungsID, zuletzt))
-        return;
-    const QList<ErfassungsZeile> zeilen = ErfassungenSpeicher(daten).zeilen(ErfassungenSpeicher::kGebucht, buchungsID);
-    const int art = zeilen.isEmpty() ? KetteLoeschung : KetteAenderung;
-    if (zuletzt.Art == KetteLoeschung && art == KetteLoeschung)
-        return;
-    const QString text = KettenZeilenText(zeilen);
+    const Buchungsstand s = buchungsstand(daten, kette, buchungsID);
     // Unchanged as far as the journal is concerned (a remark that was already empty, say).
-    if ((zuletzt.Art == KetteLoeschung) == (art == KetteLoeschung)
-        && sollHash(zuletzt, kette.hashDavor(zuletzt.Geschaeftsjahr, zuletzt.Laufnummer), text) == zuletzt.Hash)
+    if (!s.verkettet || s.passt)
         return;
     KettenEintrag letzter;
-    kette.letzter(zuletzt.Geschaeftsjahr, letzter);
-    anhaengen(kette, letzter, zuletzt.Geschaeftsjahr, buchungsID, art, zeitpunkt.addMSecs(-zeitpunkt.time().msec()), benutzer, text);
+    kette.letzter(s.zuletzt.Geschaeftsjahr, letzter);
+    anhaengen(kette, letzter, s.zuletzt.Geschaeftsjahr, buchungsID, s.zeilen.isEmpty() ? KetteLoeschung : KetteAenderung, zeitpunkt,
+              benutzer, KettenZeilenText(s.zeilen));
 }
 
 bool KettenstandBestaetigt(storage::Datenbank& daten, int buchungsID)
 {
     JournalketteSpeicher kette(daten);
-    KettenEintrag zuletzt;
-    if (buchungsID <= 0 || !kette.letzterZuBuchung(buchungsID, zuletzt))
-        return true;
-    const QList<ErfassungsZeile> zeilen = ErfassungenSpeicher(daten).zeilen(ErfassungenSpeicher::kGebucht, buchungsID);
-    if (zeilen.isEmpty() != (zuletzt.Art == KetteLoeschung))
-        return false;
-    return sollHash(zuletzt, kette.hashDavor(zuletzt.Geschaeftsjahr, zuletzt.Laufnummer), KettenZeilenText(zeilen)) == zuletzt.Hash;
+    return buchungsstand(daten, kette, buchungsID).passt;
 }
 
 KettenBefund KettePruefen(storage::Datenbank& daten, int geschaeftsjahr, const QDate& von, const QDate& geschlossenBis)

@@ -23,10 +23,8 @@ int vorbereiten(const Argumente& a, Sitzung& s, QDate& monat)
     }
     if (!s.anmelden(a))
         return 1;
-    if (!HatRecht(s.dm->Bereich(), s.status.MNr, s.status.BenutzerID, s.status.UserStatus, 0, Recht::Monatstransfer)) {
-        err() << QStringLiteral("Sie haben hierfür keine Berechtigung!") << Qt::endl;
+    if (!s.rechtPruefen(Recht::Monatstransfer))
         return 1;
-    }
     return 0;
 }
 

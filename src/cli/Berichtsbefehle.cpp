@@ -87,10 +87,8 @@ std::optional<Bericht> berichtErstellen(const QString& art, const Argumente& a, 
     const QString liste = a.optionen.value(QStringLiteral("art"));
     if (art == QStringLiteral("op-liste")) {
         // Open-item lists belong to the payments right, as in the program.
-        if (!HatRecht(s.dm->Bereich(), s.status.MNr, s.status.BenutzerID, s.status.UserStatus, 0, Recht::Zahlungsverkehr)) {
-            err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
+        if (!s.rechtPruefen(Recht::Zahlungsverkehr))
             return std::nullopt;
-        }
         if (liste != QStringLiteral("kunden") && liste != QStringLiteral("lieferanten")) {
             err() << QStringLiteral("Geben Sie mit --art kunden oder lieferanten an.") << Qt::endl;
             return std::nullopt;

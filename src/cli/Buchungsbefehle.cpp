@@ -203,10 +203,8 @@ int BefehlOffenePosten(const Argumente& a)
     if (!s.anmelden(a))
         return 1;
     // The program shows open-item lists only with the right for payments.
-    if (!HatRecht(s.dm->Bereich(), s.status.MNr, s.status.BenutzerID, s.status.UserStatus, 0, Recht::Zahlungsverkehr)) {
-        err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
+    if (!s.rechtPruefen(Recht::Zahlungsverkehr))
         return 1;
-    }
     OPFilter f;
     const QString art = a.optionen.value(QStringLiteral("art"));
     if (art == QStringLiteral("kunden"))

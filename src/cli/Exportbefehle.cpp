@@ -13,13 +13,7 @@ namespace {
 // Signs in with the right for the firm's data (closing and transfer).
 bool anmelden(const Argumente& a, Sitzung& s)
 {
-    if (!s.anmelden(a))
-        return false;
-    if (!HatRecht(s.dm->Bereich(), s.status.MNr, s.status.BenutzerID, s.status.UserStatus, 0, Recht::Monatstransfer)) {
-        err() << QStringLiteral("Sie haben hierfür keine Berechtigung!") << Qt::endl;
-        return false;
-    }
-    return true;
+    return s.anmelden(a) && s.rechtPruefen(Recht::Monatstransfer);
 }
 
 QDate datum(const Argumente& a, const char* name)

@@ -4,6 +4,8 @@
 #include "accounts/Kontenbereiche.h"
 #include "app/Anmeldung.h"
 #include "app/Optionen.h"
+#include "app/Rechte.h"
+#include "cli/Ausgabe.h"
 #include "storage/StartEinstellungen.h"
 #include "common/Texte.h"
 
@@ -11,6 +13,14 @@
 #include <QTextStream>
 
 namespace kivo::cli {
+
+bool Sitzung::rechtPruefen(int recht, int bereichID)
+{
+    if (HatRecht(dm->Bereich(), status.MNr, status.BenutzerID, status.UserStatus, bereichID, recht))
+        return true;
+    err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
+    return false;
+}
 
 bool Sitzung::anmelden(const Argumente& a)
 {

@@ -15,6 +15,9 @@ public:
     // Signs in from --bereich, --mnr and --benutzer; prints the reason and
     // returns false when that fails.
     bool anmelden(const Argumente& a);
+    // The signed-in user's right for the company (0 = no area); prints the
+    // program's message and returns false without it.
+    bool rechtPruefen(int recht, int bereichID = 0);
 
     ProgrammStatus status;
     KonsolenDialoge dialoge;

@@ -213,10 +213,12 @@ int BefehlFirmendaten(const Argumente& a)
     const auto hat = [&a](const char* name) { return a.optionen.contains(QString::fromLatin1(name)); };
     const bool aendern = hat("glaeubiger-id") || hat("firma") || hat("datev-berater") || hat("datev-mandant");
     if (aendern) {
-        if (s.status.NurLesen || !HatRecht(s.dm->Bereich(), s.status.MNr, s.status.BenutzerID, s.status.UserStatus, 0, Recht::Firmendaten)) {
+        if (s.status.NurLesen) {
             err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
             return 1;
         }
+        if (!s.rechtPruefen(Recht::Firmendaten))
+            return 1;
         tFirma neu = s.status.Firma;
         neu.GlaeubigerID = a.optionen.value(QStringLiteral("glaeubiger-id"), neu.GlaeubigerID).trimmed();
         neu.Firmenname = a.optionen.value(QStringLiteral("firma"), neu.Firmenname);

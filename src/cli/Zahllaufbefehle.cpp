@@ -95,10 +95,8 @@ int BefehlZahllauf(const Argumente& a)
     Sitzung s;
     if (!s.anmelden(a))
         return 1;
-    if (!HatRecht(s.dm->Bereich(), s.status.MNr, s.status.BenutzerID, s.status.UserStatus, 0, Recht::Zahlungsverkehr)) {
-        err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
+    if (!s.rechtPruefen(Recht::Zahlungsverkehr))
         return 1;
-    }
     const QDate faelligBis = datumLesen(a, "faellig-bis", heute.addDays(s.status.Optionen.ZVFaelligkeitstage), ok);
     const QDate skontoBis = datumLesen(a, "skonto-bis", heute.addDays(s.status.Optionen.ZVSkontoTage), ok);
     if (!ok)

@@ -119,10 +119,8 @@ int BefehlZahlungsdatei(const Argumente& a)
     Sitzung s;
     if (!s.anmelden(a))
         return 1;
-    if (!HatRecht(s.dm->Bereich(), s.status.MNr, s.status.BenutzerID, s.status.UserStatus, 0, Recht::Zahlungsverkehr)) {
-        err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
+    if (!s.rechtPruefen(Recht::Zahlungsverkehr))
         return 1;
-    }
     const QString art = a.optionen.value(QStringLiteral("art"));
     const QString datei = a.optionen.value(QStringLiteral("datei"));
     const QDate ausfuehrung = QDate::fromString(a.optionen.value(QStringLiteral("ausfuehrung")), QStringLiteral("dd.MM.yyyy"));

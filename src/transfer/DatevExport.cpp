@@ -188,6 +188,16 @@ QString DatevHinweis::text() const
         .arg(grund, ausgelassen ? QStringLiteral(" – nicht exportiert") : QString());
 }
 
+QString DatevHinweisListe(const QList<DatevHinweis>& hinweise, int hoechstens)
+{
+    QStringList texte;
+    for (int i = 0; i < hinweise.size() && i < hoechstens; ++i)
+        texte << hinweise[i].text();
+    if (hinweise.size() > hoechstens)
+        texte << QStringLiteral("... und %1 weitere").arg(hinweise.size() - hoechstens);
+    return texte.join(QLatin1Char('\n'));
+}
+
 int DatevMandant(const ProgrammStatus& status)
 {
     if (status.Firma.DatevMandantennummer > 0)

@@ -23,6 +23,9 @@ struct DatevHinweis {
     QString text() const;
 };
 
+// The hints one per line, at most hoechstens of them and then how many more.
+QString DatevHinweisListe(const QList<DatevHinweis>& hinweise, int hoechstens);
+
 struct DatevErgebnis {
     QStringList dateien;
     QList<DatevHinweis> hinweise;

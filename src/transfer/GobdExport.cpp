@@ -14,6 +14,7 @@
 #include "transfer/DatevFormat.h"
 #include "transfer/GobdTabelle.h"
 #include "transfer/Kettenstand.h"
+#include "transfer/Monatsabschluss.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,12 +234,11 @@ bool GobdExportieren(const ProgrammStatus& status, storage::TDataModule1& dm, Di
                      GobdErgebnis& e, const std::function<void(int)>& fortschritt)
 {
     e = GobdErgebnis();
-    const int wj = status.Firma.Wirtschaftsbeginn >= 1 && status.Firma.Wirtschaftsbeginn <= 12 ? status.Firma.Wirtschaftsbeginn : 1;
     if (jahr < 1990 || jahr > 2999) {
         dialoge.fehler(QStringLiteral("Bitte geben Sie ein Wirtschaftsjahr an (JJJJ)."));
         return false;
     }
-    const QDate von(jahr, wj, 1);
+    const QDate von = GeschaeftsjahrAb(jahr, status.Firma.Wirtschaftsbeginn);
     const QDate bis = von.addYears(1).addDays(-1);
     Sammlung s;
     QList<GobdTabelle> tabellen;

@@ -3,13 +3,13 @@
 #include "booking/BereicheSpeicher.h"
 #include "common/ProgrammStatus.h"
 #include "storage/DataModule.h"
+#include "transfer/Monatsabschluss.h"
 
 namespace kivo {
 
 KettenBefund KettenstandPruefen(const ProgrammStatus& status, storage::TDataModule1& dm, int jahr)
 {
-    const int wj = status.Firma.Wirtschaftsbeginn >= 1 && status.Firma.Wirtschaftsbeginn <= 12 ? status.Firma.Wirtschaftsbeginn : 1;
-    const QDate von(jahr, wj, 1);
+    const QDate von = GeschaeftsjahrAb(jahr, status.Firma.Wirtschaftsbeginn);
     const QDate bis = von.addYears(1).addDays(-1);
     QDate geschlossenBis;
     for (const AbschlussZeile& a : BereicheSpeicher(dm.Daten()).abschluesse()) {

@@ -111,6 +111,11 @@ QDate GeschaeftsjahrBeginn(const QDate& tag, int wirtschaftsbeginn)
     return QDate(Geschaeftsjahr(tag.month(), tag.year(), beginn), beginn, 1);
 }
 
+QDate GeschaeftsjahrAb(int jahr, int wirtschaftsbeginn)
+{
+    return GeschaeftsjahrBeginn(QDate(jahr, 12, 31), wirtschaftsbeginn);
+}
+
 QString MonatsdateiPfad(const ProgrammStatus& status, int monat, int jahr)
 {
     return MitTrenner(storage::BetriebVerzeichnis(status.KivoVerzeichnis, status.Bereich, status.MNr)) + QStringLiteral("Abschluss/") + status.MNr

@@ -33,6 +33,8 @@ AbschlussListe AbschluesseEintragen(const ProgrammStatus& status, storage::TData
 // The fiscal year a month belongs to, and its first day.
 int Geschaeftsjahr(int monat, int jahr, int wirtschaftsbeginn);
 QDate GeschaeftsjahrBeginn(const QDate& tag, int wirtschaftsbeginn);
+// The first day of the fiscal year that begins in jahr.
+QDate GeschaeftsjahrAb(int jahr, int wirtschaftsbeginn);
 // <company folder>/Abschluss/<MNr>_<fiscal year>.mdaten
 QString MonatsdateiPfad(const ProgrammStatus& status, int monat, int jahr);
 

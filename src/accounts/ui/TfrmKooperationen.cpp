@@ -78,13 +78,13 @@ void TfrmKooperationen::knoepfeSetzen()
     btnKontoEntfernen->setEnabled(schreiben && gewaehlt(lstPartner) != 0);
 }
 
-void TfrmKooperationen::KooperationenEintragen()
+void TfrmKooperationen::KooperationenEintragen(int waehlen)
 {
-    const int vorher = gewaehlt(lstZentralregulierer);
+    const int konto = waehlen ? waehlen : gewaehlt(lstZentralregulierer);
     const QSignalBlocker sperre(lstZentralregulierer);
     fuellen(lstZentralregulierer, kivo::KooperationenEintragen(m_dm, m_status));
     for (int i = 0; i < lstZentralregulierer->count(); ++i)
-        if (lstZentralregulierer->item(i)->data(Qt::UserRole).toInt() == vorher)
+        if (lstZentralregulierer->item(i)->data(Qt::UserRole).toInt() == konto)
             lstZentralregulierer->setCurrentRow(i);
     if (lstZentralregulierer->currentRow() < 0 && lstZentralregulierer->count() > 0)
         lstZentralregulierer->setCurrentRow(0);
@@ -101,12 +101,8 @@ void TfrmKooperationen::KooperationsPartnerEintragen()
 void TfrmKooperationen::neu()
 {
     const int konto = lieferantWaehlen();
-    if (konto == 0 || !ZentralreguliererAnlegen(m_dm, m_status, m_dialoge, konto))
-        return;
-    KooperationenEintragen();
-    for (int i = 0; i < lstZentralregulierer->count(); ++i)
-        if (lstZentralregulierer->item(i)->data(Qt::UserRole).toInt() == konto)
-            lstZentralregulierer->setCurrentRow(i);
+    if (konto != 0 && ZentralreguliererAnlegen(m_dm, m_status, m_dialoge, konto))
+        KooperationenEintragen(konto);
 }
 
 void TfrmKooperationen::entfernen()

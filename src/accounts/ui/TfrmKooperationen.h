@@ -17,7 +17,8 @@ class TfrmKooperationen : public QWidget {
 public:
     TfrmKooperationen(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern = nullptr);
 
-    void KooperationenEintragen();
+    // Refills the regulators, keeping the selected one (or selecting waehlen).
+    void KooperationenEintragen(int waehlen = 0);
     void KooperationsPartnerEintragen();
 
     // Picks a supplier; 0 when cancelled. Opens the account selection unless a test replaces it.

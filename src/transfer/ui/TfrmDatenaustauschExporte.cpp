@@ -67,28 +67,21 @@ bool TfrmDatenaustausch::acDatevExportExecute()
     DatevAblauf ablauf;
     ablauf.fortschritt = [&fenster](int zeilen, int) { fenster.weiter(zeilen); };
     ablauf.hinweiseAnnehmen = [this](const QList<DatevHinweis>& hinweise) {
-        QStringList texte;
-        for (int i = 0; i < hinweise.size() && i < 25; ++i)
-            texte << hinweise[i].text();
-        if (hinweise.size() > 25)
-            texte << QStringLiteral("... und %1 weitere").arg(hinweise.size() - 25);
         return m_dialoge.frageJaNein(QStringLiteral("Folgende Buchungszeilen wurden angepasst oder können nicht exportiert werden:\n\n%1\n\n"
                                                     "Möchten Sie den Export trotzdem abschließen?")
-                                         .arg(texte.join(QLatin1Char('\n'))),
+                                         .arg(DatevHinweisListe(hinweise, 25)),
                                      MeldungsArt::Warnung)
                == Antwort::Ja;
     };
     DatevErgebnis ergebnis;
     if (!DatevExportieren(m_status, m_dm, m_dialoge, e->Von, e->Bis, ziel, ablauf, ergebnis))
         return false;
-    QString hinweise;
-    for (int i = 0; i < ergebnis.hinweise.size() && i < 25; ++i)
-        hinweise += ergebnis.hinweise[i].text() + QLatin1Char('\n');
+    const QString hinweise = DatevHinweisListe(ergebnis.hinweise, 25);
     m_dialoge.information(QStringLiteral("Der DATEV-Export ist erstellt:\n%1\n\n%2 Buchungszeilen, %3 Stammdatensätze.\n\n%4%5")
                               .arg(ergebnis.dateien.join(QLatin1Char('\n')))
                               .arg(ergebnis.zeilen)
                               .arg(ergebnis.stammsaetze)
-                              .arg(hinweise.isEmpty() ? QString() : QStringLiteral("Angepasst:\n") + hinweise + QLatin1Char('\n'), ergebnis.kette));
+                              .arg(hinweise.isEmpty() ? QString() : QStringLiteral("Angepasst:\n") + hinweise + QStringLiteral("\n\n"), ergebnis.kette));
     return true;
 }
 
