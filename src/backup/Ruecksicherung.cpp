@@ -17,6 +17,9 @@
 #include <sys/stat.h>
 #include "backup/ZipDatei.h"
 #include "backup/ZipLesen.h"
+#include "backup/Parallel.h"
+
+#include <mutex>
 
 namespace kivo {
 
@@ -52,7 +55,10 @@ bool ersetzen(const QString& live, const QString& entpackt, const QString& zuVie
         fehler = QStringLiteral("Das Betriebsbereichsverzeichnis ist noch im Zugriff!\rÜberprüfen Sie bitte, ob alle Benutzer das KIVO-Online geschlossen haben.");
         return false;
     }
-    if (!kopierenRekursiv(entpackt, live) || !QFileInfo(live).isDir()) {
+    // The unpacked folder lies in the installation's temporary folder: moved
+    // into place when it is on the same disk, else copied.
+    const bool verschoben = QDir().rename(entpackt, live);
+    if ((!verschoben && !kopierenRekursiv(entpackt, live)) || !QFileInfo(live).isDir()) {
         fehler = zuVielText;
         QDir(live).removeRecursively();
         QDir().rename(beiseite, live);
@@ -104,22 +110,35 @@ bool SicherungEntpacken(const QString& datei, const QString& passwort, const QSt
 
 bool DatenbankenUnversehrt(const QString& ordner, const QString& passwort, QString& fehler)
 {
+    QStringList pfade;
     QDirIterator it(ordner, {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString pfad = it.next();
+    while (it.hasNext())
+        pfade << it.next();
+    // Each check reads its whole file; the files are checked side by side.
+    std::mutex sperre;
+    QString erster;
+    const bool ok = ParallelAbarbeiten(int(pfade.size()), [&](int i, int) {
+        const QString& pfad = pfade[i];
+        QString befund;
         try {
             auto db = storage::Datenbank::oeffnen(pfad, passwort, storage::Datenbank::Modus::NurOeffnen, false);
-            const QString ergebnis = db->einzelwert(QStringLiteral("PRAGMA integrity_check")).toString();
-            if (ergebnis != QStringLiteral("ok")) {
-                fehler = QStringLiteral("Die Datenbank %1 der Sicherung ist beschädigt.").arg(QDir(ordner).relativeFilePath(pfad));
-                return false;
-            }
+            // The check looks every index entry up in its table: with all
+            // pages kept, each is read and decrypted once.
+            storage::GrosserSeitencache cache(*db);
+            if (db->einzelwert(QStringLiteral("PRAGMA integrity_check")).toString() == QStringLiteral("ok"))
+                return true;
+            befund = QStringLiteral("Die Datenbank %1 der Sicherung ist beschädigt.").arg(QDir(ordner).relativeFilePath(pfad));
         } catch (const storage::DbFehler& f) {
-            fehler = QStringLiteral("Die Datenbank %1 der Sicherung lässt sich nicht öffnen: %2").arg(QDir(ordner).relativeFilePath(pfad), f.meldung());
-            return false;
+            befund = QStringLiteral("Die Datenbank %1 der Sicherung lässt sich nicht öffnen: %2").arg(QDir(ordner).relativeFilePath(pfad), f.meldung());
         }
-    }
-    return true;
+        std::lock_guard<std::mutex> g(sperre);
+        if (erster.isEmpty())
+            erster = befund;
+        return false;
+    });
+    if (!ok)
+        fehler = erster;
+    return ok;
 }
 
 bool DatensicherungZurueckLaden(const QString& root, const QString& bereich, const QString& mnr, const QString& passwort, const QString& datei,

@@ -1,13 +1,18 @@
 #include "backup/ZipDatei.h"
 #include "backup/Sicherungsarchiv.h"
 #include "backup/ZipLesen.h"
+#include "backup/Parallel.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -65,25 +70,70 @@ EntpackErgebnis ZipSicherEntpacken(const QString& datei, const QString& passwort
         return {EntpackFehler::Unlesbar, QString(), 0, QString()};
     QDir().mkpath(ordner);
     EntpackErgebnis e = namenPruefen(za, ordner);
-    const zip_int64_t anzahl = zip_get_num_entries(za, 0);
     const QDir ziel(ordner);
-    for (zip_int64_t i = 0; e.fehler == EntpackFehler::Keiner && i < anzahl; ++i) {
-        const QString name = normiert(QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0)));
-        if (fortschritt)
-            fortschritt(QFileInfo(name).fileName(), int(90 * i / qMax<zip_int64_t>(1, anzahl)));
-        const QString pfad = ziel.absoluteFilePath(name);
-        if (name.endsWith(QLatin1Char('/'))) {
-            QDir().mkpath(pfad);
-            continue;
+    // Folders first; then the files, largest first, on several threads, each
+    // with its own handle on the archive.
+    struct Datei {
+        zip_uint64_t index;
+        QString name;
+        zip_uint64_t groesse;
+    };
+    std::vector<Datei> dateien;
+    qint64 gesamt = 1;
+    for (zip_int64_t i = 0; e.fehler == EntpackFehler::Keiner && i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, zip_uint64_t(i), 0, &st);
+        const QString name = normiert(QString::fromUtf8(st.name));
+        QDir().mkpath(name.endsWith(QLatin1Char('/')) ? ziel.absoluteFilePath(name) : QFileInfo(ziel.absoluteFilePath(name)).absolutePath());
+        if (!name.endsWith(QLatin1Char('/'))) {
+            dateien.push_back({zip_uint64_t(i), name, st.size});
+            gesamt += qint64(st.size);
         }
-        QDir().mkpath(QFileInfo(pfad).absolutePath());
-        QFile aus(pfad);
-        const bool ok = aus.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && EintragLesen(za, zip_uint64_t(i), [&aus](const char* daten, qint64 laenge) { return aus.write(daten, laenge) == laenge; });
-        if (!ok)
-            e = {EntpackFehler::Schreiben, name, 0, QString::fromLocal8Bit(zip_strerror(za))};
     }
-    zip_discard(za);
+    std::sort(dateien.begin(), dateien.end(), [](const Datei& a, const Datei& b) { return a.groesse > b.groesse; });
+    std::vector<zip_t*> handles(size_t(FadenAnzahl()), nullptr);
+    handles[0] = za;
+    std::atomic<qint64> geschrieben{0};
+    std::mutex sperre;
+    QString aktuell;
+    const QByteArray zipPasswort = ZipPasswort(passwort);
+    if (e.fehler == EntpackFehler::Keiner)
+        ParallelAbarbeiten(
+            int(dateien.size()),
+            [&](int i, int faden) {
+                const Datei& d = dateien[size_t(i)];
+                zip_t*& h = handles[size_t(faden)];
+                if (!h)
+                    h = ArchivZumLesen(datei, passwort);
+                {
+                    std::lock_guard<std::mutex> g(sperre);
+                    aktuell = QFileInfo(d.name).fileName();
+                }
+                QFile aus(ziel.absoluteFilePath(d.name));
+                const bool ok = h && aus.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                    && EintragLesen(h, d.index, [&](const char* daten, qint64 laenge) {
+                           geschrieben += laenge;
+                           return aus.write(daten, laenge) == laenge;
+                       }, zipPasswort);
+                if (ok)
+                    return true;
+                std::lock_guard<std::mutex> g(sperre);
+                if (e.fehler == EntpackFehler::Keiner)
+                    e = {EntpackFehler::Schreiben, d.name, 0, h ? QString::fromLocal8Bit(zip_strerror(h)) : QString()};
+                return false;
+            },
+            [&] {
+                QString name;
+                {
+                    std::lock_guard<std::mutex> g(sperre);
+                    name = aktuell;
+                }
+                if (fortschritt)
+                    fortschritt(name, int(90 * geschrieben / gesamt));
+            });
+    for (zip_t* h : handles)
+        if (h)
+            zip_discard(h);
     return e;
 }
 

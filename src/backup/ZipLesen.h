@@ -1,6 +1,8 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <zip.h>
 
@@ -10,9 +12,16 @@ namespace kivo {
 // password set; nullptr when it cannot be opened. Close with zip_discard.
 zip_t* ArchivZumLesen(const QString& datei, const QString& passwort);
 
-// Reads an entry to its end (decrypted, its CRC checked by the library),
-// handing every piece to schreiben; false on any read error or when
-// schreiben refuses a piece.
-bool EintragLesen(zip_t* za, zip_uint64_t index, const std::function<bool(const char* daten, qint64 laenge)>& schreiben);
+// Reads an entry to its end (decrypted, inflated, its CRC and size checked),
+// handing every piece to schreiben; false on any read error, a wrong
+// password or when schreiben refuses a piece. Entries with the traditional
+// PKWARE cipher are decrypted here when zipPasswort (see ZipPasswort) is
+// given, the rest by the archive library.
+bool EintragLesen(zip_t* za, zip_uint64_t index, const std::function<bool(const char* daten, qint64 laenge)>& schreiben,
+                  const QByteArray& zipPasswort = {});
+
+// Reads an entry's bytes as stored (still encrypted and compressed), in
+// pieces of at most 1 MiB; false on a read error or when weiter refuses.
+bool EintragRohLesen(zip_t* za, zip_uint64_t index, const std::function<bool(uint8_t* daten, size_t laenge)>& weiter);
 
 } // namespace kivo

@@ -15,6 +15,7 @@ inline constexpr char kZeilenendeMarke[] = "@@ZEILENENDE@@";
 // One table of the audit export: its columns as the description declares them and its rows as text.
 struct GobdSpalte {
     enum Art { Text, Zahl, Betrag, Datum };
+    GobdSpalte(const QString& n, Art a = Text, bool s = false, const QString& b = {}) : name(n), art(a), schluessel(s), beschreibung(b) {}
     QString name;
     Art art = Text;
     bool schluessel = false;
@@ -26,7 +27,7 @@ struct GobdTabelle {
     QString name;
     QString beschreibung;
     QList<GobdSpalte> spalten;
-    QList<QStringList> zeilen;
+    QList<QStringList> zeilen = {};
 
     // The file's content: values separated by ";", texts in quotes (quotes
     // doubled), line breaks inside values turned into blanks, CR LF after each row.

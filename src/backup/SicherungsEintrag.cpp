@@ -1,0 +1,352 @@
+#include "backup/SicherungsEintrag.h"
+#include "backup/PkwareChiffre.h"
+#include "storage/Datenbank.h"
+#include "storage/DbFehler.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+namespace kivo {
+
+namespace {
+
+constexpr size_t Stueck = 1 << 20;
+constexpr qint64 GrenzeDeflate = 64LL << 20;   // larger other files are stored, not held in memory
+constexpr uint64_t AnfangPruefen = 64 << 10;
+
+uint32_t crcLeer() { return uint32_t(crc32(0, nullptr, 0)); }
+
+uint32_t crcWeiter(uint32_t crc, const uint8_t* daten, size_t laenge)
+{
+    while (laenge > 0) {
+        const uInt n = uInt(std::min<size_t>(laenge, 1u << 30));
+        crc = uint32_t(crc32(crc, daten, n));
+        daten += n;
+        laenge -= n;
+    }
+    return crc;
+}
+
+bool allesLesen(int fd, uint64_t offset, uint8_t* ziel, size_t laenge)
+{
+    while (laenge > 0) {
+        const ssize_t n = ::pread(fd, ziel, laenge, off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        ziel += n;
+        offset += uint64_t(n);
+        laenge -= size_t(n);
+    }
+    return true;
+}
+
+QString lesefehler(const SicherungsAuftrag& a) { return QStringLiteral("Die Datei %1 konnte nicht gelesen werden.").arg(a.name); }
+
+QString schreibfehler()
+{
+    return errno == ENOSPC ? QStringLiteral("Fehler beim Sichern der Daten. Das Laufwerk ist voll!")
+                           : QStringLiteral("Fehler beim Sichern der Daten! (%1)").arg(QString::fromLocal8Bit(strerror(errno)));
+}
+
+// The file to read, open for the whole entry: closing another descriptor of
+// a database would drop the read lock held on it.
+class Quelle {
+public:
+    explicit Quelle(const QString& pfad) : m_fd(::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        struct stat st {};
+        if (m_fd >= 0 && ::fstat(m_fd, &st) == 0)
+            m_groesse = uint64_t(st.st_size);
+        else
+            schliessen();
+    }
+    ~Quelle() { schliessen(); }
+    Quelle(const Quelle&) = delete;
+    Quelle& operator=(const Quelle&) = delete;
+    bool offen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    uint64_t groesse() const { return m_groesse; }
+
+private:
+    void schliessen()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    int m_fd = -1;
+    uint64_t m_groesse = 0;
+};
+
+// Keeps other workstations from committing to a database while it lives: in
+// rollback-journal mode a read transaction blocks every writer's commit.
+class Lesesperre {
+public:
+    Lesesperre(const SicherungsAuftrag& a, const QString& passwort)
+    {
+        if (!a.datenbank)
+            return;
+        m_db = storage::Datenbank::oeffnen(a.pfad, passwort, storage::Datenbank::Modus::NurOeffnen);
+        m_db->ausfuehren(QStringLiteral("BEGIN"));
+        m_db->einzelwert(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    }
+    ~Lesesperre()
+    {
+        try {
+            if (m_db)
+                m_db->ausfuehren(QStringLiteral("ROLLBACK"));
+        } catch (const storage::DbFehler&) {
+            // Closing the connection ends the read transaction as well.
+        }
+    }
+    Lesesperre(const Lesesperre&) = delete;
+    Lesesperre& operator=(const Lesesperre&) = delete;
+
+private:
+    std::unique_ptr<storage::Datenbank> m_db;
+};
+
+ZipKopf kopfFuer(const SicherungsAuftrag& a, uint16_t methode, uint32_t crc, uint64_t groesse, uint64_t gespeichert)
+{
+    ZipKopf k;
+    k.name = a.name.toUtf8();
+    k.methode = methode;
+    k.crc = crc;
+    k.groesse = groesse;
+    k.gepackt = gespeichert + PkwareChiffre::KopfLaenge;
+    DosZeitSetzen(k, QFileInfo(a.pfad).lastModified());
+    return k;
+}
+
+// Reserves the entry's region, writes its local header and the cipher's
+// head; returns where the data begin (0 on a write error).
+uint64_t kopfSchreiben(ArchivSchreiber& archiv, ZipKopf& k, PkwareChiffre& chiffre, SicherungsPruefwerte& pw)
+{
+    const QByteArray lokal = ZipLokalerKopf(k);
+    k.offset = archiv.reservieren(uint64_t(lokal.size()) + k.gepackt);
+    uint8_t kopf[PkwareChiffre::KopfLaenge];
+    chiffre.kopfVerschluesseln(kopf, uint8_t(k.crc >> 24));
+    pw.crcGespeichert = crcWeiter(crcLeer(), kopf, sizeof kopf);
+    const uint64_t daten = k.offset + uint64_t(lokal.size());
+    const bool ok = archiv.schreiben(k.offset, lokal.constData(), size_t(lokal.size())) && archiv.schreiben(daten, kopf, sizeof kopf);
+    return ok ? daten + PkwareChiffre::KopfLaenge : 0;
+}
+
+// A file stored as it is, in pieces: a CRC pass first (the header's check
+// byte needs it), then the encrypting pass, which reads the file again and
+// must come to the same CRC (a file changed in between would otherwise be
+// stored under a wrong one).
+class GespeicherterStrom {
+public:
+    GespeicherterStrom(ArchivSchreiber& archiv, const SicherungsAuftrag& a, SicherungsPruefwerte& pw, const QByteArray& zipPasswort)
+        : m_archiv(archiv), m_auftrag(a), m_pw(pw), m_quelle(a.pfad), m_chiffre(zipPasswort), m_puffer(new uint8_t[Stueck])
+    {
+    }
+
+    bool beginnen(QString& fehler)
+    {
+        if (!m_quelle.offen())
+            return (fehler = lesefehler(m_auftrag), false);
+        uint32_t crc = crcLeer();
+        for (uint64_t pos = 0; pos < m_quelle.groesse(); pos += Stueck) {
+            const size_t n = size_t(std::min<uint64_t>(Stueck, m_quelle.groesse() - pos));
+            if (!allesLesen(m_quelle.fd(), pos, m_puffer.get(), n))
+                return (fehler = lesefehler(m_auftrag), false);
+            crc = crcWeiter(crc, m_puffer.get(), n);
+        }
+        m_kopf = kopfFuer(m_auftrag, 0, crc, m_quelle.groesse(), m_quelle.groesse());
+        m_datenBeginn = kopfSchreiben(m_archiv, m_kopf, m_chiffre, m_pw);
+        m_pw.anfangLaenge = std::min(AnfangPruefen, m_quelle.groesse());
+        return m_datenBeginn > 0 || (fehler = schreibfehler(), false);
+    }
+
+    bool aktiv() const { return m_pos < m_quelle.groesse(); }
+
+    // The next plain piece into the buffer.
+    bool lesen(QString& fehler)
+    {
+        m_n = size_t(std::min<uint64_t>(Stueck, m_quelle.groesse() - m_pos));
+        if (!allesLesen(m_quelle.fd(), m_pos, m_puffer.get(), m_n))
+            return (fehler = lesefehler(m_auftrag), false);
+        m_zweiterCrc = crcWeiter(m_zweiterCrc, m_puffer.get(), m_n);
+        if (m_pos == 0)
+            m_pw.crcAnfang = crcWeiter(crcLeer(), m_puffer.get(), size_t(m_pw.anfangLaenge));
+        return true;
+    }
+
+    uint8_t* daten() { return m_puffer.get(); }
+    size_t laenge() const { return m_n; }
+    PkwareChiffre& chiffre() { return m_chiffre; }
+
+    // The encrypted piece into its place.
+    bool schreiben(std::atomic<qint64>& fortschritt, QString& fehler)
+    {
+        m_pw.crcGespeichert = crcWeiter(m_pw.crcGespeichert, m_puffer.get(), m_n);
+        if (!m_archiv.schreiben(m_datenBeginn + m_pos, m_puffer.get(), m_n))
+            return (fehler = schreibfehler(), false);
+        m_pos += m_n;
+        fortschritt += qint64(m_n);
+        return true;
+    }
+
+    bool abschliessen(QString& fehler)
+    {
+        if (m_zweiterCrc != m_kopf.crc)
+            return (fehler = QStringLiteral("Die Datei %1 wurde während der Sicherung geändert. Bitte sichern Sie erneut.").arg(m_auftrag.name), false);
+        m_archiv.eintragFertig(m_kopf);
+        return true;
+    }
+
+private:
+    ArchivSchreiber& m_archiv;
+    const SicherungsAuftrag& m_auftrag;
+    SicherungsPruefwerte& m_pw;
+    Quelle m_quelle;
+    PkwareChiffre m_chiffre;
+    std::unique_ptr<uint8_t[]> m_puffer;
+    ZipKopf m_kopf;
+    uint64_t m_datenBeginn = 0;
+    uint64_t m_pos = 0;
+    size_t m_n = 0;
+    uint32_t m_zweiterCrc = crcLeer();
+};
+
+// Writes the streams piece by piece; while two are left their pieces are
+// encrypted side by side.
+bool stroemeSchreiben(const std::vector<GespeicherterStrom*>& stroeme, std::atomic<qint64>& fortschritt, QString& fehler)
+{
+    for (GespeicherterStrom* s : stroeme)
+        if (!s->beginnen(fehler))
+            return false;
+    for (;;) {
+        std::vector<GespeicherterStrom*> aktiv;
+        for (GespeicherterStrom* s : stroeme) {
+            if (!s->aktiv())
+                continue;
+            if (!s->lesen(fehler))
+                return false;
+            aktiv.push_back(s);
+        }
+        if (aktiv.empty())
+            break;
+        size_t gemeinsam = 0;
+        if (aktiv.size() == 2) {
+            gemeinsam = std::min(aktiv[0]->laenge(), aktiv[1]->laenge());
+            PkwareChiffre::paarweiseVerschluesseln(aktiv[0]->chiffre(), aktiv[0]->daten(), aktiv[1]->chiffre(), aktiv[1]->daten(), gemeinsam);
+        }
+        for (GespeicherterStrom* s : aktiv) {
+            s->chiffre().verschluesseln(s->daten() + gemeinsam, s->laenge() - gemeinsam);
+            if (!s->schreiben(fortschritt, fehler))
+                return false;
+        }
+    }
+    for (GespeicherterStrom* s : stroeme)
+        if (!s->abschliessen(fehler))
+            return false;
+    return true;
+}
+
+// Raw deflate at level 9; empty when it would not make the file smaller.
+QByteArray deflatieren(const QByteArray& klar)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray aus(qsizetype(deflateBound(&z, uLong(klar.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(klar.constData()));
+    z.avail_in = uInt(klar.size());
+    z.next_out = reinterpret_cast<Bytef*>(aus.data());
+    z.avail_out = uInt(aus.size());
+    const int r = deflate(&z, Z_FINISH);
+    const qsizetype laenge = qsizetype(z.total_out);
+    deflateEnd(&z);
+    if (r != Z_STREAM_END || laenge >= klar.size())
+        return {};
+    aus.truncate(laenge);
+    return aus;
+}
+
+bool deflatiertSchreiben(ArchivSchreiber& archiv, const SicherungsAuftrag& a, const QByteArray& zipPasswort, SicherungsPruefwerte& pw,
+                         std::atomic<qint64>& fortschritt, QString& fehler)
+{
+    const Quelle quelle(a.pfad);
+    QByteArray klar(qsizetype(quelle.groesse()), Qt::Uninitialized);
+    if (!quelle.offen() || !allesLesen(quelle.fd(), 0, reinterpret_cast<uint8_t*>(klar.data()), size_t(quelle.groesse())))
+        return (fehler = lesefehler(a), false);
+    const uint32_t crc = crcWeiter(crcLeer(), reinterpret_cast<const uint8_t*>(klar.constData()), size_t(klar.size()));
+    QByteArray daten = deflatieren(klar);
+    const uint16_t methode = daten.isEmpty() && !klar.isEmpty() ? 0 : 8;
+    if (methode == 0)
+        daten = klar;
+    ZipKopf k = kopfFuer(a, methode, crc, uint64_t(klar.size()), uint64_t(daten.size()));
+    PkwareChiffre chiffre(zipPasswort);
+    auto* p = reinterpret_cast<uint8_t*>(daten.data());
+    pw.anfangLaenge = std::min<uint64_t>(AnfangPruefen, uint64_t(daten.size()));
+    pw.crcAnfang = crcWeiter(crcLeer(), p, size_t(pw.anfangLaenge));
+    const uint64_t beginn = kopfSchreiben(archiv, k, chiffre, pw);
+    chiffre.verschluesseln(p, size_t(daten.size()));
+    pw.crcGespeichert = crcWeiter(pw.crcGespeichert, p, size_t(daten.size()));
+    if (beginn == 0 || !archiv.schreiben(beginn, p, size_t(daten.size())))
+        return (fehler = schreibfehler(), false);
+    fortschritt += qint64(klar.size());
+    archiv.eintragFertig(k);
+    return true;
+}
+
+QString gesperrtText(const SicherungsAuftrag& a, const storage::DbFehler& f)
+{
+    return QStringLiteral("Die Datei %1 konnte nicht gesichert werden, weil ein anderer Arbeitsplatz gerade darin schreibt. "
+                          "Bitte versuchen Sie es in einem Augenblick erneut.\n%2")
+        .arg(QFileInfo(a.pfad).fileName(), f.meldung());
+}
+
+} // namespace
+
+bool SicherungsWirdGespeichert(const SicherungsAuftrag& auftrag) { return auftrag.datenbank || auftrag.groesse > GrenzeDeflate; }
+
+bool SicherungsEintragSchreiben(ArchivSchreiber& archiv, const SicherungsAuftrag& auftrag, const QByteArray& zipPasswort, const QString& dbPasswort,
+                                SicherungsPruefwerte& pruefwerte, std::atomic<qint64>& fortschritt, QString& fehler)
+{
+    try {
+        const Lesesperre sperre(auftrag, dbPasswort);
+        if (!SicherungsWirdGespeichert(auftrag))
+            return deflatiertSchreiben(archiv, auftrag, zipPasswort, pruefwerte, fortschritt, fehler);
+        GespeicherterStrom strom(archiv, auftrag, pruefwerte, zipPasswort);
+        return stroemeSchreiben({&strom}, fortschritt, fehler);
+    } catch (const storage::DbFehler& f) {
+        fehler = gesperrtText(auftrag, f);
+        return false;
+    }
+}
+
+bool SicherungsEintraegeSchreiben(ArchivSchreiber& archiv, const SicherungsAuftrag& a, SicherungsPruefwerte& pruefwerteA, const SicherungsAuftrag& b,
+                                  SicherungsPruefwerte& pruefwerteB, const QByteArray& zipPasswort, const QString& dbPasswort,
+                                  std::atomic<qint64>& fortschritt, QString& fehler)
+{
+    const SicherungsAuftrag* aktuell = &a;
+    try {
+        const Lesesperre sperreA(a, dbPasswort);
+        aktuell = &b;
+        const Lesesperre sperreB(b, dbPasswort);
+        GespeicherterStrom stromA(archiv, a, pruefwerteA, zipPasswort);
+        GespeicherterStrom stromB(archiv, b, pruefwerteB, zipPasswort);
+        return stroemeSchreiben({&stromA, &stromB}, fortschritt, fehler);
+    } catch (const storage::DbFehler& f) {
+        fehler = gesperrtText(*aktuell, f);
+        return false;
+    }
+}
+
+} // namespace kivo

@@ -1,0 +1,231 @@
+#include "backup/ArchivSchreiber.h"
+#include "backup/Parallel.h"
+#include "backup/PkwareChiffre.h"
+#include "backup/Sicherungsarchiv.h"
+#include "backup/SicherungsEintrag.h"
+#include "backup/ZipLesen.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+namespace kivo {
+
+namespace {
+
+bool istDatenbank(const QString& pfad) { return pfad.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive); }
+
+// Rollback journals belong to a write in progress elsewhere; the copied
+// database is consistent without them, and restored they would only be undone.
+// The usage-lock companions say who has a file open now: nothing to keep.
+bool gehoertInsArchiv(const QString& pfad)
+{
+    return !pfad.endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive) && !pfad.endsWith(QStringLiteral(".benutzt"), Qt::CaseInsensitive);
+}
+
+// Largest first, so the threads finish at about the same time.
+std::vector<SicherungsAuftrag> auftraege(const QString& quelle, const QDir& daten)
+{
+    std::vector<SicherungsAuftrag> liste;
+    QDirIterator it(quelle, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pfad = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (gehoertInsArchiv(pfad) && !info.isSymLink())
+            liste.push_back({daten.relativeFilePath(pfad), pfad, istDatenbank(pfad), info.size()});
+    }
+    std::sort(liste.begin(), liste.end(), [](const SicherungsAuftrag& a, const SicherungsAuftrag& b) {
+        return a.groesse != b.groesse ? a.groesse > b.groesse : a.name < b.name;
+    });
+    return liste;
+}
+
+// What one thread writes at a time: a single entry, or two stored ones whose
+// ciphers run side by side. Largest first.
+struct Aufgabe {
+    size_t a;
+    std::optional<size_t> b;
+};
+
+std::vector<Aufgabe> aufgaben(const std::vector<SicherungsAuftrag>& liste)
+{
+    std::vector<Aufgabe> ergebnis;
+    std::optional<size_t> offen;
+    for (size_t i = 0; i < liste.size(); ++i) {
+        if (!SicherungsWirdGespeichert(liste[i]))
+            ergebnis.push_back({i, std::nullopt});
+        else if (offen)
+            ergebnis.push_back({*std::exchange(offen, std::nullopt), i});
+        else
+            offen = i;
+    }
+    if (offen)
+        ergebnis.push_back({*offen, std::nullopt});
+    std::stable_sort(ergebnis.begin(), ergebnis.end(), [&](const Aufgabe& x, const Aufgabe& y) { return liste[x.a].groesse > liste[y.a].groesse; });
+    return ergebnis;
+}
+
+uint32_t crcVon(const QByteArray& b) { return uint32_t(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(b.constData()), uInt(b.size()))); }
+
+// One entry of the written archive against what was written: the directory
+// as the archive library reads it, the CRC of the stored bytes, and the first
+// plain bytes decrypted again with the password.
+bool eintragPruefen(zip_t* za, zip_uint64_t i, const QHash<QByteArray, ZipKopf>& koepfe, const QHash<QByteArray, SicherungsPruefwerte>& werte,
+                    const QByteArray& zipPasswort)
+{
+    zip_stat_t st;
+    if (zip_stat_index(za, i, ZIP_FL_ENC_RAW, &st) != 0)
+        return false;
+    const QByteArray name(st.name);
+    if (!koepfe.contains(name))
+        return false;
+    const ZipKopf& k = koepfe[name];
+    const SicherungsPruefwerte& w = werte[name];
+    if (st.size != k.groesse || st.comp_size != k.gepackt || st.crc != k.crc || st.comp_method != k.methode
+        || st.encryption_method != ZIP_EM_TRAD_PKWARE)
+        return false;
+    QByteArray anfang;
+    const qsizetype anfangBytes = qsizetype(PkwareChiffre::KopfLaenge + w.anfangLaenge);
+    uLong crc = crc32(0, nullptr, 0);
+    const bool gelesen = EintragRohLesen(za, i, [&](uint8_t* daten, size_t laenge) {
+        crc = crc32(crc, daten, uInt(laenge));
+        if (anfang.size() < anfangBytes)
+            anfang.append(reinterpret_cast<const char*>(daten), qMin<qsizetype>(qsizetype(laenge), anfangBytes - anfang.size()));
+        return true;
+    });
+    if (!gelesen || uint32_t(crc) != w.crcGespeichert || anfang.size() != anfangBytes)
+        return false;
+    PkwareChiffre chiffre(zipPasswort);
+    auto* p = reinterpret_cast<uint8_t*>(anfang.data());
+    if (chiffre.kopfEntschluesseln(p) != uint8_t(k.crc >> 24))
+        return false;
+    chiffre.entschluesseln(p + PkwareChiffre::KopfLaenge, size_t(w.anfangLaenge));
+    return crcVon(anfang.mid(PkwareChiffre::KopfLaenge)) == w.crcAnfang;
+}
+
+bool geschriebenPruefen(const QString& datei, const QList<ZipKopf>& liste, const std::vector<SicherungsAuftrag>& auftraege,
+                        const std::vector<SicherungsPruefwerte>& werte, const QByteArray& zipPasswort, QString& fehler)
+{
+    QHash<QByteArray, ZipKopf> koepfe;
+    for (const ZipKopf& k : liste)
+        koepfe.insert(k.name, k);
+    QHash<QByteArray, SicherungsPruefwerte> nachName;
+    for (size_t i = 0; i < auftraege.size(); ++i)
+        nachName.insert(auftraege[i].name.toUtf8(), werte[i]);
+    zip_t* za = ArchivZumLesen(datei, QString());
+    if (!za || zip_get_num_entries(za, 0) != zip_int64_t(auftraege.size())) {
+        if (za)
+            zip_discard(za);
+        fehler = QStringLiteral("Die Sicherungsdatei ist beschädigt.");
+        return false;
+    }
+    for (zip_uint64_t i = 0; i < zip_uint64_t(auftraege.size()); ++i) {
+        if (!eintragPruefen(za, i, koepfe, nachName, zipPasswort)) {
+            fehler = QStringLiteral("Die Sicherungsdatei ist beschädigt (Eintrag %1).").arg(QString::fromUtf8(zip_get_name(za, i, 0)));
+            zip_discard(za);
+            return false;
+        }
+    }
+    zip_discard(za);
+    return true;
+}
+
+} // namespace
+
+bool SicherungsarchivSchreiben(const QString& root, const QString& bereich, const QString& passwort, const QString& ziel, QString& fehler,
+                               const SicherungsFortschritt& fortschritt)
+{
+    const QDir daten(root + QStringLiteral("daten"));
+    const QString quelle = daten.filePath(bereich);
+    if (bereich.isEmpty() || !QFileInfo(quelle).isDir()) {
+        fehler = QStringLiteral("Das Verzeichnis des Betriebsbereichs %1 gibt es nicht.").arg(bereich);
+        return false;
+    }
+    auto melden = [&](const QString& schritt, const QString& datei, int prozent) {
+        if (fortschritt)
+            fortschritt(schritt, datei, prozent);
+    };
+    const std::vector<SicherungsAuftrag> liste = auftraege(quelle, daten);
+    qint64 gesamt = 1;
+    for (const auto& a : liste)
+        gesamt += a.groesse;
+
+    const QString tempArchiv = ziel + QStringLiteral(".tmp-%1").arg(getpid());
+    const QByteArray zipPasswort = ZipPasswort(passwort);
+    std::vector<SicherungsPruefwerte> werte(liste.size());
+    std::atomic<qint64> geschrieben{0};
+    std::mutex sperre;
+    QString aktuell, ersterFehler;
+    QList<ZipKopf> koepfe;
+    bool ok = false;
+    {
+        ArchivSchreiber archiv(tempArchiv);
+        if (!archiv.offen()) {
+            fehler = QStringLiteral("Die Sicherungsdatei %1 konnte nicht angelegt werden.").arg(ziel);
+            return false;
+        }
+        melden(QStringLiteral("Sicherung wird geschrieben"), QString(), 0);
+        const std::vector<Aufgabe> plan = aufgaben(liste);
+        ok = ParallelAbarbeiten(
+            int(plan.size()),
+            [&](int i, int) {
+                const Aufgabe& x = plan[size_t(i)];
+                {
+                    std::lock_guard<std::mutex> g(sperre);
+                    aktuell = QFileInfo(liste[x.a].name).fileName();
+                }
+                QString f;
+                const bool geschafft = x.b ? SicherungsEintraegeSchreiben(archiv, liste[x.a], werte[x.a], liste[*x.b], werte[*x.b], zipPasswort, passwort,
+                                                                          geschrieben, f)
+                                           : SicherungsEintragSchreiben(archiv, liste[x.a], zipPasswort, passwort, werte[x.a], geschrieben, f);
+                if (geschafft)
+                    return true;
+                std::lock_guard<std::mutex> g(sperre);
+                if (ersterFehler.isEmpty())
+                    ersterFehler = f;
+                return false;
+            },
+            [&] {
+                QString datei;
+                {
+                    std::lock_guard<std::mutex> g(sperre);
+                    datei = aktuell;
+                }
+                melden(QStringLiteral("Sicherung wird geschrieben"), datei, int(90 * geschrieben / gesamt));
+            });
+        koepfe = archiv.eintraege();
+        if (ok && !archiv.abschliessen())
+            ersterFehler = errno == ENOSPC ? QStringLiteral("Fehler beim Sichern der Daten. Das Laufwerk ist voll!")
+                                           : QStringLiteral("Fehler beim Sichern der Daten! (%1)").arg(QString::fromLocal8Bit(strerror(errno)));
+    }
+    if (!ok || !ersterFehler.isEmpty()) {
+        fehler = ersterFehler;
+        QFile::remove(tempArchiv);
+        return false;
+    }
+    melden(QStringLiteral("Sicherung wird geprüft"), QString(), 92);
+    if (!geschriebenPruefen(tempArchiv, koepfe, liste, werte, zipPasswort, fehler)) {
+        QFile::remove(tempArchiv);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(tempArchiv).constData(), QFile::encodeName(ziel).constData()) != 0) {
+        fehler = QStringLiteral("Die Sicherungsdatei %1 konnte nicht gespeichert werden.").arg(ziel);
+        QFile::remove(tempArchiv);
+        return false;
+    }
+    melden(QStringLiteral("Sicherung erfolgreich beendet"), QString(), 100);
+    return true;
+}
+
+} // namespace kivo

@@ -1,0 +1,160 @@
+#include "backup/PkwareChiffre.h"
+#include "backup/ZipLesen.h"
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <zlib.h>
+
+namespace kivo {
+
+namespace {
+
+using Schreiben = std::function<bool(const char* daten, qint64 laenge)>;
+
+bool mitBibliothekLesen(zip_t* za, zip_uint64_t index, const Schreiben& schreiben)
+{
+    zip_file_t* zf = zip_fopen_index(za, index, 0);
+    if (!zf)
+        return false;
+    QByteArray puffer(1 << 16, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(zf, puffer.data(), zip_uint64_t(puffer.size()));
+        if (n < 0 || (n > 0 && !schreiben(puffer.constData(), n)))
+            ok = false;
+        if (n <= 0 || !ok)
+            break;
+    }
+    return zip_fclose(zf) == 0 && ok;
+}
+
+// The check byte is the CRC's high byte, or the time's when the writer did
+// not know the CRC in advance (sizes after the data).
+bool pruefbyteStimmt(uint8_t pruefbyte, const zip_stat_t& st)
+{
+    if (pruefbyte == uint8_t(st.crc >> 24))
+        return true;
+    struct tm t {};
+    const time_t zeit = st.mtime;
+    if (!localtime_r(&zeit, &t))
+        return false;
+    const unsigned dosZeit = unsigned((t.tm_hour << 11) | (t.tm_min << 5) | (t.tm_sec / 2));
+    return pruefbyte == uint8_t(dosZeit >> 8);
+}
+
+// Decrypts the raw bytes of an entry, inflates them when deflated, checks
+// CRC and size and hands the plain data on.
+class Entschluesseler {
+public:
+    Entschluesseler(const QByteArray& passwort, const zip_stat_t& st, const Schreiben& schreiben)
+        : m_chiffre(passwort), m_st(st), m_schreiben(schreiben), m_crc(crc32(0, nullptr, 0))
+    {
+        if (m_st.comp_method == ZIP_CM_DEFLATE) {
+            m_inflate = inflateInit2(&m_z, -MAX_WBITS) == Z_OK;
+            m_aus.reset(new uint8_t[AusLaenge]);
+        }
+    }
+    ~Entschluesseler()
+    {
+        if (m_inflate)
+            inflateEnd(&m_z);
+    }
+
+    bool weiter(uint8_t* daten, size_t laenge)
+    {
+        while (m_kopfFehlt > 0 && laenge > 0) {
+            m_kopf[PkwareChiffre::KopfLaenge - m_kopfFehlt--] = *daten++;
+            --laenge;
+            if (m_kopfFehlt == 0 && !pruefbyteStimmt(m_chiffre.kopfEntschluesseln(m_kopf), m_st))
+                return false;
+        }
+        if (laenge == 0)
+            return true;
+        m_chiffre.entschluesseln(daten, laenge);
+        return m_st.comp_method == ZIP_CM_STORE ? klar(daten, laenge) : inflatieren(daten, laenge);
+    }
+
+    bool ende() const
+    {
+        return m_kopfFehlt == 0 && m_groesse == m_st.size && uint32_t(m_crc) == m_st.crc
+            && (m_st.comp_method == ZIP_CM_STORE || m_inflateEnde);
+    }
+
+private:
+    static constexpr size_t AusLaenge = 1 << 18;
+
+    bool klar(const uint8_t* daten, size_t laenge)
+    {
+        m_crc = crc32(m_crc, daten, uInt(laenge));
+        m_groesse += laenge;
+        return m_groesse <= m_st.size && m_schreiben(reinterpret_cast<const char*>(daten), qint64(laenge));
+    }
+
+    bool inflatieren(uint8_t* daten, size_t laenge)
+    {
+        if (!m_inflate || m_inflateEnde)
+            return false;
+        m_z.next_in = daten;
+        m_z.avail_in = uInt(laenge);
+        while (m_z.avail_in > 0 && !m_inflateEnde) {
+            m_z.next_out = m_aus.get();
+            m_z.avail_out = uInt(AusLaenge);
+            const int r = inflate(&m_z, Z_NO_FLUSH);
+            if (r != Z_OK && r != Z_STREAM_END)
+                return false;
+            m_inflateEnde = r == Z_STREAM_END;
+            if (!klar(m_aus.get(), AusLaenge - m_z.avail_out))
+                return false;
+        }
+        return true;
+    }
+
+    PkwareChiffre m_chiffre;
+    const zip_stat_t& m_st;
+    const Schreiben& m_schreiben;
+    uLong m_crc;
+    uint64_t m_groesse = 0;
+    uint8_t m_kopf[PkwareChiffre::KopfLaenge] = {};
+    int m_kopfFehlt = PkwareChiffre::KopfLaenge;
+    z_stream m_z{};
+    bool m_inflate = false;
+    bool m_inflateEnde = false;
+    std::unique_ptr<uint8_t[]> m_aus;
+};
+
+} // namespace
+
+bool EintragRohLesen(zip_t* za, zip_uint64_t index, const std::function<bool(uint8_t* daten, size_t laenge)>& weiter)
+{
+    zip_stat_t st;
+    if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE))
+        return false;
+    zip_file_t* zf = zip_fopen_index(za, index, ZIP_FL_ENCRYPTED);
+    if (!zf)
+        return false;
+    // Exactly the stored length: at its end the library would compare the
+    // plain CRC with the raw bytes of a stored entry and report an error.
+    constexpr zip_uint64_t Stueck = 1 << 20;
+    std::unique_ptr<uint8_t[]> puffer(new uint8_t[Stueck]);
+    bool ok = true;
+    for (zip_uint64_t rest = st.comp_size; ok && rest > 0;) {
+        const zip_int64_t n = zip_fread(zf, puffer.get(), std::min(rest, Stueck));
+        ok = n > 0 && weiter(puffer.get(), size_t(n));
+        rest -= ok ? zip_uint64_t(n) : 0;
+    }
+    return zip_fclose(zf) == 0 && ok;
+}
+
+bool EintragLesen(zip_t* za, zip_uint64_t index, const Schreiben& schreiben, const QByteArray& zipPasswort)
+{
+    zip_stat_t st;
+    const zip_uint64_t noetig = ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+    if (zipPasswort.isEmpty() || zip_stat_index(za, index, 0, &st) != 0 || (st.valid & noetig) != noetig
+        || st.encryption_method != ZIP_EM_TRAD_PKWARE || (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE))
+        return mitBibliothekLesen(za, index, schreiben);
+    Entschluesseler e(zipPasswort, st, schreiben);
+    return EintragRohLesen(za, index, [&e](uint8_t* daten, size_t laenge) { return e.weiter(daten, laenge); }) && e.ende();
+}
+
+} // namespace kivo

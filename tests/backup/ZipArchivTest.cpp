@@ -1,0 +1,99 @@
+#include "backup/ArchivSchreiber.h"
+#include "backup/SicherungsEintrag.h"
+#include "backup/Sicherungsarchiv.h"
+#include "backup/ZipDatei.h"
+#include "TestHilfen.h"
+
+#include <QFile>
+#include <QProcess>
+
+using namespace kivo;
+
+namespace {
+
+QString python(const QString& skript, const QStringList& argumente)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), skript} + argumente);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+QByteArray lesen(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class ZipArchivTest : public test::TempVerzeichnisTest {};
+
+// Sizes and offsets beyond 4 GiB go into Zip64 fields that other readers
+// understand: an entry claiming 5 GiB (its region left sparse) and a real
+// one lying behind it, which still decrypts.
+TEST_F(ZipArchivTest, Zip64NurWoEineGroesseEsBraucht)
+{
+    const QString archivPfad = pfad(QStringLiteral("gross.zip"));
+    const QString klein = schreiben(QStringLiteral("klein.txt"), QByteArray("Kontoauszug;1,00\n").repeated(50));
+    {
+        ArchivSchreiber archiv(archivPfad);
+        ASSERT_TRUE(archiv.offen());
+        ZipKopf riese;
+        riese.name = "b1/riese.mdb";
+        riese.groesse = 5ULL << 30;
+        riese.gepackt = riese.groesse + 12;
+        const QByteArray lokal = ZipLokalerKopf(riese);
+        riese.offset = archiv.reservieren(uint64_t(lokal.size()) + riese.gepackt);
+        ASSERT_TRUE(archiv.schreiben(riese.offset, lokal.constData(), size_t(lokal.size())));
+        archiv.eintragFertig(riese);
+        SicherungsPruefwerte werte;
+        std::atomic<qint64> fortschritt{0};
+        QString fehler;
+        ASSERT_TRUE(SicherungsEintragSchreiben(archiv, {QStringLiteral("b1/klein.txt"), klein, false, 0}, ZipPasswort(QStringLiteral("Geheim1")),
+                                               QString(), werte, fortschritt, fehler))
+            << fehler.toStdString();
+        ASSERT_TRUE(archiv.abschliessen());
+    }
+    const QString aus = python(QStringLiteral("import sys, zipfile\n"
+                                              "z = zipfile.ZipFile(sys.argv[1])\n"
+                                              "for i in z.infolist(): print(i.filename, i.file_size, i.header_offset > 2**32, i.compress_type)\n"
+                                              "print(z.read('b1/klein.txt', pwd=b'Geheim1') == open(sys.argv[2], 'rb').read())\n"),
+                               {archivPfad, klein});
+    EXPECT_EQ(aus, QStringLiteral("b1/klein.txt 850 True 8\nb1/riese.mdb 5368709120 False 0\nTrue\n"));
+}
+
+// Entries written elsewhere decrypt as well: Info-ZIP's (check byte from the
+// time, data descriptor) and the archive library's. A wrong password or a
+// changed byte is refused, never unpacked as garbage.
+TEST_F(ZipArchivTest, FremdeArchiveUndFehler)
+{
+    const QByteArray inhalt = QByteArray("Buchungstag;Betrag;Text\r\n01.03.2026;-12,50;Miete\r\n").repeated(3000);
+    schreiben(QStringLiteral("quelle/b1/a.csv"), inhalt);
+    schreiben(QStringLiteral("quelle/b1/b.bin"), QByteArray(70000, '\x5a'));
+    QProcess zip;
+    zip.setWorkingDirectory(pfad(QStringLiteral("quelle")));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-P"), QStringLiteral("pw"), pfad(QStringLiteral("info.zip")), QStringLiteral("b1")});
+    ASSERT_TRUE(zip.waitForFinished());
+    QString fehler;
+    ASSERT_TRUE(ZipMitKennwortSchreiben(pfad(QStringLiteral("lib.zip")), {{QStringLiteral("b1/a.csv"), pfad(QStringLiteral("quelle/b1/a.csv"))}},
+                                        QStringLiteral("pw"), fehler))
+        << fehler.toStdString();
+    for (const QString& name : {QStringLiteral("info.zip"), QStringLiteral("lib.zip")}) {
+        const QString ziel = pfad(QStringLiteral("aus-") + name);
+        EXPECT_EQ(ZipSicherEntpacken(pfad(name), QStringLiteral("pw"), ziel).fehler, EntpackFehler::Keiner) << name.toStdString();
+        EXPECT_EQ(lesen(ziel + QStringLiteral("/b1/a.csv")), inhalt) << name.toStdString();
+        EXPECT_EQ(ZipSicherEntpacken(pfad(name), QStringLiteral("falsch"), pfad(QStringLiteral("falsch-") + name)).fehler, EntpackFehler::Schreiben);
+    }
+    EXPECT_EQ(lesen(pfad(QStringLiteral("aus-info.zip/b1/b.bin"))), QByteArray(70000, '\x5a'));
+
+    QByteArray kaputt = lesen(pfad(QStringLiteral("info.zip")));
+    const qsizetype stelle = kaputt.indexOf("b1/a.csv") + 400;
+    kaputt[stelle] = char(kaputt[stelle] ^ 0x01);
+    QFile f(pfad(QStringLiteral("kaputt.zip")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kaputt);
+    f.close();
+    EXPECT_FALSE(SicherungsarchivPruefen(pfad(QStringLiteral("kaputt.zip")), QStringLiteral("pw"), fehler));
+    EXPECT_NE(ZipSicherEntpacken(pfad(QStringLiteral("kaputt.zip")), QStringLiteral("pw"), pfad(QStringLiteral("aus-kaputt"))).fehler, EntpackFehler::Keiner);
+}
