@@ -87,6 +87,22 @@ void PkwareChiffre::paarweiseVerschluesseln(PkwareChiffre& a, uint8_t* datenA, P
     b.m_s = {b0, b1, b2};
 }
 
+void PkwareChiffre::paarweiseEntschluesseln(PkwareChiffre& a, uint8_t* datenA, PkwareChiffre& b, uint8_t* datenB, size_t laenge)
+{
+    uint32_t a0 = a.m_s.k0, a1 = a.m_s.k1, a2 = a.m_s.k2;
+    uint32_t b0 = b.m_s.k0, b1 = b.m_s.k1, b2 = b.m_s.k2;
+    for (size_t i = 0; i < laenge; ++i) {
+        const uint8_t x = datenA[i] ^ stromByte(a2);
+        const uint8_t y = datenB[i] ^ stromByte(b2);
+        datenA[i] = x;
+        datenB[i] = y;
+        fortschreiben(a0, a1, a2, x);
+        fortschreiben(b0, b1, b2, y);
+    }
+    a.m_s = {a0, a1, a2};
+    b.m_s = {b0, b1, b2};
+}
+
 void PkwareChiffre::kopfVerschluesseln(uint8_t kopf[KopfLaenge], uint8_t pruefbyte)
 {
     static const bool bereit = sodium_init() >= 0;

@@ -26,6 +26,7 @@ public:
     // Two independent streams at once: each step of the cipher waits for
     // the one before, so a single stream leaves most of the processor idle.
     static void paarweiseVerschluesseln(PkwareChiffre& a, uint8_t* datenA, PkwareChiffre& b, uint8_t* datenB, size_t laenge);
+    static void paarweiseEntschluesseln(PkwareChiffre& a, uint8_t* datenA, PkwareChiffre& b, uint8_t* datenB, size_t laenge);
 
 private:
     struct Schluessel {

@@ -121,7 +121,7 @@ bool DatenbankenUnversehrt(const QString& ordner, const QString& passwort, QStri
         const QString& pfad = pfade[i];
         QString befund;
         try {
-            auto db = storage::Datenbank::oeffnen(pfad, passwort, storage::Datenbank::Modus::NurOeffnen, false);
+            auto db = storage::Datenbank::oeffnen(pfad, passwort, storage::Datenbank::Modus::NurLesenAmStueck, false);
             // The check looks every index entry up in its table: with all
             // pages kept, each is read and decrypted once.
             storage::GrosserSeitencache cache(*db);

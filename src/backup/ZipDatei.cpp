@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,8 @@
 namespace kivo {
 
 namespace {
+
+constexpr zip_uint64_t PaarAb = 1 << 20;
 
 QString normiert(QString name) { return name.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
@@ -91,35 +95,52 @@ EntpackErgebnis ZipSicherEntpacken(const QString& datei, const QString& passwort
         }
     }
     std::sort(dateien.begin(), dateien.end(), [](const Datei& a, const Datei& b) { return a.groesse > b.groesse; });
+    // Large files two at a time: their ciphers run side by side in one thread.
+    std::vector<std::pair<size_t, std::optional<size_t>>> aufgaben;
+    for (size_t i = 0; i < dateien.size(); ++i) {
+        if (dateien[i].groesse >= PaarAb && i + 1 < dateien.size() && dateien[i + 1].groesse >= PaarAb) {
+            aufgaben.push_back({i, i + 1});
+            ++i;
+        } else {
+            aufgaben.push_back({i, std::nullopt});
+        }
+    }
     std::vector<zip_t*> handles(size_t(FadenAnzahl()), nullptr);
     handles[0] = za;
     std::atomic<qint64> geschrieben{0};
     std::mutex sperre;
     QString aktuell;
     const QByteArray zipPasswort = ZipPasswort(passwort);
+    auto schreiber = [&](QFile& aus) {
+        return [&](const char* daten, qint64 laenge) {
+            geschrieben += laenge;
+            return aus.write(daten, laenge) == laenge;
+        };
+    };
     if (e.fehler == EntpackFehler::Keiner)
         ParallelAbarbeiten(
-            int(dateien.size()),
+            int(aufgaben.size()),
             [&](int i, int faden) {
-                const Datei& d = dateien[size_t(i)];
+                const Datei& a = dateien[aufgaben[size_t(i)].first];
+                const Datei* b = aufgaben[size_t(i)].second ? &dateien[*aufgaben[size_t(i)].second] : nullptr;
                 zip_t*& h = handles[size_t(faden)];
                 if (!h)
                     h = ArchivZumLesen(datei, passwort);
                 {
                     std::lock_guard<std::mutex> g(sperre);
-                    aktuell = QFileInfo(d.name).fileName();
+                    aktuell = QFileInfo(a.name).fileName();
                 }
-                QFile aus(ziel.absoluteFilePath(d.name));
-                const bool ok = h && aus.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                    && EintragLesen(h, d.index, [&](const char* daten, qint64 laenge) {
-                           geschrieben += laenge;
-                           return aus.write(daten, laenge) == laenge;
-                       }, zipPasswort);
+                QFile ausA(ziel.absoluteFilePath(a.name));
+                QFile ausB(b ? ziel.absoluteFilePath(b->name) : QString());
+                bool ok = h && ausA.open(QIODevice::WriteOnly | QIODevice::Truncate) && (!b || ausB.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                if (ok)
+                    ok = b ? EintraegeLesen(h, a.index, schreiber(ausA), b->index, schreiber(ausB), zipPasswort)
+                           : EintragLesen(h, a.index, schreiber(ausA), zipPasswort);
                 if (ok)
                     return true;
                 std::lock_guard<std::mutex> g(sperre);
                 if (e.fehler == EntpackFehler::Keiner)
-                    e = {EntpackFehler::Schreiben, d.name, 0, h ? QString::fromLocal8Bit(zip_strerror(h)) : QString()};
+                    e = {EntpackFehler::Schreiben, a.name, 0, h ? QString::fromLocal8Bit(zip_strerror(h)) : QString()};
                 return false;
             },
             [&] {

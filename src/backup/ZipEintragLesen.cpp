@@ -63,15 +63,34 @@ public:
 
     bool weiter(uint8_t* daten, size_t laenge)
     {
-        while (m_kopfFehlt > 0 && laenge > 0) {
-            m_kopf[PkwareChiffre::KopfLaenge - m_kopfFehlt--] = *daten++;
-            --laenge;
+        bool ok = true;
+        const size_t kopf = kopfAbnehmen(daten, laenge, ok);
+        if (!ok)
+            return false;
+        m_chiffre.entschluesseln(daten + kopf, laenge - kopf);
+        return klarVerarbeiten(daten + kopf, laenge - kopf);
+    }
+
+    // Takes the cipher's head from the front of a raw piece and returns how
+    // many bytes it took; ok false when the check byte shows a wrong password.
+    size_t kopfAbnehmen(const uint8_t* daten, size_t laenge, bool& ok)
+    {
+        size_t genommen = 0;
+        while (m_kopfFehlt > 0 && genommen < laenge) {
+            m_kopf[PkwareChiffre::KopfLaenge - m_kopfFehlt--] = daten[genommen++];
             if (m_kopfFehlt == 0 && !pruefbyteStimmt(m_chiffre.kopfEntschluesseln(m_kopf), m_st))
-                return false;
+                ok = false;
         }
+        return genommen;
+    }
+
+    PkwareChiffre& chiffre() { return m_chiffre; }
+
+    // Decrypted bytes: inflated when deflated, counted, handed on.
+    bool klarVerarbeiten(uint8_t* daten, size_t laenge)
+    {
         if (laenge == 0)
             return true;
-        m_chiffre.entschluesseln(daten, laenge);
         return m_st.comp_method == ZIP_CM_STORE ? klar(daten, laenge) : inflatieren(daten, laenge);
     }
 
@@ -123,35 +142,114 @@ private:
     std::unique_ptr<uint8_t[]> m_aus;
 };
 
+constexpr zip_uint64_t RohStueck = 1 << 20;
+
+// An entry's raw bytes, piece by piece: exactly the stored length, since at
+// its end the library would compare the plain CRC with the raw bytes of a
+// stored entry and report an error.
+class RohStrom {
+public:
+    RohStrom(zip_t* za, zip_uint64_t index) : m_puffer(new uint8_t[RohStueck])
+    {
+        zip_stat_t st;
+        if (zip_stat_index(za, index, 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_SIZE)) {
+            m_rest = st.comp_size;
+            m_datei = zip_fopen_index(za, index, ZIP_FL_ENCRYPTED);
+        }
+    }
+    ~RohStrom() { schliessen(); }
+    RohStrom(const RohStrom&) = delete;
+    RohStrom& operator=(const RohStrom&) = delete;
+
+    bool offen() const { return m_datei != nullptr; }
+    bool aktiv() const { return m_rest > 0; }
+    // The next piece into puffer(); false on a read error.
+    bool lesen()
+    {
+        const zip_int64_t n = zip_fread(m_datei, m_puffer.get(), std::min(m_rest, RohStueck));
+        m_laenge = n > 0 ? size_t(n) : 0;
+        m_rest -= m_laenge;
+        return n > 0;
+    }
+    uint8_t* puffer() { return m_puffer.get(); }
+    size_t laenge() const { return m_laenge; }
+    bool schliessen()
+    {
+        const bool ok = !m_datei || zip_fclose(m_datei) == 0;
+        m_datei = nullptr;
+        return ok;
+    }
+
+private:
+    zip_file_t* m_datei = nullptr;
+    zip_uint64_t m_rest = 0;
+    std::unique_ptr<uint8_t[]> m_puffer;
+    size_t m_laenge = 0;
+};
+
+bool schnellLesbar(zip_t* za, zip_uint64_t index, const QByteArray& zipPasswort, zip_stat_t& st)
+{
+    const zip_uint64_t noetig = ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+    return !zipPasswort.isEmpty() && zip_stat_index(za, index, 0, &st) == 0 && (st.valid & noetig) == noetig
+        && st.encryption_method == ZIP_EM_TRAD_PKWARE && (st.comp_method == ZIP_CM_STORE || st.comp_method == ZIP_CM_DEFLATE);
+}
+
 } // namespace
+
+bool EintraegeLesen(zip_t* za, zip_uint64_t a, const Schreiben& schreibenA, zip_uint64_t b, const Schreiben& schreibenB, const QByteArray& zipPasswort)
+{
+    zip_stat_t stA, stB;
+    if (!schnellLesbar(za, a, zipPasswort, stA) || !schnellLesbar(za, b, zipPasswort, stB))
+        return EintragLesen(za, a, schreibenA, zipPasswort) && EintragLesen(za, b, schreibenB, zipPasswort);
+    Entschluesseler eA(zipPasswort, stA, schreibenA), eB(zipPasswort, stB, schreibenB);
+    RohStrom rA(za, a), rB(za, b);
+    if (!rA.offen() || !rB.offen())
+        return false;
+    struct Seite {
+        RohStrom& roh;
+        Entschluesseler& e;
+        uint8_t* daten = nullptr;
+        size_t laenge = 0;
+    };
+    Seite seiten[2] = {{rA, eA}, {rB, eB}};
+    while (rA.aktiv() || rB.aktiv()) {
+        for (Seite& s : seiten) {
+            s.daten = nullptr;
+            s.laenge = 0;
+            if (!s.roh.aktiv())
+                continue;
+            bool ok = s.roh.lesen();
+            const size_t kopf = ok ? s.e.kopfAbnehmen(s.roh.puffer(), s.roh.laenge(), ok) : 0;
+            if (!ok)
+                return false;
+            s.daten = s.roh.puffer() + kopf;
+            s.laenge = s.roh.laenge() - kopf;
+        }
+        const size_t gemeinsam = std::min(seiten[0].laenge, seiten[1].laenge);
+        PkwareChiffre::paarweiseEntschluesseln(eA.chiffre(), seiten[0].daten, eB.chiffre(), seiten[1].daten, gemeinsam);
+        for (Seite& s : seiten) {
+            if (s.laenge > gemeinsam)
+                s.e.chiffre().entschluesseln(s.daten + gemeinsam, s.laenge - gemeinsam);
+            if (!s.e.klarVerarbeiten(s.daten, s.laenge))
+                return false;
+        }
+    }
+    return rA.schliessen() && rB.schliessen() && eA.ende() && eB.ende();
+}
 
 bool EintragRohLesen(zip_t* za, zip_uint64_t index, const std::function<bool(uint8_t* daten, size_t laenge)>& weiter)
 {
-    zip_stat_t st;
-    if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE))
-        return false;
-    zip_file_t* zf = zip_fopen_index(za, index, ZIP_FL_ENCRYPTED);
-    if (!zf)
-        return false;
-    // Exactly the stored length: at its end the library would compare the
-    // plain CRC with the raw bytes of a stored entry and report an error.
-    constexpr zip_uint64_t Stueck = 1 << 20;
-    std::unique_ptr<uint8_t[]> puffer(new uint8_t[Stueck]);
-    bool ok = true;
-    for (zip_uint64_t rest = st.comp_size; ok && rest > 0;) {
-        const zip_int64_t n = zip_fread(zf, puffer.get(), std::min(rest, Stueck));
-        ok = n > 0 && weiter(puffer.get(), size_t(n));
-        rest -= ok ? zip_uint64_t(n) : 0;
-    }
-    return zip_fclose(zf) == 0 && ok;
+    RohStrom roh(za, index);
+    bool ok = roh.offen();
+    while (ok && roh.aktiv())
+        ok = roh.lesen() && weiter(roh.puffer(), roh.laenge());
+    return roh.schliessen() && ok;
 }
 
 bool EintragLesen(zip_t* za, zip_uint64_t index, const Schreiben& schreiben, const QByteArray& zipPasswort)
 {
     zip_stat_t st;
-    const zip_uint64_t noetig = ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
-    if (zipPasswort.isEmpty() || zip_stat_index(za, index, 0, &st) != 0 || (st.valid & noetig) != noetig
-        || st.encryption_method != ZIP_EM_TRAD_PKWARE || (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE))
+    if (!schnellLesbar(za, index, zipPasswort, st))
         return mitBibliothekLesen(za, index, schreiben);
     Entschluesseler e(zipPasswort, st, schreiben);
     return EintragRohLesen(za, index, [&e](uint8_t* daten, size_t laenge) { return e.weiter(daten, laenge); }) && e.ende();

@@ -20,6 +20,11 @@ zip_t* ArchivZumLesen(const QString& datei, const QString& passwort);
 bool EintragLesen(zip_t* za, zip_uint64_t index, const std::function<bool(const char* daten, qint64 laenge)>& schreiben,
                   const QByteArray& zipPasswort = {});
 
+// Two entries read side by side, their ciphers interleaved (about twice as
+// fast as one after the other); as two calls of EintragLesen otherwise.
+bool EintraegeLesen(zip_t* za, zip_uint64_t a, const std::function<bool(const char* daten, qint64 laenge)>& schreibenA, zip_uint64_t b,
+                    const std::function<bool(const char* daten, qint64 laenge)>& schreibenB, const QByteArray& zipPasswort);
+
 // Reads an entry's bytes as stored (still encrypted and compressed), in
 // pieces of at most 1 MiB; false on a read error or when weiter refuses.
 bool EintragRohLesen(zip_t* za, zip_uint64_t index, const std::function<bool(uint8_t* daten, size_t laenge)>& weiter);

@@ -2,6 +2,7 @@
 #include "storage/Datenbank.h"
 #include "storage/Nutzungssperre.h"
 #include "storage/Abfrage.h"
+#include "storage/Vorauslesen.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -57,7 +58,7 @@ void fehlerWerfen(sqlite3* db, int rc, const QString& kontext)
 
 std::unique_ptr<Datenbank> Datenbank::oeffnen(const QString& pfad, const QString& passwort, Modus modus, bool mitNutzung)
 {
-    if (modus == Modus::NurOeffnen && !QFileInfo::exists(pfad))
+    if (modus != Modus::OeffnenOderAnlegen && !QFileInfo::exists(pfad))
         throw DbFehler(QStringLiteral("Die Datenbankdatei \"%1\" ist nicht vorhanden.").arg(pfad));
     auto nutzung = std::make_unique<Nutzungssperre>();
     if (mitNutzung && !nutzung->setzen(pfad, Nutzungssperre::Art::Geteilt, kWarteZeitMs))
@@ -68,7 +69,9 @@ std::unique_ptr<Datenbank> Datenbank::oeffnen(const QString& pfad, const QString
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
     if (modus == Modus::OeffnenOderAnlegen)
         flags |= SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(pfad.toUtf8().constData(), &db, flags, nullptr);
+    if (modus == Modus::NurLesenAmStueck)
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX;
+    int rc = sqlite3_open_v2(pfad.toUtf8().constData(), &db, flags, modus == Modus::NurLesenAmStueck ? VorauslesenVfsName() : nullptr);
     if (rc != SQLITE_OK) {
         const QString details = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);

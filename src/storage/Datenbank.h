@@ -36,7 +36,10 @@ struct IndexInfo {
 // identifiers that are not user input are quoted with Bezeichner().
 class Datenbank {
 public:
-    enum class Modus { NurOeffnen, OeffnenOderAnlegen };
+    // NurLesenAmStueck: read-only, the whole file mapped into memory (see
+    // VorauslesenVfsName); for files no one writes meanwhile, such as
+    // unpacked backups being checked.
+    enum class Modus { NurOeffnen, OeffnenOderAnlegen, NurLesenAmStueck };
 
     // Opens (or creates) the file with the password. Throws DbFehler when the
     // file is missing, the password is wrong, or the linked engine does not

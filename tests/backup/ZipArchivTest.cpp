@@ -97,3 +97,38 @@ TEST_F(ZipArchivTest, FremdeArchiveUndFehler)
     EXPECT_FALSE(SicherungsarchivPruefen(pfad(QStringLiteral("kaputt.zip")), QStringLiteral("pw"), fehler));
     EXPECT_NE(ZipSicherEntpacken(pfad(QStringLiteral("kaputt.zip")), QStringLiteral("pw"), pfad(QStringLiteral("aus-kaputt"))).fehler, EntpackFehler::Keiner);
 }
+
+// Two large entries are encrypted side by side when written and decrypted
+// side by side when unpacked; lengths that differ leave one going on alone.
+// Info-ZIP reads what was written, and the unpacked files are the originals.
+TEST_F(ZipArchivTest, ZweiGrosseEintraegeNebeneinander)
+{
+    QByteArray a(1'600'000, Qt::Uninitialized), b(1'250'000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < a.size(); ++i)
+        a[i] = char((i * 2654435761u) >> 13);
+    for (qsizetype i = 0; i < b.size(); ++i)
+        b[i] = char((i * 40503u) >> 7);
+    const QString pfadA = schreiben(QStringLiteral("quelle/b1/a.mdb"), a);
+    const QString pfadB = schreiben(QStringLiteral("quelle/b1/b.mdb"), b);
+    const QString archivPfad = pfad(QStringLiteral("paar.zip"));
+    {
+        ArchivSchreiber archiv(archivPfad);
+        SicherungsPruefwerte wa, wb;
+        std::atomic<qint64> fortschritt{0};
+        QString fehler;
+        ASSERT_TRUE(SicherungsEintraegeSchreiben(archiv, {QStringLiteral("b1/a.mdb"), pfadA, false, a.size()}, wa,
+                                                 {QStringLiteral("b1/b.mdb"), pfadB, false, b.size()}, wb, ZipPasswort(QStringLiteral("pw")), QString(),
+                                                 fortschritt, fehler))
+            << fehler.toStdString();
+        ASSERT_TRUE(archiv.abschliessen());
+        EXPECT_EQ(fortschritt.load(), a.size() + b.size());
+    }
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), QStringLiteral("pw"), archivPfad});
+    ASSERT_TRUE(unzip.waitForFinished());
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+    const QString ziel = pfad(QStringLiteral("aus"));
+    ASSERT_EQ(ZipSicherEntpacken(archivPfad, QStringLiteral("pw"), ziel).fehler, EntpackFehler::Keiner);
+    EXPECT_EQ(lesen(ziel + QStringLiteral("/b1/a.mdb")), a);
+    EXPECT_EQ(lesen(ziel + QStringLiteral("/b1/b.mdb")), b);
+}
