@@ -56,13 +56,18 @@ QList<ZipKopf> ArchivSchreiber::eintraege() const
     return m_eintraege;
 }
 
-bool ArchivSchreiber::abschliessen()
+bool ArchivSchreiber::verzeichnisSchreiben()
 {
     QList<ZipKopf> liste = eintraege();
     std::sort(liste.begin(), liste.end(), [](const ZipKopf& a, const ZipKopf& b) { return a.name < b.name; });
     const uint64_t beginn = reservieren(0);
     const QByteArray verzeichnis = ZipZentralverzeichnis(liste, beginn);
-    const bool ok = schreiben(beginn, verzeichnis.constData(), size_t(verzeichnis.size())) && ::fdatasync(m_fd) == 0;
+    return schreiben(beginn, verzeichnis.constData(), size_t(verzeichnis.size()));
+}
+
+bool ArchivSchreiber::aufPlatteBringen()
+{
+    const bool ok = ::fdatasync(m_fd) == 0;
     const int fehler = errno;
     const bool zu = ::close(m_fd) == 0;
     m_fd = -1;

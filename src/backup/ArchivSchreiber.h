@@ -27,8 +27,11 @@ public:
     bool schreiben(uint64_t offset, const void* daten, size_t laenge);
     void eintragFertig(const ZipKopf& kopf);
     // Writes the central directory (entries in name order), flushes the file
-    // to the disk and closes it.
-    bool abschliessen();
+    // to the disk and closes it: verzeichnisSchreiben, then aufPlatteBringen,
+    // which may run while another thread reads the file back.
+    bool abschliessen() { return verzeichnisSchreiben() && aufPlatteBringen(); }
+    bool verzeichnisSchreiben();
+    bool aufPlatteBringen();
     QList<ZipKopf> eintraege() const;
 
 private:

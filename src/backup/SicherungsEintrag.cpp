@@ -135,19 +135,17 @@ ZipKopf kopfFuer(const SicherungsAuftrag& a, uint16_t methode, uint32_t crc, uin
 uint64_t kopfSchreiben(ArchivSchreiber& archiv, ZipKopf& k, PkwareChiffre& chiffre, SicherungsPruefwerte& pw)
 {
     const QByteArray lokal = ZipLokalerKopf(k);
-    k.offset = archiv.reservieren(uint64_t(lokal.size()) + k.gepackt);
+    k.offset = archiv.reservieren(uint64_t(lokal.size()) + k.gepackt + uint64_t(ZipDatenbeschreibungLaenge(k)));
     uint8_t kopf[PkwareChiffre::KopfLaenge];
-    chiffre.kopfVerschluesseln(kopf, uint8_t(k.crc >> 24));
+    chiffre.kopfVerschluesseln(kopf, k.pruefbyte());
     pw.crcGespeichert = crcWeiter(crcLeer(), kopf, sizeof kopf);
     const uint64_t daten = k.offset + uint64_t(lokal.size());
     const bool ok = archiv.schreiben(k.offset, lokal.constData(), size_t(lokal.size())) && archiv.schreiben(daten, kopf, sizeof kopf);
     return ok ? daten + PkwareChiffre::KopfLaenge : 0;
 }
 
-// A file stored as it is, in pieces: a CRC pass first (the header's check
-// byte needs it), then the encrypting pass, which reads the file again and
-// must come to the same CRC (a file changed in between would otherwise be
-// stored under a wrong one).
+// A file stored as it is, in one pass: read, CRC taken, encrypted, written;
+// CRC and sizes follow the data.
 class GespeicherterStrom {
 public:
     GespeicherterStrom(ArchivSchreiber& archiv, const SicherungsAuftrag& a, SicherungsPruefwerte& pw, const QByteArray& zipPasswort)
@@ -159,14 +157,8 @@ public:
     {
         if (!m_quelle.offen())
             return (fehler = lesefehler(m_auftrag), false);
-        uint32_t crc = crcLeer();
-        for (uint64_t pos = 0; pos < m_quelle.groesse(); pos += Stueck) {
-            const size_t n = size_t(std::min<uint64_t>(Stueck, m_quelle.groesse() - pos));
-            if (!allesLesen(m_quelle.fd(), pos, m_puffer.get(), n))
-                return (fehler = lesefehler(m_auftrag), false);
-            crc = crcWeiter(crc, m_puffer.get(), n);
-        }
-        m_kopf = kopfFuer(m_auftrag, 0, crc, m_quelle.groesse(), m_quelle.groesse());
+        m_kopf = kopfFuer(m_auftrag, 0, 0, m_quelle.groesse(), m_quelle.groesse());
+        m_kopf.datenBeschreibung = true;
         m_datenBeginn = kopfSchreiben(m_archiv, m_kopf, m_chiffre, m_pw);
         m_pw.anfangLaenge = std::min(AnfangPruefen, m_quelle.groesse());
         return m_datenBeginn > 0 || (fehler = schreibfehler(), false);
@@ -180,7 +172,7 @@ public:
         m_n = size_t(std::min<uint64_t>(Stueck, m_quelle.groesse() - m_pos));
         if (!allesLesen(m_quelle.fd(), m_pos, m_puffer.get(), m_n))
             return (fehler = lesefehler(m_auftrag), false);
-        m_zweiterCrc = crcWeiter(m_zweiterCrc, m_puffer.get(), m_n);
+        m_crc = crcWeiter(m_crc, m_puffer.get(), m_n);
         if (m_pos == 0)
             m_pw.crcAnfang = crcWeiter(crcLeer(), m_puffer.get(), size_t(m_pw.anfangLaenge));
         return true;
@@ -203,8 +195,10 @@ public:
 
     bool abschliessen(QString& fehler)
     {
-        if (m_zweiterCrc != m_kopf.crc)
-            return (fehler = QStringLiteral("Die Datei %1 wurde während der Sicherung geändert. Bitte sichern Sie erneut.").arg(m_auftrag.name), false);
+        m_kopf.crc = m_crc;
+        const QByteArray beschreibung = ZipDatenbeschreibung(m_kopf);
+        if (!m_archiv.schreiben(m_datenBeginn + m_quelle.groesse(), beschreibung.constData(), size_t(beschreibung.size())))
+            return (fehler = schreibfehler(), false);
         m_archiv.eintragFertig(m_kopf);
         return true;
     }
@@ -220,7 +214,7 @@ private:
     uint64_t m_datenBeginn = 0;
     uint64_t m_pos = 0;
     size_t m_n = 0;
-    uint32_t m_zweiterCrc = crcLeer();
+    uint32_t m_crc = crcLeer();
 };
 
 // Writes the streams piece by piece; while two are left their pieces are

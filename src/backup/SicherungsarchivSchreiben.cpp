@@ -12,6 +12,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <future>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -108,7 +111,7 @@ bool eintragPruefen(zip_t* za, zip_uint64_t i, const QHash<QByteArray, ZipKopf>&
         return false;
     PkwareChiffre chiffre(zipPasswort);
     auto* p = reinterpret_cast<uint8_t*>(anfang.data());
-    if (chiffre.kopfEntschluesseln(p) != uint8_t(k.crc >> 24))
+    if (chiffre.kopfEntschluesseln(p) != k.pruefbyte())
         return false;
     chiffre.entschluesseln(p + PkwareChiffre::KopfLaenge, size_t(w.anfangLaenge));
     return crcVon(anfang.mid(PkwareChiffre::KopfLaenge)) == w.crcAnfang;
@@ -123,22 +126,81 @@ bool geschriebenPruefen(const QString& datei, const QList<ZipKopf>& liste, const
     QHash<QByteArray, SicherungsPruefwerte> nachName;
     for (size_t i = 0; i < auftraege.size(); ++i)
         nachName.insert(auftraege[i].name.toUtf8(), werte[i]);
-    zip_t* za = ArchivZumLesen(datei, QString());
-    if (!za || zip_get_num_entries(za, 0) != zip_int64_t(auftraege.size())) {
+    // Each thread reads with a handle of its own.
+    std::vector<zip_t*> handles(size_t(FadenAnzahl()), nullptr);
+    handles[0] = ArchivZumLesen(datei, QString());
+    const bool vollstaendig = handles[0] && zip_get_num_entries(handles[0], 0) == zip_int64_t(auftraege.size());
+    std::mutex sperre;
+    QString befund = QStringLiteral("Die Sicherungsdatei ist beschädigt.");
+    const bool ok = vollstaendig && ParallelAbarbeiten(int(auftraege.size()), [&](int i, int faden) {
+        zip_t*& za = handles[size_t(faden)];
+        if (!za)
+            za = ArchivZumLesen(datei, QString());
+        if (za && eintragPruefen(za, zip_uint64_t(i), koepfe, nachName, zipPasswort))
+            return true;
+        std::lock_guard<std::mutex> g(sperre);
+        if (za)
+            befund = QStringLiteral("Die Sicherungsdatei ist beschädigt (Eintrag %1).").arg(QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0)));
+        return false;
+    });
+    for (zip_t* za : handles)
         if (za)
             zip_discard(za);
-        fehler = QStringLiteral("Die Sicherungsdatei ist beschädigt.");
-        return false;
-    }
-    for (zip_uint64_t i = 0; i < zip_uint64_t(auftraege.size()); ++i) {
-        if (!eintragPruefen(za, i, koepfe, nachName, zipPasswort)) {
-            fehler = QStringLiteral("Die Sicherungsdatei ist beschädigt (Eintrag %1).").arg(QString::fromUtf8(zip_get_name(za, i, 0)));
-            zip_discard(za);
+    if (!ok)
+        fehler = befund;
+    return ok;
+}
+
+} // namespace
+
+namespace {
+
+QString schreibfehlerText()
+{
+    return errno == ENOSPC ? QStringLiteral("Fehler beim Sichern der Daten. Das Laufwerk ist voll!")
+                           : QStringLiteral("Fehler beim Sichern der Daten! (%1)").arg(QString::fromLocal8Bit(strerror(errno)));
+}
+
+// Every entry into the archive, on a few threads; progress from the calling thread.
+bool eintraegeSchreiben(ArchivSchreiber& archiv, const std::vector<SicherungsAuftrag>& liste, std::vector<SicherungsPruefwerte>& werte,
+                        const QString& passwort, const SicherungsFortschritt& fortschritt, QString& fehler)
+{
+    qint64 gesamt = 1;
+    for (const auto& a : liste)
+        gesamt += a.groesse;
+    const QByteArray zipPasswort = ZipPasswort(passwort);
+    const std::vector<Aufgabe> plan = aufgaben(liste);
+    std::atomic<qint64> geschrieben{0};
+    std::mutex sperre;
+    QString aktuell;
+    return ParallelAbarbeiten(
+        int(plan.size()),
+        [&](int i, int) {
+            const Aufgabe& x = plan[size_t(i)];
+            {
+                std::lock_guard<std::mutex> g(sperre);
+                aktuell = QFileInfo(liste[x.a].name).fileName();
+            }
+            QString f;
+            const bool geschafft = x.b ? SicherungsEintraegeSchreiben(archiv, liste[x.a], werte[x.a], liste[*x.b], werte[*x.b], zipPasswort, passwort,
+                                                                      geschrieben, f)
+                                       : SicherungsEintragSchreiben(archiv, liste[x.a], zipPasswort, passwort, werte[x.a], geschrieben, f);
+            if (geschafft)
+                return true;
+            std::lock_guard<std::mutex> g(sperre);
+            if (fehler.isEmpty())
+                fehler = f;
             return false;
-        }
-    }
-    zip_discard(za);
-    return true;
+        },
+        [&] {
+            QString datei;
+            {
+                std::lock_guard<std::mutex> g(sperre);
+                datei = aktuell;
+            }
+            if (fortschritt)
+                fortschritt(QStringLiteral("Sicherung wird geschrieben"), datei, int(90 * geschrieben / gesamt));
+        });
 }
 
 } // namespace
@@ -152,70 +214,36 @@ bool SicherungsarchivSchreiben(const QString& root, const QString& bereich, cons
         fehler = QStringLiteral("Das Verzeichnis des Betriebsbereichs %1 gibt es nicht.").arg(bereich);
         return false;
     }
-    auto melden = [&](const QString& schritt, const QString& datei, int prozent) {
+    auto melden = [&](const QString& schritt, int prozent) {
         if (fortschritt)
-            fortschritt(schritt, datei, prozent);
+            fortschritt(schritt, QString(), prozent);
     };
     const std::vector<SicherungsAuftrag> liste = auftraege(quelle, daten);
-    qint64 gesamt = 1;
-    for (const auto& a : liste)
-        gesamt += a.groesse;
-
-    const QString tempArchiv = ziel + QStringLiteral(".tmp-%1").arg(getpid());
-    const QByteArray zipPasswort = ZipPasswort(passwort);
     std::vector<SicherungsPruefwerte> werte(liste.size());
-    std::atomic<qint64> geschrieben{0};
-    std::mutex sperre;
-    QString aktuell, ersterFehler;
-    QList<ZipKopf> koepfe;
-    bool ok = false;
-    {
-        ArchivSchreiber archiv(tempArchiv);
-        if (!archiv.offen()) {
-            fehler = QStringLiteral("Die Sicherungsdatei %1 konnte nicht angelegt werden.").arg(ziel);
-            return false;
-        }
-        melden(QStringLiteral("Sicherung wird geschrieben"), QString(), 0);
-        const std::vector<Aufgabe> plan = aufgaben(liste);
-        ok = ParallelAbarbeiten(
-            int(plan.size()),
-            [&](int i, int) {
-                const Aufgabe& x = plan[size_t(i)];
-                {
-                    std::lock_guard<std::mutex> g(sperre);
-                    aktuell = QFileInfo(liste[x.a].name).fileName();
-                }
-                QString f;
-                const bool geschafft = x.b ? SicherungsEintraegeSchreiben(archiv, liste[x.a], werte[x.a], liste[*x.b], werte[*x.b], zipPasswort, passwort,
-                                                                          geschrieben, f)
-                                           : SicherungsEintragSchreiben(archiv, liste[x.a], zipPasswort, passwort, werte[x.a], geschrieben, f);
-                if (geschafft)
-                    return true;
-                std::lock_guard<std::mutex> g(sperre);
-                if (ersterFehler.isEmpty())
-                    ersterFehler = f;
-                return false;
-            },
-            [&] {
-                QString datei;
-                {
-                    std::lock_guard<std::mutex> g(sperre);
-                    datei = aktuell;
-                }
-                melden(QStringLiteral("Sicherung wird geschrieben"), datei, int(90 * geschrieben / gesamt));
-            });
-        koepfe = archiv.eintraege();
-        if (ok && !archiv.abschliessen())
-            ersterFehler = errno == ENOSPC ? QStringLiteral("Fehler beim Sichern der Daten. Das Laufwerk ist voll!")
-                                           : QStringLiteral("Fehler beim Sichern der Daten! (%1)").arg(QString::fromLocal8Bit(strerror(errno)));
+    const QString tempArchiv = ziel + QStringLiteral(".tmp-%1").arg(getpid());
+    ArchivSchreiber archiv(tempArchiv);
+    if (!archiv.offen()) {
+        fehler = QStringLiteral("Die Sicherungsdatei %1 konnte nicht angelegt werden.").arg(ziel);
+        return false;
     }
-    if (!ok || !ersterFehler.isEmpty()) {
-        fehler = ersterFehler;
+    melden(QStringLiteral("Sicherung wird geschrieben"), 0);
+    QString f;
+    if (!eintraegeSchreiben(archiv, liste, werte, passwort, fortschritt, f) || !archiv.verzeichnisSchreiben()) {
+        fehler = f.isEmpty() ? schreibfehlerText() : f;
         QFile::remove(tempArchiv);
         return false;
     }
-    melden(QStringLiteral("Sicherung wird geprüft"), QString(), 92);
-    if (!geschriebenPruefen(tempArchiv, koepfe, liste, werte, zipPasswort, fehler)) {
+    // The flush to the disk runs while the archive is read back.
+    melden(QStringLiteral("Sicherung wird geprüft"), 92);
+    auto aufPlatte = std::async(std::launch::async, [&archiv] {
+        const bool ok = archiv.aufPlatteBringen();
+        return std::make_pair(ok, ok ? QString() : schreibfehlerText());
+    });
+    const bool geprueft = geschriebenPruefen(tempArchiv, archiv.eintraege(), liste, werte, ZipPasswort(passwort), fehler);
+    const auto [gesichert, syncFehler] = aufPlatte.get();
+    if (!gesichert)
+        fehler = syncFehler;
+    if (!geprueft || !gesichert) {
         QFile::remove(tempArchiv);
         return false;
     }
@@ -224,7 +252,7 @@ bool SicherungsarchivSchreiben(const QString& root, const QString& bereich, cons
         QFile::remove(tempArchiv);
         return false;
     }
-    melden(QStringLiteral("Sicherung erfolgreich beendet"), QString(), 100);
+    melden(QStringLiteral("Sicherung erfolgreich beendet"), 100);
     return true;
 }
 

@@ -11,6 +11,7 @@ namespace {
 constexpr uint32_t Voll32 = 0xffffffffu;
 constexpr uint16_t FlagVerschluesselt = 0x0001;
 constexpr uint16_t FlagUtf8 = 0x0800;
+constexpr uint16_t FlagDatenbeschreibung = 0x0008;
 constexpr uint16_t VersionZip64 = 45;
 constexpr uint16_t VersionStandard = 20;
 // Unix as the system that made it: the attributes carry the file mode.
@@ -38,7 +39,7 @@ bool brauchtZip64(const ZipKopf& k) { return k.groesse >= Voll32 || k.gepackt >=
 uint16_t flags(const ZipKopf& k)
 {
     const bool ascii = std::all_of(k.name.begin(), k.name.end(), [](char c) { return uchar(c) < 0x80; });
-    return uint16_t((ascii ? 0 : FlagUtf8) | (k.verschluesselt ? FlagVerschluesselt : 0));
+    return uint16_t((ascii ? 0 : FlagUtf8) | (k.verschluesselt ? FlagVerschluesselt : 0) | (k.datenBeschreibung ? FlagDatenbeschreibung : 0));
 }
 
 } // namespace
@@ -59,7 +60,9 @@ void DosZeitSetzen(ZipKopf& kopf, const QDateTime& zeit)
 
 QByteArray ZipLokalerKopf(const ZipKopf& k)
 {
+    // With the record after the data, CRC and sizes are zero here.
     const bool zip64 = brauchtZip64(k);
+    const bool danach = k.datenBeschreibung;
     Puffer p;
     p.u32(0x04034b50);
     p.u16(zip64 ? VersionZip64 : VersionStandard);
@@ -67,20 +70,37 @@ QByteArray ZipLokalerKopf(const ZipKopf& k)
     p.u16(k.methode);
     p.u16(k.dosZeit);
     p.u16(k.dosDatum);
-    p.u32(k.crc);
-    p.u32(zip64 ? Voll32 : uint32_t(k.gepackt));
-    p.u32(zip64 ? Voll32 : uint32_t(k.groesse));
+    p.u32(danach ? 0 : k.crc);
+    p.u32(zip64 ? Voll32 : danach ? 0 : uint32_t(k.gepackt));
+    p.u32(zip64 ? Voll32 : danach ? 0 : uint32_t(k.groesse));
     p.u16(uint16_t(k.name.size()));
     p.u16(zip64 ? 20 : 0);
     p.bytes(k.name);
     if (zip64) {
         p.u16(0x0001);
         p.u16(16);
-        p.u64(k.groesse);
-        p.u64(k.gepackt);
+        p.u64(danach ? 0 : k.groesse);
+        p.u64(danach ? 0 : k.gepackt);
     }
     return p.daten();
 }
+
+QByteArray ZipDatenbeschreibung(const ZipKopf& k)
+{
+    Puffer p;
+    p.u32(0x08074b50);
+    p.u32(k.crc);
+    if (brauchtZip64(k)) {
+        p.u64(k.gepackt);
+        p.u64(k.groesse);
+    } else {
+        p.u32(uint32_t(k.gepackt));
+        p.u32(uint32_t(k.groesse));
+    }
+    return p.daten();
+}
+
+int ZipDatenbeschreibungLaenge(const ZipKopf& k) { return k.datenBeschreibung ? (brauchtZip64(k) ? 24 : 16) : 0; }
 
 QByteArray ZipZentralverzeichnis(const QList<ZipKopf>& eintraege, uint64_t beginn)
 {

@@ -2,6 +2,7 @@
 #include "backup/SicherungsEintrag.h"
 #include "backup/Sicherungsarchiv.h"
 #include "backup/ZipDatei.h"
+#include "backup/ZipLesen.h"
 #include "TestHilfen.h"
 
 #include <QFile>
@@ -43,9 +44,12 @@ TEST_F(ZipArchivTest, Zip64NurWoEineGroesseEsBraucht)
         riese.name = "b1/riese.mdb";
         riese.groesse = 5ULL << 30;
         riese.gepackt = riese.groesse + 12;
+        riese.datenBeschreibung = true;
         const QByteArray lokal = ZipLokalerKopf(riese);
-        riese.offset = archiv.reservieren(uint64_t(lokal.size()) + riese.gepackt);
+        const QByteArray danach = ZipDatenbeschreibung(riese);
+        riese.offset = archiv.reservieren(uint64_t(lokal.size()) + riese.gepackt + uint64_t(danach.size()));
         ASSERT_TRUE(archiv.schreiben(riese.offset, lokal.constData(), size_t(lokal.size())));
+        ASSERT_TRUE(archiv.schreiben(riese.offset + uint64_t(lokal.size()) + riese.gepackt, danach.constData(), size_t(danach.size())));
         archiv.eintragFertig(riese);
         SicherungsPruefwerte werte;
         std::atomic<qint64> fortschritt{0};
@@ -61,6 +65,16 @@ TEST_F(ZipArchivTest, Zip64NurWoEineGroesseEsBraucht)
                                               "print(z.read('b1/klein.txt', pwd=b'Geheim1') == open(sys.argv[2], 'rb').read())\n"),
                                {archivPfad, klein});
     EXPECT_EQ(aus, QStringLiteral("b1/klein.txt 850 True 8\nb1/riese.mdb 5368709120 False 0\nTrue\n"));
+    // The archive library finds local headers and directory consistent.
+    zip_t* za = ArchivZumLesen(archivPfad, QStringLiteral("Geheim1"));
+    ASSERT_NE(za, nullptr);
+    QByteArray gelesen;
+    EXPECT_TRUE(EintragLesen(za, zip_uint64_t(zip_name_locate(za, "b1/klein.txt", 0)), [&](const char* d, qint64 n) {
+        gelesen.append(d, n);
+        return true;
+    }, ZipPasswort(QStringLiteral("Geheim1"))));
+    zip_discard(za);
+    EXPECT_EQ(gelesen, lesen(klein));
 }
 
 // Entries written elsewhere decrypt as well: Info-ZIP's (check byte from the
