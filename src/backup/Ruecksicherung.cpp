@@ -18,6 +18,9 @@
 #include "backup/ZipDatei.h"
 #include "backup/ZipLesen.h"
 #include "backup/Parallel.h"
+#include "backup/Datenbankpruefung.h"
+
+#include <algorithm>
 
 #include <mutex>
 
@@ -108,32 +111,26 @@ bool SicherungEntpacken(const QString& datei, const QString& passwort, const QSt
     return false;
 }
 
-bool DatenbankenUnversehrt(const QString& ordner, const QString& passwort, QString& fehler)
+bool DatenbankenUnversehrt(const QString& ordner, const QString& passwort, QString& fehler, const QString& hilfsprogramm)
 {
     QStringList pfade;
     QDirIterator it(ordner, {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         pfade << it.next();
-    // Each check reads its whole file; the files are checked side by side.
+    // Largest first, side by side, each in a process of its own.
+    std::sort(pfade.begin(), pfade.end(), [](const QString& a, const QString& b) { return QFileInfo(a).size() > QFileInfo(b).size(); });
     std::mutex sperre;
     QString erster;
     const bool ok = ParallelAbarbeiten(int(pfade.size()), [&](int i, int) {
         const QString& pfad = pfade[i];
-        QString befund;
-        try {
-            auto db = storage::Datenbank::oeffnen(pfad, passwort, storage::Datenbank::Modus::NurLesenAmStueck, false);
-            // The check looks every index entry up in its table: with all
-            // pages kept, each is read and decrypted once.
-            storage::GrosserSeitencache cache(*db);
-            if (db->einzelwert(QStringLiteral("PRAGMA integrity_check")).toString() == QStringLiteral("ok"))
-                return true;
-            befund = QStringLiteral("Die Datenbank %1 der Sicherung ist beschädigt.").arg(QDir(ordner).relativeFilePath(pfad));
-        } catch (const storage::DbFehler& f) {
-            befund = QStringLiteral("Die Datenbank %1 der Sicherung lässt sich nicht öffnen: %2").arg(QDir(ordner).relativeFilePath(pfad), f.meldung());
-        }
+        const DatenbankBefund b = DatenbankPruefenGetrennt(pfad, passwort, hilfsprogramm);
+        if (b.art == DatenbankBefund::InOrdnung)
+            return true;
+        const QString name = QDir(ordner).relativeFilePath(pfad);
         std::lock_guard<std::mutex> g(sperre);
         if (erster.isEmpty())
-            erster = befund;
+            erster = b.art == DatenbankBefund::Beschaedigt ? QStringLiteral("Die Datenbank %1 der Sicherung ist beschädigt.").arg(name)
+                                                           : QStringLiteral("Die Datenbank %1 der Sicherung lässt sich nicht öffnen: %2").arg(name, b.meldung);
         return false;
     });
     if (!ok)

@@ -1,4 +1,5 @@
 #pragma once
+#include "backup/Datenbankpruefung.h"
 #include "backup/Sicherungsarchiv.h"
 
 #include <QDate>
@@ -18,8 +19,10 @@ bool SicherungEntpacken(const QString& datei, const QString& passwort, const QSt
                         const SicherungsFortschritt& fortschritt = {});
 
 // Every database below the folder opens with the password and passes the
-// integrity check; false with the file that does not.
-bool DatenbankenUnversehrt(const QString& ordner, const QString& passwort, QString& fehler);
+// integrity check; false with the file that does not. The checks run in the
+// helper program when there is one (see DatenbankPruefenGetrennt).
+bool DatenbankenUnversehrt(const QString& ordner, const QString& passwort, QString& fehler,
+                           const QString& hilfsprogramm = DatenbankPruefprogramm());
 
 // Loads a backup back: the company's directory (komplett false; the area's
 // own files stay as they are) or the whole area directory. The live

@@ -131,6 +131,35 @@ TEST_F(SicherungTest, SicherungWaehrendGebuchtWird)
     EXPECT_EQ(db->einzelwert(QStringLiteral("SELECT MAX(BuchungsID) FROM Erfassungen")).toLongLong(), n);   // a prefix, nothing torn
 }
 
+// The databases of an unpacked backup are checked by the helper program,
+// one process each; it refuses a damaged page and a wrong password just as
+// the check in this process does.
+TEST_F(SicherungTest, PruefungImEigenenProzess)
+{
+    buchungAnlegen(1);
+    const QString datei = pfad(QStringLiteral("p.dasi"));
+    ASSERT_TRUE(sichern(datei));
+    const QString ordner = pfad(QStringLiteral("entpackt"));
+    QString fehler;
+    ASSERT_TRUE(SicherungEntpacken(datei, test::kPasswort, ordner, fehler)) << fehler.toStdString();
+    const QString hilfe = QStringLiteral(KIVO_DBPRUEFUNG);
+    EXPECT_TRUE(DatenbankenUnversehrt(ordner, test::kPasswort, fehler, hilfe)) << fehler.toStdString();
+    EXPECT_FALSE(DatenbankenUnversehrt(ordner, QStringLiteral("falsch"), fehler, hilfe));
+    EXPECT_TRUE(fehler.contains(QStringLiteral("lässt sich nicht öffnen"))) << fehler.toStdString();
+
+    QFile db(ordner + QStringLiteral("/b1/50240/daten.mdb"));
+    ASSERT_TRUE(db.open(QIODevice::ReadWrite));
+    db.seek(db.size() / 2);
+    const QByteArray alt = db.read(64);
+    db.seek(db.size() / 2);
+    db.write(QByteArray(alt.size(), '\x5a'));
+    db.close();
+    for (const QString& programm : {hilfe, QString()}) {
+        EXPECT_FALSE(DatenbankenUnversehrt(ordner, test::kPasswort, fehler, programm));
+        EXPECT_TRUE(fehler.contains(QStringLiteral("b1/50240/daten.mdb"))) << fehler.toStdString();
+    }
+}
+
 // Back up, book, restore the company: the new booking is gone, everything
 // before is there, and the area's own files keep what changed since.
 TEST_F(SicherungTest, BetriebZurueckladenLaesstBereichsdateienStehen)

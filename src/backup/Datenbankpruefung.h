@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+namespace kivo {
+
+// The result of checking one database file.
+struct DatenbankBefund {
+    enum Art { InOrdnung, Beschaedigt, Unlesbar } art = InOrdnung;
+    QString meldung;   // Unlesbar: why it did not open
+};
+
+// Opens the file read-only with the password and runs the engine's full
+// integrity check.
+DatenbankBefund DatenbankPruefen(const QString& pfad, const QString& passwort);
+
+// The same check in a process of its own (the helper program beside this
+// one): the database library's cryptography takes locks for every page, so
+// two checks in one process wait for each other, two processes do not.
+// Runs it here when the helper is missing or cannot be started.
+DatenbankBefund DatenbankPruefenGetrennt(const QString& pfad, const QString& passwort, const QString& hilfsprogramm);
+
+// The helper beside the running program; empty when it is not there.
+QString DatenbankPruefprogramm();
+
+// The helper's own work: reads the password from standard input, checks the
+// file and writes one line: "ok", "beschaedigt" or "unlesbar<TAB>reason".
+int DatenbankPruefprogrammAusfuehren(const QString& pfad);
+
+} // namespace kivo
