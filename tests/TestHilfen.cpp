@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 
 #include <stdexcept>
 
@@ -58,6 +59,14 @@ QString GeteilteVorlage(const QString& name, const std::function<void(const QStr
             throw std::runtime_error("Testvorlage nicht fertig zu melden");
     }
     return root;
+}
+
+QString PythonAusfuehren(const QString& skript, const QStringList& argumente)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), skript} + argumente);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
 }
 
 void VerzeichnisKopieren(const QString& von, const QString& ziel)

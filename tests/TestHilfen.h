@@ -2,6 +2,7 @@
 #include "storage/Datenbank.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@ protected:
 // own): built under a lock below the build tree, anew when the program was
 // built anew or the day changed. Returns its path with a trailing "/".
 QString GeteilteVorlage(const QString& name, const std::function<void(const QString& root)>& einrichten);
+// Runs a Python script (the system's python3) with the arguments; its
+// standard output followed by its error output.
+QString PythonAusfuehren(const QString& skript, const QStringList& argumente = {});
 // Copies a folder's files, sub-folders included, below ziel ("/"-terminated).
 void VerzeichnisKopieren(const QString& von, const QString& ziel);
 

@@ -13,11 +13,13 @@ using SicherungsFortschritt = std::function<void(const QString& schritt, const Q
 // Writes every file below <root>daten/<bereich> as a ".dasi" archive: ZIP,
 // every entry encrypted with the traditional PKWARE method and the password,
 // names relative to "daten" ("b1/50240/daten.mdb", UTF-8). Database files
-// are copied while a read transaction holds them, so each one in the archive
+// are read while a read transaction holds them, so each one in the archive
 // is consistent even while other workstations book; they are stored, the
 // other files deflated. The archive is written under a temporary name,
-// checked (every entry read back, its CRC compared) and only then renamed
-// onto the target: a failure leaves the target as it was and no partial file.
+// flushed to the disk and checked (directory, the CRC of every entry's
+// stored bytes, the start of each entry decrypted again) and only then
+// renamed onto the target: a failure leaves the target as it was and no
+// partial file.
 bool SicherungsarchivSchreiben(const QString& root, const QString& bereich, const QString& passwort, const QString& ziel, QString& fehler,
                                const SicherungsFortschritt& fortschritt = {});
 

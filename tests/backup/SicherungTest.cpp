@@ -16,18 +16,6 @@
 
 using namespace kivo;
 
-namespace {
-
-QString python(const QString& skript, const QStringList& argumente = {})
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), skript} + argumente);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
-}
-
-} // namespace
-
 class SicherungTest : public test::AppFixture {
 protected:
     void SetUp() override
@@ -74,7 +62,7 @@ TEST_F(SicherungTest, ArchivLesbarFuerUnzipUndPython)
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), test::kPasswort, datei});
     unzip.waitForFinished();
     EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
-    const QString aus = python(QStringLiteral(
+    const QString aus = test::PythonAusfuehren(QStringLiteral(
         "import sys, zipfile\n"
         "z = zipfile.ZipFile(sys.argv[1])\n"
         "for i in sorted(z.infolist(), key=lambda i: i.filename):\n"
@@ -218,8 +206,8 @@ TEST_F(SicherungTest, RuecksicherungVerweigertUndLaesstDatenStehen)
         "if sys.argv[2]: z.writestr(sys.argv[2], b'boese')\n");
     const QString ausbruch = pfad(QStringLiteral("ausbruch.dasi"));
     const QString kaputt = pfad(QStringLiteral("kaputt.dasi"));
-    python(ungeschuetzt, {ausbruch, QStringLiteral("b1/../../../boese.txt")});
-    python(ungeschuetzt, {kaputt, QString()});
+    test::PythonAusfuehren(ungeschuetzt, {ausbruch, QStringLiteral("b1/../../../boese.txt")});
+    test::PythonAusfuehren(ungeschuetzt, {kaputt, QString()});
     struct Fall {
         QString datei, bereich, erwartet;
     };

@@ -12,14 +12,6 @@ using namespace kivo;
 
 namespace {
 
-QString python(const QString& skript, const QStringList& argumente)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), skript} + argumente);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
-}
-
 QByteArray lesen(const QString& pfad)
 {
     QFile f(pfad);
@@ -59,7 +51,7 @@ TEST_F(ZipArchivTest, Zip64NurWoEineGroesseEsBraucht)
             << fehler.toStdString();
         ASSERT_TRUE(archiv.abschliessen());
     }
-    const QString aus = python(QStringLiteral("import sys, zipfile\n"
+    const QString aus = test::PythonAusfuehren(QStringLiteral("import sys, zipfile\n"
                                               "z = zipfile.ZipFile(sys.argv[1])\n"
                                               "for i in z.infolist(): print(i.filename, i.file_size, i.header_offset > 2**32, i.compress_type)\n"
                                               "print(z.read('b1/klein.txt', pwd=b'Geheim1') == open(sys.argv[2], 'rb').read())\n"),
