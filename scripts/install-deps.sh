@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libqt6svg6-dev libgl-dev
   libsqlcipher-dev sqlcipher sqlite3
-  libzip-dev libcurl4-openssl-dev libxml2-dev libxml2-utils libsodium-dev libssl-dev
+  libzip-dev zlib1g-dev libcurl4-openssl-dev libxml2-dev libxml2-utils libsodium-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core poppler-utils unzip zip time
   python3 python3-pyftpdlib python3-openssl python3-aiosmtpd openssl
