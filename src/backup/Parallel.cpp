@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kivo {
@@ -14,6 +15,23 @@ int FadenAnzahl()
 {
     // Beyond a few threads the disk, not the cipher, sets the pace.
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+std::vector<ParallelPaar> PaareBilden(size_t anzahl, const std::function<bool(size_t index)>& paarbar)
+{
+    std::vector<ParallelPaar> ergebnis;
+    std::optional<size_t> offen;
+    for (size_t i = 0; i < anzahl; ++i) {
+        if (!paarbar(i))
+            ergebnis.push_back({i, std::nullopt});
+        else if (offen)
+            ergebnis.push_back({*std::exchange(offen, std::nullopt), i});
+        else
+            offen = i;
+    }
+    if (offen)
+        ergebnis.push_back({*offen, std::nullopt});
+    return ergebnis;
 }
 
 bool ParallelAbarbeiten(int anzahl, const std::function<bool(int index, int faden)>& arbeit, const std::function<void()>& zwischendurch)

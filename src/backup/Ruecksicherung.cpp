@@ -1,6 +1,4 @@
 #include "backup/Ruecksicherung.h"
-#include "storage/Datenbank.h"
-#include "storage/DbFehler.h"
 #include "storage/Nutzungssperre.h"
 #include "storage/Pfade.h"
 
@@ -8,21 +6,17 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include <memory>
 #include <vector>
 
-#include <sodium.h>
-#include <sys/stat.h>
-#include "backup/ZipDatei.h"
-#include "backup/ZipLesen.h"
-#include "backup/Parallel.h"
-#include "backup/Datenbankpruefung.h"
-
 #include <algorithm>
-
 #include <mutex>
+
+#include <sodium.h>
+#include "backup/Datenbankpruefung.h"
+#include "backup/Parallel.h"
+#include "backup/ZipDatei.h"
 
 namespace kivo {
 

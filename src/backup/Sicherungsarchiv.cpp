@@ -1,19 +1,9 @@
 #include "backup/Sicherungsarchiv.h"
-#include "storage/Datenbank.h"
-#include "storage/DbFehler.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QStringEncoder>
-
+#include "backup/Parallel.h"
 #include "backup/ZipLesen.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <unistd.h>
+#include <QFile>
+#include <QStringEncoder>
 
 namespace kivo {
 
@@ -35,6 +25,27 @@ zip_t* ArchivZumLesen(const QString& datei, const QString& passwort)
     zip_t* za = zip_open(QFile::encodeName(datei).constData(), ZIP_CHECKCONS | ZIP_RDONLY, &fehlercode);
     if (za)
         zip_set_default_password(za, ZipPasswort(passwort).constData());
+    return za;
+}
+
+ArchivJeFaden::ArchivJeFaden(const QString& datei, const QString& passwort, zip_t* erster)
+    : m_datei(datei), m_passwort(passwort), m_handles(size_t(FadenAnzahl()), nullptr)
+{
+    m_handles[0] = erster;
+}
+
+ArchivJeFaden::~ArchivJeFaden()
+{
+    for (zip_t* za : m_handles)
+        if (za)
+            zip_discard(za);
+}
+
+zip_t* ArchivJeFaden::fuer(int faden)
+{
+    zip_t*& za = m_handles[size_t(faden)];
+    if (!za)
+        za = ArchivZumLesen(m_datei, m_passwort);
     return za;
 }
 

@@ -15,10 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
-#include <cstdio>
 #include <mutex>
-#include <optional>
-#include <utility>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -54,28 +51,11 @@ std::vector<SicherungsAuftrag> auftraege(const QString& quelle, const QDir& date
     return liste;
 }
 
-// What one thread writes at a time: a single entry, or two stored ones whose
-// ciphers run side by side. Largest first.
-struct Aufgabe {
-    size_t a;
-    std::optional<size_t> b;
-};
-
-std::vector<Aufgabe> aufgaben(const std::vector<SicherungsAuftrag>& liste)
+// Largest first; stored entries two at a time.
+std::vector<ParallelPaar> aufgaben(const std::vector<SicherungsAuftrag>& liste)
 {
-    std::vector<Aufgabe> ergebnis;
-    std::optional<size_t> offen;
-    for (size_t i = 0; i < liste.size(); ++i) {
-        if (!SicherungsWirdGespeichert(liste[i]))
-            ergebnis.push_back({i, std::nullopt});
-        else if (offen)
-            ergebnis.push_back({*std::exchange(offen, std::nullopt), i});
-        else
-            offen = i;
-    }
-    if (offen)
-        ergebnis.push_back({*offen, std::nullopt});
-    std::stable_sort(ergebnis.begin(), ergebnis.end(), [&](const Aufgabe& x, const Aufgabe& y) { return liste[x.a].groesse > liste[y.a].groesse; });
+    std::vector<ParallelPaar> ergebnis = PaareBilden(liste.size(), [&](size_t i) { return SicherungsWirdGespeichert(liste[i]); });
+    std::stable_sort(ergebnis.begin(), ergebnis.end(), [&](const ParallelPaar& x, const ParallelPaar& y) { return liste[x.a].groesse > liste[y.a].groesse; });
     return ergebnis;
 }
 
@@ -126,16 +106,13 @@ bool geschriebenPruefen(const QString& datei, const QList<ZipKopf>& liste, const
     QHash<QByteArray, SicherungsPruefwerte> nachName;
     for (size_t i = 0; i < auftraege.size(); ++i)
         nachName.insert(auftraege[i].name.toUtf8(), werte[i]);
-    // Each thread reads with a handle of its own.
-    std::vector<zip_t*> handles(size_t(FadenAnzahl()), nullptr);
-    handles[0] = ArchivZumLesen(datei, QString());
-    const bool vollstaendig = handles[0] && zip_get_num_entries(handles[0], 0) == zip_int64_t(auftraege.size());
+    ArchivJeFaden archive(datei, QString());
+    zip_t* erster = archive.fuer(0);
+    const bool vollstaendig = erster && zip_get_num_entries(erster, 0) == zip_int64_t(auftraege.size());
     std::mutex sperre;
     QString befund = QStringLiteral("Die Sicherungsdatei ist beschädigt.");
     const bool ok = vollstaendig && ParallelAbarbeiten(int(auftraege.size()), [&](int i, int faden) {
-        zip_t*& za = handles[size_t(faden)];
-        if (!za)
-            za = ArchivZumLesen(datei, QString());
+        zip_t* za = archive.fuer(faden);
         if (za && eintragPruefen(za, zip_uint64_t(i), koepfe, nachName, zipPasswort))
             return true;
         std::lock_guard<std::mutex> g(sperre);
@@ -143,17 +120,10 @@ bool geschriebenPruefen(const QString& datei, const QList<ZipKopf>& liste, const
             befund = QStringLiteral("Die Sicherungsdatei ist beschädigt (Eintrag %1).").arg(QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0)));
         return false;
     });
-    for (zip_t* za : handles)
-        if (za)
-            zip_discard(za);
     if (!ok)
         fehler = befund;
     return ok;
 }
-
-} // namespace
-
-namespace {
 
 QString schreibfehlerText()
 {
@@ -169,18 +139,15 @@ bool eintraegeSchreiben(ArchivSchreiber& archiv, const std::vector<SicherungsAuf
     for (const auto& a : liste)
         gesamt += a.groesse;
     const QByteArray zipPasswort = ZipPasswort(passwort);
-    const std::vector<Aufgabe> plan = aufgaben(liste);
+    const std::vector<ParallelPaar> plan = aufgaben(liste);
     std::atomic<qint64> geschrieben{0};
     std::mutex sperre;
-    QString aktuell;
+    LaufenderName aktuell;
     return ParallelAbarbeiten(
         int(plan.size()),
         [&](int i, int) {
-            const Aufgabe& x = plan[size_t(i)];
-            {
-                std::lock_guard<std::mutex> g(sperre);
-                aktuell = QFileInfo(liste[x.a].name).fileName();
-            }
+            const ParallelPaar& x = plan[size_t(i)];
+            aktuell.setzen(QFileInfo(liste[x.a].name).fileName());
             QString f;
             const bool geschafft = x.b ? SicherungsEintraegeSchreiben(archiv, liste[x.a], werte[x.a], liste[*x.b], werte[*x.b], zipPasswort, passwort,
                                                                       geschrieben, f)
@@ -193,13 +160,8 @@ bool eintraegeSchreiben(ArchivSchreiber& archiv, const std::vector<SicherungsAuf
             return false;
         },
         [&] {
-            QString datei;
-            {
-                std::lock_guard<std::mutex> g(sperre);
-                datei = aktuell;
-            }
             if (fortschritt)
-                fortschritt(QStringLiteral("Sicherung wird geschrieben"), datei, int(90 * geschrieben / gesamt));
+                fortschritt(QStringLiteral("Sicherung wird geschrieben"), aktuell.lesen(), int(90 * geschrieben / gesamt));
         });
 }
 

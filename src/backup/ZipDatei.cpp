@@ -12,8 +12,6 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
-#include <optional>
-#include <utility>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,20 +94,11 @@ EntpackErgebnis ZipSicherEntpacken(const QString& datei, const QString& passwort
     }
     std::sort(dateien.begin(), dateien.end(), [](const Datei& a, const Datei& b) { return a.groesse > b.groesse; });
     // Large files two at a time: their ciphers run side by side in one thread.
-    std::vector<std::pair<size_t, std::optional<size_t>>> aufgaben;
-    for (size_t i = 0; i < dateien.size(); ++i) {
-        if (dateien[i].groesse >= PaarAb && i + 1 < dateien.size() && dateien[i + 1].groesse >= PaarAb) {
-            aufgaben.push_back({i, i + 1});
-            ++i;
-        } else {
-            aufgaben.push_back({i, std::nullopt});
-        }
-    }
-    std::vector<zip_t*> handles(size_t(FadenAnzahl()), nullptr);
-    handles[0] = za;
+    const std::vector<ParallelPaar> aufgaben = PaareBilden(dateien.size(), [&](size_t i) { return dateien[i].groesse >= PaarAb; });
+    ArchivJeFaden archive(datei, passwort, za);
     std::atomic<qint64> geschrieben{0};
     std::mutex sperre;
-    QString aktuell;
+    LaufenderName aktuell;
     const QByteArray zipPasswort = ZipPasswort(passwort);
     auto schreiber = [&](QFile& aus) {
         return [&](const char* daten, qint64 laenge) {
@@ -121,15 +110,10 @@ EntpackErgebnis ZipSicherEntpacken(const QString& datei, const QString& passwort
         ParallelAbarbeiten(
             int(aufgaben.size()),
             [&](int i, int faden) {
-                const Datei& a = dateien[aufgaben[size_t(i)].first];
-                const Datei* b = aufgaben[size_t(i)].second ? &dateien[*aufgaben[size_t(i)].second] : nullptr;
-                zip_t*& h = handles[size_t(faden)];
-                if (!h)
-                    h = ArchivZumLesen(datei, passwort);
-                {
-                    std::lock_guard<std::mutex> g(sperre);
-                    aktuell = QFileInfo(a.name).fileName();
-                }
+                const Datei& a = dateien[aufgaben[size_t(i)].a];
+                const Datei* b = aufgaben[size_t(i)].b ? &dateien[*aufgaben[size_t(i)].b] : nullptr;
+                zip_t* h = archive.fuer(faden);
+                aktuell.setzen(QFileInfo(a.name).fileName());
                 QFile ausA(ziel.absoluteFilePath(a.name));
                 QFile ausB(b ? ziel.absoluteFilePath(b->name) : QString());
                 bool ok = h && ausA.open(QIODevice::WriteOnly | QIODevice::Truncate) && (!b || ausB.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -144,17 +128,9 @@ EntpackErgebnis ZipSicherEntpacken(const QString& datei, const QString& passwort
                 return false;
             },
             [&] {
-                QString name;
-                {
-                    std::lock_guard<std::mutex> g(sperre);
-                    name = aktuell;
-                }
                 if (fortschritt)
-                    fortschritt(name, int(90 * geschrieben / gesamt));
+                    fortschritt(aktuell.lesen(), int(90 * geschrieben / gesamt));
             });
-    for (zip_t* h : handles)
-        if (h)
-            zip_discard(h);
     return e;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 #include <zip.h>
 
 namespace kivo {
@@ -11,6 +12,23 @@ namespace kivo {
 // An archive opened read-only after a consistency check, with the ZIP
 // password set; nullptr when it cannot be opened. Close with zip_discard.
 zip_t* ArchivZumLesen(const QString& datei, const QString& passwort);
+
+// One read handle on an archive for each thread of ParallelAbarbeiten
+// (the archive library's handles are not for several threads), opened on
+// first use, all closed with this object.
+class ArchivJeFaden {
+public:
+    ArchivJeFaden(const QString& datei, const QString& passwort, zip_t* erster = nullptr);
+    ~ArchivJeFaden();
+    ArchivJeFaden(const ArchivJeFaden&) = delete;
+    ArchivJeFaden& operator=(const ArchivJeFaden&) = delete;
+    // nullptr when the archive cannot be opened.
+    zip_t* fuer(int faden);
+
+private:
+    QString m_datei, m_passwort;
+    std::vector<zip_t*> m_handles;
+};
 
 // Reads an entry to its end (decrypted, inflated, its CRC and size checked),
 // handing every piece to schreiben; false on any read error, a wrong
