@@ -1,4 +1,5 @@
 #include "import/CamtLeser.h"
+#include "import/CamtTeilung.h"
 #include "backup/ZipLesen.h"
 #include "import/CsvLeser.h"
 
@@ -7,6 +8,7 @@
 #include <QXmlStreamReader>
 
 #include <array>
+#include <thread>
 
 #include <algorithm>
 
@@ -108,7 +110,12 @@ private:
 class CamtReader {
 public:
     explicit CamtReader(Mt940Datei& datei) : m_datei(datei) {}
-    bool lesen(const QByteArray& xml, QString* fehler);
+    // Reads the pieces as one document; the error when it is not well-formed
+    // (a document cut short included).
+    QXmlStreamReader::Error lesen(XmlZufuhr zufuhr, QString* fehler);
+    // After lesen: whether the document ended right after a statement's end
+    // tag at the depth of the statements, zeichen UTF-16 characters in.
+    bool endetNachAuszug(qint64 zeichen) const { return m_tiefe == 2 && m_zeichenNachAuszug == zeichen; }
 
 private:
     void blatt(Tag tag, QStringView text);
@@ -123,16 +130,21 @@ private:
     Betrag m_saldo;
     QString m_saldoArt, m_saldoZeichen;
     Betrag m_saldoBetrag;
+    int m_tiefe = 0;
+    qint64 m_zeichenNachAuszug = -1;
 };
 
-bool CamtReader::lesen(const QByteArray& xml, QString* fehler)
+QXmlStreamReader::Error CamtReader::lesen(XmlZufuhr zufuhr, QString* fehler)
 {
-    QXmlStreamReader r(xml);
-    while (!r.atEnd()) {
-        const auto art = r.readNext();
+    // Room for every entry up front: growing the list copies each one again.
+    m_datei.umsaetze.reserve(m_datei.umsaetze.size() + zufuhr.zaehlen("Ntry>") / 2);
+    QXmlStreamReader r;
+    while (!r.atEnd() && !r.hasError()) {
+        const auto art = zufuhr.naechstesToken(r);
         if (art == QXmlStreamReader::StartElement) {
             const Tag tag = tagVon(r.name());
             m_pfad.rein(tag);
+            ++m_tiefe;
             if (tag == Stmt || tag == Rpt) {
                 m_auszug = Auszug();
                 m_saldo = Betrag();
@@ -149,8 +161,10 @@ bool CamtReader::lesen(const QByteArray& xml, QString* fehler)
             const Tag tag = m_pfad.oben(0);
             if (tag == Ntry)
                 eintragAbschliessen();
-            else if (tag == Stmt || tag == Rpt)
+            else if (tag == Stmt || tag == Rpt) {
                 auszugAbschliessen();
+                m_zeichenNachAuszug = r.characterOffset();
+            }
             else if (tag == Bal) {
                 const Betrag b = m_saldoZeichen == QLatin1String("DBIT") ? -m_saldoBetrag : m_saldoBetrag;
                 if (m_saldoArt == QLatin1String("OPBD") || m_saldoArt == QLatin1String("PRCD")) {
@@ -162,14 +176,12 @@ bool CamtReader::lesen(const QByteArray& xml, QString* fehler)
                 }
             }
             m_pfad.raus();
+            --m_tiefe;
         }
     }
-    if (r.hasError()) {
-        if (fehler)
-            *fehler = QStringLiteral("Die camt-Datei ist in Zeile %1 nicht lesbar: %2").arg(r.lineNumber()).arg(r.errorString());
-        return false;
-    }
-    return true;
+    if (r.hasError() && fehler)
+        *fehler = QStringLiteral("Die camt-Datei ist in Zeile %1 nicht lesbar: %2").arg(r.lineNumber()).arg(r.errorString());
+    return r.error();
 }
 
 void CamtReader::parteiFeld(Partei& p, Tag tag, QStringView text)
@@ -286,10 +298,40 @@ bool IstCamt(const QByteArray& anfang)
     return (kopf.contains("<?xml") || kopf.trimmed().startsWith('<')) && kopf.contains("camt.05");
 }
 
+namespace {
+
+// Both halves of a divided document side by side; false when the first half
+// did not end on a statement's end tag or either half is not well-formed
+// (the document is then read again in one piece, which also gives the
+// message with the right line).
+bool inZweiHaelftenLesen(const QByteArray& xml, const CamtTeilung& teilung, Mt940Datei& datei)
+{
+    Mt940Datei zweite;
+    QXmlStreamReader::Error fehlerZweite = QXmlStreamReader::NoError;
+    std::jthread faden([&] { fehlerZweite = CamtReader(zweite).lesen(XmlZufuhr({teilung.kopf(xml), teilung.zweiteHaelfte(xml)}), nullptr); });
+    CamtReader erster(datei);
+    const QXmlStreamReader::Error fehlerErste = erster.lesen(XmlZufuhr({teilung.ersteHaelfte(xml)}), nullptr);
+    const bool ersteHeil = fehlerErste == QXmlStreamReader::PrematureEndOfDocumentError
+        && erster.endetNachAuszug(Utf16Laenge(teilung.ersteHaelfte(xml)));
+    faden.join();
+    if (!ersteHeil || fehlerZweite != QXmlStreamReader::NoError)
+        return false;
+    datei.umsaetze.append(std::move(zweite.umsaetze));
+    datei.schlusssalden.append(std::move(zweite.schlusssalden));
+    return true;
+}
+
+} // namespace
+
 Mt940Datei CamtLesen(const QByteArray& xml, QString* fehler)
 {
+    // A day's statement is a few kilobytes; only files of many statements are worth two threads.
+    const CamtTeilung teilung = CamtTeilen(xml, 1024 * 1024);
     Mt940Datei datei;
-    CamtReader(datei).lesen(xml, fehler);
+    if (teilung.gueltig() && inZweiHaelftenLesen(xml, teilung, datei))
+        return datei;
+    datei = Mt940Datei();
+    CamtReader(datei).lesen(XmlZufuhr({QByteArrayView(xml)}), fehler);
     return datei;
 }
 

@@ -1,4 +1,5 @@
 #include "import/CamtLeser.h"
+#include "import/CamtTeilung.h"
 #include "import/CsvLeser.h"
 #include "TestHilfen.h"
 
@@ -138,4 +139,81 @@ TEST(Camt, SammelbuchungUndStorno)
     ASSERT_EQ(alle.umsaetze.size(), 6);
     EXPECT_EQ(alle.umsaetze[0].betrag, Cent(5000));
     EXPECT_EQ(alle.umsaetze[2].betrag, Cent(200));
+}
+
+namespace {
+
+// A document of many statements of 20 entries each; entry i of the
+// document is i cents, a credit when i is even. ns is a namespace prefix
+// ("" or "c:"), mitte is put between the statements halfway through.
+QByteArray vieleAuszuege(int auszuege, const QByteArray& kopf, const QByteArray& ns, const QByteArray& mitte)
+{
+    QByteArray xml = kopf + "<" + ns + "Document xmlns" + (ns.isEmpty() ? "" : ":" + ns.chopped(1))
+        + "=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\"><" + ns + "BkToCstmrStmt>\n";
+    const auto tag = [&](const char* name, const QByteArray& inhalt) { return "<" + ns + name + ">" + inhalt + "</" + ns + name + ">"; };
+    for (int a = 0; a < auszuege; ++a) {
+        if (a == auszuege / 2)
+            xml += mitte;
+        QByteArray eintraege;
+        for (int e = 0; e < 20; ++e) {
+            const int i = a * 20 + e;
+            eintraege += tag("Ntry", tag("Amt", QByteArray::number(i / 100) + "." + QByteArray::number(i % 100).rightJustified(2, '0'))
+                                         + tag("CdtDbtInd", i % 2 ? "DBIT" : "CRDT") + tag("BookgDt", tag("Dt", "2026-03-02"))
+                                         + tag("NtryDtls", tag("TxDtls", tag("RmtInf", tag("Ustrd", "Zahlung Nr. " + QByteArray::number(i)
+                                                                                              + " an Bäckerei Müller, Straße 1"))))) + "\n";
+        }
+        xml += tag("Stmt", tag("ElctrncSeqNb", QByteArray::number(a + 1)) + tag("Acct", tag("Id", tag("IBAN", "DE89370400440532013000")))
+                               + "\n" + eintraege) + "\n";
+    }
+    return xml + "</" + ns + "BkToCstmrStmt></" + ns + "Document>\n";
+}
+
+} // namespace
+
+// A large document is read in two halves side by side. Whatever its head,
+// prefix or the text between its statements, the result is the document's
+// entries in order, each statement with its own running balance; a cut-off
+// document keeps what was read and names the fault.
+TEST(Camt, GrosseDateiInZweiHaelften)
+{
+    const int auszuege = 300;
+    QByteArray kommentar = "<!-- alte Fassung:\n";
+    for (int i = 0; i < 4000; ++i)
+        kommentar += "</Stmt><Stmt><Ntry><Amt>1.00</Amt><CdtDbtInd>CRDT</CdtDbtInd></Ntry></Stmt>\n";
+    kommentar += "-->\n";
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const struct {
+        const char* fall;
+        QByteArray xml;
+        bool geteilt;
+    } faelle[] = {
+        {"einfach", vieleAuszuege(auszuege, utf8, "", ""), true},
+        {"mit Präfix", vieleAuszuege(auszuege, "", "c:", ""), true},
+        {"Endtags im Kommentar", vieleAuszuege(auszuege, utf8, "", kommentar), true},
+        {"Latin-1", vieleAuszuege(auszuege, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "", "").replace("ä", "\xE4").replace("ü", "\xFC").replace("ß", "\xDF"),
+         false},
+    };
+    for (const auto& f : faelle) {
+        ASSERT_GT(f.xml.size(), 1024 * 1024) << f.fall;
+        EXPECT_EQ(CamtTeilen(f.xml, 1024 * 1024).gueltig(), f.geteilt) << f.fall;
+        QString fehler;
+        const Mt940Datei d = CamtLesen(f.xml, &fehler);
+        EXPECT_TRUE(fehler.isEmpty()) << f.fall << fehler.toStdString();
+        ASSERT_EQ(d.umsaetze.size(), auszuege * 20) << f.fall;
+        for (int i = 0; i < d.umsaetze.size(); ++i) {
+            const Mt940Umsatz& u = d.umsaetze[i];
+            ASSERT_EQ(u.betrag, Cent(i)) << f.fall << " #" << i;
+            ASSERT_EQ(u.auszugsnummer.toInt(), i / 20 + 1) << f.fall << " #" << i;
+            ASSERT_EQ(u.feld(20), QStringLiteral("Zahlung Nr. %1 an Bäckerei Müller, Straße 1").arg(i)) << f.fall;
+        }
+        // The running balance starts again with every statement: entries 20..39 give 20 - 21 + 22 - ... - 39.
+        EXPECT_EQ(d.umsaetze[39].saldo, Cent(-10)) << f.fall;
+        EXPECT_EQ(d.umsaetze.last().saldo, Cent(-10)) << f.fall;
+
+        const QByteArray kurz = f.xml.left(f.xml.size() * 3 / 4);
+        const Mt940Datei teil = CamtLesen(kurz, &fehler);
+        EXPECT_FALSE(fehler.isEmpty()) << f.fall;
+        EXPECT_GT(teil.umsaetze.size(), auszuege * 20 / 2) << f.fall;
+        EXPECT_LT(teil.umsaetze.size(), auszuege * 20) << f.fall;
+    }
 }
