@@ -7,13 +7,53 @@
 
 namespace kivo::storage {
 
+namespace {
+
+constexpr int kZeitpunktLaenge = 19;
+
+// "yyyy-MM-dd HH:mm:ss" into text, written digit by digit: every booking
+// writes a few of these, and formatting by pattern costs more than the insert
+// it serves. False for a year without four digits (the pattern handles those).
+bool zeitpunktSchreiben(char* text, const QDate& datum, const QTime& zeit)
+{
+    int jahr = 0, monat = 0, tag = 0;
+    datum.getDate(&jahr, &monat, &tag);
+    if (jahr < 1000 || jahr > 9999)
+        return false;
+    const auto zwei = [](char* p, int wert) {
+        p[0] = char('0' + wert / 10);
+        p[1] = char('0' + wert % 10);
+    };
+    zwei(text, jahr / 100);
+    zwei(text + 2, jahr % 100);
+    text[4] = '-';
+    zwei(text + 5, monat);
+    text[7] = '-';
+    zwei(text + 8, tag);
+    text[10] = ' ';
+    zwei(text + 11, zeit.hour());
+    text[13] = ':';
+    zwei(text + 14, zeit.minute());
+    text[16] = ':';
+    zwei(text + 17, zeit.second());
+    return true;
+}
+
+} // namespace
+
 QString DatumAlsText(const QDate& datum)
 {
+    char text[kZeitpunktLaenge];
+    if (datum.isValid() && zeitpunktSchreiben(text, datum, QTime(0, 0)))
+        return QString::fromLatin1(text, kZeitpunktLaenge);
     return datum.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
 }
 
 QString ZeitpunktAlsText(const QDateTime& zeitpunkt)
 {
+    char text[kZeitpunktLaenge];
+    if (zeitpunkt.isValid() && zeitpunktSchreiben(text, zeitpunkt.date(), zeitpunkt.time()))
+        return QString::fromLatin1(text, kZeitpunktLaenge);
     return zeitpunkt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
@@ -143,22 +183,18 @@ void Abfrage::bindenIntern(int position, const QVariant& wert)
         case QMetaType::Float:
             rc = sqlite3_bind_double(m_stmt, position, wert.toDouble());
             break;
-        case QMetaType::QDate: {
-            const QDate d = wert.toDate();
-            if (!d.isValid())
-                rc = sqlite3_bind_null(m_stmt, position);
-            else {
-                const QByteArray t = DatumAlsText(d).toUtf8();
-                rc = sqlite3_bind_text(m_stmt, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            }
-            break;
-        }
+        case QMetaType::QDate:
         case QMetaType::QDateTime: {
-            const QDateTime d = wert.toDateTime();
-            if (!d.isValid())
+            const bool nurDatum = wert.typeId() == QMetaType::QDate;
+            const QDateTime d = nurDatum ? QDateTime() : wert.toDateTime();
+            const QDate datum = nurDatum ? wert.toDate() : d.date();
+            char text[kZeitpunktLaenge];
+            if (!datum.isValid() || (!nurDatum && !d.isValid()))
                 rc = sqlite3_bind_null(m_stmt, position);
+            else if (zeitpunktSchreiben(text, datum, nurDatum ? QTime(0, 0) : d.time()))
+                rc = sqlite3_bind_text(m_stmt, position, text, kZeitpunktLaenge, SQLITE_TRANSIENT);
             else {
-                const QByteArray t = ZeitpunktAlsText(d).toUtf8();
+                const QByteArray t = (nurDatum ? DatumAlsText(datum) : ZeitpunktAlsText(d)).toUtf8();
                 rc = sqlite3_bind_text(m_stmt, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             }
             break;

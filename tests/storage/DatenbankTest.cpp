@@ -96,6 +96,23 @@ TEST_F(DatenbankTest, DatumUndZeitpunktWieGeschrieben)
         EXPECT_EQ(DatumAusText(QString::fromLatin1(f.text)), f.datum) << f.text;
     }
     EXPECT_FALSE(DatumAusText(QStringLiteral("kein Datum")).isValid());
+
+    // Written as the pattern "yyyy-MM-dd HH:mm:ss" writes them, bound or as text, years of other lengths included.
+    auto db = neueDb(QStringLiteral("z.mdb"));
+    db->ausfuehren(QStringLiteral("CREATE TABLE T (D TEXT, Z TEXT)"));
+    for (const QDateTime& z : {QDateTime(QDate(2026, 1, 5), QTime(0, 0)), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)),
+                               QDateTime(QDate(9999, 7, 9), QTime(9, 5, 7)), QDateTime(QDate(999, 2, 3), QTime(4, 5, 6))}) {
+        const QString muster = z.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        EXPECT_EQ(ZeitpunktAlsText(z), muster);
+        EXPECT_EQ(DatumAlsText(z.date()), muster.left(muster.size() - 8) + QStringLiteral("00:00:00"));
+        db->ausfuehren(QStringLiteral("DELETE FROM T"));
+        db->ausfuehren(QStringLiteral("INSERT INTO T VALUES (?, ?)"), {z.date(), z});
+        EXPECT_EQ(db->einzelwert(QStringLiteral("SELECT Z FROM T")).toString(), muster);
+        EXPECT_EQ(db->einzelwert(QStringLiteral("SELECT D FROM T")).toString(), DatumAlsText(z.date()));
+    }
+    db->ausfuehren(QStringLiteral("DELETE FROM T"));
+    db->ausfuehren(QStringLiteral("INSERT INTO T VALUES (?, ?)"), {QDate(), QDateTime()});
+    EXPECT_EQ(db->einzelwert(QStringLiteral("SELECT COUNT(*) FROM T WHERE D IS NULL AND Z IS NULL")).toInt(), 1);
 }
 
 TEST_F(DatenbankTest, ZuLangerTextGibtKlarenFehler)
