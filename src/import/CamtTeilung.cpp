@@ -1,6 +1,6 @@
 #include "import/CamtTeilung.h"
 
-#include <QByteArrayMatcher>
+#include "common/Vorkommen.h"
 
 namespace kivo {
 
@@ -26,11 +26,9 @@ QXmlStreamReader::TokenType XmlZufuhr::naechstesToken(QXmlStreamReader& r)
 
 qsizetype XmlZufuhr::zaehlen(QByteArrayView text) const
 {
-    const QByteArrayMatcher muster(text.toByteArray());
     qsizetype n = 0;
     for (const QByteArrayView teil : m_teile)
-        for (qsizetype i = muster.indexIn(teil, 0); i >= 0; i = muster.indexIn(teil, i + text.size()))
-            ++n;
+        n += Vorkommen(teil, text);
     return n;
 }
 

@@ -1,4 +1,5 @@
 #include "import/Mt940Leser.h"
+#include "common/Vorkommen.h"
 
 #include <QHash>
 
@@ -303,7 +304,7 @@ std::pair<QString, QString> Mt940Konto(const QString& feld25)
 Mt940Datei Mt940Lesen(const QByteArray& roh)
 {
     Mt940Datei datei;
-    datei.umsaetze.reserve(roh.count(":61:"));
+    datei.umsaetze.reserve(Vorkommen(roh, ":61:"));
     QString blz, konto, auszug, blatt;
     Betrag saldo;
     bool anfangGelesen = false;   // the statement's opening balance (60F) was read
