@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <QStringEncoder>
 
 namespace kivo::storage {
 
@@ -157,67 +158,109 @@ Abfrage::~Abfrage()
     m_db.zuruecklegen(m_sql, m_stmt);
 }
 
-void Abfrage::bindenIntern(int position, const QVariant& wert)
+void Abfrage::gebunden(int rc)
 {
-    int rc = SQLITE_OK;
-    if (!wert.isValid() || wert.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, position);
-    } else {
-        switch (wert.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(m_stmt, position, wert.toBool() ? -1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::ULongLong:
-        case QMetaType::ULong:
-        case QMetaType::Char:
-        case QMetaType::UChar:
-            rc = sqlite3_bind_int64(m_stmt, position, wert.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, position, wert.toDouble());
-            break;
-        case QMetaType::QDate:
-        case QMetaType::QDateTime: {
-            const bool nurDatum = wert.typeId() == QMetaType::QDate;
-            const QDateTime d = nurDatum ? QDateTime() : wert.toDateTime();
-            const QDate datum = nurDatum ? wert.toDate() : d.date();
-            char text[kZeitpunktLaenge];
-            if (!datum.isValid() || (!nurDatum && !d.isValid()))
-                rc = sqlite3_bind_null(m_stmt, position);
-            else if (zeitpunktSchreiben(text, datum, nurDatum ? QTime(0, 0) : d.time()))
-                rc = sqlite3_bind_text(m_stmt, position, text, kZeitpunktLaenge, SQLITE_TRANSIENT);
-            else {
-                const QByteArray t = (nurDatum ? DatumAlsText(datum) : ZeitpunktAlsText(d)).toUtf8();
-                rc = sqlite3_bind_text(m_stmt, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            }
-            break;
-        }
-        case QMetaType::QByteArray: {
-            const QByteArray b = wert.toByteArray();
-            rc = sqlite3_bind_blob(m_stmt, position, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            // Money crosses into the DOUBLE PRECISION columns here and nowhere else.
-            if (wert.metaType() == QMetaType::fromType<Betrag>()) {
-                rc = sqlite3_bind_double(m_stmt, position, wert.value<Betrag>().alsDouble());
-                break;
-            }
-            const QByteArray t = wert.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-    }
     if (rc != SQLITE_OK)
         fehlerWerfen(m_db.m_db, rc, m_sql);
+}
+
+Abfrage& Abfrage::bindenText(int position, QStringView wert)
+{
+    // One buffer per thread for the UTF-8 form: the library copies it at once.
+    static thread_local QByteArray puffer;
+    static thread_local QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype bedarf = utf8.requiredSpace(wert.size());
+    if (puffer.size() < bedarf)
+        puffer.resize(bedarf);
+    const char* ende = utf8.appendToBuffer(puffer.data(), wert);
+    gebunden(sqlite3_bind_text(m_stmt, position, puffer.constData(), int(ende - puffer.constData()), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Abfrage& Abfrage::bindenGanzzahl(int position, qint64 wert)
+{
+    gebunden(sqlite3_bind_int64(m_stmt, position, wert));
+    return *this;
+}
+
+Abfrage& Abfrage::bindenKommazahl(int position, double wert)
+{
+    gebunden(sqlite3_bind_double(m_stmt, position, wert));
+    return *this;
+}
+
+Abfrage& Abfrage::bindenDatum(int position, const QDate& wert)
+{
+    char text[kZeitpunktLaenge];
+    if (!wert.isValid())
+        gebunden(sqlite3_bind_null(m_stmt, position));
+    else if (zeitpunktSchreiben(text, wert, QTime(0, 0)))
+        gebunden(sqlite3_bind_text(m_stmt, position, text, kZeitpunktLaenge, SQLITE_TRANSIENT));
+    else
+        bindenText(position, DatumAlsText(wert));
+    return *this;
+}
+
+Abfrage& Abfrage::bindenZeitpunkt(int position, const QDateTime& wert)
+{
+    char text[kZeitpunktLaenge];
+    if (!wert.isValid())
+        gebunden(sqlite3_bind_null(m_stmt, position));
+    else if (zeitpunktSchreiben(text, wert.date(), wert.time()))
+        gebunden(sqlite3_bind_text(m_stmt, position, text, kZeitpunktLaenge, SQLITE_TRANSIENT));
+    else
+        bindenText(position, ZeitpunktAlsText(wert));
+    return *this;
+}
+
+void Abfrage::bindenIntern(int position, const QVariant& wert)
+{
+    if (!wert.isValid() || wert.isNull()) {
+        gebunden(sqlite3_bind_null(m_stmt, position));
+        return;
+    }
+    switch (wert.typeId()) {
+    case QMetaType::Bool:
+        bindenJaNein(position, wert.toBool());
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+        bindenGanzzahl(position, wert.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        bindenKommazahl(position, wert.toDouble());
+        break;
+    case QMetaType::QDate:
+        bindenDatum(position, wert.toDate());
+        break;
+    case QMetaType::QDateTime:
+        bindenZeitpunkt(position, wert.toDateTime());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = wert.toByteArray();
+        gebunden(sqlite3_bind_blob(m_stmt, position, b.constData(), int(b.size()), SQLITE_TRANSIENT));
+        break;
+    }
+    case QMetaType::QString:
+        bindenText(position, *static_cast<const QString*>(wert.constData()));
+        break;
+    default:
+        // Money crosses into the DOUBLE PRECISION columns through bindenBetrag only.
+        if (wert.metaType() == QMetaType::fromType<Betrag>())
+            bindenBetrag(position, wert.value<Betrag>());
+        else
+            bindenText(position, wert.toString());
+        break;
+    }
 }
 
 Abfrage& Abfrage::binden(int position, const QVariant& wert)

@@ -28,6 +28,16 @@ public:
     Abfrage& binden(int position, const QVariant& wert);
     Abfrage& binden(const QString& name, const QVariant& wert);
     Abfrage& bindenAlle(const QVariantList& werte);
+    // Typed binding for statements run for many rows in a row (a statement
+    // file of 100,000 lines): the same conversions without a QVariant per
+    // value. A null text binds as an empty one, as binden() does.
+    Abfrage& bindenText(int position, QStringView wert);
+    Abfrage& bindenGanzzahl(int position, qint64 wert);
+    Abfrage& bindenKommazahl(int position, double wert);
+    Abfrage& bindenBetrag(int position, Betrag wert) { return bindenKommazahl(position, wert.alsDouble()); }
+    Abfrage& bindenJaNein(int position, bool wert) { return bindenGanzzahl(position, wert ? -1 : 0); }
+    Abfrage& bindenDatum(int position, const QDate& wert);
+    Abfrage& bindenZeitpunkt(int position, const QDateTime& wert);
 
     // Steps to the next row; false when there is none.
     bool naechste();
@@ -67,6 +77,7 @@ public:
 private:
     int index(const QString& name) const;
     void bindenIntern(int position, const QVariant& wert);
+    void gebunden(int rc);
 
     Datenbank& m_db;
     sqlite3_stmt* m_stmt = nullptr;

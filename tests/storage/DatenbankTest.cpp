@@ -115,6 +115,29 @@ TEST_F(DatenbankTest, DatumUndZeitpunktWieGeschrieben)
     EXPECT_EQ(db->einzelwert(QStringLiteral("SELECT COUNT(*) FROM T WHERE D IS NULL AND Z IS NULL")).toInt(), 1);
 }
 
+TEST_F(DatenbankTest, TexteWieGebunden)
+{
+    // Texts come back as bound, typed or through QVariant: a null text is an
+    // empty one, not NULL; a short text after a long one keeps nothing of it.
+    auto db = neueDb(QStringLiteral("txt.mdb"));
+    db->ausfuehren(QStringLiteral("CREATE TABLE T (N INTEGER, A TEXT, B TEXT)"));
+    const QString lang = QString(QStringLiteral("Straße 😀 ")).repeated(20000);
+    const QString texte[] = {QString(), QStringLiteral(""), QStringLiteral("Ä'; DROP TABLE T; --"), lang, QStringLiteral("kurz"), QStringLiteral("😀")};
+    int n = 0;
+    for (const QString& t : texte) {
+        Abfrage a(*db, QStringLiteral("INSERT INTO T VALUES (?, ?, ?)"));
+        a.bindenGanzzahl(1, ++n).bindenText(2, t).binden(3, t);
+        a.ausfuehren();
+    }
+    Abfrage a(*db, QStringLiteral("SELECT A, B, A IS NULL OR B IS NULL FROM T ORDER BY N"));
+    for (const QString& t : texte) {
+        ASSERT_TRUE(a.naechste());
+        EXPECT_EQ(a.text(0), t.isNull() ? QStringLiteral("") : t);
+        EXPECT_EQ(a.text(1), a.text(0));
+        EXPECT_EQ(a.ganzzahl(2), 0);
+    }
+}
+
 TEST_F(DatenbankTest, ZuLangerTextGibtKlarenFehler)
 {
     auto db = neueDb(QStringLiteral("l.mdb"));
