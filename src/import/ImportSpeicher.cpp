@@ -3,6 +3,33 @@
 
 namespace kivo {
 
+namespace {
+
+// The parameters in the order werteBinden binds them.
+const QString kEinfuegen = QStringLiteral(
+    "INSERT INTO Erfassungen_Import (BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, Betrag, Buchungsseite, Buchungstext, "
+    "mt940_BuchungstextUrsprung, Belegnummer, Rechnungsnummer, Steuer, SkontoSatz, Bankeinzug, ZVDatenAusImport, BuchungKlaeren, "
+    "ErstelltAm, ErstelltVon, mt940_Auszug, mt940_Blatt, mt940_Bankleitzahl, mt940_Kontonummer, mt940_Buchungstext, "
+    "mt940_Empfaenger, mt940_Verwendung, mt940_Saldo, BelegnummerErhoehen, BelegnummerVergeben, BelegnummerNichtVergeben, "
+    "ID, BuchungsID, Festgeschrieben, Systembuchung) VALUES (?, ?, -1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, 0, 0)");
+
+void werteBinden(storage::Abfrage& a, const ImportPoolZeile& z, int id)
+{
+    a.bindenGanzzahl(1, z.bereich).bindenDatum(2, z.belegdatum).bindenGanzzahl(3, z.konto).bindenGanzzahl(4, z.gkonto);
+    a.bindenBetrag(5, z.betrag).bindenText(6, z.seite).bindenText(7, z.buchungstext).bindenText(8, z.buchungstext);
+    a.bindenText(9, z.belegnummer).bindenText(10, z.rechnungsnummer).bindenText(11, z.steuer).bindenKommazahl(12, z.skontosatz);
+    a.bindenJaNein(13, z.bankeinzug).bindenJaNein(14, z.zvAusImport).bindenZeitpunkt(15, z.erstelltAm).bindenText(16, z.erstelltVon);
+    a.bindenGanzzahl(17, z.auszug).bindenGanzzahl(18, z.blatt).bindenText(19, z.bankleitzahl).bindenText(20, z.kontonummer);
+    a.bindenText(21, z.vorgangstext).bindenText(22, z.empfaenger).bindenText(23, z.verwendung).bindenBetrag(24, z.saldo);
+    a.bindenGanzzahl(25, id).bindenGanzzahl(26, id);
+}
+
+} // namespace
+
+ImportSpeicher::ImportSpeicher(storage::Datenbank& daten) : m_db(daten) {}
+
+ImportSpeicher::~ImportSpeicher() = default;
+
 int ImportSpeicher::einfuegen(const ImportPoolZeile& z)
 {
     // The row is its own booking: its number is known before the insert, so
@@ -10,16 +37,13 @@ int ImportSpeicher::einfuegen(const ImportPoolZeile& z)
     // workstation can take the number meanwhile.
     if (m_naechsteId == 0)
         m_naechsteId = int(m_db.einzelwert(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM Erfassungen_Import")).toLongLong());
-    m_db.ausfuehren(QStringLiteral(
-                        "INSERT INTO Erfassungen_Import (BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, Betrag, Buchungsseite, Buchungstext, "
-                        "mt940_BuchungstextUrsprung, Belegnummer, Rechnungsnummer, Steuer, SkontoSatz, Bankeinzug, ZVDatenAusImport, BuchungKlaeren, "
-                        "ErstelltAm, ErstelltVon, mt940_Auszug, mt940_Blatt, mt940_Bankleitzahl, mt940_Kontonummer, mt940_Buchungstext, "
-                        "mt940_Empfaenger, mt940_Verwendung, mt940_Saldo, BelegnummerErhoehen, BelegnummerVergeben, BelegnummerNichtVergeben, "
-                        "ID, BuchungsID, Festgeschrieben, Systembuchung) VALUES (?, ?, -1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, 0, 0)"),
-                    {z.bereich, z.belegdatum, z.konto, z.gkonto, QVariant::fromValue(z.betrag), z.seite, z.buchungstext, z.buchungstext,
-                     z.belegnummer, z.rechnungsnummer, z.steuer, z.skontosatz, z.bankeinzug, z.zvAusImport, z.erstelltAm, z.erstelltVon,
-                     z.auszug, z.blatt, z.bankleitzahl, z.kontonummer, z.vorgangstext, z.empfaenger, z.verwendung, QVariant::fromValue(z.saldo),
-                     m_naechsteId, m_naechsteId});
+    // A statement file brings thousands of rows: the statement stays prepared for the next.
+    if (!m_einfuegen)
+        m_einfuegen = std::make_unique<storage::Abfrage>(m_db, kEinfuegen);
+    else
+        m_einfuegen->zuruecksetzen();   // also after a row that failed
+    werteBinden(*m_einfuegen, z, m_naechsteId);
+    m_einfuegen->ausfuehren();
     return m_naechsteId++;
 }
 

@@ -6,8 +6,13 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 namespace kivo {
-namespace storage { class Datenbank; }
+namespace storage {
+class Abfrage;
+class Datenbank;
+} // namespace storage
 
 // A row of the import pool as a statement line fills it.
 struct ImportPoolZeile {
@@ -33,7 +38,8 @@ struct ImportPoolZeile {
 // imported files (ImportierteDateien).
 class ImportSpeicher {
 public:
-    explicit ImportSpeicher(storage::Datenbank& daten) : m_db(daten) {}
+    explicit ImportSpeicher(storage::Datenbank& daten);
+    ~ImportSpeicher();
     // Inserts the row as its own booking (BuchungsID = its ID); returns the ID.
     // Call inside a write transaction, which the store's rows share.
     int einfuegen(const ImportPoolZeile& z);
@@ -73,6 +79,7 @@ public:
 private:
     storage::Datenbank& m_db;
     int m_naechsteId = 0;
+    std::unique_ptr<storage::Abfrage> m_einfuegen;
 };
 
 } // namespace kivo
