@@ -101,6 +101,7 @@ public:
     // The n-th tag above the current element (0 = the element itself).
     Tag oben(int n) const { return n < m_tags.size() ? m_tags[m_tags.size() - 1 - n] : Anderes; }
     bool unter(Tag t) const { return m_offen[t] > 0; }
+    qsizetype tiefe() const { return m_tags.size(); }
 
 private:
     QVarLengthArray<Tag, 32> m_tags;
@@ -115,7 +116,7 @@ public:
     QXmlStreamReader::Error lesen(XmlZufuhr zufuhr, QString* fehler);
     // After lesen: whether the document ended right after a statement's end
     // tag at the depth of the statements, zeichen UTF-16 characters in.
-    bool endetNachAuszug(qint64 zeichen) const { return m_tiefe == 2 && m_zeichenNachAuszug == zeichen; }
+    bool endetNachAuszug(qint64 zeichen) const { return m_pfad.tiefe() == 2 && m_zeichenNachAuszug == zeichen; }
 
 private:
     void blatt(Tag tag, QStringView text);
@@ -130,7 +131,6 @@ private:
     Betrag m_saldo;
     QString m_saldoArt, m_saldoZeichen;
     Betrag m_saldoBetrag;
-    int m_tiefe = 0;
     qint64 m_zeichenNachAuszug = -1;
 };
 
@@ -144,7 +144,6 @@ QXmlStreamReader::Error CamtReader::lesen(XmlZufuhr zufuhr, QString* fehler)
         if (art == QXmlStreamReader::StartElement) {
             const Tag tag = tagVon(r.name());
             m_pfad.rein(tag);
-            ++m_tiefe;
             if (tag == Stmt || tag == Rpt) {
                 m_auszug = Auszug();
                 m_saldo = Betrag();
@@ -176,7 +175,6 @@ QXmlStreamReader::Error CamtReader::lesen(XmlZufuhr zufuhr, QString* fehler)
                 }
             }
             m_pfad.raus();
-            --m_tiefe;
         }
     }
     if (r.hasError() && fehler)

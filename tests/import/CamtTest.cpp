@@ -188,7 +188,7 @@ TEST(Camt, GrosseDateiInZweiHaelften)
         bool geteilt;
     } faelle[] = {
         {"einfach", vieleAuszuege(auszuege, utf8, "", ""), true},
-        {"mit Präfix", vieleAuszuege(auszuege, "", "c:", ""), true},
+        {"mit Präfix und CRLF", vieleAuszuege(auszuege, "", "c:", "").replace("\n", "\r\n"), true},
         {"Endtags im Kommentar", vieleAuszuege(auszuege, utf8, "", kommentar), true},
         {"Latin-1", vieleAuszuege(auszuege, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "", "").replace("ä", "\xE4").replace("ü", "\xFC").replace("ß", "\xDF"),
          false},
