@@ -42,6 +42,8 @@ public:
     QList<tBankzeile> bankzeilenLesen(const QString& mnr, int konto, int standard = -1);
     // The company's bank row that its payment data names as standard.
     bool standardBankzeileLesen(const QString& mnr, int konto, tBankzeile& zeile);
+    // Every bank row of the company with the account it belongs to, by account.
+    QList<std::pair<int, tBankzeile>> bankzeilenDesBetriebs(const QString& mnr);
     // Customer rows with the number: all, all but one row, or those the company sees.
     qint64 kundenzeilen(int konto);
     qint64 kundenzeilenAusser(int konto, int zeilenID);

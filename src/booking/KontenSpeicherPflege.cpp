@@ -118,6 +118,16 @@ QList<tBankzeile> KontenSpeicher::bankzeilenLesen(const QString& mnr, int konto,
     return zeilen;
 }
 
+QList<std::pair<int, tBankzeile>> KontenSpeicher::bankzeilenDesBetriebs(const QString& mnr)
+{
+    Abfrage b(m_db, QStringLiteral("SELECT * FROM KontoBankverbindungen WHERE MNr=? ORDER BY Konto, ID"));
+    b.binden(1, mnr);
+    QList<std::pair<int, tBankzeile>> zeilen;
+    while (b.naechste())
+        zeilen.append({int(b.ganzzahl(QStringLiteral("Konto"))), bankzeileAus(b)});
+    return zeilen;
+}
+
 bool KontenSpeicher::standardBankzeileLesen(const QString& mnr, int konto, tBankzeile& zeile)
 {
     Abfrage a(m_db, QStringLiteral("SELECT b.* FROM KontoBankverbindungen b, KontoZVDaten z WHERE b.MNr=? AND b.Konto=? "

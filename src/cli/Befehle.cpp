@@ -85,6 +85,7 @@ QString Hilfetext()
         "  servicecode [--datum TT.MM.JJJJ]   (ohne Anmeldung) Zugangscode der Hotline für ältere Sicherungen\n"
         "  import --erfassungsbereich NR --monat MM.JJJJ --datei DATEI [--schnittstelle ID] [--nur-analyse ja]\n"
         "         [--bankverbindung N] [--merken ja] [--text 0..4] [--belegnummern ja|nein] [--bankeinzug datei|stamm]\n"
+        "         [--kontosuche ja [--kontoname ja]]\n"
         "         [--bereiche offen|alle]   Kontoauszug (MT940, camt.053), CSV- oder DATEV-Datei in den Import-Pool;\n"
         "         Schnittstellen: 1 MT940, 2 DATEV-Buchungsstapel, 3 CSV mit Konten, 4 DATEV-Selbstbucher (EV01),\n"
         "         5 camt.053 (XML oder ZIP), 6 Bank-Umsätze (CSV)\n"

@@ -104,7 +104,7 @@ const QList<Befehl>& befehle()
         {"pruefe-kette", BefehlPruefeKette, mitAnmeldung({"jahr"})},
         {"importpool", BefehlImportpool, mitAnmeldung({"erfassungsbereich", "monat", "verbuchen", "zuordnen", "halte-markierung"})},
         {"import", BefehlImport, mitAnmeldung({"erfassungsbereich", "monat", "datei", "schnittstelle", "nur-analyse", "bankverbindung", "text", "belegnummern",
-                                            "bankeinzug", "bereiche", "merken"})},
+                                            "bankeinzug", "bereiche", "merken", "kontosuche", "kontoname"})},
     };
     return liste;
 }

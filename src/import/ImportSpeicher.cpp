@@ -106,6 +106,27 @@ void ImportSpeicher::lernErgebnisSchreiben(const LernPoolZeile& z)
                     {z.tsName, z.gkonto, z.buchungstext, z.steuer, z.lernID, z.anzahlLerneintraege, z.bankeinzug, z.ID});
 }
 
+QList<ImportSpeicher::OffeneBankzeile> ImportSpeicher::zeilenOhneGegenkonto(int bereichID, int monat, int jahr)
+{
+    const QDate von(jahr, monat, 1);
+    storage::Abfrage a(m_db, QStringLiteral("SELECT ID, COALESCE(mt940_Bankleitzahl, ''), COALESCE(mt940_Kontonummer, '') FROM Erfassungen_Import "
+                                            "WHERE BuchungsBereich=? AND Belegdatum>=? AND Belegdatum<? AND Hauptbuchung<>0 "
+                                            "AND COALESCE(GKonto, 0)=0 ORDER BY ID"));
+    a.bindenAlle({bereichID, von, von.addMonths(1)});
+    QList<OffeneBankzeile> liste;
+    while (a.naechste())
+        liste.append({int(a.ganzzahl(0)), a.text(1).trimmed(), a.text(2).trimmed()});
+    return liste;
+}
+
+void ImportSpeicher::gegenkontoAusBankverbindung(int id, int gkonto, const QString* text)
+{
+    if (text)
+        m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET GKonto=?, LernID=-2, Buchungstext=? WHERE ID=?"), {gkonto, text->left(255), id});
+    else
+        m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET GKonto=?, LernID=-2 WHERE ID=?"), {gkonto, id});
+}
+
 QList<std::pair<int, bool>> ImportSpeicher::verbuchungsReihenfolge(int bereichID, int monat, int jahr)
 {
     const QDate von(jahr, monat, 1);

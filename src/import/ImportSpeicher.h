@@ -54,6 +54,14 @@ public:
     bool lernZeile(int id, LernPoolZeile& z);
     // Writes what the learning entries assigned to a row.
     void lernErgebnisSchreiben(const LernPoolZeile& z);
+    // The area's main pool rows of a month without counter account: ID, bank code and account of the other side.
+    struct OffeneBankzeile {
+        int ID = 0;
+        QString bankleitzahl, kontonummer;
+    };
+    QList<OffeneBankzeile> zeilenOhneGegenkonto(int bereichID, int monat, int jahr);
+    // The counter account found from the other side's bank connection (LernID -2), with the account's name as text when given.
+    void gegenkontoAusBankverbindung(int id, int gkonto, const QString* text);
     // The pool's main rows of an area and month in posting order (date, then number): BuchungsID and stop mark.
     QList<std::pair<int, bool>> verbuchungsReihenfolge(int bereichID, int monat, int jahr);
     void stopMarkierungSetzen(int id, bool gesetzt);

@@ -1,4 +1,5 @@
 #include "import/Importlauf.h"
+#include "import/Bankkontosuche.h"
 #include "booking/BereicheSpeicher.h"
 #include "booking/KontenSpeicher.h"
 #include "common/Dialoge.h"
@@ -304,9 +305,20 @@ int Importlauf::importieren(int bank, const QList<StagingGruppe>& gewaehlt)
         && m_dialoge.frageJaNein(QStringLiteral("Die ausgewählte Datei wurde schonmal importiert!\r\rMöchten Sie die Datei trotzdem importieren?"))
             != Antwort::Ja)
         return -1;
-    if (m_format.istKontoauszug())
-        return Mt940InPool(m_dm.Daten(), m_bereich.bereichID, m_bereich.konto, m_auszug, banken[bank], m_jahr, m_monat, textwahl,
-                           m_status.Kuerzel, m_datei);
+    if (m_format.istKontoauszug()) {
+        const auto inDenPool = [&] {
+            return Mt940InPool(m_dm.Daten(), m_bereich.bereichID, m_bereich.konto, m_auszug, banken[bank], m_jahr, m_monat, textwahl,
+                               m_status.Kuerzel, m_datei);
+        };
+        if (!kontosuche)
+            return inDenPool();
+        // The rows and the counter accounts found for them stand together or not at all.
+        storage::Transaktion t(m_dm.Daten());
+        const int n = inDenPool();
+        GegenKontoAusBankverbindungHolen(m_dm.Daten(), m_dm.Archiv(), m_status.MNr, m_bereich.bereichID, m_monat, m_jahr, kontonameAlsText);
+        t.bestaetigen();
+        return n;
+    }
     if (!m_format.DatevSelfFormat && banken[bank].unpassend > 0) {
         m_dialoge.fehler(QStringLiteral("Die Datei enthält Sätze, deren Konten nicht zum Erfassungsbereich passen; sie wird nicht importiert."));
         return -1;

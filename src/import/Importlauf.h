@@ -47,6 +47,10 @@ public:
     int textwahl = 0;
     bool belegnummerImportieren = true;
     bool bankeinzugAusDatei = false;
+    // "Kontosuche anhand der Bankverbindung" after a statement import, and
+    // "Kontoname als Erfassungstext setzen" (only with the search).
+    bool kontosuche = false;
+    bool kontonameAlsText = false;
 
     // Test run: reads the file, fills the statistics, the overview and the info text.
     bool analysieren(const QString& datei);

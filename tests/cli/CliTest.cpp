@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <tuple>
+
 #include <unistd.h>
 
 using namespace kivo;
@@ -569,6 +571,51 @@ TEST_F(CliTest, Mt940InDenImportPool)
     l = kivoCli(import + anmeldung, "geheim\n");
     EXPECT_EQ(l.rc, 1);
     EXPECT_TRUE(l.aus.contains(QStringLiteral("bereits importiert ja")));
+}
+
+// "Kontosuche anhand der Bankverbindung": statement lines whose other side
+// is the bank connection of a customer or supplier get that account, with
+// its name as booking text when asked; a line of an unknown account stays open.
+TEST_F(CliTest, KontosucheAnhandDerBankverbindung)
+{
+    const QString root = pfad(QStringLiteral("kivo"));
+    ASSERT_NO_FATAL_FAILURE(beispielbetriebEinrichten(root));
+    const QStringList anmeldung = anmeldungFuer(root);
+    QList<int> konten;
+    for (const auto& [art, name, iban] : {std::tuple{"kunde", "Müller GmbH", "DE89370400440532013000"},
+                                          std::tuple{"lieferant", "Telekom Deutschland", "DE02120300000000202051"}}) {
+        const Lauf l = kivoCli(QStringList{QStringLiteral("konto-anlegen"), QStringLiteral("--art"), QString::fromLatin1(art), QStringLiteral("--name"),
+                                           QString::fromUtf8(name), QStringLiteral("--tsname"), QStringLiteral("X%1").arg(konten.size()),
+                                           QStringLiteral("--iban"), QString::fromLatin1(iban), QStringLiteral("--fragen"), QStringLiteral("ja")}
+                                   + anmeldung,
+                               "geheim\n");
+        ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+        konten << l.aus.section(QLatin1Char(' '), 1, 1).toInt();
+    }
+    const QString datei = schreiben(QStringLiteral("auszug.sta"),
+                                    QByteArray(":20:STARTUMS\r\n:25:DE17370501980012071953\r\n:28C:00004/001\r\n:60F:C260228EUR100,00\r\n"
+                                               ":61:2603020302CR100,00NTRFNONREF\r\n:86:166?00GUTSCHRIFT?20RE 12?30COBADEFFXXX?31DE89370400440532013000?32MUELLER\r\n"
+                                               ":61:2603050305D19,99NDDTNONREF\r\n:86:105?00LASTSCHRIFT?20Telefon?3012030000?31202051?32TELEKOM\r\n"
+                                               ":61:2603060306D5,00NMSCNONREF\r\n:86:105?00LASTSCHRIFT?31DE75512108001245126199?32UNBEKANNT\r\n"
+                                               ":62F:C260306EUR175,01\r\n-\r\n"));
+    const Lauf l = kivoCli(QStringList{QStringLiteral("import"), QStringLiteral("--erfassungsbereich"), QStringLiteral("2"), QStringLiteral("--monat"),
+                                       QStringLiteral("03.2026"), QStringLiteral("--datei"), datei, QStringLiteral("--kontosuche"), QStringLiteral("ja"),
+                                       QStringLiteral("--kontoname"), QStringLiteral("ja")} + anmeldung, "geheim\n");
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString() << l.aus.toStdString();
+    auto db = storage::Datenbank::oeffnen(storage::DatenDateiName(root + QLatin1Char('/'), QStringLiteral("b1"), QStringLiteral("50240")),
+                                          test::kPasswort);
+    storage::Abfrage a(*db, QStringLiteral("SELECT GKonto, LernID, Buchungstext FROM Erfassungen_Import WHERE BuchungsBereich = 2 ORDER BY Belegdatum"));
+    const struct {
+        int gkonto, lernID;
+        QString text;
+    } erwartet[] = {{konten[0], -2, QStringLiteral("Müller GmbH")}, {konten[1], -2, QStringLiteral("Telekom Deutschland")}, {0, 0, QStringLiteral("UNBEKANNT")}};
+    for (const auto& e : erwartet) {
+        ASSERT_TRUE(a.naechste());
+        EXPECT_EQ(a.ganzzahl(0), e.gkonto);
+        EXPECT_EQ(a.ganzzahl(1), e.lernID);
+        EXPECT_EQ(a.text(2), e.text);
+    }
+    EXPECT_FALSE(a.naechste());
 }
 
 // The other interfaces through the same command: a camt.053.001.08 statement

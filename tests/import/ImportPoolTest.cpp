@@ -1,3 +1,4 @@
+#include "import/Bankkontosuche.h"
 #include "import/ImportSpeicher.h"
 #include "import/Mt940Import.h"
 #include "import/Mt940Leser.h"
@@ -54,4 +55,46 @@ TEST_F(ImportPoolTest, GanzOderGarNicht)
     z.seite = QStringLiteral("E");
     const int id = speicher.einfuegen(z);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_Import WHERE Buchungsseite = 'E' AND ID = %1").arg(id)), 1);
+}
+
+// The other side of a statement line found among the company's bank rows:
+// by IBAN, by bank code and account number with or without leading zeros, a
+// German IBAN on one side against bank code and account number on the other;
+// nothing when rows of two accounts fit.
+TEST(Bankkontosuche, KontoZurBankverbindung)
+{
+    const auto zeile = [](const char* iban, const char* blz, const char* konto) {
+        tBankzeile z;
+        z.IBAN = QString::fromLatin1(iban);
+        z.Bankleitzahl = QString::fromLatin1(blz);
+        z.Kontonummer = QString::fromLatin1(konto);
+        return z;
+    };
+    const QList<std::pair<int, tBankzeile>> zeilen{
+        {70001, zeile("DE89 3704 0044 0532 0130 00", "", "")},
+        {70002, zeile("", "12030000", "202051")},
+        {70003, zeile("AT611904300234573201", "", "")},
+        {10004, zeile("", "50010517", "5319")},
+        {70005, zeile("", "50010517", "0000005319")},
+        {10006, zeile("", "76026000", "9999")},
+        {10006, zeile("DE75512108001245126199", "", "")},
+    };
+    const struct {
+        const char* blz;
+        const char* konto;
+        int erwartet;
+    } faelle[] = {
+        {"COBADEFFXXX", "DE89370400440532013000", 70001}, // IBAN as in the bank row
+        {"37040044", "532013000", 70001},                 // bank code and account against the row's German IBAN
+        {"12030000", "0000202051", 70002},                // leading zeros
+        {"BYLADEM1001", "DE02120300000000202051", 70002}, // German IBAN against bank code and account
+        {"", "at61 1904 3002 3457 3201", 70003},          // foreign IBAN, spaces and case
+        {"50010517", "5319", 0},                          // two accounts fit
+        {"76026000", "9999", 10006},                      // two rows of one account
+        {"", "DE75512108001245126199", 10006},
+        {"12030000", "202052", 0},
+        {"", "", 0},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(KontoZurBankverbindung(zeilen, QString::fromLatin1(f.blz), QString::fromLatin1(f.konto)), f.erwartet) << f.blz << " " << f.konto;
 }

@@ -77,6 +77,11 @@ TformImportAuswahl::TformImportAuswahl(ProgrammStatus& status, storage::TDataMod
     f->addRow(QStringLiteral("Bankeinzug:"), cbBankeinzug);
     chkBelegnummer = new QCheckBox(QStringLiteral("Belegnummer importieren"), this);
     f->addRow(QString(), chkBelegnummer);
+    chkKontosuche = new QCheckBox(QStringLiteral("Kontosuche anhand der Bankverbindung"), this);
+    f->addRow(QString(), chkKontosuche);
+    chkKontoname = new QCheckBox(QStringLiteral("Kontoname als Erfassungstext setzen"), this);
+    chkKontoname->setEnabled(false);
+    f->addRow(QString(), chkKontoname);
     g->addLayout(f, 0, 1, 2, 1);
 
     lwBanken = new QListWidget(this);
@@ -120,6 +125,7 @@ TformImportAuswahl::TformImportAuswahl(ProgrammStatus& status, storage::TDataMod
     connect(lwBanken, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { bankGewaehlt(lwBanken->row(item)); });
     connect(lwBereiche, &QListWidget::itemChanged, this, [this] { importSchalten(); });
     connect(btUnzugeordnet, &QPushButton::clicked, this, &TformImportAuswahl::unzugeordneteDrucken);
+    connect(chkKontosuche, &QCheckBox::toggled, chkKontoname, &QWidget::setEnabled);
 
     QList<int> erlaubt;
     for (const tBuchungsbereich& b : BuchungsbereicheLaden(status, dm))
@@ -171,6 +177,8 @@ void TformImportAuswahl::schnittstelleGewaehlt(int zeile)
     if (!m_lauf->bankeinzugwahlSichtbar())
         cbBankeinzug->setCurrentIndex(1);
     chkBelegnummer->setVisible(m_lauf->belegnummerwahlSichtbar());
+    chkKontosuche->setVisible(m_lauf->format().istKontoauszug());
+    chkKontoname->setVisible(m_lauf->format().istKontoauszug());
     if (chkBelegnummer->isEnabled())
         chkBelegnummer->setChecked(m_lauf->belegnummerwahlSichtbar());
     const bool datev = m_lauf->format().istDatev() || m_lauf->format().istCsv();
@@ -329,6 +337,8 @@ void TformImportAuswahl::importSchalten()
 void TformImportAuswahl::importieren()
 {
     m_lauf->textwahl = cbErfassungstext->currentIndex();
+    m_lauf->kontosuche = m_lauf->format().istKontoauszug() && chkKontosuche->isChecked();
+    m_lauf->kontonameAlsText = m_lauf->kontosuche && chkKontoname->isChecked();
     int n = -1;
     try {
         n = m_lauf->importieren(m_lauf->format().istKontoauszug() ? m_lauf->vorgewaehlt : 0, gewaehlteGruppen());

@@ -42,6 +42,8 @@ public:
     QComboBox* cbErfassungstext = nullptr;
     QComboBox* cbBankeinzug = nullptr;
     QCheckBox* chkBelegnummer = nullptr;
+    QCheckBox* chkKontosuche = nullptr;
+    QCheckBox* chkKontoname = nullptr;
     QListWidget* lwBanken = nullptr;
     QCheckBox* chkMerken = nullptr;
     QTreeWidget* twWerte = nullptr;

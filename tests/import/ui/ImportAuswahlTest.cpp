@@ -81,8 +81,16 @@ TEST_F(ImportAuswahlTest, KontoauszugImportieren)
         ASSERT_EQ(werte.size(), 1);
         EXPECT_EQ(werte[0]->text(1), QStringLiteral("2"));
         ASSERT_TRUE(f.btImport->isEnabled());
+        // The account search starts unchecked; the name as text only goes with it.
+        EXPECT_TRUE(f.chkKontosuche->isVisibleTo(&f));
+        EXPECT_FALSE(f.chkKontosuche->isChecked());
+        EXPECT_FALSE(f.chkKontoname->isEnabled());
+        f.chkKontosuche->setChecked(true);
+        EXPECT_TRUE(f.chkKontoname->isEnabled());
+        f.chkKontoname->setChecked(true);
         f.btImport->click();
         EXPECT_TRUE(f.importiert()) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(f.lauf().kontosuche && f.lauf().kontonameAlsText);
     }
     EXPECT_EQ(poolZeilen(), 2);
     // Imported lines open in the mask: they are not locked.
