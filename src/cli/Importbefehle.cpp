@@ -95,7 +95,7 @@ int BefehlImport(const Argumente& a)
                                       : wahl == Importlauf::Belegnummernwahl::FestAn;
     lauf.bankeinzugAusDatei = a.optionen.value(QStringLiteral("bankeinzug")) == QStringLiteral("datei");
     lauf.kontosuche = a.optionen.value(QStringLiteral("kontosuche")) == QStringLiteral("ja");
-    lauf.kontonameAlsText = lauf.kontosuche && a.optionen.value(QStringLiteral("kontoname")) == QStringLiteral("ja");
+    lauf.kontonameAlsText = a.optionen.value(QStringLiteral("kontoname")) == QStringLiteral("ja");
     const bool ok = lauf.analysieren(QDir::current().absoluteFilePath(dateiName));
     aus() << QStringLiteral("Schnittstelle: ") << lauf.format().Schnittstelle << Qt::endl;
     statistikZeigen(lauf);

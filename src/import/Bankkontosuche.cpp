@@ -3,9 +3,9 @@
 #include "import/ImportSpeicher.h"
 #include "import/Importlauf.h"
 #include "import/Mt940Leser.h"
+#include "payments/Sepa.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 namespace kivo {
 
@@ -15,29 +15,16 @@ struct Bankangabe {
     QString iban, blz, konto;
 };
 
-QString bereinigt(const QString& t)
-{
-    QString r = t.toUpper();
-    r.remove(QLatin1Char(' '));
-    return r;
-}
-
-bool siehtAusWieIban(const QString& t)
-{
-    static const QRegularExpression muster(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}$"));
-    return muster.match(t).hasMatch();
-}
-
 // One side as IBAN and, where it can be told, as bank code and account number.
 Bankangabe angabe(const QString& bankleitzahl, const QString& kontonummer, const QString& iban)
 {
     Bankangabe a;
-    const QString k = bereinigt(kontonummer);
-    a.iban = bereinigt(iban);
-    if (a.iban.isEmpty() && siehtAusWieIban(k))
+    const QString k = IBANNormalisieren(kontonummer);
+    a.iban = IBANNormalisieren(iban);
+    if (a.iban.isEmpty() && IBANGueltig(k))
         a.iban = k;
     else if (!k.isEmpty()) {
-        a.blz = bereinigt(bankleitzahl);
+        a.blz = bankleitzahl.trimmed();
         a.konto = k;
     }
     if (a.konto.isEmpty() && a.iban.startsWith(QLatin1String("DE")))

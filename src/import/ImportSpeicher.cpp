@@ -121,10 +121,8 @@ QList<ImportSpeicher::OffeneBankzeile> ImportSpeicher::zeilenOhneGegenkonto(int 
 
 void ImportSpeicher::gegenkontoAusBankverbindung(int id, int gkonto, const QString* text)
 {
-    if (text)
-        m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET GKonto=?, LernID=-2, Buchungstext=? WHERE ID=?"), {gkonto, text->left(255), id});
-    else
-        m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET GKonto=?, LernID=-2 WHERE ID=?"), {gkonto, id});
+    m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET GKonto=?, LernID=-2, Buchungstext=COALESCE(?, Buchungstext) WHERE ID=?"),
+                    {gkonto, text ? QVariant(text->left(255)) : QVariant(), id});
 }
 
 QList<std::pair<int, bool>> ImportSpeicher::verbuchungsReihenfolge(int bereichID, int monat, int jahr)

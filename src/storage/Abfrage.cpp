@@ -42,20 +42,37 @@ bool zeitpunktSchreiben(char* text, const QDate& datum, const QTime& zeit)
 
 } // namespace
 
-QString DatumAlsText(const QDate& datum)
+namespace {
+
+// The stored form of a date and time; a year without four digits through the pattern.
+QString zeitpunktText(const QDate& datum, const QTime& zeit)
 {
     char text[kZeitpunktLaenge];
-    if (datum.isValid() && zeitpunktSchreiben(text, datum, QTime(0, 0)))
+    if (zeitpunktSchreiben(text, datum, zeit))
         return QString::fromLatin1(text, kZeitpunktLaenge);
-    return datum.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    return datum.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + zeit.toString(QStringLiteral("HH:mm:ss"));
+}
+
+// The same bound straight from the digits, without a string on the way.
+int zeitpunktBinden(sqlite3_stmt* stmt, int position, const QDate& datum, const QTime& zeit)
+{
+    char text[kZeitpunktLaenge];
+    if (zeitpunktSchreiben(text, datum, zeit))
+        return sqlite3_bind_text(stmt, position, text, kZeitpunktLaenge, SQLITE_TRANSIENT);
+    const QByteArray t = zeitpunktText(datum, zeit).toUtf8();
+    return sqlite3_bind_text(stmt, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+QString DatumAlsText(const QDate& datum)
+{
+    return zeitpunktText(datum, QTime(0, 0));
 }
 
 QString ZeitpunktAlsText(const QDateTime& zeitpunkt)
 {
-    char text[kZeitpunktLaenge];
-    if (zeitpunkt.isValid() && zeitpunktSchreiben(text, zeitpunkt.date(), zeitpunkt.time()))
-        return QString::fromLatin1(text, kZeitpunktLaenge);
-    return zeitpunkt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return zeitpunkt.isValid() ? zeitpunktText(zeitpunkt.date(), zeitpunkt.time()) : QString();
 }
 
 namespace {
@@ -191,25 +208,13 @@ Abfrage& Abfrage::bindenKommazahl(int position, double wert)
 
 Abfrage& Abfrage::bindenDatum(int position, const QDate& wert)
 {
-    char text[kZeitpunktLaenge];
-    if (!wert.isValid())
-        gebunden(sqlite3_bind_null(m_stmt, position));
-    else if (zeitpunktSchreiben(text, wert, QTime(0, 0)))
-        gebunden(sqlite3_bind_text(m_stmt, position, text, kZeitpunktLaenge, SQLITE_TRANSIENT));
-    else
-        bindenText(position, DatumAlsText(wert));
+    gebunden(wert.isValid() ? zeitpunktBinden(m_stmt, position, wert, QTime(0, 0)) : sqlite3_bind_null(m_stmt, position));
     return *this;
 }
 
 Abfrage& Abfrage::bindenZeitpunkt(int position, const QDateTime& wert)
 {
-    char text[kZeitpunktLaenge];
-    if (!wert.isValid())
-        gebunden(sqlite3_bind_null(m_stmt, position));
-    else if (zeitpunktSchreiben(text, wert.date(), wert.time()))
-        gebunden(sqlite3_bind_text(m_stmt, position, text, kZeitpunktLaenge, SQLITE_TRANSIENT));
-    else
-        bindenText(position, ZeitpunktAlsText(wert));
+    gebunden(wert.isValid() ? zeitpunktBinden(m_stmt, position, wert.date(), wert.time()) : sqlite3_bind_null(m_stmt, position));
     return *this;
 }
 

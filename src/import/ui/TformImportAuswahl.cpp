@@ -337,8 +337,8 @@ void TformImportAuswahl::importSchalten()
 void TformImportAuswahl::importieren()
 {
     m_lauf->textwahl = cbErfassungstext->currentIndex();
-    m_lauf->kontosuche = m_lauf->format().istKontoauszug() && chkKontosuche->isChecked();
-    m_lauf->kontonameAlsText = m_lauf->kontosuche && chkKontoname->isChecked();
+    m_lauf->kontosuche = chkKontosuche->isChecked();
+    m_lauf->kontonameAlsText = chkKontoname->isChecked();
     int n = -1;
     try {
         n = m_lauf->importieren(m_lauf->format().istKontoauszug() ? m_lauf->vorgewaehlt : 0, gewaehlteGruppen());
