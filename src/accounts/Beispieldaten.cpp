@@ -8,6 +8,8 @@
 #include "common/ProgrammStatus.h"
 #include "common/SkriptDialoge.h"
 #include "payments/Sepa.h"
+#include "payments/SepaUmstellung.h"
+#include "booking/TextschluesselSpeicher.h"
 #include "storage/DataModule.h"
 #include "storage/Pfade.h"
 
@@ -28,16 +30,20 @@ struct Person {
     int skontoTage;
     double skonto;
     bool bankeinzug;
+    int erloesAufwand;      // the revenue or expense account the text key books on
+    const char* steuer;     // that account's tax key
 };
 
+// Customers are invoiced with 19 % output tax (4400), goods come in at 7 %
+// input tax (5300), the utility bills gas, power and water (6325).
 const Person kPersonen[] = {
-    {KontoArt::Kunde, u"Hotel Lindenhof GmbH", "LINDE", u"Lindenallee 12", "50667", u"Köln", "37050198", "1987654321", 14, 7, 2.0, true},
-    {KontoArt::Kunde, u"Café am Markt", "CAFE", u"Marktplatz 3", "53111", u"Bonn", "38050000", "0000456789", 30, 0, 0.0, false},
-    {KontoArt::Kunde, u"Schulz Catering", "SCHULZ", u"Hauptstraße 88", "40210", u"Düsseldorf", "30050110", "0012345678", 10, 0, 0.0, true},
-    {KontoArt::Lieferant, u"Mühlenwerke Rhein GmbH", "MUEHLE", u"Industriestraße 5", "47051", u"Duisburg", "35050000", "0200345678", 30, 10, 3.0, false},
+    {KontoArt::Kunde, u"Hotel Lindenhof GmbH", "LINDE", u"Lindenallee 12", "50667", u"Köln", "37050198", "1987654321", 14, 7, 2.0, true, 4400, "3"},
+    {KontoArt::Kunde, u"Café am Markt", "CAFE", u"Marktplatz 3", "53111", u"Bonn", "38050000", "0000456789", 30, 0, 0.0, false, 4400, "3"},
+    {KontoArt::Kunde, u"Schulz Catering", "SCHULZ", u"Hauptstraße 88", "40210", u"Düsseldorf", "30050110", "0012345678", 10, 0, 0.0, true, 4400, "3"},
+    {KontoArt::Lieferant, u"Mühlenwerke Rhein GmbH", "MUEHLE", u"Industriestraße 5", "47051", u"Duisburg", "35050000", "0200345678", 30, 10, 3.0, false, 5300, "8"},
     // One supplier collects by direct debit (settled from the bank statement), the other is paid by the payment run.
-    {KontoArt::Lieferant, u"Frischdienst West KG", "FRISCH", u"Großmarkt 1", "45127", u"Essen", "36050105", "0000987123", 14, 8, 2.0, true},
-    {KontoArt::LieferantKosten, u"Stadtwerke Köln", "SWK", u"Parkgürtel 24", "50823", u"Köln", "37050198", "0002233445", 14, 0, 0.0, true},
+    {KontoArt::Lieferant, u"Frischdienst West KG", "FRISCH", u"Großmarkt 1", "45127", u"Essen", "36050105", "0000987123", 14, 8, 2.0, true, 5300, "8"},
+    {KontoArt::LieferantKosten, u"Stadtwerke Köln", "SWK", u"Parkgürtel 24", "50823", u"Köln", "37050198", "0002233445", 14, 0, 0.0, true, 6325, "9"},
 };
 
 } // namespace
@@ -123,7 +129,21 @@ void BeispieldatenAnlegen(const QString& root, const QString& passwort, const QS
         const QString fehler = KontoSpeichern(dm.Archiv(), status, f);
         if (!fehler.isEmpty())
             throw storage::DbFehler(fehler);
+        // The partner's text key books its invoices on the revenue or expense
+        // account: the first split account becomes the booking's account.
+        TextschluesselSpeicher keys(dm.Archiv());
+        tTextschluessel ts;
+        if (!keys.lesen(f.TSName, ts))
+            throw storage::DbFehler(QStringLiteral("Der Textschlüssel %1 fehlt.").arg(f.TSName));
+        ts.Aufteilungskonten = {p.erloesAufwand};
+        ts.ErstesAufteilungskontoHauptkonto = true;
+        ts.Steuer = QString::fromLatin1(p.steuer);
+        keys.aendern(ts);
     }
+    // The sample connections carry checked IBAN and BIC: the company starts
+    // converted, and its first payment run writes a SEPA file only.
+    SepaUmstellen(dm, MandatsreferenzWahl::Kundennummer, {mnr}, beginn);
+    SepaUmstellungAbschliessen(status, dm, MandatsreferenzWahl::Kundennummer);
     dm.AlleDatenbankenSchliessen();
 }
 

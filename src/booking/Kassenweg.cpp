@@ -13,8 +13,9 @@ namespace kivo {
 KassenMinus KassenwegPruefen(storage::TDataModule1& dm, const tBuchungsListenEintrag& z, int bearbeitungsID, int loeschBuchungsID)
 {
     const Betrag eigener = z.Buchungsseite.toUpper() == QStringLiteral("E") ? z.Betrag : -z.Betrag;
-    const QDate vortag = z.BelegDatum.addDays(-1);
-    Betrag saldo = KontoSaldoErmitteln(dm, z.Konto, vortag, vortag).Endsaldo();
+    // The balance at the start of the booking's day: a balance stored for that
+    // day (the area's opening balance) is the start of it, not its end.
+    Betrag saldo = KontoSaldoErmitteln(dm, z.Konto, z.BelegDatum, z.BelegDatum).Anfangssaldo;
     QDate minusDatum;
     const bool neu = bearbeitungsID == -1 && loeschBuchungsID == -1;
     bool eigenerGezaehlt = !neu;

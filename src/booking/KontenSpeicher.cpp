@@ -37,8 +37,9 @@ bool KontenSpeicher::offenePostenGefuehrt(const QString& mnr, int konto)
 
 bool KontenSpeicher::bankeinzug(const QString& mnr, int konto)
 {
-    return m_db.einzelwert(QStringLiteral("SELECT COALESCE(MAX(Bankeinzug), 0) FROM KontoZVDaten WHERE MNr=? AND Konto=?"), {mnr, konto})
-               .toLongLong() != 0;
+    // Read as the payment data are read when they fill the mask: without a
+    // row suppliers collect and customers pay.
+    return zvDatenLesen(mnr, konto).Bankeinzug;
 }
 
 bool KontenSpeicher::personenkontoLesen(const QString& mnr, int konto, tPersonenkonto& e)

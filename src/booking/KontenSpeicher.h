@@ -83,6 +83,7 @@ public:
         int Konto = 0;
         int ID = 0;
         QString Bankleitzahl, Kontonummer;
+        QString IBAN, BIC;
     };
     QList<UngepruefteBankzeile> ungepruefteBankzeilen();
     // Sets IBAN and BIC of such a row (it stays unchecked; a checked row is left alone).

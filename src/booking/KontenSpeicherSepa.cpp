@@ -10,11 +10,12 @@ using storage::Abfrage;
 
 QList<KontenSpeicher::UngepruefteBankzeile> KontenSpeicher::ungepruefteBankzeilen()
 {
-    Abfrage a(m_db, QStringLiteral("SELECT MNr, Konto, ID, COALESCE(Bankleitzahl, ''), COALESCE(Kontonummer, '') FROM KontoBankverbindungen "
-                                   "WHERE COALESCE(geprueft, 0)=0 ORDER BY MNr, Konto, ID"));
+    Abfrage a(m_db, QStringLiteral("SELECT MNr, Konto, ID, COALESCE(Bankleitzahl, ''), COALESCE(Kontonummer, ''), COALESCE(IBAN, ''), "
+                                   "COALESCE(BIC, '') FROM KontoBankverbindungen WHERE COALESCE(geprueft, 0)=0 ORDER BY MNr, Konto, ID"));
     QList<UngepruefteBankzeile> liste;
     while (a.naechste())
-        liste.append({a.text(0), int(a.ganzzahl(1)), int(a.ganzzahl(2)), a.text(3).trimmed(), a.text(4).trimmed()});
+        liste.append({a.text(0), int(a.ganzzahl(1)), int(a.ganzzahl(2)), a.text(3).trimmed(), a.text(4).trimmed(), a.text(5).trimmed(),
+                      a.text(6).trimmed()});
     return liste;
 }
 

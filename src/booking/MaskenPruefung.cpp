@@ -4,6 +4,8 @@
 #include "booking/ErfassungenSpeicher.h"
 #include "booking/KontenSpeicher.h"
 #include "booking/Belegnummern.h"
+#include "booking/Maskenspalten.h"
+#include "booking/Steuerschluessel.h"
 #include "booking/Eingabe.h"
 #include "booking/Zahlungsreiter.h"
 #include "common/Dialoge.h"
@@ -110,6 +112,25 @@ MaskenErgebnis BuchungPruefenMaske(const PruefKontext& k, const MaskenInhalt& m,
         // Code 1 is a fault of the invoice number on the payment tab, not of a cell of the line.
         e.fokus = b.FehlerCode == 1 ? MaskenFokus::Zahlungsreiter : MaskenFokus::Zelle;
         return e;
+    }
+    // A key against an automatic account would be stored but not passed on.
+    const SteuerKontext sk{k.dm.Archiv(), k.dm.Stamm(), st.Kontenplan, st.ArbeitsMonat, st.ArbeitsJahr};
+    for (const tBuchungsListenEintrag& z : b.BuchungsListe) {
+        const AutomatikWiderspruch w = SteuerGegenAutomatikkonto(sk, z.Konto, z.GKonto, z.Steuer);
+        if (!w)
+            continue;
+        const QString frage = QStringLiteral("Das Konto %1 ist ein Automatikkonto mit dem Steuerschlüssel %2.\n\n"
+                                             "Mit dem Steuerschlüssel %3 wird diese Erfassung nicht an die Steuerberatung übergeben.\n\n"
+                                             "Möchten Sie die Erfassung trotzdem mit dem Steuerschlüssel %3 speichern?")
+                                  .arg(w.konto).arg(w.schluessel, z.Steuer.trimmed());
+        if (!jaGesagt(k.dialoge, frage)) {
+            e.fehlerLabel = QStringLiteral("Steuerschlüssel %1 widerspricht dem Automatikkonto %2 (Schlüssel %3)!")
+                                .arg(z.Steuer.trimmed()).arg(w.konto).arg(w.schluessel);
+            e.fokus = MaskenFokus::Zelle;
+            b.FehlerSpalte = Spalte::Steuer;
+            return e;
+        }
+        break;
     }
     if (m.wiederholung && m.intervallWert <= 0) {
         k.dialoge.fehler(QStringLiteral("Geben Sie einen Intervall ein!"));

@@ -123,16 +123,21 @@ SteuerErgebnis SteuerschluesselErmitteln(const SteuerKontext& k, int modus, cons
         if (akzeptiert && mitListe)
             e.liste << c;
     }
-    // An allowed key stays; otherwise the standard key of an invoice area
-    // (input tax 9 for incoming invoices and costs, output tax 3 for sales)
-    // when it is allowed, else the last listed key, or "0" without a list.
+    // An allowed key stays; otherwise the key of an automatic account of the
+    // pair (it books its tax itself, another key would not be passed on), then
+    // the standard key of an invoice area (input tax 9 for incoming invoices
+    // and costs, output tax 3 for sales) when it is allowed, else the last
+    // listed key, or "0" without a list.
     e.Steuer = QStringLiteral("0");
     const QString ueblich = (modus == 3 || modus == 5) ? QStringLiteral("9") : (modus == 4 ? QStringLiteral("3") : QString());
+    const QString automatik = festerSchluessel(s1) ? s1.steuer : (festerSchluessel(s2) ? s2.steuer : QString());
     const auto erlaubt = [&e](const QString& code) {
         return std::any_of(e.liste.cbegin(), e.liste.cend(), [&code](const SteuerEintrag& s) { return s.code == code; });
     };
     if (e.Gefunden)
         e.Steuer = steuer;
+    else if (mitListe && !automatik.isEmpty() && erlaubt(automatik))
+        e.Steuer = automatik;
     else if (mitListe && !ueblich.isEmpty() && erlaubt(ueblich))
         e.Steuer = ueblich;
     else if (mitListe && !e.liste.isEmpty())
@@ -140,6 +145,24 @@ SteuerErgebnis SteuerschluesselErmitteln(const SteuerKontext& k, int modus, cons
     if (mitListe && e.liste.isEmpty())
         e.liste << SteuerEintrag{QStringLiteral("0"), QStringLiteral("keine Steuer")};
     return e;
+}
+
+AutomatikWiderspruch SteuerGegenAutomatikkonto(const SteuerKontext& k, int konto, int gkonto, const QString& steuer)
+{
+    AutomatikWiderspruch w;
+    const QString s = steuer.trimmed();
+    // No key lets the account book its tax; only a different key contradicts it.
+    if (s.isEmpty() || s == QStringLiteral("0"))
+        return w;
+    for (int nummer : {konto, gkonto}) {
+        const Konto a = kontoLesen(k.archiv, QString::number(nummer));
+        if (festerSchluessel(a) && a.steuer.trimmed() != s) {
+            w.konto = nummer;
+            w.schluessel = a.steuer.trimmed();
+            return w;
+        }
+    }
+    return w;
 }
 
 bool SteuerschluesselPruefen(const SteuerKontext& k, const QString& konto, const QString& gkonto, const QString& steuer)

@@ -35,6 +35,16 @@ struct SteuerErgebnis {
 // and working month; mitListe stands for the list control of the callers.
 SteuerErgebnis SteuerschluesselErmitteln(const SteuerKontext& k, int bereichsart, const QString& konto, const QString& gkonto,
                                          const QString& steuer, bool mitListe);
+// A general-ledger account with a fixed key (an automatic account) books its
+// tax itself: a booking on it may carry its key or none, any other key is
+// refused downstream. konto 0 when the key agrees with both accounts.
+struct AutomatikWiderspruch {
+    int konto = 0;
+    QString schluessel;   // the automatic account's key
+    explicit operator bool() const { return konto != 0; }
+};
+AutomatikWiderspruch SteuerGegenAutomatikkonto(const SteuerKontext& k, int konto, int gkonto, const QString& steuer);
+
 // Mode 1 without a list: whether the key is allowed for the pair.
 bool SteuerschluesselPruefen(const SteuerKontext& k, const QString& konto, const QString& gkonto, const QString& steuer);
 

@@ -135,12 +135,15 @@ bool ZahlungslaufSpeicher::sammlerKopf(int id, SammlerKopf& k)
 
 QList<UeberweisungsZeile> ZahlungslaufSpeicher::sammlerZeilen(int id)
 {
-    Abfrage a(m_db, QStringLiteral("SELECT Empfaenger, Rechnungsnummer, Kundennummer, Bankleitzahl, Kontonummer, IBAN, Belegdatum, "
-                                   "ZahlBetrag, Summe FROM ZVUeberweisungen WHERE ID=? ORDER BY Empfaenger, Belegdatum, AutoID"));
+    Abfrage a(m_db, QStringLiteral("SELECT u.Empfaenger, u.Rechnungsnummer, u.Kundennummer, u.Bankleitzahl, u.Kontonummer, u.IBAN, u.Belegdatum, "
+                                   "u.ZahlBetrag, u.Summe, (SELECT MIN(e.Belegdatum) FROM ZVUeberweisungBuchungsIDs l JOIN Erfassungen e "
+                                   "ON e.ID = l.BuchungsID WHERE l.ZVUeberweisungID = u.AutoID) "
+                                   "FROM ZVUeberweisungen u WHERE u.ID=? ORDER BY u.Empfaenger, u.Belegdatum, u.AutoID"));
     a.binden(1, id);
     QList<UeberweisungsZeile> liste;
     while (a.naechste())
-        liste.append({a.text(0), a.text(1), a.text(2), a.text(3), a.text(4), a.text(5), a.datum(6), a.betrag(7), a.betrag(8)});
+        liste.append({a.text(0), a.text(1), a.text(2), a.text(3), a.text(4), a.text(5), a.datum(6), a.betrag(7), a.betrag(8),
+                      a.istNull(9) ? QDate() : a.datum(9)});
     return liste;
 }
 

@@ -34,6 +34,7 @@ struct UeberweisungsZeile {
     QString Empfaenger, Rechnungsnummer, Kundennummer, Bankleitzahl, Kontonummer, IBAN;
     QDate Belegdatum;
     Betrag ZahlBetrag, Summe;
+    QDate Rechnungsdatum;   // the date of the paid invoice's booking; invalid when none is linked
 };
 
 // The run row ("Sammler") as a payment run writes it.

@@ -164,6 +164,9 @@ int BefehlSepaUmstellung(const Argumente& a)
         return 1;
     if (!SepaUmstellungErlaubt(s.status, s.dialoge))
         return 1;
+    // Nothing left to convert is no failure: the message says so.
+    if (!SepaUmstellungAnbieten(s.status, *s.dm, s.dialoge))
+        return 0;
     SepaUmstellen(*s.dm, wahl, storage::BetriebeAuflisten(s.status.KivoVerzeichnis, s.status.Bereich), QDate::currentDate());
     SepaUmstellungAbschliessen(s.status, *s.dm, wahl);
     const SepaProtokoll p = SepaProtokollLesen(*s.dm);

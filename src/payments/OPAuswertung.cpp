@@ -51,6 +51,18 @@ QString OPKontoname(storage::TDataModule1& dm, const QString& mnr, int konto)
     return KontenSpeicher(dm.Archiv()).personenkontoLesen(mnr, konto, p) ? p.Bezeichnung : QString();
 }
 
+OPZeilenwerte OPZeilenwerteBilden(const OPPosten& p)
+{
+    OPZeilenwerte w;
+    w.gezahlt = p.Rechnungsbetrag - p.Saldo;
+    w.offen = p.Saldo;
+    w.skontoBis = p.Skontofaelligkeit;
+    w.skontoSatz = p.SkontoSatzZiehen;
+    w.skonto = p.SkontoBetragZiehen;
+    w.zahlbetrag = p.Zahlbetrag;
+    return w;
+}
+
 QList<OPPosten> OffenePostenVorschlagen(const ProgrammStatus& status, storage::TDataModule1& dm, const OPFilter& filter, int sortierung,
                                         const QDate& heute)
 {

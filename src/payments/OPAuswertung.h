@@ -33,6 +33,19 @@ struct OPPosten {
     bool alleGeloescht = false;
 };
 
+// The values a row of an open-item list shows, on the screen and in print:
+// the balance is what is open; the discount that applies comes off the payment only.
+struct OPZeilenwerte {
+    Betrag gezahlt;      // what the movements took off the invoice amount
+    Betrag offen;        // the balance
+    QDate skontoBis;     // invalid when no discount applies
+    double skontoSatz = 0.0;
+    Betrag skonto;
+    Betrag zahlbetrag;
+};
+struct OPPosten;
+OPZeilenwerte OPZeilenwerteBilden(const OPPosten& p);
+
 // Which items a list shows.
 struct OPFilter {
     enum Bereich { Alle, Lieferanten, Kunden } bereich = Alle;   // 80000-99999 / 10000-69999

@@ -1,6 +1,7 @@
 #include "payments/Sammler.h"
 
 #include "common/Datentypen.h"
+#include "payments/Bankdaten.h"
 #include "storage/DataModule.h"
 
 #include <QFileInfo>
@@ -22,8 +23,39 @@ QString SammlerWahlPruefen(const SammlerZeile* sammler, bool mitBetrag, Betrag b
 {
     if (!sammler)
         return QStringLiteral("Wählen Sie bitte deb zu verbuchenden Sammler aus!");
-    if (mitBetrag && sammler->SummevonZahlBetrag != -betrag)
+    if (mitBetrag && (sammler->SummevonZahlBetrag + betrag).abs() > Cent(1))
         return QStringLiteral("Wählen Sie bitte den entsprechenden Sammler über \"%1\" aus!").arg((-betrag).textOhneTausender());
+    return QString();
+}
+
+QString SammlerVerbuchungTitel(bool mitBetrag, Betrag betrag)
+{
+    return mitBetrag ? QStringLiteral("Sammler-Verbuchung [Betrag: %1]").arg((-betrag).text()) : QStringLiteral("Sammler-Verbuchung");
+}
+
+QString BankensammlerKopfzeile(Betrag summe, const QDateTime& erstelltAm)
+{
+    return QStringLiteral("Ausdruck für die %1 vom %2")
+        .arg(summe.istPositiv() ? QStringLiteral("Zahlungen") : QStringLiteral("Bankeinzüge"), erstelltAm.date().toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+QString BankensammlerBankname(storage::TDataModule1& dm, const QString& mnr, const QList<tBuchungsbereich>& bereiche, const SammlerKopf& kopf)
+{
+    if (!kopf.BereichsBezeichnung.trimmed().isEmpty())
+        return kopf.BereichsBezeichnung;
+    const QString blz = kopf.ErstellerBankleitzahl.trimmed();
+    const QString kontonummer = kopf.ErstellerKontonummer.trimmed();
+    if (blz.isEmpty() && kontonummer.isEmpty())
+        return QString();
+    for (const tBuchungsbereich& b : bereiche) {
+        if (!b.Aktiv || b.Konto == 0)
+            continue;
+        tBankverbindung bank;
+        if (!KontoBankverbindungLesen(dm.Archiv(), mnr, b.Konto, true, bank))
+            continue;
+        if (bank.Bankleitzahl.trimmed().endsWith(blz) && bank.Kontonummer.trimmed().endsWith(kontonummer))
+            return b.Bezeichnung;
+    }
     return QString();
 }
 

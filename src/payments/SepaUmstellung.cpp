@@ -40,10 +40,19 @@ void bankverbindungenUmstellen(storage::TDataModule1& dm)
     protokoll.protokollLeeren();
     for (const auto& z : konten.ungepruefteBankzeilen()) {
         const QString bic = BICZurBankleitzahl(dm.Stamm(), z.Bankleitzahl);
-        const QString iban = bic.isEmpty() ? QString() : IBANBerechnen(QStringLiteral("DE"), z.Bankleitzahl, z.Kontonummer);
-        konten.bankzeileSepaSetzen(z, iban, bic);
-        if (bic.isEmpty())
-            protokoll.protokollZeileAnlegen({z.Konto, kontoname(konten, z.Konto), iban, bic, z.Kontonummer, z.Bankleitzahl});
+        QString iban;
+        QString neueBic = bic;
+        if (!bic.isEmpty() && !z.Kontonummer.isEmpty()) {
+            iban = IBANBerechnen(QStringLiteral("DE"), z.Bankleitzahl, z.Kontonummer);
+        } else if (IBANGueltig(z.IBAN)) {
+            // No bank code to convert from (a foreign connection, or an IBAN
+            // typed without one): a valid IBAN is kept, payments need no BIC.
+            iban = IBANNormalisieren(z.IBAN);
+            neueBic = bic.isEmpty() ? z.BIC : bic;
+        }
+        konten.bankzeileSepaSetzen(z, iban, neueBic);
+        if (bic.isEmpty() || iban.isEmpty())
+            protokoll.protokollZeileAnlegen({z.Konto, kontoname(konten, z.Konto), iban, neueBic, z.Kontonummer, z.Bankleitzahl});
     }
     t.bestaetigen();
 }
@@ -112,6 +121,23 @@ void SepaUmstellungAbschliessen(ProgrammStatus& status, storage::TDataModule1& d
     status.Optionen.SEPAInfo.UmgestelltVon = status.BenutzerName;
     status.Optionen.SEPAInfo.UmgestelltAm = jetzt;
     status.Optionen.SEPAInfo.MandatsreferenzAuswahl = int(wahl);
+}
+
+bool SepaUmstellungNoetig(storage::TDataModule1& dm)
+{
+    for (const auto& z : KontenSpeicher(dm.Archiv()).ungepruefteBankzeilen())
+        if (!IBANGueltig(z.IBAN) && !z.Bankleitzahl.isEmpty() && !z.Kontonummer.isEmpty())
+            return true;
+    return false;
+}
+
+bool SepaUmstellungAnbieten(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge)
+{
+    if (!status.Optionen.SEPAInfo.Umgestellt || SepaUmstellungNoetig(dm))
+        return true;
+    dialoge.information(QStringLiteral("Die SEPA-Umstellung wurde bereits durchgeführt und alle Bankverbindungen haben eine IBAN.\n\n"
+                                       "Eine weitere Umstellung ist nicht nötig."));
+    return false;
 }
 
 SepaProtokoll SepaProtokollLesen(storage::TDataModule1& dm)

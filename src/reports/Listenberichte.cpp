@@ -7,6 +7,7 @@
 #include "common/Kontenarten.h"
 #include "common/ProgrammStatus.h"
 #include "payments/OPAuswertung.h"
+#include "payments/Sammler.h"
 #include "payments/SepaUmstellung.h"
 #include "reports/Auswertungen.h"
 #include "reports/Buchungsberichte.h"
@@ -129,13 +130,14 @@ Bericht OPListeBericht(const ProgrammStatus& status, storage::TDataModule1& dm, 
     f.bereich = kunden ? OPFilter::Kunden : OPFilter::Lieferanten;
     Betrag summeOffen, summeGezahlt;
     for (const OPPosten& p : OffenePostenVorschlagen(status, dm, f, 3, heute)) {
-        // Paid so far: what the movements took off the invoice amount.
-        const Betrag gezahlt = p.Rechnungsbetrag - p.Saldo;
-        const Betrag offen = p.Rechnungsbetrag - gezahlt - p.SkontoBetragZiehen;
+        // The values the list on the screen shows for the item.
+        const OPZeilenwerte w = OPZeilenwerteBilden(p);
+        const Betrag gezahlt = w.gezahlt;
+        const Betrag offen = w.offen;
         Berichtszeile z = Berichtszeile::daten(
             {QStringLiteral("%1 (%2)").arg(p.Bezeichnung).arg(p.Konto), p.Rechnungsnummer, datum(p.Belegdatum), datum(p.Nettofaelligkeit),
-             Berichtsbetrag(p.Rechnungsbetrag), datum(p.Skontofaelligkeit), p.SkontoSatzZiehen != 0.0 ? prozent(p.SkontoSatzZiehen) : QString(),
-             p.SkontoBetragZiehen.istNull() ? QString() : Berichtsbetrag(p.SkontoBetragZiehen), Berichtsbetrag(gezahlt), Berichtsbetrag(offen)});
+             Berichtsbetrag(p.Rechnungsbetrag), datum(w.skontoBis), w.skontoSatz != 0.0 ? prozent(w.skontoSatz) : QString(),
+             w.skonto.istNull() ? QString() : Berichtsbetrag(w.skonto), Berichtsbetrag(gezahlt), Berichtsbetrag(offen)});
         z.durchgestrichen = p.alleGeloescht;
         if (!p.alleGeloescht) {
             summeGezahlt += gezahlt;
@@ -194,21 +196,25 @@ std::optional<Bericht> BankensammlerBericht(const ProgrammStatus& status, storag
     SammlerKopf k;
     if (!speicher.sammlerKopf(sammlerID, k))
         return std::nullopt;
+    const QList<UeberweisungsZeile> zeilen = speicher.sammlerZeilen(sammlerID);
+    Betrag summe;
+    for (const auto& u : zeilen)
+        summe += u.ZahlBetrag;
     Bericht r;
     r.vorlage = Vorlage(VorlagenArt::Bankensammler);
     r.kopf = BerichtskopfFuer(status, QStringLiteral("Sammler # %1").arg(k.ID),
-                              {QStringLiteral("Erstellt am: %1").arg(k.ErstelltAm.toString(QStringLiteral("dd.MM.yyyy hh:mm"))),
+                              {BankensammlerKopfzeile(summe, k.ErstelltAm),
+                               QStringLiteral("Erstellt am: %1").arg(k.ErstelltAm.toString(QStringLiteral("dd.MM.yyyy hh:mm"))),
                                QStringLiteral("Ausgeführt von: %1").arg(k.AusgefuehrtVon),
                                QStringLiteral("Sammler wird ausgeführt am: %1").arg(datum(k.AusfuehrungsDatum)), QString(),
-                               QStringLiteral("Zahlbank"), k.AnBank, QStringLiteral("Bankleitzahl: %1").arg(k.ErstellerBankleitzahl),
+                               QStringLiteral("Zahlbank"), BankensammlerBankname(dm, status.MNr, status.Buchungsbereiche, k),
+                               QStringLiteral("Bankleitzahl: %1").arg(k.ErstellerBankleitzahl),
                                QStringLiteral("Kontonummer: %1").arg(k.ErstellerKontonummer.isEmpty() ? k.ErstellerIBAN : k.ErstellerKontonummer),
                                QString(), QStringLiteral("Bitte beachten Sie, dass wenn sich je Zahlungsempfänger ein Betrag von 0,00 Euro ergibt,"),
                                QStringLiteral("diese nicht in die Zahlungsdatei übernommen werden.")});
-    Betrag summe;
-    for (const auto& u : speicher.sammlerZeilen(sammlerID)) {
+    for (const auto& u : zeilen) {
         r.zeilen << Berichtszeile::daten({u.Empfaenger, u.Rechnungsnummer, u.Kundennummer, Berichtsbetrag(u.ZahlBetrag), u.Bankleitzahl,
                                           u.Kontonummer.isEmpty() ? u.IBAN : u.Kontonummer, u.Summe.istNull() ? QString() : Berichtsbetrag(u.Summe)});
-        summe += u.ZahlBetrag;
     }
     r.summe << Berichtszeile::summe({QStringLiteral("Summe"), QString(), QString(), Berichtsbetrag(summe), QString(), QString(), QString()});
     return r;

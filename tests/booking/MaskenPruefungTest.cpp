@@ -43,6 +43,7 @@ protected:
         m.Seite = QStringLiteral("A");
         m.Buchungstext = QStringLiteral("Mehl");
         m.Rechnungsnummer = QStringLiteral("R7");
+        m.Bankeinzug = true;   // as the mask fills it for a supplier without payment data
         return m;
     }
 };
@@ -96,7 +97,7 @@ TEST_F(MaskenPruefungTest, SperrenUndFragen)
          QStringLiteral("Sie haben einen Skontosatz, aber keine Skontotage hinterlegt!"), {}},
         {"Tage ohne Skonto", [](MaskenInhalt& m) { m.SkontoTage = QStringLiteral("10"); m.Nettotage = QStringLiteral("30"); }, {Antwort::Nein},
          QStringLiteral("Sie haben Skontotage, aber keinen Skontosatz hinterlegt!"), {}},
-        {"Bankeinzug weicht ab", [](MaskenInhalt& m) { m.Bankeinzug = true; }, {Antwort::Nein},
+        {"Bankeinzug weicht ab", [](MaskenInhalt& m) { m.Bankeinzug = false; }, {Antwort::Nein},
          QStringLiteral("Der Bankeinzug dieser Rechnung weicht von dem im Stamm hinterlegten Bankeinzug ab!"), {}},
     };
     for (const Fall& f : faelle) {

@@ -99,6 +99,9 @@ TEST_F(ZahllaufCliTest, LastschriftlaufVonVorschlagBisFolgelastschrift)
 
 TEST_F(ZahllaufCliTest, ZweiArbeitsplaetzeZahlenJedenPostenEinmal)
 {
+    // The sample company starts converted to SEPA; this run is made before the conversion.
+    storage::Datenbank::oeffnen(root + QStringLiteral("/daten/b1/archiv_77.mdb"), test::kPasswort)
+        ->ausfuehren(QStringLiteral("UPDATE SEPAInfo SET Umgestellt=0"));
     ASSERT_NO_FATAL_FAILURE(buchen("3", "94000", "500,00", "A", "R1", false));
     ASSERT_NO_FATAL_FAILURE(buchen("3", "94000", "100,00", "E", "G1", false));
     ASSERT_NO_FATAL_FAILURE(buchen("3", "94001", "80,00", "A", "F7", false));

@@ -874,7 +874,7 @@ void TframeErfassungsmaske::sammlerVerbuchen()
     if (!b || b->Bereichsart != 2 || verrechnung == 0 || !maskenBetrag().istNull()
         || BuchungsZeile->text(Spalte::GKonto).trimmed().toInt() != verrechnung)
         return;
-    TformZVVerbuchung form(m_dm, m_dialoge, this);
+    TformZVVerbuchung form(m_status, m_dm, m_dialoge, this);
     Betrag summe;
     int id = -1;
     if (!form.Execute(false, summe, id))

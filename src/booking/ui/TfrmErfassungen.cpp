@@ -507,7 +507,7 @@ void TfrmErfassungen::sammlerbuchung()
         m_dialoge.fehler(fehler);
         return;
     }
-    TformZVVerbuchung form(m_dm, m_dialoge, this);
+    TformZVVerbuchung form(m_status, m_dm, m_dialoge, this);
     int sammlerID = -1;
     if (!form.Execute(true, summe, sammlerID))
         return;

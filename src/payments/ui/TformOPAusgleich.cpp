@@ -32,6 +32,25 @@ TformOPAusgleich::TformOPAusgleich(ProgrammStatus& status, storage::TDataModule1
     frmPosten = new TfrmOffenePosten(status, dm, dialoge, true, this);
     l->addWidget(frmPosten, 1);
     auto* k = new QHBoxLayout;
+    btnRestbetragIstSkonto = new QPushButton(QStringLiteral("Restbetrag ist Skonto"), this);
+    btnSkontoeingabe = new QPushButton(QStringLiteral("Skontoeingabe"), this);
+    btnTeilzahlung = new QPushButton(QStringLiteral("Teilzahlung"), this);
+    for (QPushButton* b : {btnRestbetragIstSkonto, btnSkontoeingabe, btnTeilzahlung}) {
+        b->setAutoDefault(false);
+        k->addWidget(b);
+    }
+    connect(btnRestbetragIstSkonto, &QPushButton::clicked, frmPosten, &TfrmOffenePosten::restbetragIstSkonto);
+    connect(btnSkontoeingabe, &QPushButton::clicked, frmPosten, &TfrmOffenePosten::skontoeingabe);
+    connect(btnTeilzahlung, &QPushButton::clicked, frmPosten, &TfrmOffenePosten::teilzahlung);
+    // Offered for the selected item while the remaining amount fits it.
+    const auto befehleZeigen = [this] {
+        btnRestbetragIstSkonto->setEnabled(frmPosten->restbetragIstSkontoMoeglich());
+        const bool gewaehlt = frmPosten->twPosten->currentItem() != nullptr;
+        btnSkontoeingabe->setEnabled(gewaehlt);
+        btnTeilzahlung->setEnabled(gewaehlt);
+    };
+    connect(frmPosten, &TfrmOffenePosten::restGeaendert, this, befehleZeigen);
+    connect(frmPosten->twPosten, &QTreeWidget::currentItemChanged, this, befehleZeigen);
     k->addStretch();
     btnAusgleichen = new QPushButton(QStringLiteral("Ausgleichen"), this);
     btnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);

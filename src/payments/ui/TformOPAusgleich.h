@@ -29,6 +29,9 @@ public:
     std::function<QString(const QStringList& vorschlaege)> rechnungsnummerFragen;
 
     TfrmOffenePosten* frmPosten = nullptr;
+    QPushButton* btnRestbetragIstSkonto = nullptr;
+    QPushButton* btnSkontoeingabe = nullptr;
+    QPushButton* btnTeilzahlung = nullptr;
     QPushButton* btnAusgleichen = nullptr;
     QPushButton* btnAbbrechen = nullptr;
 

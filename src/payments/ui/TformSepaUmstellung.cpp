@@ -61,6 +61,13 @@ bool TformSepaUmstellung::Execute()
 {
     if (!SepaUmstellungErlaubt(m_status, m_dialoge))
         return false;
+    try {
+        if (!SepaUmstellungAnbieten(m_status, m_dm, m_dialoge))
+            return false;
+    } catch (const storage::DbFehler& f) {
+        m_dialoge.fehler(f.meldung());
+        return false;
+    }
     return exec() == QDialog::Accepted;
 }
 

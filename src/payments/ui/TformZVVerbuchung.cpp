@@ -1,6 +1,9 @@
 #include "payments/ui/TformZVVerbuchung.h"
 
+#include "app/Rechte.h"
 #include "common/Dialoge.h"
+#include "common/ProgrammStatus.h"
+#include "storage/DataModule.h"
 #include "storage/Datenbank.h"
 
 #include <QHBoxLayout>
@@ -13,11 +16,11 @@
 namespace kivo {
 
 namespace {
-QString geld(Betrag betrag) { return betrag.textOhneTausender(); }
+QString geld(Betrag betrag) { return betrag.text(); }
 }
 
-TformZVVerbuchung::TformZVVerbuchung(storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern)
-    : QDialog(eltern), m_dm(dm), m_dialoge(dialoge)
+TformZVVerbuchung::TformZVVerbuchung(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern)
+    : QDialog(eltern), m_status(status), m_dm(dm), m_dialoge(dialoge)
 {
     auto* l = new QVBoxLayout(this);
     twSammler = new QTreeWidget(this);
@@ -72,7 +75,7 @@ void TformZVVerbuchung::vorbereiten(bool mitBetrag, Betrag betrag)
 {
     m_mitBetrag = mitBetrag;
     m_betrag = betrag;
-    setWindowTitle(mitBetrag ? QStringLiteral("Sammler-Verbuchung [Betrag: %1]").arg(geld(-betrag)) : QStringLiteral("Sammler-Verbuchung"));
+    setWindowTitle(SammlerVerbuchungTitel(mitBetrag, betrag));
     laden();
 }
 
@@ -100,6 +103,11 @@ void TformZVVerbuchung::entfernenClick()
     const SammlerZeile* s = gewaehlt();
     if (!s)
         return;
+    // Taking a collector out of the booking choice changes payment data.
+    if (m_status.NurLesen || !HatRecht(m_dm.Bereich(), m_status.MNr, m_status.BenutzerID, m_status.UserStatus, 0, Recht::Zahlungsverkehr)) {
+        m_dialoge.fehler(QString::fromUtf8(kKeineBerechtigung));
+        return;
+    }
     if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie den Sammler wirklich aus der Liste entfernen!"), MeldungsArt::Warnung) != Antwort::Ja)
         return;
     try {

@@ -9,13 +9,14 @@ class QTreeWidget;
 namespace kivo {
 
 class Dialoge;
+struct ProgrammStatus;
 namespace storage { class TDataModule1; }
 
 // Chooses the payment run whose total a bank booking books.
 class TformZVVerbuchung : public QDialog {
     Q_OBJECT
 public:
-    TformZVVerbuchung(storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern = nullptr);
+    TformZVVerbuchung(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern = nullptr);
 
     // With mitBetrag only a collector of that (negated) total may be chosen.
     // True with the chosen collector's ID and total in betrag; false sets betrag to 0.
@@ -34,6 +35,7 @@ public:
 private:
     void laden();
 
+    const ProgrammStatus& m_status;
     storage::TDataModule1& m_dm;
     Dialoge& m_dialoge;
     QList<SammlerZeile> m_sammler;

@@ -121,12 +121,13 @@ void TfrmOffenePosten::neuLaden()
         // What the user edited before the refresh stays.
         const bool bearbeitet = m_bearbeitet.contains(k);
         const Bearbeitung b = m_bearbeitet.value(k);
-        const double satz = bearbeitet ? b.satz : p.SkontoSatzZiehen;
-        const Betrag skonto = bearbeitet ? b.skonto : p.SkontoBetragZiehen;
-        const Betrag zahl = bearbeitet ? b.zahlbetrag : p.Zahlbetrag;
+        const OPZeilenwerte w = OPZeilenwerteBilden(p);
+        const double satz = bearbeitet ? b.satz : w.skontoSatz;
+        const Betrag skonto = bearbeitet ? b.skonto : w.skonto;
+        const Betrag zahl = bearbeitet ? b.zahlbetrag : w.zahlbetrag;
         auto* item = new QTreeWidgetItem(twPosten, {QString::number(p.Konto), p.Bezeichnung, p.Rechnungsnummer, p.Belegnummer, datum(p.Belegdatum),
-                                                    datum(p.Nettofaelligkeit), geld(p.Rechnungsbetrag), datum(p.Skontofaelligkeit),
-                                                    DezimalText(satz), geld(skonto), geld(p.Saldo), geld(zahl)});
+                                                    datum(p.Nettofaelligkeit), geld(p.Rechnungsbetrag), datum(w.skontoBis),
+                                                    DezimalText(satz), geld(skonto), geld(w.offen), geld(zahl)});
         item->setData(0, Qt::UserRole, i);
         for (int s : {RgBetrag, SkontoProzent, Skonto, Offen, Zahlbetrag})
             item->setTextAlignment(s, Qt::AlignRight | Qt::AlignVCenter);
@@ -152,6 +153,57 @@ void TfrmOffenePosten::neuLaden()
     restZeigen();
 }
 
+OPAusgleichZeile TfrmOffenePosten::ausgleichsZeile(const QTreeWidgetItem* item) const
+{
+    OPAusgleichZeile z;
+    const int i = item->data(0, Qt::UserRole).toInt();
+    if (i < 0 || i >= m_posten.size())
+        return z;
+    z.posten = m_posten[i];
+    const auto it = m_bearbeitet.constFind(schluessel(z.posten));
+    if (it != m_bearbeitet.cend()) {
+        z.posten.SkontoSatzZiehen = it->satz;
+        z.posten.SkontoBetragZiehen = it->skonto;
+        z.posten.Zahlbetrag = it->zahlbetrag;
+        z.bearbeitet = true;
+    }
+    return z;
+}
+
+void TfrmOffenePosten::zeileZeigen(QTreeWidgetItem* item, const OPAusgleichZeile& z)
+{
+    const bool vorher = m_fuellen;
+    m_fuellen = true;
+    item->setText(SkontoProzent, DezimalText(z.posten.SkontoSatzZiehen));
+    item->setText(Skonto, geld(z.posten.SkontoBetragZiehen));
+    item->setText(Offen, geld(z.posten.Saldo));
+    item->setText(Zahlbetrag, geld(z.posten.Zahlbetrag));
+    m_fuellen = vorher;
+}
+
+bool TfrmOffenePosten::zelleSetzen(QTreeWidgetItem* item, int spalte, const QString& text)
+{
+    OPAusgleichZeile z = ausgleichsZeile(item);
+    QString fehler;
+    if (spalte == SkontoProzent || spalte == Skonto || spalte == Zahlbetrag) {
+        const OPAusgleichFeld feld = spalte == SkontoProzent ? OPAusgleichFeld::SkontoSatz
+                                     : spalte == Skonto      ? OPAusgleichFeld::Skonto
+                                                             : OPAusgleichFeld::Zahlbetrag;
+        fehler = OPAusgleichZelleSetzen(z, feld, text);
+    }
+    // The row shows its valid values again: the new ones, or the old ones after a refused entry.
+    zeileZeigen(item, z);
+    if (z.bearbeitet)
+        m_bearbeitet.insert(schluessel(z.posten), {item->checkState(Konto) == Qt::Checked, z.posten.SkontoSatzZiehen, z.posten.SkontoBetragZiehen,
+                                                   z.posten.Zahlbetrag});
+    restZeigen();
+    if (!fehler.isEmpty()) {
+        m_dialoge.fehler(fehler);
+        return false;
+    }
+    return true;
+}
+
 void TfrmOffenePosten::zeileGeaendert(QTreeWidgetItem* item, int spalte)
 {
     if (m_fuellen)
@@ -159,23 +211,76 @@ void TfrmOffenePosten::zeileGeaendert(QTreeWidgetItem* item, int spalte)
     const int i = item->data(0, Qt::UserRole).toInt();
     if (i < 0 || i >= m_posten.size())
         return;
-    const OPPosten& p = m_posten[i];
-    m_fuellen = true;
-    double satz = DezimalAusText(item->text(SkontoProzent));
-    Betrag skonto = BetragAusEuroText(item->text(Skonto));
-    Betrag zahl = BetragAusEuroText(item->text(Zahlbetrag));
-    if (spalte == SkontoProzent) {
-        skonto = SkontoBetragAusSatz(satz, p.Saldo);
-        zahl = p.Saldo - skonto;
-    } else if (spalte == Skonto) {
-        satz = SkontoSatzAusBetrag(skonto, p.Saldo);
-        zahl = p.Saldo - skonto;
+    if (spalte == Konto) {
+        OPAusgleichZeile z = ausgleichsZeile(item);
+        m_fuellen = true;
+        item->setText(Konto, QString::number(z.posten.Konto));   // the check box column takes no text
+        m_fuellen = false;
+        m_bearbeitet.insert(schluessel(z.posten), {item->checkState(Konto) == Qt::Checked, z.posten.SkontoSatzZiehen, z.posten.SkontoBetragZiehen,
+                                                   z.posten.Zahlbetrag});
+        restZeigen();
+        return;
     }
-    item->setText(SkontoProzent, DezimalText(satz));
-    item->setText(Skonto, geld(skonto));
-    item->setText(Zahlbetrag, geld(zahl));
-    m_bearbeitet.insert(schluessel(p), {item->checkState(Konto) == Qt::Checked, satz, skonto, zahl});
-    m_fuellen = false;
+    if (spalte != SkontoProzent && spalte != Skonto && spalte != Zahlbetrag) {
+        // Only the rate, the discount and the payment amount take entries; other cells show the item again.
+        const OPPosten& p = m_posten[i];
+        const QStringList texte = {QString::number(p.Konto), p.Bezeichnung, p.Rechnungsnummer, p.Belegnummer, datum(p.Belegdatum),
+                                   datum(p.Nettofaelligkeit), geld(p.Rechnungsbetrag), datum(p.Skontofaelligkeit)};
+        m_fuellen = true;
+        if (spalte < texte.size())
+            item->setText(spalte, texte[spalte]);
+        m_fuellen = false;
+        zeileZeigen(item, ausgleichsZeile(item));
+        return;
+    }
+    // A refused entry opens the editor again on the same cell once the current one has closed.
+    if (!zelleSetzen(item, spalte, item->text(spalte)))
+        QMetaObject::invokeMethod(
+            this,
+            [this, i, spalte] {
+                for (int r = 0; r < twPosten->topLevelItemCount(); ++r)
+                    if (QTreeWidgetItem* it = twPosten->topLevelItem(r); it->data(0, Qt::UserRole).toInt() == i) {
+                        twPosten->editItem(it, spalte);
+                        return;
+                    }
+            },
+            Qt::QueuedConnection);
+}
+
+void TfrmOffenePosten::skontoeingabe()
+{
+    if (QTreeWidgetItem* item = twPosten->currentItem(); item && m_ausgleich) {
+        twPosten->setCurrentItem(item, SkontoProzent);
+        twPosten->editItem(item, SkontoProzent);
+    }
+}
+
+void TfrmOffenePosten::teilzahlung()
+{
+    if (QTreeWidgetItem* item = twPosten->currentItem(); item && m_ausgleich) {
+        twPosten->setCurrentItem(item, Zahlbetrag);
+        twPosten->editItem(item, Zahlbetrag);
+    }
+}
+
+bool TfrmOffenePosten::restbetragIstSkontoMoeglich() const
+{
+    const QTreeWidgetItem* item = twPosten->currentItem();
+    if (!item || !m_ausgleich)
+        return false;
+    return OPAusgleichRestbetragMoeglich(ausgleichsZeile(item), item->checkState(Konto) == Qt::Checked, restzahlbetrag());
+}
+
+void TfrmOffenePosten::restbetragIstSkonto()
+{
+    QTreeWidgetItem* item = twPosten->currentItem();
+    if (!restbetragIstSkontoMoeglich())
+        return;
+    OPAusgleichZeile z = ausgleichsZeile(item);
+    if (!OPAusgleichRestbetragIstSkonto(z, restzahlbetrag(), m_dialoge))
+        return;
+    zeileZeigen(item, z);
+    m_bearbeitet.insert(schluessel(z.posten), {true, z.posten.SkontoSatzZiehen, z.posten.SkontoBetragZiehen, z.posten.Zahlbetrag});
     restZeigen();
 }
 
@@ -217,8 +322,8 @@ QList<OPAusgleichWahl> TfrmOffenePosten::wahl() const
         if (item->checkState(Konto) != Qt::Checked)
             continue;
         const int i = item->data(0, Qt::UserRole).toInt();
-        liste.append({m_posten[i], BetragAusEuroText(item->text(Zahlbetrag)), BetragAusEuroText(item->text(Skonto)),
-                      DezimalAusText(item->text(SkontoProzent))});
+        const OPAusgleichZeile z = ausgleichsZeile(item);
+        liste.append({m_posten[i], z.posten.Zahlbetrag, z.posten.SkontoBetragZiehen, z.posten.SkontoSatzZiehen});
     }
     return liste;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "payments/OPAusgleich.h"
+#include "payments/OPAusgleichEingabe.h"
 #include "payments/OPAuswertung.h"
 
 #include <QHash>
@@ -43,6 +44,16 @@ public:
     void setSortierung(int sortierung) { m_sortierung = sortierung; }
     const QList<OPPosten>& posten() const { return m_posten; }
 
+    // Settlement commands on the selected item: "Skontoeingabe" and
+    // "Teilzahlung" open the editor over the rate or the payment amount;
+    // "Restbetrag ist Skonto" takes the remaining amount into its discount.
+    void skontoeingabe();
+    void teilzahlung();
+    bool restbetragIstSkontoMoeglich() const;
+    void restbetragIstSkonto();
+    // A typed cell of the item list, checked and applied as leaving the editor does; false after the message.
+    bool zelleSetzen(QTreeWidgetItem* item, int spalte, const QString& text);
+
     QWidget* pnFilter = nullptr;
     QCheckBox* chkFaelligBis = nullptr;
     QDateEdit* deFaelligBis = nullptr;
@@ -63,6 +74,9 @@ private:
         Betrag skonto, zahlbetrag;
     };
     void zeileGeaendert(QTreeWidgetItem* item, int spalte);
+    // The row's item with the values it shows (edited ones or the evaluation's).
+    OPAusgleichZeile ausgleichsZeile(const QTreeWidgetItem* item) const;
+    void zeileZeigen(QTreeWidgetItem* item, const OPAusgleichZeile& z);
     void bewegungenZeigen();
     void restZeigen();
     static QString schluessel(const OPPosten& p);

@@ -107,7 +107,7 @@ void TfrmZVAusdrucke::zeilenZeigen()
         ZahlungslaufSpeicher zv(m_dm.Daten());
         zv.summenBilden(id);
         for (const UeberweisungsZeile& u : zv.sammlerZeilen(id))
-            new QTreeWidgetItem(twZeilen, {u.Empfaenger, u.Rechnungsnummer, u.Belegdatum.toString(QStringLiteral("dd.MM.yyyy")), u.Kundennummer,
+            new QTreeWidgetItem(twZeilen, {u.Empfaenger, u.Rechnungsnummer, u.Rechnungsdatum.toString(QStringLiteral("dd.MM.yyyy")), u.Kundennummer,
                                            u.ZahlBetrag.text(), u.Bankleitzahl, u.Kontonummer, u.IBAN, u.Summe.istNull() ? QString() : u.Summe.text()});
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());
