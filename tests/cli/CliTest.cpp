@@ -332,7 +332,8 @@ TEST_F(CliTest, BuchenUndErfassungenListen)
     }
 
     // Without --steuer the line gets the key the mask fills in for the accounts:
-    // 3 for cash takings, 9 for a supplier invoice typed from its text key.
+    // 3 for cash takings, 8 for a supplier invoice typed from its text key
+    // (the key books on the 7 % goods account 5300).
     const struct {
         const char* bereich;
         QStringList angaben;
@@ -340,7 +341,7 @@ TEST_F(CliTest, BuchenUndErfassungenListen)
     } ohneSteuer[] = {
         {"1", {QStringLiteral("--gkonto"), QStringLiteral("4400"), QStringLiteral("--seite"), QStringLiteral("E"), QStringLiteral("--text"),
                QStringLiteral("Tageskasse")}, ";E;3;"},
-        {"3", {QStringLiteral("--ts"), QStringLiteral("MUEHLE"), QStringLiteral("--rechnr"), QStringLiteral("M-1")}, ";A;9;"},
+        {"3", {QStringLiteral("--ts"), QStringLiteral("MUEHLE"), QStringLiteral("--rechnr"), QStringLiteral("M-1")}, ";5300;94000;107,00;A;8;"},
     };
     for (const auto& f : ohneSteuer) {
         l = kivoCli(QStringList{QStringLiteral("buchen"), QStringLiteral("--erfassungsbereich"), QString::fromLatin1(f.bereich),
