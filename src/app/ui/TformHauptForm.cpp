@@ -76,6 +76,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -642,11 +643,16 @@ void TformHauptForm::seitenAnlegen()
             }
     });
     seiten->addWidget(erfassungen);
-    // Panel für alles
-    auto* panel = new QWidget(seiten);
+    // Panel für alles: a frame taller or wider than the window scrolls instead of enlarging it.
+    auto* rahmen = new QScrollArea(seiten);
+    rahmen->setFrameShape(QFrame::NoFrame);
+    rahmen->setWidgetResizable(true);
+    auto* panel = new QWidget;
     auto* lp = new QVBoxLayout(panel);
     lp->setContentsMargins(4, 4, 4, 4);
-    seiten->addWidget(panel);
+    rahmen->setWidget(panel);
+    m_panel = panel;
+    seiten->addWidget(rahmen);
 }
 
 void TformHauptForm::statusleisteAnlegen()
@@ -982,7 +988,7 @@ void TformHauptForm::panelZeigen(QWidget* frame, const QString& titel)
     // Leaving company data or contacts in edit mode asks first.
     if (m_panelInhalt && m_panelInhalt != frame && !offeneAenderungenFragen())
         return;
-    QWidget* panel = seiten->widget(PanelFuerAlles);
+    QWidget* panel = m_panel;
     if (m_panelInhalt && m_panelInhalt != frame)
         m_panelInhalt->hide();
     if (frame->parentWidget() != panel) {

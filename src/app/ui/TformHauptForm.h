@@ -159,6 +159,7 @@ private:
     QHash<QString, QAction*> m_aktionen;
     QList<QPair<QListWidget*, QList<QAction*>>> m_gruppenAktionen;
     QWidget* m_panelInhalt = nullptr;
+    QWidget* m_panel = nullptr;   // the host of the frames on "Panel für alles"
     tBenutzerEinstellungListe m_einstellungen;
     bool m_beendenBestaetigt = false;
 };
