@@ -477,6 +477,10 @@ void TfrmErfassungen::verbuchen(bool sofortSpeichern, bool weiter)
     importPanel->pbVerbuchung->setVisible(false);
     ErfassungenEintragenBereich();
     ansichten->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(ImportPoolAnzahl(m_dm, m_bereich.BereichID)));
+    // The posted lines moved the area's sums; the panel shows a line only while one is selected.
+    if (v.gebucht > 0)
+        maske->SaldenAnzeige();
+    lerneintraegeZeigen();
     if (v.gebucht > 0)
         emit erfassungenGeaendert();
     // The row that waits is loaded into the mask with the reason; without one the pass ends.
