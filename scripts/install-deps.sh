@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git ccache
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libqt6svg6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libqt6svg6-dev libgl-dev qt6-translations-l10n
   libsqlcipher-dev sqlcipher sqlite3
   libzip-dev zlib1g-dev libcurl4-openssl-dev libxml2-dev libxml2-utils libsodium-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

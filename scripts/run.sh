@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# Only the programs: the tests are built by the test command.
+KIVO_NUR_PROGRAMME=1 bash scripts/build.sh
 daten="$(pwd)/kivo-daten"
 mkdir -p "$daten"
 start=build/src/zhk.KIVO_Online.ini

@@ -225,9 +225,4 @@ int UpdateIntervallAusPosition(int position)
     }
 }
 
-QDate LetzterUpdateAbruf(storage::Datenbank& bereich)
-{
-    return storage::EinstellungsSpeicher(bereich).letzterUpdateAbruf();
-}
-
 } // namespace kivo

@@ -27,6 +27,4 @@ int UpdateIntervallPosition(int tage);
 int UpdateIntervallAusPosition(int position);
 
 // The day updates were last looked for; invalid when never.
-QDate LetzterUpdateAbruf(storage::Datenbank& bereich);
-
 } // namespace kivo

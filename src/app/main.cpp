@@ -8,6 +8,7 @@
 #include "app/ui/TformHauptForm.h"
 #include "common/ProgrammStatus.h"
 #include "common/ui/MessageBoxDialoge.h"
+#include "common/ui/Uebersetzungen.h"
 #include "storage/DataModule.h"
 #include "storage/Datenwurzel.h"
 #include "storage/DbFehler.h"
@@ -54,6 +55,7 @@ private:
 int main(int argc, char* argv[])
 {
     Anwendung app(argc, argv);
+    kivo::DeutscheStandardtexteLaden(app);
     Q_INIT_RESOURCE(icons);
     const QString titel = QStringLiteral("zhk.KIVO-Online...");
     QApplication::setApplicationName(titel);

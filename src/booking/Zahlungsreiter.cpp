@@ -46,4 +46,11 @@ int NettotageMonatsende(const QDate& belegdatum)
     return int(belegdatum.daysTo(QDate(belegdatum.year(), belegdatum.month(), belegdatum.daysInMonth())));
 }
 
+QString MandatsunterschriftText(const QString& mandatsreferenz, const QDate& unterschrift)
+{
+    if (mandatsreferenz.trimmed().isEmpty() || !unterschrift.isValid() || unterschrift.year() < 1900)
+        return QStringLiteral("-");
+    return unterschrift.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
 } // namespace kivo

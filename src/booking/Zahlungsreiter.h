@@ -24,6 +24,11 @@ ZVTermine ZVTermineBerechnen(const QDate& belegdatum, int valutatage, int skonto
 // its base (the days become 0 and the focus stays in the field).
 int TageAusDatum(const QDate& basis, const QDate& datum);
 
+// "Mandatsunterschrift am:" of the payment tab: the signature date, "-" without a
+// mandate (no reference: the date a conversion filled in was never signed) or
+// without a real date (before 1900).
+QString MandatsunterschriftText(const QString& mandatsreferenz, const QDate& unterschrift);
+
 // Net days for "due at month end": from the receipt date to its month's last day.
 int NettotageMonatsende(const QDate& belegdatum);
 

@@ -1,9 +1,12 @@
 #include "reports/Bandrenderer.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace kivo {
 
@@ -24,7 +27,111 @@ QFont schrift(double punkte, bool fett = false, bool kursiv = false)
     f.setPointSizeF(punkte);
     f.setBold(fett);
     f.setItalic(kursiv);
+    // Latin text needs no shaping; without it no ligatures ("ff", "fl") end up in a
+    // PDF, so "Kaffee" or "offen" can be found and copied from it.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
+}
+
+// Width of a text in millimetres in the row font, measured at printer resolution.
+class Textbreite {
+public:
+    Textbreite()
+    {
+        m_geraet.setDotsPerMeterX(qRound(kDpi / 0.0254));
+        m_geraet.setDotsPerMeterY(qRound(kDpi / 0.0254));
+        m_normal.emplace(schrift(8), &m_geraet);
+        m_fett.emplace(schrift(8, true), &m_geraet);
+    }
+    double mm(const QString& text, bool fett) const
+    {
+        return (fett ? *m_fett : *m_normal).horizontalAdvance(text) * 25.4 / kDpi;
+    }
+
+private:
+    static constexpr double kDpi = 600;
+    QImage m_geraet{1, 1, QImage::Format_Mono};
+    std::optional<QFontMetricsF> m_normal, m_fett;
+};
+
+// Column edges for the printable width. Every column gets what its widest cell
+// needs when the page has room, and the rest in the template's proportions.
+// When it has not, amounts, dates and keys (right-aligned or centred columns)
+// still get their full width, so a printed amount is never cut; the text
+// columns share what is left, each at most what it needs.
+QList<double> spaltenBreiten(const Bericht& b, double breite)
+{
+    const auto& spalten = b.vorlage.spalten;
+    const int n = int(spalten.size());
+    QList<double> vorlage(n), noetig(n, 0.0), ergebnis(n, 0.0);
+    double vorlageSumme = 0;
+    for (int i = 0; i < n; ++i)
+        vorlageSumme += vorlage[i] = spalten[i].breiteMm;
+    if (vorlageSumme <= 0)
+        return ergebnis;
+    constexpr double kAbstand = 1.6;   // inner margin of a cell, both sides
+    const Textbreite messen;
+    auto erfassen = [&](const QList<Berichtszeile>& zeilen) {
+        for (const auto& z : zeilen) {
+            if (z.art == Zeilenart::Paar || z.art == Zeilenart::Gruppenkopf || z.art == Zeilenart::Leer || z.zellen.size() < 2)
+                continue;
+            const bool fett = z.art != Zeilenart::Daten;
+            for (int i = 0; i < z.zellen.size() && i < n; ++i)
+                if (!z.zellen[i].text.isEmpty())
+                    noetig[i] = std::max(noetig[i], messen.mm(z.zellen[i].text, fett) + kAbstand + 0.3);
+        }
+    };
+    erfassen(b.anfang);
+    erfassen(b.zeilen);
+    erfassen(b.summe);
+    double noetigSumme = 0;
+    for (double w : noetig)
+        noetigSumme += w;
+    if (noetigSumme <= breite) {
+        for (int i = 0; i < n; ++i)
+            ergebnis[i] = noetig[i] + (breite - noetigSumme) * vorlage[i] / vorlageSumme;
+        return ergebnis;
+    }
+    double rest = breite;
+    QList<int> texte;
+    for (int i = 0; i < n; ++i) {
+        if (spalten[i].ausrichtung == Ausrichtung::Links) {
+            texte << i;
+        } else {
+            ergebnis[i] = noetig[i];
+            rest -= noetig[i];
+        }
+    }
+    if (rest <= 0 || texte.isEmpty()) {
+        // Not even the figures fit: the template's proportions, as drawn before.
+        for (int i = 0; i < n; ++i)
+            ergebnis[i] = vorlage[i] * breite / vorlageSumme;
+        return ergebnis;
+    }
+    // Text columns that need less than their share take only that; the others share the rest.
+    while (!texte.isEmpty()) {
+        double anteilSumme = 0;
+        for (int i : texte)
+            anteilSumme += vorlage[i];
+        bool verteilt = false;
+        for (int k = 0; k < texte.size(); ++k) {
+            const int i = texte[k];
+            const double anteil = anteilSumme > 0 ? rest * vorlage[i] / anteilSumme : rest / texte.size();
+            if (noetig[i] <= anteil) {
+                ergebnis[i] = noetig[i];
+                rest -= noetig[i];
+                texte.removeAt(k);
+                verteilt = true;
+                break;
+            }
+        }
+        if (!verteilt) {
+            for (int i : texte)
+                ergebnis[i] = anteilSumme > 0 ? rest * vorlage[i] / anteilSumme : rest / texte.size();
+            break;
+        }
+    }
+    return ergebnis;
 }
 
 Qt::Alignment ausrichtung(Ausrichtung a)
@@ -42,14 +149,10 @@ Bandrenderer::Bandrenderer(const Bericht& bericht) : m_b(bericht)
 {
     m_breite = (bericht.vorlage.quer ? 297.0 : 210.0) - 2 * kRand;
     m_hoehe = (bericht.vorlage.quer ? 210.0 : 297.0) - 2 * kRand;
-    // The template's widths are proportions of the printable width.
-    double summe = 0;
-    for (const auto& s : bericht.vorlage.spalten)
-        summe += s.breiteMm;
     double x = 0;
     m_spaltenX << 0;
-    for (const auto& s : bericht.vorlage.spalten) {
-        x += summe > 0 ? s.breiteMm * m_breite / summe : 0;
+    for (double w : spaltenBreiten(bericht, m_breite)) {
+        x += w;
         m_spaltenX << x;
     }
     if (bericht.zeilen.isEmpty()) {

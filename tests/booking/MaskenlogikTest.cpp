@@ -24,6 +24,14 @@ TEST(Zahlungsreiter, RundungSkontoUndTermine)
     EXPECT_DOUBLE_EQ(SkontoSatzAusBetrag(2.38_eur, 119.0_eur), 2.0);
     EXPECT_DOUBLE_EQ(SkontoSatzAusBetrag(2.38_eur, Betrag()), 0.0);
     EXPECT_EQ(ZahlbetragText(1119.0_eur, 2.38_eur), QStringLiteral("Zahlbetrag: 1.116,62"));
+    // The signature date stands only with a mandate and a real date.
+    const std::tuple<const char*, QDate, const char*> mandate[] = {{"K-4711", QDate(2026, 2, 3), "03.02.2026"},
+                                                                   {"", QDate(2026, 12, 18), "-"},
+                                                                   {"  ", QDate(2026, 12, 18), "-"},
+                                                                   {"K-4711", QDate(1899, 12, 30), "-"},
+                                                                   {"K-4711", QDate(), "-"}};
+    for (const auto& [referenz, datum, text] : mandate)
+        EXPECT_EQ(MandatsunterschriftText(QString::fromLatin1(referenz), datum), QString::fromLatin1(text)) << referenz;
 
     EXPECT_EQ(NettotageMonatsende(QDate(2016, 3, 10)), 21);
     EXPECT_EQ(NettotageMonatsende(QDate(2016, 2, 1)), 28);

@@ -289,3 +289,31 @@ TEST_F(BerichteTest, BankensammlerListe)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Summe +169,00"))));
     EXPECT_FALSE(BankensammlerBericht(status, *dm, 8).has_value());
 }
+
+// A printed amount is never cut, a text takes the room the page has, and the
+// PDF holds the letters as typed (no ligatures), so its words can be found.
+TEST_F(BerichteTest, BetraegeUngekuerztTexteMitPlatzOhneLigaturen)
+{
+    Bericht b;
+    b.kopf.berichtsname = QStringLiteral("Breitenprobe");
+    b.vorlage.spalten = {{QStringLiteral("Datum"), 18, Ausrichtung::Mitte},
+                         {QStringLiteral("Buchungstext"), 30, Ausrichtung::Links},
+                         {QStringLiteral("Bemerkung"), 30, Ausrichtung::Links},
+                         {QStringLiteral("Betrag"), 10, Ausrichtung::Rechts}};
+    const QString text = QStringLiteral("Kaffee und Waffeln für die offene Tafel, Lieferung 12/2026 Nr. 4711");
+    b.zeilen << Berichtszeile::daten({QStringLiteral("10.03.2026"), text, QStringLiteral("kurz"), QStringLiteral("1.239.898,00")});
+    b.summe << Berichtszeile::summe({QString(), QStringLiteral("Summe"), QString(), QStringLiteral("123.456.789.012,34")});
+    QString gelesen = pdfText(pdf(b));
+    EXPECT_TRUE(gelesen.contains(text)) << gelesen.toStdString();
+    EXPECT_TRUE(gelesen.contains(QStringLiteral("1.239.898,00")));
+    EXPECT_TRUE(gelesen.contains(QStringLiteral("123.456.789.012,34")));
+
+    // Too long for any page: the text gives way, the amounts stay whole.
+    const QString lang = text.repeated(4);
+    b.zeilen << Berichtszeile::daten({QStringLiteral("11.03.2026"), lang, lang, QStringLiteral("9.999.999,99")});
+    gelesen = pdfText(pdf(b));
+    EXPECT_TRUE(gelesen.contains(QStringLiteral("9.999.999,99"))) << gelesen.toStdString();
+    EXPECT_TRUE(gelesen.contains(QStringLiteral("123.456.789.012,34")));
+    EXPECT_TRUE(gelesen.contains(QStringLiteral("Kaffee und Waffeln")));
+    EXPECT_FALSE(gelesen.contains(lang));
+}

@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,8 +35,17 @@ TformErsteinrichtung::TformErsteinrichtung(const QString& root, const QString& p
     edMNr->setMaxLength(10);
     edFirmenname = new QLineEdit(this);
     edInhaber = new QLineEdit(this);
-    edErfassungsBeginn = new QDateEdit(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1), this);
-    edErfassungsBeginn->setDisplayFormat(QStringLiteral("MM.yyyy"));
+    // Month and year as one line: Tab goes on to the next field, and a month typed
+    // alone ("01") means that month of this year.
+    edErfassungsBeginn = new QLineEdit(QDate::currentDate().toString(QStringLiteral("MM.yyyy")), this);
+    edErfassungsBeginn->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("(0?[1-9]|1[0-2])(\\.\\d{0,4})?")), edErfassungsBeginn));
+    edErfassungsBeginn->setToolTip(QStringLiteral("Monat und Jahr (MM.JJJJ)"));
+    connect(edErfassungsBeginn, &QLineEdit::editingFinished, this, [this] {
+        const QString text = edErfassungsBeginn->text().trimmed();
+        if (!text.isEmpty() && !text.contains(QLatin1Char('.')))
+            edErfassungsBeginn->setText(QStringLiteral("%1.%2").arg(text.toInt(), 2, 10, QLatin1Char('0')).arg(QDate::currentDate().year()));
+    });
     cbWirtschaftsbeginn = new QComboBox(this);
     const QLocale deutsch(QLocale::German, QLocale::Germany);
     for (int m = 1; m <= 12; ++m)
@@ -77,7 +87,9 @@ ErsteinrichtungsDaten TformErsteinrichtung::daten() const
     d.mnr = edMNr->text().trimmed();
     d.firmenname = edFirmenname->text();
     d.inhaber = edInhaber->text();
-    d.erfassungsBeginn = edErfassungsBeginn->date();
+    // A month without a four-digit year is no date; the check then names the field.
+    d.erfassungsBeginn = QDate::fromString(QStringLiteral("01.") + edErfassungsBeginn->text().trimmed().rightJustified(7, QLatin1Char('0')),
+                                           QStringLiteral("dd.MM.yyyy"));
     d.wirtschaftsbeginn = cbWirtschaftsbeginn->currentData().toInt();
     d.benutzerName = edBenutzerName->text();
     d.kuerzel = edKuerzel->text();

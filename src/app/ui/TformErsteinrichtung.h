@@ -26,7 +26,7 @@ public:
     QLineEdit* edMNr = nullptr;
     QLineEdit* edFirmenname = nullptr;
     QLineEdit* edInhaber = nullptr;
-    QDateEdit* edErfassungsBeginn = nullptr;
+    QLineEdit* edErfassungsBeginn = nullptr;
     QComboBox* cbWirtschaftsbeginn = nullptr;
     QLineEdit* edBenutzerName = nullptr;
     QLineEdit* edKuerzel = nullptr;

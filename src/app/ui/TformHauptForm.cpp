@@ -76,6 +76,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -93,7 +94,8 @@ namespace {
 constexpr const char* kMaroon = "#800000";
 
 // The commands of the main window: name, caption, icon, navigation group
-// (-1: ribbon only). Commands whose screens come with later work stay hidden.
+// (-1: ribbon only). Each is shown; options, the hosted mode and the user's
+// status hide some, rights disable them.
 struct Befehl {
     const char* name;
     const char16_t* text;
@@ -119,7 +121,7 @@ const Befehl kBefehle[] = {
     {"acAuswKontenstatistik", u"Kontenstatistik", "auswertungen", GAuswertungen},
     {"acAuswSuche", u"Suche", "auswertungen", GAuswertungen},
     {"acAuswOPListeKunden", u"OP-Liste (Kunden)", "auswertungen", GAuswertungen},
-    {"acAuswOPListeLieferanten", u"OP- Liste (Lieferanten)", "auswertungen", GAuswertungen},
+    {"acAuswOPListeLieferanten", u"OP-Liste (Lieferanten)", "auswertungen", GAuswertungen},
     {"acSichSicherungErtellen", u"Sicherung erstellen", "datensicherung", GDatensicherung},
     {"acSichDatenRuecksichern", u"Daten rücksichern", "datensicherung", GDatensicherung},
     {"acDatenMonatsabschluss", u"Monatsabschluss", "monatsabschluss", GMonatsabschluss},
@@ -160,25 +162,6 @@ const Befehl kBefehle[] = {
     {"acLieferantKostenAnlegen", u"Lieferant (Kosten) anlegen", "stammdaten", GKeine},
     {"acDatenverzeichnisOeffnen", u"Datenverzeichnis öffnen", "datensicherung", GKeine},
 };
-
-// Commands whose screens exist in this program version.
-const QStringList kVerfuegbar = {
-    QStringLiteral("acFirmendaten"), QStringLiteral("acFidurantdaten"), QStringLiteral("acErfassungsbereiche"),
-    QStringLiteral("acLieferanten"), QStringLiteral("acLieferantenKosten"), QStringLiteral("acKunden"),
-    QStringLiteral("acSachkonten"), QStringLiteral("acKundenAnlegen"), QStringLiteral("acLieferantAnlegen"),
-    QStringLiteral("acLieferantKostenAnlegen"), QStringLiteral("acBenutzer"), QStringLiteral("acStartseite"), QStringLiteral("acBenutzerWechseln"),
-    QStringLiteral("acProgrammende"), QStringLiteral("acOptionen"), QStringLiteral("acHilfe"), QStringLiteral("acInfo"),
-    QStringLiteral("acMailBerater"), QStringLiteral("acMailSachbearbeiter"), QStringLiteral("acMailLohnSachbearbeiter"),
-    QStringLiteral("acMailHotline"), QStringLiteral("acFernwartung"), QStringLiteral("acDatenverzeichnisOeffnen"),
-    QStringLiteral("acErfassungVerwerfen"), QStringLiteral("acErfassungKlaeren"), QStringLiteral("acErfassungBemerkungen"),
-    QStringLiteral("acErfassungAufteilen"), QStringLiteral("acErfassungSpeichern"), QStringLiteral("acKontoBearbeiten"),
-    QStringLiteral("acTextschluesselAnlegen"), QStringLiteral("acTextschluesselBearbeiten"), QStringLiteral("acTextschluessel"),
-    QStringLiteral("acAuswSuche"), QStringLiteral("acAuswOPListeKunden"), QStringLiteral("acAuswOPListeLieferanten"),
-    QStringLiteral("acAuswErfassungsbereiche"), QStringLiteral("acAuswKontoblatt"), QStringLiteral("acAuswKontenstatistik"),
-    QStringLiteral("acKasseExportieren"), QStringLiteral("acSichSicherungErtellen"), QStringLiteral("acSichDatenRuecksichern"),
-    QStringLiteral("acDatensicherungQuick"), QStringLiteral("acZahlLieferantenueberweisung"), QStringLiteral("acZahlKundenlastschrift"),
-    QStringLiteral("acZahlKundenrueckzahlung"), QStringLiteral("acZahlZVUebersicht"), QStringLiteral("acSEPAUmstellung"),
-    QStringLiteral("acSEPAProtokoll"), QStringLiteral("acUpdateinfo"), QStringLiteral("acZentralregulierung")};
 
 const char16_t* const kGruppen[] = {u"Erfassen", u"Stammdaten", u"Auswertungen", u"Datensicherung", u"Monatsabschluss",
                                    u"Zahlungsverkehr"};
@@ -240,7 +223,7 @@ void TformHauptForm::aktionenAnlegen()
 {
     for (const auto& b : kBefehle) {
         const QString name = QString::fromLatin1(b.name);
-        neueAktion(name, QString::fromUtf16(b.text), QString::fromLatin1(b.icon), kVerfuegbar.contains(name));
+        neueAktion(name, QString::fromUtf16(b.text), QString::fromLatin1(b.icon), true);
     }
     aktion(QStringLiteral("acUpdateinfo"))->setShortcut(Qt::Key_F12);
     connect(aktion(QStringLiteral("acStartseite")), &QAction::triggered, this, &TformHauptForm::acStartseiteExecute);
@@ -311,7 +294,7 @@ void TformHauptForm::stammdatenAnlegen()
         connect(aktion(QString::fromLatin1(name)), &QAction::triggered, this, [this, kunden = kunden] {
             // Several items can be deleted at once only when the list is opened with Shift held.
             const bool mehrfach = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-            panelZeigen(frmOPListe, kunden ? QStringLiteral("OP-Liste (Kunden)") : QStringLiteral("OP- Liste (Lieferanten)"));
+            panelZeigen(frmOPListe, kunden ? QStringLiteral("OP-Liste (Kunden)") : QStringLiteral("OP-Liste (Lieferanten)"));
             frmOPListe->oeffnen(kunden, mehrfach);
         });
     }
@@ -625,8 +608,8 @@ void TformHauptForm::seitenAnlegen()
             btnSepaUmstellung = knopf;
             connect(knopf, &QPushButton::clicked, aktion(QStringLiteral("acSEPAUmstellung")), &QAction::trigger);
         } else {
-            // The update screen comes with later work; its button stays hidden until then.
-            knopf->setVisible(false);
+            btnProgrammupdate = knopf;
+            connect(knopf, &QPushButton::clicked, aktion(QStringLiteral("acUpdateinfo")), &QAction::trigger);
         }
     }
     knoepfe->addStretch();
@@ -660,11 +643,16 @@ void TformHauptForm::seitenAnlegen()
             }
     });
     seiten->addWidget(erfassungen);
-    // Panel für alles
-    auto* panel = new QWidget(seiten);
+    // Panel für alles: a frame taller or wider than the window scrolls instead of enlarging it.
+    auto* rahmen = new QScrollArea(seiten);
+    rahmen->setFrameShape(QFrame::NoFrame);
+    rahmen->setWidgetResizable(true);
+    auto* panel = new QWidget;
     auto* lp = new QVBoxLayout(panel);
     lp->setContentsMargins(4, 4, 4, 4);
-    seiten->addWidget(panel);
+    rahmen->setWidget(panel);
+    m_panel = panel;
+    seiten->addWidget(rahmen);
 }
 
 void TformHauptForm::statusleisteAnlegen()
@@ -732,6 +720,7 @@ void TformHauptForm::FormShow()
     OptionenUebernehmen(false);
     BenutzerEinstellungenUebernehmen();
     aktion(QStringLiteral("acUpdateinfo"))->setVisible(!m_status.Online);
+    btnProgrammupdate->setVisible(!m_status.Online);
     // "/runtime" on a machine with more than one screen: to the right of the primary one.
     if (!m_argumente.isEmpty() && m_argumente.first() == QStringLiteral("/runtime") && QGuiApplication::screens().size() > 1)
         move(QGuiApplication::primaryScreen()->geometry().width(), y());
@@ -806,6 +795,7 @@ void TformHauptForm::faelligkeitenAnzeigen()
         navGruppen->setItemEnabled(GZahlungsverkehr, recht && vorhanden);
         for (const char* n : {"acZahlLieferantenueberweisung", "acZahlKundenlastschrift", "acZahlKundenrueckzahlung"})
             aktion(QString::fromLatin1(n))->setEnabled(recht && vorhanden);
+        navigationslistenFuellen();
         sepaHinweisAnzeigen();
     } catch (const storage::DbFehler& f) {
         // Without the due items there is no run to start; say why on the buttons.
@@ -881,7 +871,12 @@ void TformHauptForm::BenutzerEinstellungenUebernehmen()
         m_dialoge.meldung(MeldungsArt::Bestaetigung,
                           QStringLiteral("Seit Ihrer letzten Anmeldung ist eine neue Programmversion installiert worden!\r"
                                          "Unter dem Menüpunkt Programmupdate finden Sie alle Neuerungen."));
-    // Navigation lists show the commands that exist and are allowed.
+    navigationslistenFuellen();
+}
+
+void TformHauptForm::navigationslistenFuellen()
+{
+    // Navigation lists show the commands that are shown and allowed, with their current captions.
     for (const auto& gruppe : m_gruppenAktionen) {
         if (gruppe.first == lbErfassen)
             continue;
@@ -993,7 +988,7 @@ void TformHauptForm::panelZeigen(QWidget* frame, const QString& titel)
     // Leaving company data or contacts in edit mode asks first.
     if (m_panelInhalt && m_panelInhalt != frame && !offeneAenderungenFragen())
         return;
-    QWidget* panel = seiten->widget(PanelFuerAlles);
+    QWidget* panel = m_panel;
     if (m_panelInhalt && m_panelInhalt != frame)
         m_panelInhalt->hide();
     if (frame->parentWidget() != panel) {

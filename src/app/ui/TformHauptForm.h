@@ -76,6 +76,7 @@ public:
     QListWidget* lbErfassen = nullptr;
     QStackedWidget* seiten = nullptr;
     QLabel* laVersion = nullptr;
+    QPushButton* btnProgrammupdate = nullptr;
     QLabel* laUhrzeit = nullptr;
     QLabel* laApotheke = nullptr;
     QLabel* laBenutzer = nullptr;
@@ -131,6 +132,7 @@ private:
     void navigationGruppeGewaehlt(int gruppe);
     void bereichOeffnen(int zeile);
     void panelZeigen(QWidget* frame, const QString& titel);
+    void navigationslistenFuellen();
     // The right asked again when a guarded command runs; refused: message, and the command is disabled.
     bool rechtJetzt(int rid1, const QString& aktionsName);
     void erfassenKontextAnpassen();
@@ -157,6 +159,7 @@ private:
     QHash<QString, QAction*> m_aktionen;
     QList<QPair<QListWidget*, QList<QAction*>>> m_gruppenAktionen;
     QWidget* m_panelInhalt = nullptr;
+    QWidget* m_panel = nullptr;   // the host of the frames on "Panel für alles"
     tBenutzerEinstellungListe m_einstellungen;
     bool m_beendenBestaetigt = false;
 };

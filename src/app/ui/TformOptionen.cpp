@@ -1,4 +1,5 @@
 #include "app/ui/TformOptionen.h"
+#include "update/Programmupdate.h"
 #include "app/Optionen.h"
 #include "app/Programmende.h"
 #include "app/Rechte.h"
@@ -334,7 +335,8 @@ void TformOptionen::OptionenEintragen()
         cbProgrammupdate->setCurrentIndex(UpdateIntervallPosition(o.UpdateCheckIntervall));
         QString datum;
         try {
-            datum = LetzterUpdateAbruf(m_dm.Bereich()).toString(QStringLiteral("dd.MM.yyyy"));
+            // A new installation has no check yet: it counts from today, as the start's check does.
+            datum = LetzteUpdatePruefung(m_status, m_dm).toString(QStringLiteral("dd.MM.yyyy"));
         } catch (const storage::DbFehler& f) {
             datum = QStringLiteral("nicht lesbar (%1)").arg(f.meldung());
         }

@@ -225,6 +225,7 @@ QWidget* TframeErfassungsmaske::zvReiterAnlegen()
         return e;
     };
     chkBankeinzug = new QCheckBox(QStringLiteral("Bankeinzug"), w);
+    chkBankeinzug->installEventFilter(this);
     edRechnungsnummer = feld(QStringLiteral("edRechnungsnummer"));
     edRechnungsnummer->setMaximumWidth(200);
     edRechnungsnummer->setMaxLength(30);
@@ -663,7 +664,8 @@ bool TframeErfassungsmaske::eventFilter(QObject* objekt, QEvent* ereignis)
         return aufteilungTaste(static_cast<QKeyEvent*>(ereignis));
     if (ereignis->type() == QEvent::KeyPress) {
         auto* taste = static_cast<QKeyEvent*>(ereignis);
-        auto* feld = qobject_cast<QLineEdit*>(objekt);
+        // The direct-debit box is a field of the tab too: Enter moves on from it.
+        auto* feld = objekt == chkBankeinzug ? static_cast<QWidget*>(chkBankeinzug) : qobject_cast<QLineEdit*>(objekt);
         if (feld && (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter)) {
             // Enter walks through the payment tab and returns to "Nr.".
             const bool letztes = feld == edNettoDatum || (feld == edRechnungsnummer && !pnZVBlock->isVisible());
@@ -671,7 +673,11 @@ bool TframeErfassungsmaske::eventFilter(QObject* objekt, QEvent* ereignis)
                 m_spalte = Spalte::Nr;
                 BuchungsZeile->spalteFokussieren(Spalte::Nr);
             } else {
-                feld->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+                // The next field Tab would reach; labels between fields take no focus.
+                QWidget* naechstes = feld->nextInFocusChain();
+                while (naechstes != feld && !((naechstes->focusPolicy() & Qt::TabFocus) && naechstes->isVisible() && naechstes->isEnabled()))
+                    naechstes = naechstes->nextInFocusChain();
+                naechstes->setFocus(Qt::TabFocusReason);
             }
             return true;
         }
@@ -1192,8 +1198,7 @@ void TframeErfassungsmaske::ZVDatenEintragen(int konto)
     laKundennummer->setText(strich(zv.Kundennummer));
     laIBAN->setText(strich(bank.IBAN));
     laMandatsreferenz->setText(strich(zv.Mandatsreferenz));
-    laMandatsunterschrift->setText(zv.MandatsunterschriftDatum.isValid() && zv.MandatsunterschriftDatum.year() >= 1900
-                                       ? datumText(zv.MandatsunterschriftDatum) : QStringLiteral("-"));
+    laMandatsunterschrift->setText(MandatsunterschriftText(zv.Mandatsreferenz, zv.MandatsunterschriftDatum));
     m_zvRechnet = true;
     chkBankeinzug->setChecked(kooperation || zv.Bankeinzug);
     chkBankeinzug->setEnabled(!kooperation);

@@ -41,6 +41,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -81,7 +82,7 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
             }
         }
         maske->ansichtSetzen(tab == 1 ? Ansicht::ImportPool : Ansicht::Erfassungen);
-        importPanel->setVisible(tab == 1);
+        m_importRahmen->setVisible(tab == 1);
         if (tab != 1) {
             m_verbuchung.laeuft = false;
             importPanel->verbuchungLaeuft(false);
@@ -103,17 +104,28 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
         maske->ansichtSetzen(tab == 0 ? Ansicht::DauerPool : Ansicht::DauerVorlagen);
         ErfassungenEintragenBereich();
     });
-    importPanel = new TfrmErfassungenImport(this);
-    importPanel->setVisible(false);
+    // Pool panel, mask and list share the height in a splitter; the panel and the
+    // mask scroll when the window is small, so the list keeps the space that is left.
+    auto* teiler = new QSplitter(Qt::Vertical, this);
+    teiler->setChildrenCollapsible(false);
+    auto rollbar = [teiler](QWidget* inhalt) {
+        auto* rahmen = new QScrollArea(teiler);
+        rahmen->setFrameShape(QFrame::NoFrame);
+        rahmen->setWidgetResizable(true);
+        rahmen->setWidget(inhalt);
+        teiler->addWidget(rahmen);
+        return rahmen;
+    };
+    importPanel = new TfrmErfassungenImport;
     buchungsinfo = new TframeBuchungsinfo(status, dm, dialoge, importPanel);
     importPanel->layout()->addWidget(buchungsinfo);
-    l->addWidget(importPanel);
-    auto* teiler = new QSplitter(Qt::Vertical, this);
-    maske = new TframeErfassungsmaske(status, dm, dialoge, teiler);
+    m_importRahmen = rollbar(importPanel);
+    m_importRahmen->setVisible(false);
+    maske = new TframeErfassungsmaske(status, dm, dialoge);
+    rollbar(maske);
     liste = new TfrmErfassungsliste(teiler);
-    teiler->addWidget(maske);
     teiler->addWidget(liste);
-    teiler->setStretchFactor(1, 1);
+    teiler->setStretchFactor(2, 1);
     l->addWidget(teiler, 1);
 
     connect(maske, &TframeErfassungsmaske::gespeichert, this, [this](int id) {
@@ -221,7 +233,7 @@ void TfrmErfassungen::bereichOeffnen(const tBuchungsbereich& bereich)
         ansichtenWiederkehrend->setCurrentIndex(0);
     }
     maske->bereichSetzen(&m_bereich, wiederkehrend() ? Ansicht::DauerPool : Ansicht::Erfassungen);
-    importPanel->setVisible(false);
+    m_importRahmen->setVisible(false);
     ErfassungenEintragenBereich();
 }
 
@@ -465,6 +477,10 @@ void TfrmErfassungen::verbuchen(bool sofortSpeichern, bool weiter)
     importPanel->pbVerbuchung->setVisible(false);
     ErfassungenEintragenBereich();
     ansichten->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(ImportPoolAnzahl(m_dm, m_bereich.BereichID)));
+    // The posted lines moved the area's sums; the panel shows a line only while one is selected.
+    if (v.gebucht > 0)
+        maske->SaldenAnzeige();
+    lerneintraegeZeigen();
     if (v.gebucht > 0)
         emit erfassungenGeaendert();
     // The row that waits is loaded into the mask with the reason; without one the pass ends.

@@ -8,6 +8,8 @@
 class QMenu;
 class QTabBar;
 
+class QScrollArea;
+
 namespace kivo {
 
 struct ProgrammStatus;
@@ -73,6 +75,7 @@ signals:
     void belegnummerSuchen(const QString& belegnummer);
 
 private:
+    QScrollArea* m_importRahmen = nullptr;
     void layoutLaden();
     PruefKontext kontext() const;
     int bereichsart() const;

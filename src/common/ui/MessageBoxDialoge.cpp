@@ -84,11 +84,16 @@ Antwort MessageBoxDialoge::frageJaNeinMitHaken(const QString& ueberschrift, cons
 
 bool MessageBoxDialoge::passwortAbfragen(const QString& ueberschrift, const QString& text, QString& passwort)
 {
-    bool ok = false;
-    const QString eingabe = QInputDialog::getText(m_eltern, ueberschrift, text, QLineEdit::Password, QString(), &ok);
-    if (ok)
-        passwort = eingabe;
-    return ok;
+    QInputDialog dialog(m_eltern);
+    dialog.setWindowTitle(ueberschrift);
+    dialog.setLabelText(text);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    passwort = dialog.textValue();
+    return true;
 }
 
 } // namespace kivo

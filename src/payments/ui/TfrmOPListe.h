@@ -10,7 +10,7 @@ class Dialoge;
 class TfrmOffenePosten;
 namespace storage { class TDataModule1; }
 
-// "OP-Liste (Kunden)" / "OP- Liste (Lieferanten)": the open items of all
+// "OP-Liste (Kunden)" / "OP-Liste (Lieferanten)": the open items of all
 // customers or suppliers with the commands on movements.
 class TfrmOPListe : public QWidget {
     Q_OBJECT

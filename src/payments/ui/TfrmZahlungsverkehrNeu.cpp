@@ -76,6 +76,19 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(ProgrammStatus& status, storage::
         zeile->addWidget(la);
         zeile->addWidget(feld);
     }
+    // The run's commands stand beside the dates; the filters get a row of their own,
+    // so the page fits a small screen.
+    zeile->addStretch();
+    btnMarkieren = new QPushButton(QStringLiteral("markieren"), this);
+    connect(btnMarkieren, &QPushButton::clicked, this, &TfrmZahlungsverkehrNeu::ZahlungenVorschlagen);
+    btnDruckansicht = new QPushButton(QStringLiteral("Druckansicht"), this);
+    connect(btnDruckansicht, &QPushButton::clicked, this, &TfrmZahlungsverkehrNeu::DruckansichtZeigen);
+    btnZahlungStarten = new QPushButton(QStringLiteral("Zahlung starten"), this);
+    connect(btnZahlungStarten, &QPushButton::clicked, this, [this] { ZahlungStarten(); });
+    for (QPushButton* k : {btnMarkieren, btnDruckansicht, btnZahlungStarten})
+        zeile->addWidget(k);
+    l->addLayout(zeile);
+    zeile = new QHBoxLayout;
     chkNurBank = new QCheckBox(QStringLiteral("Nur der Bank zugeordnete Rechnungen anzeigen"), this);
     connect(chkNurBank, &QCheckBox::toggled, this, &TfrmZahlungsverkehrNeu::auswerten);
     zeile->addWidget(chkNurBank);
@@ -98,14 +111,6 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(ProgrammStatus& status, storage::
     chkSammelbuchung->setChecked(true);
     zeile->addWidget(chkSammelbuchung);
     zeile->addStretch();
-    btnMarkieren = new QPushButton(QStringLiteral("markieren"), this);
-    connect(btnMarkieren, &QPushButton::clicked, this, &TfrmZahlungsverkehrNeu::ZahlungenVorschlagen);
-    btnDruckansicht = new QPushButton(QStringLiteral("Druckansicht"), this);
-    connect(btnDruckansicht, &QPushButton::clicked, this, &TfrmZahlungsverkehrNeu::DruckansichtZeigen);
-    btnZahlungStarten = new QPushButton(QStringLiteral("Zahlung starten"), this);
-    connect(btnZahlungStarten, &QPushButton::clicked, this, [this] { ZahlungStarten(); });
-    for (QPushButton* k : {btnMarkieren, btnDruckansicht, btnZahlungStarten})
-        zeile->addWidget(k);
     l->addLayout(zeile);
     for (QDateEdit* d : {deFaelligBis, deSkontoBis})
         connect(d, &QDateEdit::dateChanged, this, [this] {

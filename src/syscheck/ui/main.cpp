@@ -1,4 +1,5 @@
 // zhk_SysCheck: checks a computer before the program is used on it the first time.
+#include "common/ui/Uebersetzungen.h"
 #include "syscheck/ui/TformSystemCheck.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    kivo::DeutscheStandardtexteLaden(app);
     QApplication::setApplicationName(QStringLiteral("zhk.SystemCheck"));
     const QStringList argumente = QApplication::arguments();
     // The switch is compared as written: "/AUTOSTART" does not hide the start button.

@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -102,17 +103,24 @@ TEST_F(AnmeldungDialogTest, ErsteinrichtungSetztCursorAufFehler)
     EXPECT_EQ(QApplication::focusWidget(), dialog.edPasswortWiederholung);
 }
 
-// First run: Tab goes from the month to the year of the first recording month, then on to the fiscal-year start.
-TEST_F(AnmeldungDialogTest, ErsteinrichtungTabUeberMonatUndJahr)
+// First run: typing a month over the selected first recording month takes it for
+// this year, and Tab goes on to the fiscal-year start.
+TEST_F(AnmeldungDialogTest, ErsteinrichtungMonatTippenUndTab)
 {
     TformErsteinrichtung dialog(pfad(QStringLiteral("neu")), test::kPasswort, QStringLiteral("1.0.0"), dialoge);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     dialog.edErfassungsBeginn->setFocus();
-    dialog.edErfassungsBeginn->setCurrentSection(QDateTimeEdit::MonthSection);
-    taste(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), dialog.edErfassungsBeginn);
-    EXPECT_EQ(dialog.edErfassungsBeginn->currentSection(), QDateTimeEdit::YearSection);
+    dialog.edErfassungsBeginn->selectAll();
+    QTest::keyClicks(dialog.edErfassungsBeginn, QStringLiteral("01"));
     taste(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), dialog.cbWirtschaftsbeginn);
+    EXPECT_EQ(dialog.edErfassungsBeginn->text(), QStringLiteral("01.%1").arg(QDate::currentDate().year()));
+    EXPECT_EQ(dialog.daten().erfassungsBeginn, QDate(QDate::currentDate().year(), 1, 1));
+    // Month and year typed in full; a year of fewer than four digits is no date.
+    dialog.edErfassungsBeginn->selectAll();
+    QTest::keyClicks(dialog.edErfassungsBeginn, QStringLiteral("03.2025"));
+    EXPECT_EQ(dialog.daten().erfassungsBeginn, QDate(2025, 3, 1));
+    dialog.edErfassungsBeginn->setText(QStringLiteral("03.25"));
+    EXPECT_FALSE(dialog.daten().erfassungsBeginn.isValid());
 }

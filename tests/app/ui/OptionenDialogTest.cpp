@@ -169,3 +169,12 @@ TEST_F(OptionenDialogTest, OnlineVersteckt)
     EXPECT_FALSE(dialog.seiten->isTabVisible(TformOptionen::Onlineuebertragung));
     EXPECT_FALSE(dialog.cbProgrammupdate->isEnabled());
 }
+
+// A new installation has no update check yet: the last check counts from today.
+TEST_F(OptionenDialogTest, LetzterAbrufOhneGespeichertePruefung)
+{
+    TformOptionen dialog(status, *dm, dialoge);
+    ASSERT_TRUE(dialog.vorbereiten(-1));
+    EXPECT_EQ(dialog.laLetzterUpdateAbruf->text(),
+              QStringLiteral("letzter Abruf: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+}

@@ -1,7 +1,9 @@
+#include "booking/Saldenanzeige.h"
 #include "import/ui/TframeBuchungsinfo.h"
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QColor>
+#include <QLabel>
 #include <QPushButton>
 #include "booking/ui/ErfassungslistenModell.h"
 #include "booking/ui/TfrmErfassungenImport.h"
@@ -209,8 +211,16 @@ TEST_F(ErfassungslisteAnzeigeTest, ImportPoolAnsicht)
     const QModelIndex erste = seite.liste->tvErfassungen->model()->index(0, 0);
     EXPECT_EQ(erste.data(Qt::BackgroundRole).value<QColor>(), ImportPoolFarbe(ImportPoolStand::Vollstaendig));
     seite.maske->BuchungsmaskeLeeren(false, true, true);
+    const SaldenWerte vorher = SaldenAnzeigeBerechnen(status, *dm, kasse, true);
+    const QString saldoVorher = seite.maske->laSaldoWert[2]->text();
     seite.importPanel->btAutomatisch->click();
     EXPECT_EQ(seite.liste->zeilenAnzahl(), 0) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
+    // The sums shown follow the posted line at once, and the emptied pool leaves the panel empty.
+    const SaldenWerte nachher = SaldenAnzeigeBerechnen(status, *dm, kasse, true);
+    ASSERT_TRUE(nachher.sichtbar);
+    ASSERT_NE(nachher.wert3, vorher.wert3);
+    EXPECT_NE(seite.maske->laSaldoWert[2]->text(), saldoVorher);
+    EXPECT_TRUE(seite.buchungsinfo->edBetrag->text().isEmpty()) << seite.buchungsinfo->edBetrag->text().toStdString();
     EXPECT_EQ(seite.ansichten->tabText(1), QStringLiteral("Import-Pool (0)"));
     EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE GKonto=4400")).toInt(), 1);
     EXPECT_TRUE(seite.importPanel->btAutomatisch->isVisible());

@@ -7,6 +7,7 @@
 #include "ZellenTippen.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -316,6 +317,29 @@ TEST_F(ErfassungsmaskeTest, MonatswechselErneuertBelegpraefix)
     EXPECT_EQ(zelle(Spalte::Datum)->text(), QStringLiteral("08.11.2026"));
     EXPECT_TRUE(zelle(Spalte::Text)->text().isEmpty());
 }
+
+// Enter walks the payment tab from every field, the direct-debit box too, and
+// comes back to "Nr." of the booking line after the due date.
+TEST_F(ErfassungsmaskeTest, EnterDurchDenZahlungsreiter)
+{
+    oeffnen(3, 3);
+    maske->show();
+    maske->Reiter->setCurrentWidget(maske->tsZVDaten);
+    maske->chkBankeinzug->setFocus();
+    QWidget* feld = QApplication::focusWidget();
+    ASSERT_EQ(feld, static_cast<QWidget*>(maske->chkBankeinzug));
+    int schritte = 0;
+    while (feld && feld != zelle(Spalte::Nr) && schritte < 20) {
+        QTest::keyClick(feld, Qt::Key_Return);
+        QWidget* danach = QApplication::focusWidget();
+        ASSERT_NE(danach, feld) << "Enter bleibt stehen in " << feld->objectName().toStdString();
+        feld = danach;
+        ++schritte;
+    }
+    EXPECT_EQ(feld, zelle(Spalte::Nr));
+    EXPECT_GT(schritte, 3);
+}
+
 
 } // namespace
 } // namespace kivo::test
