@@ -93,6 +93,10 @@ bool erstellen(const ProgrammStatus& status, storage::TDataModule1& dm, const QS
                      : QStringLiteral("Die Sperrdatei \"%1\" kann nicht angelegt werden.").arg(bauSperre(datei));
         return false;
     }
+    // Under the lock no other build of this file runs: an archive half written
+    // under a temporary name is what a killed build left.
+    for (const QFileInfo& rest : verzeichnis.entryInfoList({QFileInfo(datei).fileName() + QStringLiteral(".tmp-*")}, QDir::Files | QDir::Hidden))
+        QFile::remove(rest.absoluteFilePath());
     // QTemporaryDir makes the folder with mode 0700 under a name of its own.
     QTemporaryDir arbeit(verzeichnis.filePath(kArbeitPrefix + QStringLiteral("XXXXXX")));
     if (!arbeit.isValid()) {

@@ -87,6 +87,9 @@ TEST_F(MonatsdateiNachholenTest, AnmeldungRaeumtAufUndBautFehlendeDatei)
     QLockFile laeuft(QDir(abschluss()).filePath(QStringLiteral(".monatsdatei-laeuft/lauf.sperre")));
     ASSERT_TRUE(laeuft.tryLock(0));
     QDir(abschluss()).mkpath(QStringLiteral(".monatsdatei-beginnt"));   // its run has not taken its lock yet
+    QFile halb(datei + QStringLiteral(".tmp-999999"));   // the archive of a build killed before its rename
+    ASSERT_TRUE(halb.open(QIODevice::WriteOnly));
+    halb.close();
 
     MonatsdateienNachholen(status, *dm, dialoge);
     EXPECT_TRUE(dialoge.texte().isEmpty()) << dialoge.texte().join(QLatin1Char('|')).toStdString();
