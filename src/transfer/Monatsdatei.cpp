@@ -103,6 +103,8 @@ bool erstellen(const ProgrammStatus& status, storage::TDataModule1& dm, const QS
         fehler = QStringLiteral("Im Verzeichnis \"%1\" kann kein Arbeitsverzeichnis angelegt werden.").arg(verzeichnis.path());
         return false;
     }
+    // The folder is new and ours: the lock only tells sign-in that its run lives.
+    // The folder goes with the copy on every way out (QTemporaryDir), the lock first.
     QLockFile lauf(arbeit.filePath(kLaufSperre));
     lauf.setStaleLockTime(kSperreVeraltetMs);
     lauf.tryLock(0);
@@ -116,7 +118,6 @@ bool erstellen(const ProgrammStatus& status, storage::TDataModule1& dm, const QS
     QFile::setPermissions(kopie, QFile::ReadOwner | QFile::WriteOwner);
     AbbruchpunktPruefen("monatsdatei-packen");
     return ZipMitKennwortSchreiben(datei, {{QLatin1String(kMonatsdatenEintrag), kopie}}, dm.Passwort(), fehler);
-    // The working folder goes with its copy on every way out (QTemporaryDir).
 }
 
 // Whether the month file of a closed month has to be built again: it is
