@@ -10,6 +10,7 @@
 #include "storage/DataModule.h"
 #include "storage/Pfade.h"
 #include "storage/Verzeichnisse.h"
+#include "transfer/Monatsdatei.h"
 
 #include <QFileInfo>
 
@@ -187,6 +188,7 @@ Anmeldung::Ergebnis Anmeldung::anmelden(const QString& bereich, const BetriebEin
         abbrechen();
         return Ergebnis::Fehler;
     }
+    MonatsdateienNachholen(m_status, m_dm, m_dialoge);
     return Ergebnis::Angemeldet;
 }
 

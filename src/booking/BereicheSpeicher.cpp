@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace kivo {
 
 using storage::Abfrage;
@@ -221,6 +223,19 @@ void BereicheSpeicher::saldenAusserhalbLoeschen(const QDate& ab, const QDate& vo
 bool BereicheSpeicher::monatAbgeschlossen(int monat, int jahr)
 {
     return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM Abschluss WHERE Monat=? AND Jahr=?"), {monat, jahr}).toLongLong() > 0;
+}
+
+QDate BereicheSpeicher::abgeschlossenerMonat(const QList<QDate>& tage)
+{
+    QList<QDate> monate;
+    for (const QDate& t : tage)
+        if (t.isValid() && !monate.contains(QDate(t.year(), t.month(), 1)))
+            monate << QDate(t.year(), t.month(), 1);
+    std::sort(monate.begin(), monate.end());
+    for (const QDate& m : monate)
+        if (monatAbgeschlossen(m.month(), m.year()))
+            return m;
+    return QDate();
 }
 
 bool BereicheSpeicher::einAbschlussVorhanden()

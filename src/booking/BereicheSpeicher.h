@@ -100,6 +100,10 @@ public:
     void saldenAusserhalbLoeschen(const QDate& ab, const QDate& vor);
 
     bool monatAbgeschlossen(int monat, int jahr);
+    // The first day of the earliest closed month among the days; invalid when
+    // all are open. Writers of booked rows ask it inside their write
+    // transaction, where no closing can come between the answer and the write.
+    QDate abgeschlossenerMonat(const QList<QDate>& tage);
     bool einAbschlussVorhanden();
     // The closed months, newest first.
     QList<AbschlussZeile> abschluesse();

@@ -2,6 +2,7 @@
 #include "booking/Journalkette.h"
 #include "booking/OffenePostenSpeicher.h"
 #include "booking/Aenderungsprotokoll.h"
+#include "booking/BereicheSpeicher.h"
 #include "booking/Speichern.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "common/Dialoge.h"
@@ -129,6 +130,18 @@ int ErfassungenLoeschen(const PruefKontext& k, const QList<int>& loeschListe, co
             // Another workstation may have deleted it meanwhile.
             if (!speicher.vorhanden(tabelle, id))
                 continue;
+            // The month check that counts: a closing may have committed since the list asked.
+            if (offenePosten) {
+                QList<QDate> tage;
+                for (const ErfassungsZeile& z : speicher.zeilen(tabelle, id))
+                    tage << z.Belegdatum;
+                const QDate gesperrt = BereicheSpeicher(daten).abgeschlossenerMonat(tage);
+                if (gesperrt.isValid()) {
+                    k.dialoge.fehler(QStringLiteral("Der Monat %1/%2 ist bereits abgeschlossen!\nSie können daher keine Erfassungen in diesem Monat löschen.")
+                                         .arg(gesperrt.month()).arg(gesperrt.year()));
+                    continue;
+                }
+            }
             if (offenePosten && !KettenstandBestaetigt(daten, id)) {
                 k.dialoge.fehler(kKetteAbweichend);
                 continue;

@@ -7,6 +7,7 @@
 #include "common/Dialoge.h"
 #include "booking/Pruefungen.h"
 #include "booking/Belegnummern.h"
+#include "booking/BereicheSpeicher.h"
 #include "booking/Wiederkehrend.h"
 #include "booking/Aenderungsprotokoll.h"
 #include "booking/Eingabe.h"
@@ -278,6 +279,29 @@ bool belegnummerSichern(const PruefKontext& k, tBuchung& b, const SpeicherStand&
     return true;
 }
 
+// Inside the write transaction: no booked row may be written into a closed
+// month, nor may a booked row of a closed month be changed. The mask asked
+// before, but a closing on another workstation may have committed since.
+bool monatOffen(const PruefKontext& k, const tBuchung& b, const SpeicherStand& stand)
+{
+    if (stand.zielTabelle != ErfassungenSpeicher::kGebucht)
+        return true;
+    QList<QDate> tage;
+    for (const auto& z : b.BuchungsListe)
+        tage << z.BelegDatum;
+    const bool gebuchtBearbeitet = stand.bearbeitung && stand.tabelle == ErfassungenSpeicher::kGebucht;
+    if (gebuchtBearbeitet)
+        for (const ErfassungsZeile& z : ErfassungenSpeicher(k.dm.Daten()).zeilen(stand.tabelle, b.BuchungsID))
+            tage << z.Belegdatum;
+    const QDate gesperrt = BereicheSpeicher(k.dm.Daten()).abgeschlossenerMonat(tage);
+    if (!gesperrt.isValid())
+        return true;
+    k.dialoge.fehler(QStringLiteral("Der Monat %1/%2 ist bereits abgeschlossen!\n").arg(gesperrt.month()).arg(gesperrt.year())
+                     + (gebuchtBearbeitet ? QStringLiteral("Sie können daher keine Erfassungen in diesem Monat bearbeiten.")
+                                          : QStringLiteral("Sie können daher keine weiteren Erfassungen in diesem Monat mehr vornehmen.")));
+    return false;
+}
+
 // The open item an invoice or a payment without settlement makes, one per due-date part.
 QList<tOffenerPosten> eigeneOffenePosten(const PruefKontext& k, const tBuchung& b, const SpeicherAuftrag& auftrag, const SpeicherStand& stand)
 {
@@ -386,6 +410,8 @@ bool AktuelleBuchungSpeichern(const PruefKontext& k, tBuchung& b, const Speicher
                                         "oder gelöscht."));
         return false;
     }
+    if (!monatOffen(k, b, stand))
+        return false;
     if (!belegnummerSichern(k, b, stand))
         return false;
     if (stand.bearbeitung)

@@ -1,5 +1,6 @@
 #include "booking/Verschieben.h"
 #include "booking/Journalkette.h"
+#include "booking/BereicheSpeicher.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
@@ -50,6 +51,22 @@ bool ErfassungenVerschieben(const PruefKontext& k, const QList<int>& buchungsIDs
     const QDateTime jetzt = QDateTime::currentDateTime();
     ErfassungenSpeicher speicher(daten);
     storage::Transaktion transaktion(daten);
+    // Inside the transaction, where no closing can come between: neither the
+    // rows' months nor the target month may be closed by now.
+    if (tabelle == ErfassungenSpeicher::kGebucht) {
+        QList<QDate> tage{QDate(ziel.jahr, ziel.monat, 1)};
+        for (const int id : buchungsIDs)
+            for (const ErfassungsZeile& z : speicher.zeilen(tabelle, id))
+                tage << z.Belegdatum;
+        const QDate gesperrt = BereicheSpeicher(daten).abgeschlossenerMonat(tage);
+        if (gesperrt.isValid()) {
+            const bool zielGesperrt = gesperrt == QDate(ziel.jahr, ziel.monat, 1);
+            k.dialoge.fehler(QStringLiteral("Der Monat %1/%2 ist bereits abgeschlossen!\n").arg(gesperrt.month()).arg(gesperrt.year())
+                             + (zielGesperrt ? QStringLiteral("Sie können daher keine Erfassungen in diesen Monat verschieben.")
+                                             : QStringLiteral("Sie können daher keine Erfassungen aus diesem Monat verschieben.")));
+            return false;
+        }
+    }
     for (const int id : buchungsIDs) {
         const QList<ErfassungsZeile> zeilen = speicher.zeilen(tabelle, id);
         if (zeilen.isEmpty())

@@ -75,6 +75,12 @@ int BefehlAbschluss(const Argumente& a)
         return 2;
     }
     const AbschlussListe liste = AbschluesseEintragen(s.status, *s.dm, QDate::currentDate());
+    for (const AbschlussEintrag& e : liste.eintraege)
+        if (e.Von == monat) {
+            err() << QStringLiteral("Der Monat %1/%2 ist bereits abgeschlossen!").arg(monat.month()).arg(monat.year()) << Qt::endl
+                  << QStringLiteral("Als nächster Monat ist %1/%2 abzuschließen.").arg(liste.naechsterMonat).arg(liste.naechstesJahr) << Qt::endl;
+            return 1;
+        }
     if (liste.naechsterMonat != monat.month() || liste.naechstesJahr != monat.year()) {
         err() << QStringLiteral("Als nächster Monat ist %1/%2 abzuschließen.").arg(liste.naechsterMonat).arg(liste.naechstesJahr) << Qt::endl;
         return 1;

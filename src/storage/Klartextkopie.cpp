@@ -38,11 +38,11 @@ void KlartextKopieSchreiben(Datenbank& quelle, const QString& ziel)
         throw DbFehler(QStringLiteral("Die Datei \"%1\" ist bereits vorhanden.").arg(ziel));
     // An empty file is an empty database; made here because the connection
     // may have been opened without the right to create files.
+    // Created readable by the owner only: it holds the books without a key.
     QFile datei(ziel);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
         throw DbFehler(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden.").arg(ziel));
     datei.close();
-    QFile::setPermissions(ziel, QFile::ReadOwner | QFile::WriteOwner);
     Angehaengt klartext(quelle, ziel, QStringLiteral("klartext"), QString());
     quelle.einzelwert(QStringLiteral("SELECT sqlcipher_export('klartext')"));
 }

@@ -5,8 +5,9 @@
 namespace kivo::storage {
 class Datenbank;
 
-// Writes an unencrypted copy of the whole database to ziel (a new file),
-// read in one transaction, so the copy is consistent while others write.
+// Writes an unencrypted copy of the whole database to ziel (a new file of
+// mode 0600; the caller chooses a folder only the user may enter), read in
+// one transaction, so the copy is consistent while others write.
 void KlartextKopieSchreiben(Datenbank& quelle, const QString& ziel);
 
 // Copies the tables (structure and rows) of an encrypted file into db,

@@ -11,6 +11,7 @@
 #include "storage/DbFehler.h"
 #include "storage/FirmendatenSpeicher.h"
 #include "storage/Pfade.h"
+#include "transfer/Monatsdatei.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -78,10 +79,24 @@ bool KassenPruefen(storage::TDataModule1& dm, Dialoge& dialoge, const QDate& von
     return !stopp;
 }
 
+// The month to close next as the stored closings say it; invalid when there
+// is none to say it (no closing yet and no start of recording).
+QDate naechsterAbschlussmonat(const ProgrammStatus& status, BereicheSpeicher& bereiche)
+{
+    const QList<AbschlussZeile> zeilen = bereiche.abschluesse();
+    if (!zeilen.isEmpty())
+        return QDate(zeilen.first().Jahr, zeilen.first().Monat, 1).addMonths(1);
+    const QDate beginn = status.Firma.ErfassungsBeginn;
+    return beginn.isValid() ? QDate(beginn.year(), beginn.month(), 1) : QDate();
+}
+
 // The closed-month row and the month-end balances of every active area: one
 // transaction, with the balances computed inside it, so a workstation that
-// books meanwhile is either wholly before or wholly after the closing.
-void AbschlussSchreiben(const ProgrammStatus& status, storage::TDataModule1& dm, int monat, int jahr)
+// books meanwhile is either wholly before or wholly after the closing. Whether
+// the month is still the next one to close is decided in the same transaction:
+// of two closings of a month exactly one writes, the other hears why not.
+// Empty when written, else the message.
+QString AbschlussSchreiben(const ProgrammStatus& status, storage::TDataModule1& dm, int monat, int jahr)
 {
     const QDate von(jahr, monat, 1);
     const QDate bis = monatsende(von);
@@ -89,6 +104,11 @@ void AbschlussSchreiben(const ProgrammStatus& status, storage::TDataModule1& dm,
     const QDateTime jetzt = QDateTime::currentDateTime();
     storage::Transaktion t(dm.Daten());
     BereicheSpeicher bereiche(dm.Daten());
+    if (bereiche.monatAbgeschlossen(monat, jahr))
+        return QStringLiteral("Der Monat %1/%2 ist bereits abgeschlossen!").arg(monat).arg(jahr);
+    const QDate naechster = naechsterAbschlussmonat(status, bereiche);
+    if (naechster.isValid() && naechster != von)
+        return QStringLiteral("Als nächster Monat ist %1/%2 abzuschließen.").arg(naechster.month()).arg(naechster.year());
     bereiche.abschlussEintragen(monat, jahr, status.BenutzerName, jetzt);
     KetteFortschreiben(dm.Daten(), Geschaeftsjahr(monat, jahr, status.Firma.Wirtschaftsbeginn), von, bis, jetzt, status.BenutzerName);
     for (const BereichsZeile& b : bereiche.bereiche(BereicheSpeicher::Auswahl::Aktiviert)) {
@@ -96,6 +116,7 @@ void AbschlussSchreiben(const ProgrammStatus& status, storage::TDataModule1& dm,
         bereiche.monatsendSaldoSchreiben(b.Konto, von, folgemonat, s.Zugaenge, s.Abgaenge, s.Endsaldo());
     }
     t.bestaetigen();
+    return QString();
 }
 
 } // namespace
@@ -196,7 +217,12 @@ bool MonatAbschliessen(ProgrammStatus& status, storage::TDataModule1& dm, Dialog
     if (!KassenPruefen(dm, dialoge, von, bis))
         return false;
     try {
-        AbschlussSchreiben(status, dm, monat, jahr);
+        const QString abgelehnt = AbschlussSchreiben(status, dm, monat, jahr);
+        if (!abgelehnt.isEmpty()) {
+            dialoge.fehler(abgelehnt);
+            return false;
+        }
+        AbbruchpunktPruefen("abschluss-geschrieben");
     } catch (const storage::DbFehler& e) {
         dialoge.fehler(QStringLiteral("Der Monatsabschluss konnte nicht gespeichert werden; es wurde nichts verändert.\n") + e.meldung());
         return false;

@@ -12,13 +12,34 @@ namespace storage { class TDataModule1; }
 inline constexpr char kMonatsdatenEintrag[] = "kivo-online-daten.mdb";
 
 // Builds the month file for the advisory firm: a ZIP with one entry, an
-// unencrypted copy of the company file holding the bookings and balances
-// of the fiscal year up to bis and the account master data of the area,
-// deflated and encrypted with the installation's database password. The
-// working files lie beside datei and are gone afterwards; the finished
-// archive replaces datei only once it is complete. False with the reason.
+// unencrypted copy of the company file holding the bookings, balances and
+// daily sums of the fiscal year up to bis and the account master data of
+// the area, deflated and encrypted with the installation's database
+// password. The copy is made in a working folder of the run's own beside
+// datei that only the user may enter (0700, the copy 0600) and that is gone
+// afterwards; the finished archive replaces datei only once it is complete.
+// Builds of the same file run one after the other (a second one waits for
+// the first). False with the reason.
 bool MonatsdatenErstellen(const ProgrammStatus& status, storage::TDataModule1& dm, const QString& datei, const QDate& von, const QDate& bis,
                           QString& fehler);
+
+// Removes what killed builds left in a company's Abschluss folder: working
+// folders whose run is gone (with their unencrypted copy) and the fixed
+// working files of earlier versions. The number of entries removed.
+int ArbeitsresteEntfernen(const QString& abschlussVerzeichnis);
+
+// At sign-in: removes the leftovers of killed builds and builds the month
+// file of every fiscal year whose newest closed month has none, or only one
+// older than that closing (its build did not finish). A build running at
+// another workstation is left to finish. Failures are warnings.
+void MonatsdateienNachholen(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge);
+
+// For the crash tests: with the environment variable KIVO_TESTABBRUCH set to
+// punkt the process kills itself (SIGKILL) there. The points:
+// "abschluss-geschrieben" (the closing committed, no month file yet),
+// "monatsdatei-klartext" (the unencrypted copy written) and
+// "monatsdatei-packen" (the copy prepared, before the archive is written).
+void AbbruchpunktPruefen(const char* punkt);
 
 // The month file of a listed closed month, with the program's message when
 // it cannot be built (or when no month is chosen).

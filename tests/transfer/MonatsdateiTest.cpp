@@ -74,14 +74,18 @@ TEST_F(MonatsdateiTest, GeschaeftsjahrUndInhalt)
     EXPECT_NE(MonatsdateiPfad(status, 7, 2026), datei);
 }
 
-// A working file that cannot be removed stops the build with a reason; the
+// A folder that cannot be made stops the build with a reason; the
 // program's message names the month file.
-TEST_F(MonatsdateiTest, AlteArbeitsdateiBlockiert)
+TEST_F(MonatsdateiTest, VerzeichnisBlockiert)
 {
     const QString datei = MonatsdateiPfad(status, 1, 2026);
-    QDir().mkpath(QFileInfo(datei).absolutePath() + QStringLiteral("/kivo-online-daten.mdb"));   // a folder: cannot be removed as a file
+    QDir().mkpath(QFileInfo(QFileInfo(datei).absolutePath()).absolutePath());
+    QFile blockade(QFileInfo(datei).absolutePath());   // a file where the Abschluss folder belongs
+    ASSERT_TRUE(blockade.open(QIODevice::WriteOnly));
+    blockade.close();
     AbschlussEintrag e{QDate(2026, 1, 1), QDate(2026, 1, 31), datei, {}};
     EXPECT_FALSE(Datenexportieren(status, *dm, dialoge, &e));
+    ASSERT_FALSE(dialoge.texte().isEmpty());
     EXPECT_TRUE(dialoge.texte().last().startsWith(QStringLiteral("Die Monatsdaten konnten für den Monat nicht korrekt erstellt werden!")));
     EXPECT_FALSE(QFile::exists(datei));
     EXPECT_FALSE(Datenexportieren(status, *dm, dialoge, nullptr));
