@@ -70,6 +70,7 @@ int main(int argc, char* argv[])
 
     kivo::ProgrammStatus status;
     status.ProgrammVersion = QStringLiteral(KIVO_VERSION);
+    status.ProgrammVerzeichnis = QCoreApplication::applicationDirPath();
     const auto start = kivo::storage::StartEinstellungenLesen(QCoreApplication::applicationDirPath());
     status.KivoVerzeichnis = start.kivoVerzeichnis;
     status.DatenbankPasswort = start.datenbankPasswort;

@@ -1,4 +1,5 @@
 #include "backup/Datensicherung.h"
+#include "storage/DbFehler.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "backup/Ruecksicherung.h"
@@ -60,7 +61,15 @@ bool SicherungErstellen(ProgrammStatus& status, storage::TDataModule1& dm, Dialo
         return false;
     }
     if (!info.absoluteFilePath().startsWith(QStringLiteral("A:"), Qt::CaseInsensitive)) {
-        SicherungsprotokollSpeicher(dm.LogVerbunden()).eintragen(info.absoluteFilePath(), QDateTime::currentDateTime(), status.Bereich);
+        // The archive is complete and checked: a list that cannot be written
+        // (a read-only data folder) is worth a warning, not a failed backup.
+        try {
+            SicherungsprotokollSpeicher(dm.LogVerbunden()).eintragen(info.absoluteFilePath(), QDateTime::currentDateTime(), status.Bereich);
+        } catch (const storage::DbFehler& f) {
+            dialoge.warnung(QStringLiteral("Die Datensicherung wurde vollständig erstellt, konnte aber nicht in die Liste der letzten Sicherungen "
+                                           "eingetragen werden.\n")
+                            + f.meldung());
+        }
     }
     if (erfolgsmeldung)
         dialoge.information(QStringLiteral("Datensicherung erfolgreich erstellt!"));

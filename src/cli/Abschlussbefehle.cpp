@@ -40,25 +40,32 @@ const AbschlussEintrag* geschlossenerMonat(const AbschlussListe& liste, const QD
 
 // After an upload the clerk hears of it: by mail through the relay in the
 // hosted installation, else the address for the mail program is printed.
-void benachrichtigen(Sitzung& s, const AbschlussEintrag& e)
+// False when the mail did not go out.
+bool benachrichtigen(Sitzung& s, const AbschlussEintrag& e)
 {
     const QDateTime jetzt = QDateTime::currentDateTime();
     if (!s.status.Online) {
         aus() << QStringLiteral("Benachrichtigung: %1").arg(BenachrichtigungMailto(s.status, e.Von.month(), e.Von.year(), jetzt)) << Qt::endl;
-        return;
+        return true;
     }
-    BenachrichtigungSenden(s.status, *s.dm, s.dialoge, s.status.Firma.FDSachbearbeiterEMail,
-                           BenachrichtigungBetreff(s.status, e.Von.month(), e.Von.year()),
-                           BenachrichtigungText(BenachrichtigungFesterText(jetzt), QString()));
+    return BenachrichtigungSenden(s.status, *s.dm, s.dialoge, s.status.Firma.FDSachbearbeiterEMail,
+                                  BenachrichtigungBetreff(s.status, e.Von.month(), e.Von.year()),
+                                  BenachrichtigungText(BenachrichtigungFesterText(jetzt), QString()));
 }
 
+// Exit code 3: the file arrived, but the clerk was not told (a script must not take that for success).
 int uebertragen(Sitzung& s, const AbschlussEintrag& e)
 {
     if (!MonatsdateiUebertragen(s.status, *s.dm, s.dialoge, &e))
         return 1;
     aus() << QStringLiteral("Monatsdatei übertragen: %1").arg(e.AbschlussDateiname) << Qt::endl;
-    benachrichtigen(s, e);
-    return 0;
+    if (benachrichtigen(s, e))
+        return 0;
+    err() << QStringLiteral("Die Monatsdatei ist beim Server der Kanzlei angekommen, die E-Mail-Benachrichtigung an \"%1\" wurde aber nicht "
+                            "gesendet. Benachrichtigen Sie Ihren Sachbearbeiter selbst.")
+                 .arg(s.status.Firma.FDSachbearbeiterEMail)
+          << Qt::endl;
+    return 3;
 }
 
 } // namespace

@@ -32,6 +32,7 @@ bool Sitzung::anmelden(const Argumente& a)
     status.Endpunkte = start.endpunkte;
     status.ServiceGeheimnis = start.serviceGeheimnis;
     status.ProgrammVersion = QStringLiteral(KIVO_VERSION);
+    status.ProgrammVerzeichnis = a.programmVerzeichnis;
     // Questions of the checks are answered by --fragen ja|nein (default: nein).
     dialoge.setzeAntwort(a.optionen.value(QStringLiteral("fragen")) == QStringLiteral("ja") ? Antwort::Ja : Antwort::Nein);
     dm = std::make_unique<storage::TDataModule1>(status, dialoge);

@@ -7,6 +7,7 @@
 #include "update/Signatur.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 namespace kivo::cli {
 
@@ -36,22 +37,32 @@ int BefehlUpdateSignieren(const Argumente& a)
 {
     const QString schluessel = a.optionen.value(QStringLiteral("schluessel"));
     const QString datei = a.optionen.value(QStringLiteral("datei"));
-    if (schluessel.isEmpty() || datei.isEmpty()) {
-        err() << QStringLiteral("Aufruf: update-signieren --schluessel GEHEIMER-SCHLÜSSEL --datei DATEI   (schreibt DATEI.sig)") << Qt::endl;
+    bool zahl = false;
+    const int version = a.optionen.value(QStringLiteral("version")).toInt(&zahl);
+    if (schluessel.isEmpty() || datei.isEmpty() || !zahl || version <= 0) {
+        err() << QStringLiteral("Aufruf: update-signieren --schluessel GEHEIMER-SCHLÜSSEL --datei DATEI --version BUILD   (schreibt DATEI.sig; "
+                                "BUILD: für die Update-Information ihre höchste VersionsID, für ein Paket die VersionsID seiner Version)")
+              << Qt::endl;
         return 2;
     }
-    QFile k(schluessel), f(datei);
-    if (!k.open(QIODevice::ReadOnly) || !f.open(QIODevice::ReadOnly)) {
+    QFile k(schluessel);
+    UpdateAngabe angabe;
+    if (!k.open(QIODevice::ReadOnly) || !AngabeErmitteln(datei, version, angabe)) {
         err() << QStringLiteral("Schlüssel oder Datei können nicht gelesen werden.") << Qt::endl;
         return 1;
     }
-    const QByteArray signatur = SignaturErstellen(f.readAll(), k.readAll());
-    QFile sig(datei + QStringLiteral(".sig"));
-    if (signatur.isEmpty() || !sig.open(QIODevice::WriteOnly) || sig.write(signatur + '\n') < 0) {
+    const QByteArray inhalt = SignaturdateiErstellen(angabe, k.readAll());
+    QSaveFile sig(datei + QStringLiteral(".sig"));
+    if (inhalt.isEmpty() || !sig.open(QIODevice::WriteOnly) || sig.write(inhalt) != inhalt.size() || !sig.commit()) {
         err() << QStringLiteral("Die Signatur konnte nicht erstellt werden (geheimer Schlüssel ungültig?).") << Qt::endl;
         return 1;
     }
-    aus() << QStringLiteral("%1.sig geschrieben.").arg(datei) << Qt::endl;
+    aus() << QStringLiteral("%1.sig geschrieben: %2, Build %3, %4 Bytes, SHA-256 %5")
+                 .arg(datei, angabe.datei)
+                 .arg(angabe.version)
+                 .arg(angabe.groesse)
+                 .arg(QString::fromLatin1(angabe.sha256))
+          << Qt::endl;
     return 0;
 }
 

@@ -93,7 +93,7 @@ const QList<Befehl>& befehle()
         {"servicecode", BefehlServicecode, {QStringLiteral("datum")}},
         {"update", BefehlUpdate, mitAnmeldung({"pruefen", "installieren"})},
         {"update-schluessel", BefehlUpdateSchluessel, {QStringLiteral("geheim")}},
-        {"update-signieren", BefehlUpdateSignieren, {QStringLiteral("schluessel"), QStringLiteral("datei")}},
+        {"update-signieren", BefehlUpdateSignieren, {QStringLiteral("schluessel"), QStringLiteral("datei"), QStringLiteral("version")}},
         {"lernregeln", BefehlLernregeln, mitAnmeldung({"neu", "loeschen", "suchfeld", "suchtext", "suchfeld2", "suchtext2", "konto", "ts", "steuer",
                                                     "text", "erfassungsbereich", "oeffentlich"})},
         {"abschluss", BefehlAbschluss, mitAnmeldung({"monat", "uebertragen", "email"})},

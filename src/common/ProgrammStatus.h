@@ -37,6 +37,7 @@ struct ProgrammStatus {
     int ArbeitsJahr = 0;
 
     QString ProgrammVersion;      // four-part version of the program file
+    QString ProgrammVerzeichnis;  // folder of the program file (updates go there); may differ from the data root
 };
 
 } // namespace kivo

@@ -163,6 +163,14 @@ QString kontoname(const ZVLauf& lauf, int konto)
 ZVPruefErgebnis befundeMelden(const Befunde& b, const ZVLauf& lauf, Dialoge& dialoge)
 {
     ZVPruefErgebnis r;
+    // Nothing marked is not an invalid total: say that there is nothing to pay.
+    if (lauf.posten.isEmpty()) {
+        dialoge.fehler(ZVLastschrift(lauf.art) ? QStringLiteral("Es ist kein Posten zum Einzug markiert (nichts fällig oder nichts ausgewählt); "
+                                                                "es wurde keine Zahlungsdatei erstellt.")
+                                               : QStringLiteral("Es ist kein Posten zur Zahlung markiert (nichts fällig oder nichts ausgewählt); "
+                                                                "es wurde keine Zahlungsdatei erstellt."));
+        return r;
+    }
     if (b.saetze) {
         dialoge.fehler(QStringLiteral("Sie haben Zahlungen mit ungültigen Skontosätzen ausgewählt!"));
         return r;

@@ -1,5 +1,6 @@
 #include "transfer/FtpKlient.h"
 #include "transfer/CurlProxy.h"
+#include "transfer/Netzfehler.h"
 
 #include <QFile>
 #include <QUrl>
@@ -174,7 +175,7 @@ bool FtpKlient::ausfuehren(const QString& pfad, bool ohneDaten)
     curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, puffer);
     const CURLcode rc = curl_easy_perform(m_curl);
     if (rc != CURLE_OK) {
-        m_fehler = QString::fromUtf8(puffer[0] ? puffer : curl_easy_strerror(rc));
+        m_fehler = NetzfehlerDeuten(rc, QString::fromUtf8(puffer), QUrl(url(pfad)).host()).text();
         if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_LOGIN_DENIED
             || rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_USE_SSL_FAILED)
             m_verbunden = false;

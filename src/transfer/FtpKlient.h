@@ -44,6 +44,7 @@ public:
     bool loeschen(const QString& name);
     void trennen();
 
+    // The German reason of the last failure with the library's text as a details line.
     const QString& letzterFehler() const { return m_fehler; }
 
 private:

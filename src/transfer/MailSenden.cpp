@@ -1,9 +1,11 @@
 #include "transfer/MailSenden.h"
+#include "transfer/Netzfehler.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPair>
 #include <QUrl>
 #include <QUuid>
 
@@ -73,7 +75,8 @@ public:
     curl_slist* empfaenger = nullptr;
 };
 
-void verbindungEinrichten(CURL* h, const tEndpunkte& e)
+// The relay's host and port: "host:port" in the setting wins over MailPort.
+QPair<QString, int> relayAdresse(const tEndpunkte& e)
 {
     QString host = e.MailRelayHost.trimmed();
     int port = e.MailPort;
@@ -86,16 +89,23 @@ void verbindungEinrichten(CURL* h, const tEndpunkte& e)
             host = host.left(doppelpunkt);
         }
     }
+    return {host, port};
+}
+
+void verbindungEinrichten(CURL* h, const tEndpunkte& e)
+{
+    const auto [host, port] = relayAdresse(e);
     curl_easy_setopt(h, CURLOPT_URL, QStringLiteral("smtp://%1:%2").arg(host).arg(port).toUtf8().constData());
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, 3000L);
     curl_easy_setopt(h, CURLOPT_TIMEOUT, 120L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROXY, "");
-    switch (e.MailStartTls) {
-    case tEndpunkte::StartTls::Pflicht: curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL)); break;
-    case tEndpunkte::StartTls::WennAngeboten: curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY)); break;
-    case tEndpunkte::StartTls::Aus: break;
-    }
+    // A login goes out only encrypted: with credentials STARTTLS is required
+    // whatever the setting says (a relay that does not offer it is refused).
+    if (e.MailStartTls == tEndpunkte::StartTls::Pflicht || !e.MailBenutzer.isEmpty())
+        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    else if (e.MailStartTls == tEndpunkte::StartTls::WennAngeboten)
+        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     if (!e.MailZertifikat.isEmpty())
         curl_easy_setopt(h, CURLOPT_CAINFO, QFile::encodeName(e.MailZertifikat).constData());
     if (!e.MailBenutzer.isEmpty()) {
@@ -129,6 +139,13 @@ bool MailSenden(const tEndpunkte& endpunkte, const Mail& mail, QString& fehler)
     Curl c;
     if (!c.h) {
         fehler = QStringLiteral("Die Mail-Bibliothek lässt sich nicht starten.");
+        return false;
+    }
+    const QString relay = relayAdresse(endpunkte).first;
+    if (!endpunkte.MailBenutzer.isEmpty() && endpunkte.MailStartTls == tEndpunkte::StartTls::Aus) {
+        fehler = QStringLiteral("Für den Mailserver \"%1\" sind Benutzername und Kennwort eingetragen, die Verschlüsselung (MailStartTLS) ist "
+                                "aber ausgeschaltet. Zugangsdaten werden nur verschlüsselt gesendet; die E-Mail wurde nicht versendet.")
+                     .arg(relay);
         return false;
     }
     const QStringList an = MailAdressen(mail.an), cc = MailAdressen(mail.cc), bcc = MailAdressen(mail.bcc);
@@ -179,7 +196,11 @@ bool MailSenden(const tEndpunkte& endpunkte, const Mail& mail, QString& fehler)
     curl_easy_setopt(c.h, CURLOPT_ERRORBUFFER, puffer);
     const CURLcode rc = curl_easy_perform(c.h);
     if (rc != CURLE_OK) {
-        fehler = QString::fromUtf8(puffer[0] ? puffer : curl_easy_strerror(rc));
+        const Netzfehler n = NetzfehlerDeuten(rc, QString::fromUtf8(puffer), relay);
+        fehler = n.text();
+        if (rc == CURLE_USE_SSL_FAILED && !endpunkte.MailBenutzer.isEmpty())
+            fehler = n.satz + QStringLiteral(" Benutzername und Kennwort werden nur verschlüsselt gesendet; die E-Mail wurde nicht versendet.")
+                + QStringLiteral("\nDetails: ") + n.details;
         return false;
     }
     return true;

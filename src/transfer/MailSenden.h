@@ -20,7 +20,10 @@ struct Mail {
 // Sends the mail through the firm's relay (MailRelayHost, port, STARTTLS,
 // optional login of the [Kanzlei] settings) as MIME with the attachments;
 // subject and file names travel encoded for mail headers, CR/LF never reach
-// a header. False with the reason on any error; connect time-out 3 s.
+// a header. A login (MailBenutzer) is only ever sent over STARTTLS: with
+// credentials a relay without it, or MailStartTLS=aus, is refused before
+// anything is sent; plain sending stays possible without credentials.
+// False with the German reason on any error; connect time-out 3 s.
 bool MailSenden(const tEndpunkte& endpunkte, const Mail& mail, QString& fehler);
 
 // The recipients of an address list: split at ";", trimmed, without CR/LF, empty parts left out.

@@ -113,6 +113,12 @@ bool erstellen(const ProgrammStatus& status, storage::TDataModule1& dm, const QS
         KopieVorbereiten(status, dm, kopie, von, bis);
     } catch (const storage::DbFehler& e) {
         fehler = e.details().isEmpty() ? e.meldung() : e.meldung() + QStringLiteral(" (") + e.details() + QLatin1Char(')');
+        // The engine's "disk is full" in the user's words, its text on a details
+        // line; the export of the copy reports it as a plain error with that text.
+        if ((e.code() & 0xff) == 13 || e.details().contains(QStringLiteral("disk is full")))
+            fehler = QStringLiteral("Auf dem Datenträger von \"%1\" ist nicht genug Platz frei, um die Monatsdatei zu erstellen. Schaffen Sie "
+                                    "Platz und erstellen Sie die Monatsdatei erneut.\nDetails: %2")
+                         .arg(QDir::toNativeSeparators(verzeichnis.path()), e.details().isEmpty() ? e.meldung() : e.details());
         return false;
     }
     QFile::setPermissions(kopie, QFile::ReadOwner | QFile::WriteOwner);

@@ -11,6 +11,7 @@
 #include "transfer/Versandprotokoll.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 namespace kivo {
 
@@ -119,9 +120,15 @@ bool BenachrichtigungSenden(const ProgrammStatus& status, storage::TDataModule1&
 
 QString BenachrichtigungMailto(const ProgrammStatus& status, int monat, int jahr, const QDateTime& zeitpunkt)
 {
-    return QStringLiteral("mailto:") + status.Firma.FDSachbearbeiterEMail + QStringLiteral("?SUBJECT=") + monatsdatenBetreff(status, monat, jahr)
-        + QStringLiteral("&BODY=") + kSterne + QStringLiteral("%0ADie o. g. Monatsdaten wurden am ")
-        + zeitpunkt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" online bereitgestellt.%0A") + kSterne;
+    // Every value percent-encoded: an "&", "#" or "?" in the owner's name or
+    // the address would otherwise end the subject and lose the body.
+    auto kodiert = [](const QString& wert, const QByteArray& frei = QByteArray()) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(wert, frei));
+    };
+    const QString text = kSterne + QStringLiteral("\nDie o. g. Monatsdaten wurden am ") + zeitpunkt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+        + QStringLiteral(" online bereitgestellt.\n") + kSterne;
+    return QStringLiteral("mailto:") + kodiert(status.Firma.FDSachbearbeiterEMail.trimmed(), "@") + QStringLiteral("?SUBJECT=")
+        + kodiert(monatsdatenBetreff(status, monat, jahr)) + QStringLiteral("&BODY=") + kodiert(text);
 }
 
 } // namespace kivo

@@ -30,7 +30,8 @@ QString BenachrichtigungText(const QString& festerText, const QString& zusatztex
 // Sends it through the relay and logs it; messages through the dialogs. True when sent.
 bool BenachrichtigungSenden(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const QString& adresse,
                             const QString& betreff, const QString& text);
-// The mail program's address for the notification outside the hosted installation.
+// The mail program's address for the notification outside the hosted
+// installation; address, subject and body percent-encoded.
 QString BenachrichtigungMailto(const ProgrammStatus& status, int monat, int jahr, const QDateTime& zeitpunkt);
 
 } // namespace kivo

@@ -23,8 +23,9 @@ bool SicherungHochladen(const ProgrammStatus& status, Dialoge& dialoge, const QS
     FtpKlient klient;
     FtpVerbindungEinrichten(klient, status.Endpunkte, status.Optionen.FTPUebertragung, 5000);
     melden(QStringLiteral("Verbindung zum Server wird hergestellt..."), 1);
+    auto grund = [&] { return klient.letzterFehler().isEmpty() ? QString() : QLatin1Char('\n') + klient.letzterFehler(); };
     if (!klient.verbinden() || !klient.verbunden()) {
-        dialoge.fehler(QStringLiteral("Es ist ein Fehler beim Verbinden zum ftp-Server aufgetreten!"));
+        dialoge.fehler(QStringLiteral("Es ist ein Fehler beim Verbinden zum ftp-Server aufgetreten!") + grund());
         return false;
     }
     melden(QStringLiteral("Datensicherung wird übertragen..."), 2);
@@ -33,7 +34,7 @@ bool SicherungHochladen(const ProgrammStatus& status, Dialoge& dialoge, const QS
     klient.verzeichnisAnlegen(ziel);
     const bool ok = klient.verzeichnisWechseln(ziel) && klient.hochladen(datei, QFileInfo(datei).fileName());
     if (!ok) {
-        dialoge.fehler(QStringLiteral("Es ist ein Fehler beim Übertragen der Datensicherung aufgetreten!"));
+        dialoge.fehler(QStringLiteral("Es ist ein Fehler beim Übertragen der Datensicherung aufgetreten!") + grund());
         return false;
     }
     melden(QString(), 3);

@@ -44,8 +44,12 @@ bool VerbindungTesten(FtpKlient& klient, const tEndpunkte& endpunkte, const TFTP
             }
         }
     }
-    if (!erfolgreich)
+    if (!erfolgreich) {
         markieren(Z::Fehler);
+        // The reason in the user's words; the library's text stays on its details line.
+        for (const QString& teil : klient.letzterFehler().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            zeile(teil, Z::Fehler);
+    }
     zeile(QStringLiteral("Verbindung wird getrennt"), Z::Fertig);
     klient.trennen();
     zeile(QString(), Z::Leer);

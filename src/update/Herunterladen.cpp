@@ -40,24 +40,25 @@ QString AdresseDaneben(const QString& infoAdresse, const QString& name)
     return QUrl(infoAdresse).resolved(QUrl(name)).toString();
 }
 
-bool DateiHerunterladen(const QString& adresse, const QString& ziel, const QString& caDatei, QString& fehler,
+bool DateiHerunterladen(const QString& adresse, const QString& ziel, const QString& caDatei, Netzfehler& fehler,
                         const std::function<void(qint64, qint64)>& fortschritt, const TFTPUebertragung& verbindung)
 {
-    if (!adresse.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
-        fehler = QStringLiteral("Updates werden nur über HTTPS geladen (%1).").arg(adresse);
+    auto scheitern = [&](Netzfehler::Art art, const QString& satz) {
+        fehler = Netzfehler{art, satz, QString()};
         return false;
-    }
+    };
+    if (!adresse.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
+        return scheitern(Netzfehler::Art::Verschluesselung,
+                         QStringLiteral("Die Update-Adresse \"%1\" ist keine HTTPS-Adresse; Programmupdates werden nur verschlüsselt über "
+                                        "HTTPS geladen. Tragen Sie unter [Kanzlei] UpdateInfoAdresse eine Adresse ein, die mit https:// beginnt.")
+                             .arg(adresse));
     QDir().mkpath(QFileInfo(ziel).absolutePath());
     QSaveFile datei(ziel);
-    if (!datei.open(QIODevice::WriteOnly)) {
-        fehler = QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(ziel);
-        return false;
-    }
+    if (!datei.open(QIODevice::WriteOnly))
+        return scheitern(Netzfehler::Art::Lokal, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(ziel));
     CURL* curl = curl_easy_init();
-    if (!curl) {
-        fehler = QStringLiteral("Die Verbindung konnte nicht vorbereitet werden.");
-        return false;
-    }
+    if (!curl)
+        return scheitern(Netzfehler::Art::Lokal, QStringLiteral("Die Verbindung konnte nicht vorbereitet werden."));
     Transfer t{&datei, &fortschritt};
     char puffer[CURL_ERROR_SIZE] = {0};
     const QByteArray url = adresse.toUtf8();
@@ -82,16 +83,17 @@ bool DateiHerunterladen(const QString& adresse, const QString& ziel, const QStri
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, puffer);
     CurlProxySetzen(curl, verbindung, verbindung.ProxyModus != 3);
     const CURLcode rc = curl_easy_perform(curl);
+    long antwort = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &antwort);
     curl_easy_cleanup(curl);
     if (rc != CURLE_OK) {
         datei.cancelWriting();
-        fehler = QStringLiteral("%1: %2").arg(adresse, QString::fromUtf8(*puffer ? puffer : curl_easy_strerror(rc)));
+        fehler = NetzfehlerDeuten(rc, QString::fromUtf8(puffer), QUrl(adresse).host(), antwort);
+        fehler.details = adresse + QStringLiteral(": ") + fehler.details;
         return false;
     }
-    if (!datei.commit()) {
-        fehler = QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(ziel);
-        return false;
-    }
+    if (!datei.commit())
+        return scheitern(Netzfehler::Art::Lokal, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(ziel));
     return true;
 }
 

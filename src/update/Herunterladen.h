@@ -1,5 +1,6 @@
 #pragma once
 #include "common/Datentypen.h"
+#include "transfer/Netzfehler.h"
 
 #include <QString>
 #include <functional>
@@ -10,7 +11,9 @@ namespace kivo {
 // complete; a broken transfer leaves no file). The server's certificate is
 // checked, against the CA file when one is given. fortschritt(received, expected).
 // The proxy of the transfer options is used unless its mode is 3 ("Kein Proxy").
-bool DateiHerunterladen(const QString& adresse, const QString& ziel, const QString& caDatei, QString& fehler,
+// fehler: what went wrong in German, by kind (an address that is not HTTPS
+// is refused before any connection).
+bool DateiHerunterladen(const QString& adresse, const QString& ziel, const QString& caDatei, Netzfehler& fehler,
                         const std::function<void(qint64, qint64)>& fortschritt = {},
                         const TFTPUebertragung& verbindung = TFTPUebertragung());
 

@@ -15,23 +15,34 @@ std::optional<UpdVersion> VersionWaehlen(const QList<UpdVersion>& versionen, int
     return beste;
 }
 
-QString ZielAufloesen(const QString& ziel, const QString& programmVerzeichnis)
+namespace {
+
+QString ohneTrenner(QString pfad)
 {
-    QString wurzel = programmVerzeichnis;
-    while (wurzel.endsWith(QLatin1Char('/')) && wurzel.size() > 1)
-        wurzel.chop(1);
+    while (pfad.endsWith(QLatin1Char('/')) && pfad.size() > 1)
+        pfad.chop(1);
+    return pfad;
+}
+
+} // namespace
+
+QString ZielAufloesen(const QString& ziel, const QString& programmVerzeichnis, const QString& datenVerzeichnis)
+{
+    const QString programm = ohneTrenner(programmVerzeichnis);
+    const QString daten = datenVerzeichnis.isEmpty() ? programm : ohneTrenner(datenVerzeichnis);
     QString ergebnis = ziel;
-    ergebnis.replace(QRegularExpression(QStringLiteral("<PROGRAMMVERZEICHNIS>"), QRegularExpression::CaseInsensitiveOption), wurzel);
+    ergebnis.replace(QRegularExpression(QStringLiteral("<PROGRAMMVERZEICHNIS>"), QRegularExpression::CaseInsensitiveOption), programm);
+    ergebnis.replace(QRegularExpression(QStringLiteral("<DATENVERZEICHNIS>"), QRegularExpression::CaseInsensitiveOption), daten);
     return ergebnis.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-bool PaketNoetig(const QList<UpdDatei>& dateien, const QString& programmVerzeichnis)
+bool PaketNoetig(const QList<UpdDatei>& dateien, const QString& programmVerzeichnis, const QString& datenVerzeichnis)
 {
     for (const UpdDatei& d : dateien) {
         if (d.ImmerAktualisieren)
             return true;
         const QString name = QFileInfo(QString(d.Quelle).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
-        const QFileInfo ziel(QDir(ZielAufloesen(d.Ziel, programmVerzeichnis)).filePath(name));
+        const QFileInfo ziel(QDir(ZielAufloesen(d.Ziel, programmVerzeichnis, datenVerzeichnis)).filePath(name));
         if (!ziel.exists() || ziel.lastModified().date() != d.DateiDatum)
             return true;
     }

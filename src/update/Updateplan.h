@@ -33,13 +33,14 @@ struct UpdDatei {
 // company's kind (beta testers get beta versions only); none when there is none.
 std::optional<UpdVersion> VersionWaehlen(const QList<UpdVersion>& versionen, int build, bool beta);
 
-// A target directory with "<PROGRAMMVERZEICHNIS>" (any case) for the program
-// folder; backslashes become slashes.
-QString ZielAufloesen(const QString& ziel, const QString& programmVerzeichnis);
+// A target directory with "<PROGRAMMVERZEICHNIS>" (any case) for the folder
+// of the program and "<DATENVERZEICHNIS>" for the data root (the program
+// folder when none is given); backslashes become slashes.
+QString ZielAufloesen(const QString& ziel, const QString& programmVerzeichnis, const QString& datenVerzeichnis = QString());
 
 // Whether a package has to be fetched: one of its files is always updated,
 // missing, or of another day than the one the package brings.
-bool PaketNoetig(const QList<UpdDatei>& dateien, const QString& programmVerzeichnis);
+bool PaketNoetig(const QList<UpdDatei>& dateien, const QString& programmVerzeichnis, const QString& datenVerzeichnis = QString());
 
 // A package name the server may name: a bare file name, nothing that leaves the update folder.
 bool PaketnameZulaessig(const QString& name);

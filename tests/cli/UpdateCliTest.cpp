@@ -25,7 +25,7 @@ TEST_F(UpdateCliTest, PruefenUndNurSigniertesInstallieren)
     ASSERT_FALSE(oeffentlich.isEmpty());
     auto signieren = [&](const QString& datei) {
         const Lauf s = kivoCli({QStringLiteral("update-signieren"), QStringLiteral("--schluessel"), pfad(QStringLiteral("hersteller.key")),
-                                QStringLiteral("--datei"), datei});
+                                QStringLiteral("--datei"), datei, QStringLiteral("--version"), QStringLiteral("7")});
         ASSERT_EQ(s.rc, 0) << s.err.toStdString();
     };
     {
@@ -73,16 +73,15 @@ TEST_F(UpdateCliTest, PruefenUndNurSigniertesInstallieren)
 
     const QStringList installieren{QStringLiteral("update"), QStringLiteral("--installieren"), QStringLiteral("ja"), QStringLiteral("--fragen"),
                                    QStringLiteral("ja")};
-    QFile hilfe(root + QStringLiteral("/hilfe/index.html"));
-    ASSERT_TRUE(hilfe.open(QIODevice::ReadOnly));
-    const QByteArray vorher = hilfe.readAll();
-    hilfe.close();
+    // The files go beside the program, which here is not the data root.
+    QFile hilfe(pfad(QStringLiteral("bin/hilfe/index.html")));
+    QFile imDatenverzeichnis(root + QStringLiteral("/hilfe/index.html"));
+    const QByteArray vorher = imDatenverzeichnis.open(QIODevice::ReadOnly) ? imDatenverzeichnis.readAll() : QByteArray();
+    imDatenverzeichnis.close();
     l = kivoCliVon(programm, installieren + anmeldung, "geheim\n");
     EXPECT_EQ(l.rc, 1);
-    EXPECT_TRUE(l.err.contains(QStringLiteral("ungültig"))) << l.err.toStdString();
-    ASSERT_TRUE(hilfe.open(QIODevice::ReadOnly));
-    EXPECT_EQ(hilfe.readAll(), vorher);
-    hilfe.close();
+    EXPECT_TRUE(l.err.contains(QStringLiteral("verändert oder unvollständig"))) << l.err.toStdString();
+    EXPECT_FALSE(hilfe.exists());
 
     paket("<h1>neu</h1>");
     signieren(server + QStringLiteral("/hilfe.zip"));
@@ -91,6 +90,7 @@ TEST_F(UpdateCliTest, PruefenUndNurSigniertesInstallieren)
     EXPECT_TRUE(l.aus.contains(QStringLiteral("Update installiert"))) << l.aus.toStdString();
     ASSERT_TRUE(hilfe.open(QIODevice::ReadOnly));
     EXPECT_EQ(hilfe.readAll(), QByteArray("<h1>neu</h1>"));
+    EXPECT_EQ(imDatenverzeichnis.open(QIODevice::ReadOnly) ? imDatenverzeichnis.readAll() : QByteArray(), vorher);
 }
 
 } // namespace

@@ -120,7 +120,7 @@ TEST_F(ZahllaufCliTest, ZweiArbeitsplaetzeZahlenJedenPostenEinmal)
         if (l.rc == 0)
             ++erfolgreich;
         else
-            EXPECT_TRUE(l.err.contains(QStringLiteral("hat sich geändert")) || l.err.contains(QStringLiteral("Gesamtzahlbetrag ist ungültig")))
+            EXPECT_TRUE(l.err.contains(QStringLiteral("hat sich geändert")) || l.err.contains(QStringLiteral("kein Posten zur Zahlung markiert")))
                 << l.err.toStdString();
     }
     EXPECT_EQ(erfolgreich, 1);

@@ -132,5 +132,6 @@ TEST_F(FtpTest, SicherungHochladen)
 
     status.Endpunkte.FirmenFtpPasswort = QStringLiteral("falsch");
     EXPECT_FALSE(SicherungHochladen(status, dialoge, datei));
-    EXPECT_EQ(dialoge.meldungen().last().text, QStringLiteral("Es ist ein Fehler beim Verbinden zum ftp-Server aufgetreten!"));
+    EXPECT_TRUE(dialoge.meldungen().last().text.startsWith(QStringLiteral("Es ist ein Fehler beim Verbinden zum ftp-Server aufgetreten!\n"
+                                                                          "Benutzername oder Kennwort wurden abgelehnt.")));
 }

@@ -22,16 +22,40 @@ TEST_F(UpdateTest, NurSignierteDateienGelten)
     const QList<QByteArray> schluessel = UpdateSchluessel(QString::fromLatin1(pk));
     ASSERT_EQ(schluessel.size(), 1);   // no key built into the test build; the setting's key counts
     const QString paket = schreiben(QStringLiteral("paket1.zip"), "PK\x03\x04 Inhalt");
+    UpdateAngabe richtig, gelesen;
+    ASSERT_TRUE(AngabeErmitteln(paket, 125, richtig));
+    EXPECT_EQ(richtig.datei, QStringLiteral("paket1.zip"));
+    EXPECT_EQ(richtig.groesse, 11);
     QString fehler;
-    EXPECT_FALSE(DateiSignaturPruefen(paket, schluessel, fehler));
+    EXPECT_FALSE(DateiSignaturPruefen(paket, schluessel, gelesen, fehler));
     EXPECT_TRUE(fehler.contains(QStringLiteral("nicht signiert"))) << fehler.toStdString();
 
-    schreiben(QStringLiteral("paket1.zip.sig"), SignaturErstellen("PK\x03\x04 Inhalt", sk));
-    EXPECT_TRUE(DateiSignaturPruefen(paket, schluessel, fehler)) << fehler.toStdString();
-    // Changed content, another maker's key, garbage: refused.
-    schreiben(QStringLiteral("paket1.zip"), "PK\x03\x04 Inhalt!");
-    EXPECT_FALSE(DateiSignaturPruefen(paket, schluessel, fehler));
-    EXPECT_TRUE(fehler.contains(QStringLiteral("ungültig"))) << fehler.toStdString();
+    schreiben(QStringLiteral("paket1.zip.sig"), SignaturdateiErstellen(richtig, sk));
+    EXPECT_TRUE(DateiSignaturPruefen(paket, schluessel, gelesen, fehler)) << fehler.toStdString();
+    EXPECT_EQ(gelesen.version, 125);
+    // What the signature does not vouch for is refused: a bare signature over
+    // the content (it says nothing of name and version), another key, a
+    // statement for another file, changed or cut content.
+    UpdateAngabe andererName = richtig;
+    andererName.datei = QStringLiteral("paket2.zip");
+    const struct {
+        const char* name;
+        QByteArray sig;
+        QByteArray inhalt;
+        const char* meldung;
+    } faelle[] = {
+        {"nur Inhalt signiert", SignaturErstellen("PK\x03\x04 Inhalt", sk), "PK\x03\x04 Inhalt", "ungültig"},
+        {"fremder Schlüssel", SignaturdateiErstellen(richtig, fremdSk), "PK\x03\x04 Inhalt", "ungültig"},
+        {"andere Datei", SignaturdateiErstellen(andererName, sk), "PK\x03\x04 Inhalt", "gehört zur Datei \"paket2.zip\""},
+        {"verändert", SignaturdateiErstellen(richtig, sk), "PK\x03\x04 Inhalx", "andere Prüfsumme"},
+        {"abgeschnitten", SignaturdateiErstellen(richtig, sk), "PK\x03\x04", "signiert sind 11 Bytes"},
+    };
+    for (const auto& f : faelle) {
+        schreiben(QStringLiteral("paket1.zip"), f.inhalt);
+        schreiben(QStringLiteral("paket1.zip.sig"), f.sig);
+        EXPECT_FALSE(DateiSignaturPruefen(paket, schluessel, gelesen, fehler)) << f.name;
+        EXPECT_TRUE(fehler.contains(QString::fromUtf8(f.meldung))) << f.name << ": " << fehler.toStdString();
+    }
     EXPECT_FALSE(SignaturGueltig("x", SignaturErstellen("x", fremdSk), schluessel));
     EXPECT_FALSE(SignaturGueltig("x", "kein base64", schluessel));
     EXPECT_FALSE(SignaturGueltig("x", SignaturErstellen("x", sk), {}));
