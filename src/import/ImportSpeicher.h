@@ -34,6 +34,16 @@ struct ImportPoolZeile {
     QString erstelltVon;
 };
 
+// What writing a file into the pool did. Nothing is written when the file
+// was recorded for the month in the meantime and the user had not agreed to
+// import it again (bereitsImportiert: when), when no row was there to write,
+// or when the rows of the analysis were no longer complete (unvollstaendig).
+struct PoolErgebnis {
+    int zeilen = 0;
+    QDateTime bereitsImportiert;
+    bool unvollstaendig = false;
+};
+
 // The import pool's statement rows (Erfassungen_Import) and the record of
 // imported files (ImportierteDateien).
 class ImportSpeicher {
