@@ -184,7 +184,8 @@ void ImportSpeicher::sammlerSetzen(const QList<int>& ids, int sammlerID, int ver
 
 int ImportSpeicher::sammler(int buchungsID)
 {
-    const int id = m_db.einzelwert(QStringLiteral("SELECT COALESCE(MAX(mt940_ZVID), 0) FROM Erfassungen_Import WHERE BuchungsID=? AND Hauptbuchung<>0"),
+    const int id = m_db.einzelwert(QStringLiteral("SELECT COALESCE(MAX(mt940_ZVID), 0) FROM Erfassungen_Import WHERE BuchungsID=? "
+                                                  "AND Hauptbuchung<>0"),
                                    {buchungsID})
                        .toInt();
     return id > 0 ? id : 0;

@@ -66,7 +66,10 @@ TEST_F(ImportRennenTest, GleicheDateiZweimalGleichzeitig)
         for (int i = 0; i < zeilen; ++i) {
             const QString tag = QStringLiteral("%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
             mt940 += QStringLiteral(":61:2603%1").arg(tag).toLatin1() + "03" + tag.toLatin1()
-                     + QStringLiteral("CR%1,00NTRFNONREF\r\n:86:166?00GUTSCHRIFT?20Rechnung %2?32KUNDE %2\r\n").arg(runde * 100000 + i).arg(i).toLatin1();
+                     + QStringLiteral("CR%1,00NTRFNONREF\r\n:86:166?00GUTSCHRIFT?20Rechnung %2?32KUNDE %2\r\n")
+                           .arg(runde * 100000 + i)
+                           .arg(i)
+                           .toLatin1();
         }
         mt940 += "-\r\n";
         const QString datei = schreiben(QStringLiteral("auszug%1.sta").arg(runde), mt940);

@@ -102,7 +102,8 @@ TEST_F(ImportlaufTransaktionTest, StagingzeilenGehoerenEinemLauf)
     dm->Daten().ausfuehren(QStringLiteral("DELETE FROM Erfassungen_CSV WHERE Importlauf=?"), {c->laufNummer()});
     EXPECT_EQ(c->importieren(0, c->gruppen), -1);
     ASSERT_FALSE(dialoge.texte().isEmpty());
-    EXPECT_TRUE(dialoge.texte().last().contains(QStringLiteral("es wurde nichts in den Import-Pool übernommen"))) << dialoge.texte().last().toStdString();
+    EXPECT_TRUE(dialoge.texte().last().contains(QStringLiteral("es wurde nichts in den Import-Pool übernommen")))
+        << dialoge.texte().last().toStdString();
     EXPECT_EQ(poolZeilen(), 4);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM ImportierteDateien WHERE DateiName='c.csv'")), 0);
 
