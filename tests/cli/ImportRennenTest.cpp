@@ -1,3 +1,5 @@
+#include "booking/ZahlungslaufSpeicher.h"
+#include "import/ImportSpeicher.h"
 #include "storage/Abfrage.h"
 #include "storage/Datenbank.h"
 #include "storage/Pfade.h"
@@ -39,12 +41,12 @@ protected:
         }
         return ergebnisse;
     }
-    qint64 zahl(const QString& sql)
+    std::unique_ptr<storage::Datenbank> daten()
     {
-        auto db = storage::Datenbank::oeffnen(storage::DatenDateiName(root + QLatin1Char('/'), QStringLiteral("b1"), QStringLiteral("50240")),
-                                              test::kPasswort);
-        return db->einzelwert(sql).toLongLong();
+        return storage::Datenbank::oeffnen(storage::DatenDateiName(root + QLatin1Char('/'), QStringLiteral("b1"), QStringLiteral("50240")),
+                                           test::kPasswort);
     }
+    qint64 zahl(const QString& sql) { return daten()->einzelwert(sql).toLongLong(); }
     static QStringList import(const QString& datei, const QStringList& mehr = {})
     {
         return QStringList{QStringLiteral("import"), QStringLiteral("--erfassungsbereich"), QStringLiteral("2"), QStringLiteral("--monat"),
@@ -119,4 +121,50 @@ TEST_F(ImportRennenTest, GleicherBenutzerAnZweiArbeitsplaetzen)
     // Nothing of the runs is left behind once their processes ended.
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_CSV")), 0);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Importlaeufe")), 0);
+}
+
+// Two statement lines that pay one payment run, booked as its collector, and
+// two workstations posting the pool at once: each line becomes one booking
+// of the clearing account that names the collector, and the collector is
+// linked to one of them, so it is not offered again.
+TEST_F(ImportRennenTest, SammlerzeilenAnZweiArbeitsplaetzenVerbucht)
+{
+    const int verrechnungskonto = 1390;
+    for (int runde = 1; runde <= 3; ++runde) {
+        SCOPED_TRACE(runde);
+        const QByteArray tag = QByteArray::number(10 + runde);
+        const QString datei = schreiben(QStringLiteral("sammler%1.sta").arg(runde),
+                                        ":20:STARTUMS\r\n:25:DE17370501980012071953\r\n:28C:00003/001\r\n:60F:C260228EUR9000,00\r\n"
+                                        ":61:2603" + tag + "03" + tag + "D1000,00NTRFNONREF\r\n:86:116?00SAMMLER?32SAMMELUEBERWEISUNG\r\n"
+                                        ":61:2603" + tag + "03" + tag + "D250,00NTRFNONREF\r\n:86:116?00SAMMLER?32SAMMELUEBERWEISUNG\r\n-\r\n");
+        ASSERT_EQ(kivoCli(import(datei) + anmeldungFuer(root), "geheim\n").rc, 0);
+        int sammler = 0;
+        {
+            auto db = daten();
+            tZVBegleitschreiben kopf;
+            kopf.ErstelltAm = QDateTime::currentDateTime();
+            sammler = ZahlungslaufSpeicher(*db).sammlerAnlegen(kopf);
+            QList<int> zeilen;
+            storage::Abfrage a(*db, QStringLiteral("SELECT ID FROM Erfassungen_Import WHERE Belegdatum>=? ORDER BY ID"));
+            a.binden(1, QDate(2026, 3, 10 + runde));
+            while (a.naechste())
+                zeilen << int(a.ganzzahl(0));
+            ASSERT_EQ(zeilen.size(), 2);
+            ImportSpeicher(*db).sammlerSetzen(zeilen, sammler, verrechnungskonto);
+        }
+        const QStringList verbuchen{QStringLiteral("importpool"), QStringLiteral("--erfassungsbereich"), QStringLiteral("2"), QStringLiteral("--monat"),
+                                    QStringLiteral("03.2026"), QStringLiteral("--verbuchen"), QStringLiteral("automatisch"), QStringLiteral("--fragen"),
+                                    QStringLiteral("ja")};
+        const QList<Lauf> l = gleichzeitig({verbuchen, verbuchen});
+        for (const Lauf& x : l)
+            EXPECT_EQ(x.rc, 0) << x.aus.toStdString() << x.err.toStdString();
+        EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_Import")), 0) << l[0].aus.toStdString() << l[1].aus.toStdString();
+        EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen WHERE Hauptbuchung<>0 AND BuchungsBereich=2 AND GKonto=%1 AND ZVAusdruckID=%2")
+                           .arg(verrechnungskonto)
+                           .arg(sammler)),
+                  2);
+        EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM ZVBegleitschreiben s JOIN Erfassungen e ON e.ID = s.BuchungID "
+                                      "WHERE s.ID=%1 AND e.ZVAusdruckID=%1").arg(sammler)),
+                  1);
+    }
 }
