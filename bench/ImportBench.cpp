@@ -47,7 +47,7 @@ void importInDenPool(benchmark::State& state, bool nurSchreiben)
         state.ResumeTiming();
         const Mt940Datei d = nurSchreiben ? vorab : lesen();
         const QList<Bankstatistik> banken = Mt940Analyse(d, 2026, 3, QStringLiteral("532013000"));
-        const int n = Mt940InPool(b.dm->Daten(), 2, 1800, d, banken.value(0), 2026, 3, 0, QStringLiteral("AK"), quelle);
+        const int n = Mt940InPool(b.dm->Daten(), 2, 1800, d, banken.value(0), 2026, 3, 0, QStringLiteral("AK"), quelle).zeilen;
         if (n != state.range(0))
             state.SkipWithError("falsche Anzahl");
     }

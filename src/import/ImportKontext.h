@@ -19,6 +19,7 @@ struct ImportKontext {
     QString sollHaben;            // the area's debit/credit setting (S_H)
     int monat = 0, jahr = 0;
     int benutzerID = 0;
+    int importlauf = 0;           // the run whose staging rows are moved
     QString kuerzel;
     QDate erfassungsbeginn;
     bool belegnummerImportieren = true;

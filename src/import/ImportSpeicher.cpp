@@ -154,7 +154,9 @@ void ImportSpeicher::zuordnungSchreiben(int id, const QString& tsName, int gkont
                                         const QString* steuer)
 {
     storage::Transaktion t(m_db);
-    m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET TSName=?, GKonto=?, LernID=?, BuchungsInfoArt=? WHERE ID=?"),
+    // Chosen beside the mask, the assignment replaces a collector's: the line no longer books it.
+    m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET TSName=?, GKonto=?, LernID=?, BuchungsInfoArt=?, mt940_ZVID=NULL, "
+                                   "ZVAusdruckID=NULL WHERE ID=?"),
                     {tsName, gkonto, lernID, infoArt == 0 ? QVariant() : QVariant(infoArt), id});
     if (text)
         m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET Buchungstext=? WHERE ID=?"), {*text, id});
@@ -175,8 +177,32 @@ void ImportSpeicher::sammlerSetzen(const QList<int>& ids, int sammlerID, int ver
 {
     storage::Transaktion t(m_db);
     for (int id : ids)
-        m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET mt940_ZVID=?, GKonto=?, LernID=-1 WHERE ID=?"), {sammlerID, verrechnungskonto, id});
+        m_db.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET mt940_ZVID=?, ZVAusdruckID=?, GKonto=?, LernID=-1 WHERE ID=?"),
+                        {sammlerID, sammlerID, verrechnungskonto, id});
     t.bestaetigen();
+}
+
+int ImportSpeicher::sammler(int buchungsID)
+{
+    const int id = m_db.einzelwert(QStringLiteral("SELECT COALESCE(MAX(mt940_ZVID), 0) FROM Erfassungen_Import WHERE BuchungsID=? "
+                                                  "AND Hauptbuchung<>0"),
+                                   {buchungsID})
+                       .toInt();
+    return id > 0 ? id : 0;
+}
+
+bool ImportSpeicher::sammlerBuchbar(int sammlerID)
+{
+    storage::Abfrage a(m_db, QStringLiteral("SELECT COALESCE(s.BuchungID, 0), e.Erfassungskennzeichen, e.ZVAusdruckID FROM ZVBegleitschreiben s "
+                                            "LEFT JOIN Erfassungen e ON e.ID = s.BuchungID WHERE s.ID=?"));
+    a.binden(1, sammlerID);
+    if (!a.naechste())
+        return false;
+    const qint64 buchung = a.ganzzahl(0);
+    if (buchung == 0)
+        return true;
+    // Several statement lines may pay one collector: each posted line links it anew.
+    return buchung > 0 && !a.istNull(1) && a.ganzzahl(1) == 1 && a.ganzzahl(2) == sammlerID;
 }
 
 void ImportSpeicher::belegnummernMarkeSetzen(const QList<int>& ids, int marke)

@@ -34,6 +34,16 @@ struct ImportPoolZeile {
     QString erstelltVon;
 };
 
+// What writing a file into the pool did. Nothing is written when the file
+// was recorded for the month in the meantime and the user had not agreed to
+// import it again (bereitsImportiert: when), when no row was there to write,
+// or when the rows of the analysis were no longer complete (unvollstaendig).
+struct PoolErgebnis {
+    int zeilen = 0;
+    QDateTime bereitsImportiert;
+    bool unvollstaendig = false;
+};
+
 // The import pool's statement rows (Erfassungen_Import) and the record of
 // imported files (ImportierteDateien).
 class ImportSpeicher {
@@ -70,8 +80,17 @@ public:
     void zuordnungSchreiben(int id, const QString& tsName, int gkonto, int lernID, int infoArt, const QString* text, const QString* steuer);
     // Deletes the pool rows of the bookings, in one transaction.
     void loeschen(const QList<int>& buchungsIDs);
-    // The lines are paid by a payment collector: booked against the clearing account.
+    // The lines are paid by a payment collector: booked against the clearing
+    // account, and the booking they become books the collector (its
+    // payment-printout link, which the mask also carries when a line is
+    // posted there).
     void sammlerSetzen(const QList<int>& ids, int sammlerID, int verrechnungskonto);
+    // The collector a pool booking pays (mt940_ZVID); 0 when none.
+    int sammler(int buchungsID);
+    // The collector may still be booked by a pool line: it waits for its
+    // booking, or it is booked by another line posted from the pool with it.
+    // False when the mask booked it meanwhile, or it was removed from the choice.
+    bool sammlerBuchbar(int sammlerID);
     // Receipt-number marks: 0 standard, 1 "hier nicht vergeben", 2 "ab hier erhöhen", 3 "hier vergeben".
     void belegnummernMarkeSetzen(const QList<int>& ids, int marke);
     // The balance before the first pool row in posting order: its statement balance less its amount

@@ -11,6 +11,8 @@
 #include "import/PoolUebernahme.h"
 #include "storage/DataModule.h"
 #include "storage/Datenbank.h"
+#include "storage/DbFehler.h"
+#include "storage/Importlaeufe.h"
 #include "storage/StammSpeicher.h"
 
 #include <QFile>
@@ -49,6 +51,27 @@ Importlauf::Importlauf(ProgrammStatus& status, storage::TDataModule1& dm, Dialog
         m_altBlz = zeile.AlternativeBankleitzahl;
         m_altKonto = zeile.AlternativeKontonummer;
     }
+}
+
+Importlauf::~Importlauf()
+{
+    if (m_lauf <= 0 || !m_dm.ADOConnection_Daten.offen())
+        return;   // closing the company file has removed the process's runs already
+    try {
+        storage::ImportlaufSpeicher(m_dm.Daten()).beenden(m_lauf);
+    } catch (const storage::DbFehler&) {
+        // Left behind, the rows are removed as those of a finished process.
+    }
+}
+
+int Importlauf::stagingLauf()
+{
+    if (m_lauf == 0) {
+        storage::ImportlaufSpeicher laeufe(m_dm.Daten());
+        laeufe.verwaisteBeenden();
+        m_lauf = laeufe.anlegen(m_status.BenutzerID);
+    }
+    return m_lauf;
 }
 
 bool Importlauf::oeffnen()
@@ -95,6 +118,7 @@ ImportKontext Importlauf::kontext()
     k.textwahlSichtbar = textwahlSichtbar();
     k.belegnummerImportieren = belegnummerwahlSichtbar() && belegnummerImportieren;
     k.bankeinzugAusDatei = bankeinzugwahlSichtbar() && bankeinzugAusDatei;
+    k.importlauf = m_lauf;
     return k;
 }
 
@@ -130,7 +154,10 @@ bool Importlauf::analysieren(const QString& datei)
         m_dialoge.fehler(QStringLiteral("Das ausgewählte Importformat konnte nicht gefunden werden!"));
         return false;
     }
-    StagingSpeicher(m_dm.Daten()).leeren(m_status.BenutzerID);
+    // A new file: this run's staging rows go, never those of another run (the
+    // same user may be importing at another workstation).
+    if (m_lauf > 0)
+        storage::ImportlaufSpeicher(m_dm.Daten()).zeilenLoeschen(m_lauf);
     m_importiertAm = ImportSpeicher(m_dm.Daten()).importiertAm(m_datei.fileName(), m_datei.lastModified(), m_datei.size(), m_monat, m_jahr);
     if (m_format.DatevSelfFormat)
         return m_analysiert = datevSelfAnalysieren();
@@ -211,10 +238,11 @@ bool Importlauf::csvAnalysieren(const QByteArray& roh)
         return false;
     }
     {
+        const int lauf = stagingLauf();
         StagingSpeicher staging(m_dm.Daten());
         storage::Transaktion t(m_dm.Daten());
         for (const StagingZeile& z : e.zeilen)
-            staging.einfuegen(StagingSpeicher::Tabelle::Csv, m_status.BenutzerID, z);
+            staging.einfuegen(StagingSpeicher::Tabelle::Csv, m_status.BenutzerID, lauf, z);
         t.bestaetigen();
     }
     banken << e.statistik;
@@ -238,10 +266,11 @@ bool Importlauf::datevSelfAnalysieren()
     }
     const QList<StagingZeile> zeilen = DatevSelfAnalyse(kontext(), m_datev);
     {
+        const int lauf = stagingLauf();
         StagingSpeicher staging(m_dm.Daten());
         storage::Transaktion t(m_dm.Daten());
         for (const StagingZeile& z : zeilen)
-            staging.einfuegen(StagingSpeicher::Tabelle::DatevSelf, m_status.BenutzerID, z);
+            staging.einfuegen(StagingSpeicher::Tabelle::DatevSelf, m_status.BenutzerID, lauf, z);
         t.bestaetigen();
     }
     uebersichtLaden(StagingSpeicher::Tabelle::DatevSelf);
@@ -252,7 +281,7 @@ bool Importlauf::datevSelfAnalysieren()
 
 void Importlauf::uebersichtLaden(StagingSpeicher::Tabelle t)
 {
-    for (const StagingGruppe& g : StagingSpeicher(m_dm.Daten()).gruppen(t, m_status.BenutzerID)) {
+    for (const StagingGruppe& g : StagingSpeicher(m_dm.Daten()).gruppen(t, m_lauf)) {
         if (g.bereich <= 0)
             unzugeordnet += g.anzahl;
         else if (m_erlaubt.contains(g.bereich))
@@ -278,7 +307,7 @@ QString Importlauf::gruppenText(const StagingGruppe& g) const
 QList<StagingZeile> Importlauf::unzugeordneteZeilen()
 {
     return StagingSpeicher(m_dm.Daten())
-        .unzugeordnet(m_format.DatevSelfFormat ? StagingSpeicher::Tabelle::DatevSelf : StagingSpeicher::Tabelle::Csv, m_status.BenutzerID);
+        .unzugeordnet(m_format.DatevSelfFormat ? StagingSpeicher::Tabelle::DatevSelf : StagingSpeicher::Tabelle::Csv, m_lauf);
 }
 
 bool Importlauf::unzugeordneteSichtbar()
@@ -291,6 +320,28 @@ bool Importlauf::unzugeordneteSichtbar()
     return true;
 }
 
+PoolErgebnis Importlauf::inDenPool(int bank, const QList<StagingGruppe>& gewaehlt, bool erneut)
+{
+    if (!m_format.istKontoauszug())
+        return StagingInPool(m_dm.Daten(), kontext(),
+                             m_format.DatevSelfFormat ? StagingSpeicher::Tabelle::DatevSelf : StagingSpeicher::Tabelle::Csv, gewaehlt, m_datei,
+                             erneut);
+    const auto schreiben = [&] {
+        return Mt940InPool(m_dm.Daten(), m_bereich.bereichID, m_bereich.konto, m_auszug, banken[bank], m_jahr, m_monat, textwahl, m_status.Kuerzel,
+                           m_datei, erneut);
+    };
+    if (!kontosuche)
+        return schreiben();
+    // The rows and the counter accounts found for them stand together or not at all.
+    storage::Transaktion t(m_dm.Daten());
+    const PoolErgebnis e = schreiben();
+    if (e.zeilen > 0) {
+        GegenKontoAusBankverbindungHolen(m_dm.Daten(), m_dm.Archiv(), m_status.MNr, m_bereich.bereichID, m_monat, m_jahr, kontonameAlsText);
+        t.bestaetigen();
+    }
+    return e;
+}
+
 int Importlauf::importieren(int bank, const QList<StagingGruppe>& gewaehlt)
 {
     if (!m_analysiert || bank < 0 || bank >= banken.size()) {
@@ -301,54 +352,62 @@ int Importlauf::importieren(int bank, const QList<StagingGruppe>& gewaehlt)
         m_dialoge.fehler(QStringLiteral("Die Datei enthält für den Monat keine importierbaren Sätze."));
         return -1;
     }
-    if (m_importiertAm.isValid()
-        && m_dialoge.frageJaNein(QStringLiteral("Die ausgewählte Datei wurde schonmal importiert!\r\rMöchten Sie die Datei trotzdem importieren?"))
-            != Antwort::Ja)
+    const auto nochmals = [&] {
+        return m_dialoge.frageJaNein(QStringLiteral("Die ausgewählte Datei wurde schonmal importiert!\r\rMöchten Sie die Datei trotzdem importieren?"))
+            == Antwort::Ja;
+    };
+    if (m_importiertAm.isValid() && !nochmals())
         return -1;
-    if (m_format.istKontoauszug()) {
-        const auto inDenPool = [&] {
-            return Mt940InPool(m_dm.Daten(), m_bereich.bereichID, m_bereich.konto, m_auszug, banken[bank], m_jahr, m_monat, textwahl,
-                               m_status.Kuerzel, m_datei);
-        };
-        if (!kontosuche)
-            return inDenPool();
-        // The rows and the counter accounts found for them stand together or not at all.
-        storage::Transaktion t(m_dm.Daten());
-        const int n = inDenPool();
-        GegenKontoAusBankverbindungHolen(m_dm.Daten(), m_dm.Archiv(), m_status.MNr, m_bereich.bereichID, m_monat, m_jahr, kontonameAlsText);
-        t.bestaetigen();
-        return n;
-    }
-    if (!m_format.DatevSelfFormat && banken[bank].unpassend > 0) {
-        m_dialoge.fehler(QStringLiteral("Die Datei enthält Sätze, deren Konten nicht zum Erfassungsbereich passen; sie wird nicht importiert."));
-        return -1;
-    }
-    if (gewaehlt.isEmpty()) {
-        m_dialoge.fehler(QStringLiteral("Wählen Sie vor dem Import mindestens einen Bereich aus!"));
-        return -1;
-    }
-    if (m_format.DatevSelfFormat) {
-        const int fremd = DatevSelfFremdeMandantennummer(m_datev, m_status.MNr.toInt());
-        if (fremd != 0
-            && m_dialoge.frageJaNein(QStringLiteral("Die Mandantennummer \"%1\" weicht von der in der Importdatei \"%2\" ab!\n"
-                                                    "Möchten Sie die Daten trotzdem importieren?")
-                                         .arg(m_status.MNr)
-                                         .arg(fremd))
-                != Antwort::Ja)
+    const bool erneut = m_importiertAm.isValid();
+    if (!m_format.istKontoauszug()) {
+        if (!m_format.DatevSelfFormat && banken[bank].unpassend > 0) {
+            m_dialoge.fehler(QStringLiteral("Die Datei enthält Sätze, deren Konten nicht zum Erfassungsbereich passen; sie wird nicht importiert."));
             return -1;
-        const QString passwort = DatevSelfPasswort(m_datev);
-        QString eingabe;
-        if (!passwort.isEmpty()) {
-            if (!m_dialoge.passwortAbfragen(QStringLiteral("Passwort"), QStringLiteral("Passwort:"), eingabe))
+        }
+        if (gewaehlt.isEmpty()) {
+            m_dialoge.fehler(QStringLiteral("Wählen Sie vor dem Import mindestens einen Bereich aus!"));
+            return -1;
+        }
+        if (m_format.DatevSelfFormat) {
+            const int fremd = DatevSelfFremdeMandantennummer(m_datev, m_status.MNr.toInt());
+            if (fremd != 0
+                && m_dialoge.frageJaNein(QStringLiteral("Die Mandantennummer \"%1\" weicht von der in der Importdatei \"%2\" ab!\n"
+                                                        "Möchten Sie die Daten trotzdem importieren?")
+                                             .arg(m_status.MNr)
+                                             .arg(fremd))
+                    != Antwort::Ja)
                 return -1;
-            if (eingabe != passwort) {
-                m_dialoge.fehler(QStringLiteral("Ungültiges Passwort!"));
-                return -1;
+            const QString passwort = DatevSelfPasswort(m_datev);
+            QString eingabe;
+            if (!passwort.isEmpty()) {
+                if (!m_dialoge.passwortAbfragen(QStringLiteral("Passwort"), QStringLiteral("Passwort:"), eingabe))
+                    return -1;
+                if (eingabe != passwort) {
+                    m_dialoge.fehler(QStringLiteral("Ungültiges Passwort!"));
+                    return -1;
+                }
             }
         }
     }
-    return StagingInPool(m_dm.Daten(), kontext(),
-                         m_format.DatevSelfFormat ? StagingSpeicher::Tabelle::DatevSelf : StagingSpeicher::Tabelle::Csv, gewaehlt, m_datei);
+    PoolErgebnis e = inDenPool(bank, gewaehlt, erneut);
+    if (e.bereitsImportiert.isValid()) {
+        // Another import of the file (at another workstation, say) was written
+        // since the analysis: the question comes now, outside the transaction.
+        m_importiertAm = e.bereitsImportiert;
+        if (!nochmals())
+            return -1;
+        e = inDenPool(bank, gewaehlt, true);
+    }
+    if (e.unvollstaendig) {
+        m_dialoge.fehler(QStringLiteral("Die Importdaten der Analyse sind nicht mehr vollständig vorhanden; es wurde nichts in den Import-Pool "
+                                        "übernommen. Wählen Sie die Importdatei bitte erneut aus."));
+        return -1;
+    }
+    if (e.zeilen <= 0) {
+        m_dialoge.fehler(QStringLiteral("Es wurde kein Satz in den Import-Pool übernommen; die Datei gilt nicht als importiert."));
+        return -1;
+    }
+    return e.zeilen;
 }
 
 void Importlauf::einstellungenSpeichern(bool merken, int bank)

@@ -1,6 +1,7 @@
 #pragma once
 #include "import/DatevSelfLeser.h"
 #include "import/ImportKontext.h"
+#include "import/ImportSpeicher.h"
 #include "import/Mt940Import.h"
 #include "import/Schnittstellen.h"
 #include "import/StagingSpeicher.h"
@@ -28,6 +29,10 @@ class Importlauf {
 public:
     Importlauf(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const ImportBereich& bereich, int monat, int jahr,
                QList<int> erlaubteBereiche);
+    // The run's staging rows go with it.
+    ~Importlauf();
+    Importlauf(const Importlauf&) = delete;
+    Importlauf& operator=(const Importlauf&) = delete;
 
     // Loads the interfaces for the area and selects the remembered one; false
     // (with the message) when the area has none.
@@ -71,8 +76,12 @@ public:
 
     // Real run of the chosen bank connection (statement kinds) or overview
     // lines (the others), with every question; the number of pool rows, or
-    // -1 when refused or cancelled.
+    // -1 when refused, cancelled or when no row could be taken over (each
+    // with its message). Whether the file was imported before is asked after
+    // the analysis and decided again inside the write transaction.
     int importieren(int bank, const QList<StagingGruppe>& gewaehlt);
+    // The staging rows of this run belong to it (0 until the first analysis that needs them).
+    int laufNummer() const { return m_lauf; }
 
     // Remembers the interface, text choice and folder for the area; with
     // merken also the chosen bank connection as the area's second one.
@@ -85,6 +94,8 @@ private:
     void uebersichtLaden(StagingSpeicher::Tabelle t);
     bool bankverbindungPasst(const Bankstatistik& b) const;
     ImportKontext kontext();
+    int stagingLauf();
+    PoolErgebnis inDenPool(int bank, const QList<StagingGruppe>& gewaehlt, bool erneut);
 
     ProgrammStatus& m_status;
     storage::TDataModule1& m_dm;
@@ -99,6 +110,7 @@ private:
     Mt940Datei m_auszug;
     DatevSelfLeser m_datev;
     bool m_analysiert = false;
+    int m_lauf = 0;
     QString m_eigeneBlz, m_eigenesKonto, m_altBlz, m_altKonto;
 };
 

@@ -94,6 +94,8 @@ QList<LernPoolZeile> LernregelnAnwenden(const Lernregeln& regeln, const QList<Le
     for (LernPoolZeile z : zeilen) {
         if (z.infoArt != 0 && z.gkonto != 0)
             continue;   // assigned by hand
+        if (z.lernID == -1)
+            continue;   // a collector booking assigned it: the line pays a payment run
         const QList<const LernEintrag*> treffer = regeln.passende(z);
         const LernEintrag* regel = nullptr;
         if (z.lernID >= 0)

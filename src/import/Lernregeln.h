@@ -82,7 +82,8 @@ private:
 QString LernSteuer(int bereichsart, int konto, int gkonto, const QString& regelSteuer, const std::function<bool(int)>& sachkonto);
 
 // Applies the rules to the rows of one area (those assigned by hand keep
-// their counter account): returns the rows that changed, with the changes.
+// their counter account, those a collector booking assigned, LernID -1,
+// keep everything): returns the rows that changed, with the changes.
 struct LernAnwendung {
     int bereichsart = 0;
     std::function<bool(int)> sachkonto;

@@ -62,14 +62,20 @@ QString Mt940Buchungstext(const Mt940Umsatz& u, int textwahl)
     return text.left(255);
 }
 
-int Mt940InPool(storage::Datenbank& daten, int bereichID, int geldkonto, const Mt940Datei& datei, const Bankstatistik& bank, int jahr, int monat,
-                int textwahl, const QString& kuerzel, const QFileInfo& quelle)
+PoolErgebnis Mt940InPool(storage::Datenbank& daten, int bereichID, int geldkonto, const Mt940Datei& datei, const Bankstatistik& bank, int jahr,
+                         int monat, int textwahl, const QString& kuerzel, const QFileInfo& quelle, bool erneut)
 {
     ImportSpeicher speicher(daten);
     const QDateTime jetzt = QDateTime::currentDateTime();
     const storage::GrosserSeitencache cache(daten);
     // The rows and the record of the file stand together or not at all.
     storage::Transaktion t(daten);
+    PoolErgebnis e;
+    if (!erneut) {
+        e.bereitsImportiert = speicher.importiertAm(quelle.fileName(), quelle.lastModified(), quelle.size(), monat, jahr);
+        if (e.bereitsImportiert.isValid())
+            return e;
+    }
     int geschrieben = 0;
     for (const Mt940Umsatz& u : datei.umsaetze) {
         if (u.nurDetails || !imMonat(u.buchungstag, jahr, monat) || u.bankleitzahl != bank.bankleitzahl || u.kontonummer != bank.kontonummer)
@@ -94,9 +100,12 @@ int Mt940InPool(storage::Datenbank& daten, int bereichID, int geldkonto, const M
         speicher.einfuegen(z);
         ++geschrieben;
     }
+    if (geschrieben == 0)
+        return e;   // a file that brought nothing is not recorded as imported
     speicher.dateiEintragen(quelle.fileName(), quelle.lastModified(), quelle.size(), monat, jahr, jetzt);
     t.bestaetigen();
-    return geschrieben;
+    e.zeilen = geschrieben;
+    return e;
 }
 
 } // namespace kivo

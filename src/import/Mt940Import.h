@@ -1,5 +1,6 @@
 #pragma once
 #include "import/Mt940Leser.h"
+#include "import/ImportSpeicher.h"
 
 #include <QFileInfo>
 
@@ -31,9 +32,11 @@ QList<Bankstatistik> Mt940Analyse(const Mt940Datei& datei, int jahr, int monat, 
 QString Mt940Buchungstext(const Mt940Umsatz& u, int textwahl);
 
 // Writes the open month's rows of the chosen bank connection into the pool
-// of the area and records the file, all in one transaction; returns the
-// number of rows written.
-int Mt940InPool(storage::Datenbank& daten, int bereichID, int geldkonto, const Mt940Datei& datei, const Bankstatistik& bank, int jahr, int monat,
-                int textwahl, const QString& kuerzel, const QFileInfo& quelle);
+// of the area and records the file, all in one write transaction. Whether
+// the file was imported for the month before is decided inside it, so two
+// imports of one file at once cannot both pass: without erneut (the user's
+// yes to importing it again) such a file writes nothing.
+PoolErgebnis Mt940InPool(storage::Datenbank& daten, int bereichID, int geldkonto, const Mt940Datei& datei, const Bankstatistik& bank, int jahr,
+                         int monat, int textwahl, const QString& kuerzel, const QFileInfo& quelle, bool erneut = false);
 
 } // namespace kivo

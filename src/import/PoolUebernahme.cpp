@@ -59,8 +59,8 @@ ImportPoolZeile poolZeile(const ImportKontext& k, StagingSpeicher::Tabelle tabel
 }
 } // namespace
 
-int StagingInPool(storage::Datenbank& daten, const ImportKontext& k, StagingSpeicher::Tabelle tabelle, const QList<StagingGruppe>& gruppen,
-                  const QFileInfo& quelle)
+PoolErgebnis StagingInPool(storage::Datenbank& daten, const ImportKontext& k, StagingSpeicher::Tabelle tabelle, const QList<StagingGruppe>& gruppen,
+                           const QFileInfo& quelle, bool erneut)
 {
     StagingSpeicher staging(daten);
     ImportSpeicher pool(daten);
@@ -68,15 +68,30 @@ int StagingInPool(storage::Datenbank& daten, const ImportKontext& k, StagingSpei
     const storage::GrosserSeitencache cache(daten);
     // The rows and the record of the file stand together or not at all.
     storage::Transaktion t(daten);
-    int geschrieben = 0;
-    for (const StagingGruppe& g : gruppen)
-        for (const StagingZeile& s : staging.zeilen(tabelle, k.benutzerID, g)) {
+    PoolErgebnis e;
+    if (!erneut) {
+        e.bereitsImportiert = pool.importiertAm(quelle.fileName(), quelle.lastModified(), quelle.size(), k.monat, k.jahr);
+        if (e.bereitsImportiert.isValid())
+            return e;
+    }
+    int geschrieben = 0, erwartet = 0;
+    for (const StagingGruppe& g : gruppen) {
+        erwartet += g.anzahl;
+        for (const StagingZeile& s : staging.zeilen(tabelle, k.importlauf, g)) {
             pool.einfuegen(poolZeile(k, tabelle, s, jetzt));
             ++geschrieben;
         }
+    }
+    if (geschrieben != erwartet) {
+        e.unvollstaendig = true;
+        return e;
+    }
+    if (geschrieben == 0)
+        return e;   // a file that brought nothing is not recorded as imported
     pool.dateiEintragen(quelle.fileName(), quelle.lastModified(), quelle.size(), k.monat, k.jahr, jetzt);
     t.bestaetigen();
-    return geschrieben;
+    e.zeilen = geschrieben;
+    return e;
 }
 
 } // namespace kivo

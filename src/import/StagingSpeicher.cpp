@@ -26,36 +26,31 @@ QVariantList gemeinsameWerte(const StagingZeile& z)
 }
 } // namespace
 
-void StagingSpeicher::leeren(int benutzerID)
-{
-    m_db.ausfuehren(QStringLiteral("DELETE FROM Erfassungen_DatevSelf WHERE BenutzerID=?"), {benutzerID});
-    m_db.ausfuehren(QStringLiteral("DELETE FROM Erfassungen_CSV WHERE BenutzerID=?"), {benutzerID});
-}
-
-void StagingSpeicher::einfuegen(Tabelle t, int benutzerID, const StagingZeile& z)
+void StagingSpeicher::einfuegen(Tabelle t, int benutzerID, int lauf, const StagingZeile& z)
 {
     QVariantList werte = gemeinsameWerte(z);
     if (t == Tabelle::Csv)
         werte << z.auszug << z.blatt << z.empfaenger << z.verwendung << z.bankleitzahl << z.kontonummer << QVariant::fromValue(z.saldo);
     else
         werte << z.faelligkeit << QVariant::fromValue(z.skonto);
+    werte.prepend(lauf);
     werte.prepend(benutzerID);
-    // BenutzerID, then Hauptbuchung (always a main row), then the columns' values.
+    // BenutzerID, Importlauf, then Hauptbuchung (always a main row), then the columns' values.
     QStringList fragen(werte.size(), QStringLiteral("?"));
-    fragen.insert(1, QStringLiteral("-1"));
-    storage::Abfrage a(m_db, QStringLiteral("INSERT INTO %1 (BenutzerID, Hauptbuchung, %2, %3) VALUES (%4)")
+    fragen.insert(2, QStringLiteral("-1"));
+    storage::Abfrage a(m_db, QStringLiteral("INSERT INTO %1 (BenutzerID, Importlauf, Hauptbuchung, %2, %3) VALUES (%4)")
                                  .arg(tabelle(t), kGemeinsam, eigene(t), fragen.join(QStringLiteral(", "))));
     a.bindenAlle(werte);
     a.ausfuehren();
 }
 
-QList<StagingGruppe> StagingSpeicher::gruppen(Tabelle t, int benutzerID)
+QList<StagingGruppe> StagingSpeicher::gruppen(Tabelle t, int lauf)
 {
     storage::Abfrage a(m_db, QStringLiteral("SELECT BuchungsBereich, SUBSTR(Belegdatum, 1, 4) AS J, SUBSTR(Belegdatum, 6, 2) AS M, COUNT(*), "
-                                            "MIN(Belegdatum), MAX(Belegdatum) FROM %1 WHERE BenutzerID=? GROUP BY BuchungsBereich, "
+                                            "MIN(Belegdatum), MAX(Belegdatum) FROM %1 WHERE Importlauf=? GROUP BY BuchungsBereich, "
                                             "SUBSTR(Belegdatum, 1, 4), SUBSTR(Belegdatum, 6, 2) ORDER BY BuchungsBereich, J, M")
                                  .arg(tabelle(t)));
-    a.binden(1, benutzerID);
+    a.binden(1, lauf);
     QList<StagingGruppe> liste;
     while (a.naechste())
         liste << StagingGruppe{int(a.ganzzahl(0)), a.text(1).toInt(), a.text(2).toInt(), int(a.ganzzahl(3)), a.datum(4), a.datum(5)};
@@ -99,15 +94,15 @@ QList<StagingZeile> StagingSpeicher::lesen(Tabelle t, const QString& bedingung, 
     return liste;
 }
 
-QList<StagingZeile> StagingSpeicher::zeilen(Tabelle t, int benutzerID, const StagingGruppe& g)
+QList<StagingZeile> StagingSpeicher::zeilen(Tabelle t, int lauf, const StagingGruppe& g)
 {
-    return lesen(t, QStringLiteral("BenutzerID=? AND BuchungsBereich=? AND SUBSTR(Belegdatum, 1, 4)=? AND SUBSTR(Belegdatum, 6, 2)=?"),
-                 {benutzerID, g.bereich, QString::number(g.jahr), QStringLiteral("%1").arg(g.monat, 2, 10, QLatin1Char('0'))});
+    return lesen(t, QStringLiteral("Importlauf=? AND BuchungsBereich=? AND SUBSTR(Belegdatum, 1, 4)=? AND SUBSTR(Belegdatum, 6, 2)=?"),
+                 {lauf, g.bereich, QString::number(g.jahr), QStringLiteral("%1").arg(g.monat, 2, 10, QLatin1Char('0'))});
 }
 
-QList<StagingZeile> StagingSpeicher::unzugeordnet(Tabelle t, int benutzerID)
+QList<StagingZeile> StagingSpeicher::unzugeordnet(Tabelle t, int lauf)
 {
-    return lesen(t, QStringLiteral("BenutzerID=? AND (BuchungsBereich IS NULL OR BuchungsBereich<=0)"), {benutzerID});
+    return lesen(t, QStringLiteral("Importlauf=? AND (BuchungsBereich IS NULL OR BuchungsBereich<=0)"), {lauf});
 }
 
 QSet<int> StagingSpeicher::gesperrteKonten(storage::Datenbank& archiv)

@@ -42,20 +42,20 @@ struct ImportKontenbereich {
     int kontoVon = 0, kontoBis = 0, gkontoVon = 0, gkontoBis = 0, bereichsart = 0;
 };
 
-// The per-user staging tables of the delimited and DATEV imports.
+// The staging tables of the delimited and DATEV imports. Their rows belong
+// to one import run (storage/Importlaeufe.h), which also removes them; the
+// importing user is kept beside.
 class StagingSpeicher {
 public:
     enum class Tabelle { Csv, DatevSelf };
     explicit StagingSpeicher(storage::Datenbank& daten) : m_db(daten) {}
 
-    // A new file: the user's rows of both tables go.
-    void leeren(int benutzerID);
-    void einfuegen(Tabelle t, int benutzerID, const StagingZeile& z);
-    // Grouped by area, year and month, in that order.
-    QList<StagingGruppe> gruppen(Tabelle t, int benutzerID);
-    QList<StagingZeile> zeilen(Tabelle t, int benutzerID, const StagingGruppe& g);
-    // The user's rows without area, by date.
-    QList<StagingZeile> unzugeordnet(Tabelle t, int benutzerID);
+    void einfuegen(Tabelle t, int benutzerID, int lauf, const StagingZeile& z);
+    // The run's rows grouped by area, year and month, in that order.
+    QList<StagingGruppe> gruppen(Tabelle t, int lauf);
+    QList<StagingZeile> zeilen(Tabelle t, int lauf, const StagingGruppe& g);
+    // The run's rows without area, by date.
+    QList<StagingZeile> unzugeordnet(Tabelle t, int lauf);
 
     // Reference data the import reads beside the staging tables.
     static QSet<int> gesperrteKonten(storage::Datenbank& archiv);

@@ -8,6 +8,9 @@
 #include "common/ProgrammStatus.h"
 #include "import/ImportSpeicher.h"
 #include "storage/DataModule.h"
+#include "storage/Datenbank.h"
+
+#include <optional>
 
 namespace kivo {
 
@@ -70,11 +73,28 @@ Verbuchungsstand PoolVerbuchen(ProgrammStatus& status, storage::TDataModule1& dm
             s.abgebrochen = true;
             break;
         }
-        if (!AktuelleBuchungSpeichern(k, b, SpeicherAuftrag{}, rueckfragen)) {
+        // A line of a collector booking books the collector: the link is written
+        // in the booking's transaction, and whether the collector may still be
+        // booked is decided inside it (the mask may have booked it meanwhile).
+        SpeicherAuftrag auftrag;
+        const int sammler = pool.sammler(buchungsID);
+        std::optional<storage::Transaktion> sammlerTransaktion;
+        if (sammler > 0) {
+            sammlerTransaktion.emplace(dm.Daten());
+            if (!pool.sammlerBuchbar(sammler)) {
+                s.wartet = buchungsID;
+                s.grund = QStringLiteral("Der Sammler dieser Erfassung wurde inzwischen anders verbucht oder aus der Liste entfernt.");
+                break;
+            }
+            auftrag.zvAusdruckID = sammler;
+        }
+        if (!AktuelleBuchungSpeichern(k, b, auftrag, rueckfragen)) {
             s.wartet = buchungsID;
             s.grund = QStringLiteral("Die Erfassung wurde nicht gespeichert.");
             break;
         }
+        if (sammlerTransaktion)
+            sammlerTransaktion->bestaetigen();
         ++s.gebucht;
         // The saved row left the pool with its booking; the order of the rest stands.
         zeilen.removeFirst();

@@ -1,6 +1,7 @@
 #include "storage/DataModule.h"
 #include "storage/Abfrage.h"
 #include "storage/Komprimieren.h"
+#include "storage/Importlaeufe.h"
 #include "storage/Pfade.h"
 #include "storage/StrukturAnpassen.h"
 #include "common/Dialoge.h"
@@ -215,10 +216,9 @@ void TDataModule1::DaoDatenSchliessen()
 {
     if (ADOConnection_Daten.offen() || !ADOConnection_Daten.pfad().isEmpty()) {
         try {
-            // Import staging rows belong to one user's session only.
-            Datenbank& db = ADOConnection_Daten.db();
-            db.ausfuehren(QStringLiteral("DELETE FROM Erfassungen_DatevSelf WHERE BenutzerID=?"), {m_status.BenutzerID});
-            db.ausfuehren(QStringLiteral("DELETE FROM Erfassungen_CSV WHERE BenutzerID=?"), {m_status.BenutzerID});
+            // Import staging rows belong to the import runs of this process only:
+            // the same user may be importing at another workstation.
+            ImportlaufSpeicher(ADOConnection_Daten.db()).prozessBeenden();
         } catch (const DbFehler&) {
         }
     }

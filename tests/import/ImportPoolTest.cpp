@@ -32,7 +32,7 @@ TEST_F(ImportPoolTest, GanzOderGarNicht)
     const Bankstatistik bank = Mt940Analyse(d, 2026, 3, QStringLiteral("12071953")).value(0);
     ASSERT_EQ(bank.importierbar, 3);
     const QFileInfo quelle(QStringLiteral("auszug.sta"));
-    const auto importieren = [&] { return Mt940InPool(dm->Daten(), 2, 1800, d, bank, 2026, 3, 0, QStringLiteral("AK"), quelle); };
+    const auto importieren = [&] { return Mt940InPool(dm->Daten(), 2, 1800, d, bank, 2026, 3, 0, QStringLiteral("AK"), quelle).zeilen; };
 
     dm->Daten().setzeSchreibfehlerNach(2);
     EXPECT_THROW(importieren(), storage::DbFehler);

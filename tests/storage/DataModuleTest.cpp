@@ -1,5 +1,6 @@
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
+#include "storage/Importlaeufe.h"
 #include "storage/Datenbank.h"
 #include "storage/DbFehler.h"
 #include "storage/Datenwurzel.h"
@@ -183,18 +184,29 @@ TEST_F(DataModuleTest, KontenplanNullOderNullWird77)
     EXPECT_EQ(TDataModule1::KontenplanLesen(dm->Daten()), 77);
 }
 
-TEST_F(DataModuleTest, SchliessenLoeschtNurArbeitsdatenDesBenutzers)
+// Closing the company file removes the import runs of this process with
+// their staging rows; those of another process of the same user (another
+// workstation, or a second program on this one) stay.
+TEST_F(DataModuleTest, SchliessenLoeschtNurArbeitsdatenDesProzesses)
 {
     dm->ADOConnection_DatenVerbinden(DatenDateiName(root(), status.Bereich, status.MNr), test::kPasswort, true);
-    for (const char* tabelle : {"Erfassungen_CSV", "Erfassungen_DatevSelf"})
-        for (int benutzer : {1, 2})
-            dm->Daten().ausfuehren(QStringLiteral("INSERT INTO %1 (BenutzerID, Betrag) VALUES (?, 1.0)").arg(QLatin1String(tabelle)), {benutzer});
     status.BenutzerID = 1;
+    const int eigener = ImportlaufSpeicher(dm->Daten()).anlegen(1);
+    dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Importlaeufe (BenutzerID, Rechner, ProzessID) VALUES (1, 'anderer-platz', ?)"),
+                           {ImportlaufSpeicher::prozess()});
+    const int fremder = int(dm->Daten().letzteId());
+    for (const char* tabelle : {"Erfassungen_CSV", "Erfassungen_DatevSelf"})
+        for (int lauf : {eigener, fremder})
+            dm->Daten().ausfuehren(QStringLiteral("INSERT INTO %1 (BenutzerID, Importlauf, Betrag) VALUES (1, ?, 1.0)").arg(QLatin1String(tabelle)),
+                                   {lauf});
     dm->DaoDatenSchliessen();
     EXPECT_FALSE(dm->ADOConnection_Daten.offen());
-    EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_CSV WHERE BenutzerID=2")).toInt(), 1);
-    EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_DatevSelf")).toInt(), 1);
-    EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Erfassungen_CSV WHERE BenutzerID=1")).toInt(), 0);
+    for (const char* tabelle : {"Erfassungen_CSV", "Erfassungen_DatevSelf"}) {
+        const QString zaehlen = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Importlauf=?").arg(QLatin1String(tabelle));
+        EXPECT_EQ(dm->Daten().einzelwert(zaehlen, {eigener}).toInt(), 0) << tabelle;
+        EXPECT_EQ(dm->Daten().einzelwert(zaehlen, {fremder}).toInt(), 1) << tabelle;
+    }
+    EXPECT_EQ(dm->Daten().einzelwert(QStringLiteral("SELECT COUNT(*) FROM Importlaeufe")).toInt(), 1);
 }
 
 TEST_F(DataModuleTest, StrukturfehlerWirdGemeldet)
