@@ -1,4 +1,5 @@
 #include "payments/ZahllaufPruefung.h"
+#include "payments/Target2Kalender.h"
 
 #include "booking/BereicheSpeicher.h"
 #include "booking/KontenSpeicher.h"
@@ -197,6 +198,8 @@ ZVPruefErgebnis befundeMelden(const Befunde& b, const ZVLauf& lauf, Dialoge& dia
 
 } // namespace
 
+QDate ZVAusfuehrungVorschlag(ZVLaufArt art, const QDate& heute) { return ZVLastschrift(art) ? NaechsterGeschaeftstag(heute) : heute; }
+
 ZVPruefErgebnis ZahlungsLaufPruefen(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, ZVLaufArt art,
                                     const ZVBank* bank, const QDate& ausfuehrung, const QList<ZVEintrag>& liste, bool formulare,
                                     ZVLauf& lauf, const QDate& heute)
@@ -243,6 +246,12 @@ ZVPruefErgebnis ZahlungsLaufPruefen(const ProgrammStatus& status, storage::TData
     }
     if (ausfuehrung < heute) {
         dialoge.fehler(QStringLiteral("Das Ausführungsdatum darf nicht in der Vergangenheit liegen!"));
+        return r;
+    }
+    if (ZVLastschrift(art) && ausfuehrung < NaechsterGeschaeftstag(heute)) {
+        dialoge.fehler(QStringLiteral("Das Einzugsdatum einer Lastschrift muss mindestens einen Bankgeschäftstag nach heute liegen "
+                                      "(frühestens %1)!")
+                           .arg(NaechsterGeschaeftstag(heute).toString(QStringLiteral("dd.MM.yyyy"))));
         return r;
     }
     if (ZVKundenlauf(art) && ausfuehrung > heute.addDays(14)) {
