@@ -151,7 +151,13 @@ QStringList ZVAbgebrocheneLaeufeAufraeumen(const ProgrammStatus& status, storage
         f.close();
         for (const auto& d : b.dateien)
             ordner.insert(QFileInfo(d.second).absolutePath());
-        if (laufGespeichert(dm, b)) {
+        bool gespeichert = false;
+        try {
+            gespeichert = laufGespeichert(dm, b);
+        } catch (const std::exception&) {
+            continue;   // the file cannot be read now: the note waits for the next start
+        }
+        if (gespeichert) {
             QString fehler;
             if (!ZVDateienEinsetzen(b.dateien, status.MNr, fehler)) {
                 meldungen << QStringLiteral("Die Zahlungsdatei(en) des abgebrochenen Zahllaufs (Sammler %1) konnten nicht bereitgestellt werden: %2")
@@ -175,12 +181,16 @@ QStringList ZVAbgebrocheneLaeufeAufraeumen(const ProgrammStatus& status, storage
     }
     VerwaisteEntfernen(betrieb, TempMusterFuerEndung(QStringLiteral("offen")));
     // The temporary files of runs killed before their note was written.
-    for (const BereichsZeile& z : BereicheSpeicher(dm.Daten()).bereiche(BereicheSpeicher::Auswahl::Aktiv))
-        if (z.Bereichsart == 2) {
-            if (!z.ZVVerzeichnis.trimmed().isEmpty())
-                ordner.insert(z.ZVVerzeichnis.trimmed());
-            ordner.insert(betrieb + QStringLiteral("/zb_%1").arg(z.BereichID));
-        }
+    try {
+        for (const BereichsZeile& z : BereicheSpeicher(dm.Daten()).bereiche(BereicheSpeicher::Auswahl::Aktiv))
+            if (z.Bereichsart == 2) {
+                if (!z.ZVVerzeichnis.trimmed().isEmpty())
+                    ordner.insert(z.ZVVerzeichnis.trimmed());
+                ordner.insert(betrieb + QStringLiteral("/zb_%1").arg(z.BereichID));
+            }
+    } catch (const std::exception&) {
+        // Without the bank areas only the folders of the notes are swept.
+    }
     for (const QString& o : ordner)
         ZVVerwaisteTempDateienEntfernen(o);
     return meldungen;

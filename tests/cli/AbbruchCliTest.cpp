@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -171,6 +173,42 @@ TEST_F(AbbruchCliTest, RuecksicherungZwischenDenUmbenennungen)
         EXPECT_TRUE(liste.contains(QStringLiteral("vorher"))) << liste.toStdString();
         EXPECT_EQ(liste.contains(QStringLiteral("nachher")), !f.zurueckgeladen) << liste.toStdString();
     }
+}
+
+// Two workstations finishing runs into one bank folder at once (a supplier
+// run and a customer refund): each file is put in place after its commit,
+// the earlier one kept under its dated name, none lost or left temporary.
+TEST_F(AbbruchCliTest, ZweiLaeufeLegenIhreDateienInDenselbenOrdner)
+{
+    const QString datum = QDate::currentDate().addDays(-2).toString(QStringLiteral("dd.MM.yyyy"));
+    auto buchen = [&](const char* bereich, const char* konto, const char* gkonto, const char* seite, const char* nr) {
+        return cli({QStringLiteral("buchen"), QStringLiteral("--erfassungsbereich"), QString::fromLatin1(bereich), QStringLiteral("--datum"), datum,
+                    QStringLiteral("--konto"), QString::fromLatin1(konto), QStringLiteral("--gkonto"), QString::fromLatin1(gkonto),
+                    QStringLiteral("--betrag"), QStringLiteral("50,00"), QStringLiteral("--seite"), QString::fromLatin1(seite),
+                    QStringLiteral("--steuer"), QString::fromLatin1(bereich) == QStringLiteral("3") ? QStringLiteral("9") : QStringLiteral("3"),
+                    QStringLiteral("--text"), QStringLiteral("Ware"), QStringLiteral("--rechnr"), QString::fromLatin1(nr), QStringLiteral("--bankeinzug"),
+                    QStringLiteral("nein"), QStringLiteral("--fragen"), QStringLiteral("ja")});
+    };
+    ASSERT_EQ(buchen("3", "5400", "94000", "A", "R1").rc, 0);
+    ASSERT_EQ(buchen("4", "4400", "20300", "A", "G1").rc, 0);
+    std::vector<std::unique_ptr<QProcess>> laeufe;
+    for (const char* art : {"lieferanten", "rueckzahlung"}) {
+        QStringList a = lauf();
+        a[2] = QString::fromLatin1(art);
+        laeufe.push_back(std::make_unique<QProcess>());
+        laeufe.back()->start(QStringLiteral(KIVO_CLI), a + anmeldung);
+        laeufe.back()->write("geheim\n");
+        laeufe.back()->closeWriteChannel();
+    }
+    for (auto& p : laeufe) {
+        p->waitForFinished(60000);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM ZVBegleitschreiben")), 2);
+    EXPECT_EQ(imOrdner(QStringLiteral("dtaus1")).size(), 1);
+    EXPECT_EQ(imOrdner(QStringLiteral("dtaus1_50240_*")).size(), 1);
+    EXPECT_TRUE(imOrdner(QStringLiteral(".*")).isEmpty()) << imOrdner(QStringLiteral(".*")).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(notizen().isEmpty());
 }
 
 } // namespace
