@@ -272,8 +272,11 @@ QStringList RuecksicherungenAbschliessen(const QString& root)
     QStringList dateien;
     for (const QString& n : daten.entryList({QStringLiteral("*.ruecksicherung")}, QDir::Files | QDir::Hidden))
         dateien << daten.filePath(n);
+    // A state's own temporary file of a killed restore is dropped with the stale ones.
+    VerwaisteEntfernen(daten.path(), TempMusterFuerEndung(QStringLiteral("ruecksicherung")));
     for (const QString& bereich : daten.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QDir b(daten.filePath(bereich));
+        VerwaisteEntfernen(b.path(), TempMusterFuerEndung(QStringLiteral("ruecksicherung")));
         for (const QString& n : b.entryList({QStringLiteral("*.ruecksicherung")}, QDir::Files | QDir::Hidden))
             dateien << b.filePath(n);
     }
