@@ -4,6 +4,8 @@
 #include "accounts/Firmendaten.h"
 #include "accounts/Kontenbereiche.h"
 #include "app/Passwort.h"
+#include "backup/Ruecksicherung.h"
+#include "payments/ZahllaufBereitstellung.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "storage/Abfrage.h"
@@ -40,6 +42,9 @@ void Anmeldung::beginnen()
 {
     m_dm.ADOConnection_StammConnectionStringSetzen();
     m_dm.ADOConnection_LogConnectionStringSetzen();
+    // A restore killed between its renames is settled before the areas are listed.
+    for (const QString& m : RuecksicherungenAbschliessen(m_status.KivoVerzeichnis))
+        m_dialoge.information(m);
 }
 
 QStringList Anmeldung::bereiche(const QString& ersterParameter) const
@@ -179,6 +184,8 @@ Anmeldung::Ergebnis Anmeldung::anmelden(const QString& bereich, const BetriebEin
             // A file from before the daily account sums gets them once; one that
             // may only be read is answered from its rows.
             KontosummenSpeicher(m_dm.Daten()).sicherstellen();
+            for (const QString& m : ZVAbgebrocheneLaeufeAufraeumen(m_status, m_dm))
+                m_dialoge.information(m);
         }
     } catch (const storage::DbFehler& f) {
         fehler = f.meldung();

@@ -1,6 +1,9 @@
 #include "backup/Ruecksicherung.h"
 #include "storage/Nutzungssperre.h"
 #include "storage/Pfade.h"
+#include "common/Abbruchpunkt.h"
+#include "common/Texte.h"
+#include "common/VerwaisteDateien.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -43,26 +46,99 @@ bool kopierenRekursiv(const QString& quelle, const QString& ziel)
     return true;
 }
 
+// The state of a restore between its renames, beside the directory it
+// replaces ("<live>.ruecksicherung"): "beiseite" from just before the live
+// directory is set aside until the restored one is complete in its place,
+// then "eingesetzt" until the set-aside one is removed. The next start reads
+// it (RuecksicherungenAbschliessen).
+QString zustandsDatei(const QString& live) { return QDir::cleanPath(live) + QStringLiteral(".ruecksicherung"); }
+
+bool zustandSchreiben(const QString& live, const QString& phase)
+{
+    const QString datei = zustandsDatei(live);
+    const QString tmp = datei + QStringLiteral(".tmp-") + TempKennung();
+    QFile f(tmp);
+    const QByteArray text = QStringLiteral("phase=%1\nprozess=%2\n").arg(phase, TempKennung()).toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.flush()) {
+        QFile::remove(tmp);
+        return false;
+    }
+    f.close();
+    QFile::remove(datei);
+    return QFile::rename(tmp, datei);
+}
+
+QString zustandWert(const QString& datei, const QString& schluessel)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray& zeile : f.readAll().split('\n'))
+        if (zeile.startsWith(schluessel.toUtf8() + '='))
+            return QString::fromUtf8(zeile.mid(schluessel.size() + 1)).trimmed();
+    return QString();
+}
+
 // Sets the live directory aside, copies the unpacked one in, removes the aside one.
 bool ersetzen(const QString& live, const QString& entpackt, const QString& zuVielText, QString& fehler)
 {
     const QString beiseite = live + QStringLiteral("_TEMP");
     QDir(beiseite).removeRecursively();
+    if (!zustandSchreiben(live, QStringLiteral("beiseite"))) {
+        fehler = QStringLiteral("Der Stand der Rücksicherung konnte nicht neben %1 festgehalten werden.").arg(live);
+        return false;
+    }
     if (QFileInfo::exists(live) && !QDir().rename(live, beiseite)) {
+        QFile::remove(zustandsDatei(live));
         fehler = QStringLiteral("Das Betriebsbereichsverzeichnis ist noch im Zugriff!\rÜberprüfen Sie bitte, ob alle Benutzer das KIVO-Online geschlossen haben.");
         return false;
     }
+    Abbruchpunkt("ruecksicherung-beiseite");
     // The unpacked folder lies in the installation's temporary folder: moved
     // into place when it is on the same disk, else copied.
     const bool verschoben = QDir().rename(entpackt, live);
-    if ((!verschoben && !kopierenRekursiv(entpackt, live)) || !QFileInfo(live).isDir()) {
+    if ((!verschoben && !kopierenRekursiv(entpackt, live)) || !QFileInfo(live).isDir() || !zustandSchreiben(live, QStringLiteral("eingesetzt"))) {
         fehler = zuVielText;
         QDir(live).removeRecursively();
         QDir().rename(beiseite, live);
+        QFile::remove(zustandsDatei(live));
         return false;
     }
+    Abbruchpunkt("ruecksicherung-eingesetzt");
     QDir(beiseite).removeRecursively();
+    QFile::remove(zustandsDatei(live));
     return true;
+}
+
+// One interrupted restore: finished when the restored directory was complete, else the set-aside one is put back.
+QString abschliessen(const QString& datei)
+{
+    const QString live = datei.chopped(QStringLiteral(".ruecksicherung").size());
+    const QString beiseite = live + QStringLiteral("_TEMP");
+    const QString name = QFileInfo(live).fileName();
+    if (!KennungVerwaist(zustandWert(datei, QStringLiteral("prozess"))))
+        return QString();   // still running, or at another workstation
+    QString meldung;
+    if (zustandWert(datei, QStringLiteral("phase")) == QStringLiteral("eingesetzt") && QFileInfo(live).isDir()) {
+        QDir(beiseite).removeRecursively();
+        meldung = QStringLiteral("Die abgebrochene Datenrücksicherung von %1 wurde abgeschlossen: es gelten die zurückgeladenen Daten.").arg(name);
+    } else if (QFileInfo(beiseite).isDir()) {
+        if (QFileInfo::exists(live) && !QDir(live).removeRecursively())
+            return QStringLiteral("Die abgebrochene Datenrücksicherung von %1 konnte nicht zurückgenommen werden: %2 lässt sich nicht entfernen.")
+                .arg(name, live);
+        if (!QDir().rename(beiseite, live))
+            return QStringLiteral("Die abgebrochene Datenrücksicherung von %1 konnte nicht zurückgenommen werden: %2 lässt sich nicht umbenennen.")
+                .arg(name, beiseite);
+        meldung = QStringLiteral("Die abgebrochene Datenrücksicherung von %1 wurde zurückgenommen: es gelten wieder die Daten von vorher.").arg(name);
+    }
+    QFile::remove(datei);
+    return meldung;
+}
+
+const QRegularExpression& scratchMuster()
+{
+    static const QRegularExpression m(QStringLiteral("^.+\\.ruecksicherung-(?<k>\\d+(@.*)?)$"));
+    return m;
 }
 
 } // namespace
@@ -135,7 +211,9 @@ bool DatenbankenUnversehrt(const QString& ordner, const QString& passwort, QStri
 bool DatensicherungZurueckLaden(const QString& root, const QString& bereich, const QString& mnr, const QString& passwort, const QString& datei,
                                 bool komplett, QString& fehler, const SicherungsFortschritt& fortschritt)
 {
-    const QString scratch = storage::TempVerzeichnis(root, mnr);
+    RuecksicherungenAbschliessen(root);
+    // A folder of this run's own: another restore's, or a killed one's, stays apart (and the latter is removed).
+    const QString scratch = storage::TempVerzeichnis(root, mnr + QStringLiteral(".ruecksicherung-") + TempKennung());
     QDir(scratch).removeRecursively();
     if (QFileInfo::exists(scratch)) {
         fehler = QStringLiteral("Fehler beim Löschen des temporären Verzeichnisses.");
@@ -185,6 +263,28 @@ bool DatensicherungZurueckLaden(const QString& root, const QString& bereich, con
                              : ersetzen(storage::BetriebVerzeichnis(root, bereich, mnr), QDir(entpacktBereich).filePath(mnr),
                                         QStringLiteral("Das Betriebsverzeichnis konnte nicht zurückgeladen werden!"), fehler);
     return ende(ok);
+}
+
+QStringList RuecksicherungenAbschliessen(const QString& root)
+{
+    QStringList meldungen;
+    const QDir daten(MitTrenner(root) + QStringLiteral("daten"));
+    QStringList dateien;
+    for (const QString& n : daten.entryList({QStringLiteral("*.ruecksicherung")}, QDir::Files | QDir::Hidden))
+        dateien << daten.filePath(n);
+    // A state's own temporary file of a killed restore is dropped with the stale ones.
+    VerwaisteEntfernen(daten.path(), TempMusterFuerEndung(QStringLiteral("ruecksicherung")));
+    for (const QString& bereich : daten.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir b(daten.filePath(bereich));
+        VerwaisteEntfernen(b.path(), TempMusterFuerEndung(QStringLiteral("ruecksicherung")));
+        for (const QString& n : b.entryList({QStringLiteral("*.ruecksicherung")}, QDir::Files | QDir::Hidden))
+            dateien << b.filePath(n);
+    }
+    for (const QString& d : dateien)
+        if (const QString m = abschliessen(d); !m.isEmpty())
+            meldungen << m;
+    VerwaisteEntfernen(MitTrenner(root) + QStringLiteral("TEMP"), scratchMuster());
+    return meldungen;
 }
 
 bool ServicecodeNoetig(const QDate& sicherungsDatum, const QDate& heute) { return sicherungsDatum.daysTo(heute) > 30; }

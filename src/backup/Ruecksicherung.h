@@ -33,6 +33,12 @@ bool DatenbankenUnversehrt(const QString& ordner, const QString& passwort, QStri
 bool DatensicherungZurueckLaden(const QString& root, const QString& bereich, const QString& mnr, const QString& passwort, const QString& datei,
                                 bool komplett, QString& fehler, const SicherungsFortschritt& fortschritt = {});
 
+// At the next start (sign-in, "kivo-cli check", the next restore): a restore
+// killed between its renames is finished when the restored directory was
+// complete in its place, else the set-aside directory is put back; the
+// scratch folders of killed restores are removed. Returns what was done.
+QStringList RuecksicherungenAbschliessen(const QString& root);
+
 // Whether a backup of that date needs the service code: it is more than 30 days old.
 bool ServicecodeNoetig(const QDate& sicherungsDatum, const QDate& heute);
 

@@ -1,4 +1,5 @@
 #include "backup/ArchivSchreiber.h"
+#include "common/VerwaisteDateien.h"
 #include "backup/Parallel.h"
 #include "backup/PkwareChiffre.h"
 #include "backup/Sicherungsarchiv.h"
@@ -182,7 +183,9 @@ bool SicherungsarchivSchreiben(const QString& root, const QString& bereich, cons
     };
     const std::vector<SicherungsAuftrag> liste = auftraege(quelle, daten);
     std::vector<SicherungsPruefwerte> werte(liste.size());
-    const QString tempArchiv = ziel + QStringLiteral(".tmp-%1").arg(getpid());
+    // A killed backup's temporary archive (its process is gone) goes first.
+    VerwaisteEntfernen(QFileInfo(ziel).absolutePath(), TempMusterFuerEndung(QFileInfo(ziel).suffix()));
+    const QString tempArchiv = ziel + QStringLiteral(".tmp-") + TempKennung();
     ArchivSchreiber archiv(tempArchiv);
     if (!archiv.offen()) {
         fehler = QStringLiteral("Die Sicherungsdatei %1 konnte nicht angelegt werden.").arg(ziel);

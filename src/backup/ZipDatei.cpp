@@ -1,4 +1,5 @@
 #include "backup/ZipDatei.h"
+#include "common/VerwaisteDateien.h"
 #include "backup/Sicherungsarchiv.h"
 #include "backup/ZipLesen.h"
 #include "backup/Parallel.h"
@@ -137,7 +138,9 @@ EntpackErgebnis ZipSicherEntpacken(const QString& datei, const QString& passwort
 bool ZipMitKennwortSchreiben(const QString& ziel, const QList<QPair<QString, QString>>& eintraege, const QString& passwort, QString& fehler)
 {
     const QByteArray zipPasswort = ZipPasswort(passwort);
-    const QString temp = ziel + QStringLiteral(".tmp-%1").arg(getpid());
+    // A killed writer's temporary file (its process is gone) goes first.
+    VerwaisteEntfernen(QFileInfo(ziel).absolutePath(), TempMusterFuerEndung(QFileInfo(ziel).suffix()));
+    const QString temp = ziel + QStringLiteral(".tmp-") + TempKennung();
     int fehlercode = 0;
     zip_t* za = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &fehlercode);
     if (!za) {

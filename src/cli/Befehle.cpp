@@ -1,4 +1,5 @@
 #include "cli/Befehle.h"
+#include "backup/Ruecksicherung.h"
 #include "booking/KontosummenSpeicher.h"
 #include "storage/Verzeichnisse.h"
 #include "storage/Datenbank.h"
@@ -148,6 +149,8 @@ int BefehlCheck(const Argumente& a)
         err() << QStringLiteral("%1 ist kein eingerichtetes Datenverzeichnis (mdbdfs fehlt). Zuerst \"kivo-cli init\" aufrufen.").arg(root) << Qt::endl;
         return 2;
     }
+    for (const QString& m : RuecksicherungenAbschliessen(root))
+        aus() << m << Qt::endl;
     const auto ergebnis = storage::AlleStrukturenAnpassen(root, start.datenbankPasswort);
     for (const QString& zeile : ergebnis.zeilen)
         aus() << zeile << Qt::endl;

@@ -81,12 +81,12 @@ void vorschlagAusgeben(const QList<ZVEintrag>& liste)
 
 int BefehlZahllauf(const Argumente& a)
 {
-    ZVLaufArt art;
+    ZVLaufArt art = ZVLaufArt::Lieferanten;
     const QDate heute = QDate::currentDate();
-    bool ok = true;
-    const QDate ausfuehrung = datumLesen(a, "ausfuehrung", heute, ok);
+    bool ok = artLesen(a.optionen.value(QStringLiteral("art")), art);
+    const QDate ausfuehrung = datumLesen(a, "ausfuehrung", ZVAusfuehrungVorschlag(art, heute), ok);
     const int bankID = a.optionen.value(QStringLiteral("bank"), QStringLiteral("0")).toInt();
-    if (!artLesen(a.optionen.value(QStringLiteral("art")), art) || !ok) {
+    if (!ok) {
         err() << QStringLiteral("Aufruf: zahllauf --art lieferanten|kunden|rueckzahlung [--bank BEREICHID] [--ausfuehrung TT.MM.JJJJ] "
                                 "[--faellig-bis TT.MM.JJJJ] [--skonto-bis TT.MM.JJJJ] [--ausfuehren ja] [--verzeichnis ORDNER] (siehe hilfe)")
               << Qt::endl;

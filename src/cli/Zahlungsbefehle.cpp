@@ -1,4 +1,5 @@
 // kivo-cli zahlungsdatei: a SEPA or DTAUS payment file from a list of orders.
+#include "payments/ZahllaufPruefung.h"
 #include "app/Rechte.h"
 #include "common/Betrag.h"
 #include "cli/Ausgabe.h"
@@ -133,6 +134,10 @@ int BefehlZahlungsdatei(const Argumente& a)
         return 2;
     }
     const bool lastschrift = art == QStringLiteral("lastschrift") || a.optionen.value(QStringLiteral("einzug")) == QStringLiteral("ja");
+    if (const QString f = ZVEinzugsdatumFehler(ausfuehrung, QDate::currentDate()); lastschrift && !f.isEmpty()) {
+        err() << f << Qt::endl;
+        return 1;
+    }
     QList<Auftrag> auftraege;
     if (!auftraegeLesen(a.optionen.value(QStringLiteral("auftraege")), art == QStringLiteral("lastschrift"), auftraege))
         return 1;

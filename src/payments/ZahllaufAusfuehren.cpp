@@ -4,8 +4,10 @@
 #include "booking/ErfassungenSpeicher.h"
 #include "booking/OffenePostenSpeicher.h"
 #include "booking/ZahlungslaufSpeicher.h"
+#include "common/Abbruchpunkt.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
+#include "payments/ZahllaufBereitstellung.h"
 #include "payments/ZahllaufBuchungen.h"
 #include "payments/ZahllaufDateien.h"
 #include "storage/DataModule.h"
@@ -51,36 +53,6 @@ QString zielName(QString muster, int id, const QDate& datum)
         .replace(QStringLiteral("<Datum>"), datum.toString(QStringLiteral("yyyyMMdd")));
 }
 
-// Files put in place, to be taken back when the run cannot be committed.
-class Platzierung {
-public:
-    ~Platzierung() { zuruecknehmen(); }
-    // Moves an existing target aside, then the temporary file onto it.
-    bool setzen(const QString& tmp, const QString& ziel, const QString& mnr)
-    {
-        if (QFileInfo::exists(ziel)) {
-            const QString alt = ZVAlterDateiname(ziel, mnr, QFileInfo(ziel).lastModified());
-            if (QFileInfo::exists(alt) || !QFile::rename(ziel, alt))
-                return false;
-            m_schritte.append({ziel, alt});
-        }
-        if (!QFile::rename(tmp, ziel))
-            return false;
-        m_schritte.append({tmp, ziel});
-        return true;
-    }
-    void bestaetigen() { m_schritte.clear(); }
-    void zuruecknehmen()
-    {
-        for (auto it = m_schritte.crbegin(); it != m_schritte.crend(); ++it)
-            QFile::rename(it->second, it->first);
-        m_schritte.clear();
-    }
-
-private:
-    QList<QPair<QString, QString>> m_schritte;   // from, to
-};
-
 // A balance that moved since the proposal: another workstation paid or booked meanwhile.
 QString geaendertePosten(storage::TDataModule1& dm, const ZVLauf& lauf)
 {
@@ -107,6 +79,8 @@ QString ZVAlterDateiname(const QString& ziel, const QString& mnr, const QDateTim
 ZVErgebnis ZahlungStarten(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const ZVLauf& lauf, const ZVAblauf& ablauf,
                           const QDateTime& jetzt)
 {
+    for (const QString& m : ZVAbgebrocheneLaeufeAufraeumen(status, dm))
+        dialoge.information(m);
     const QString datei = AnlassSicherungsDatei(status, QStringLiteral("ZV"));
     if (ablauf.sicherung)
         ablauf.sicherung(datei);
@@ -131,8 +105,12 @@ ZVErgebnis ZahlungsdateiErstellen(const ProgrammStatus& status, storage::TDataMo
         return e;
     }
     e.verzeichnis = ziele.verzeichnis;
+    ZVVerwaisteTempDateienEntfernen(ziele.verzeichnis);
     QStringList hinweise;
+    ZVLaufNotiz notiz;   // before the files: a run not committed loses its note after its files
     ZVDateien dateien;
+    ZVBereitstellung bereit;
+    const QString verz = ziele.verzeichnis + QLatin1Char('/');
     try {
         // The write lock first: what is read from here on cannot change under the run.
         storage::Transaktion daten(dm.Daten());
@@ -153,17 +131,25 @@ ZVErgebnis ZahlungsdateiErstellen(const ProgrammStatus& status, storage::TDataMo
         zv.dateinamenSetzen(e.sammlerID, dtausName, sepaName);
         ZVLaufBuchen(status, dm, lauf, e.sammlerID, jetzt, hinweise);
 
-        Platzierung platz;
-        const QString verz = ziele.verzeichnis + QLatin1Char('/');
-        if ((!sepaName.isEmpty() && !platz.setzen(dateien.sepaTmp, verz + sepaName, status.MNr))
-            || (!dtausName.isEmpty() && !platz.setzen(dateien.dtausTmp, verz + dtausName, status.MNr))) {
+        // The files get their names only once the run is committed; the note
+        // lets the next start finish that when this process dies in between.
+        SammlerKopf kopf;
+        zv.sammlerKopf(e.sammlerID, kopf);
+        bereit.sammlerID = e.sammlerID;
+        bereit.erstelltAm = kopf.ErstelltAm.toString(Qt::ISODateWithMs);
+        if (!sepaName.isEmpty())
+            bereit.dateien.append({dateien.sepaTmp, verz + sepaName});
+        if (!dtausName.isEmpty())
+            bereit.dateien.append({dateien.dtausTmp, verz + dtausName});
+        if (!notiz.schreiben(storage::BetriebVerzeichnis(status.KivoVerzeichnis, status.Bereich, status.MNr), bereit)) {
             dialoge.fehler(kFehlerDatei);
             return e;
         }
+        Abbruchpunkt("zahllauf-vor-commit");
         daten.bestaetigen();
-        platz.bestaetigen();
-        e.sepaDatei = sepaName.isEmpty() ? QString() : verz + sepaName;
-        e.dtausDatei = dtausName.isEmpty() ? QString() : verz + dtausName;
+        notiz.bestaetigt();
+        dateien.behalten();
+        Abbruchpunkt("zahllauf-nach-commit");
         try {
             archiv.bestaetigen();
         } catch (const std::exception&) {
@@ -175,6 +161,16 @@ ZVErgebnis ZahlungsdateiErstellen(const ProgrammStatus& status, storage::TDataMo
         e.sammlerID = 0;
         return e;
     }
+    QString fehler;
+    if (!ZVDateienEinsetzen(bereit.dateien, status.MNr, fehler)) {
+        // The run is recorded; its files wait under their temporary names for the next start.
+        dialoge.fehler(kFehlerDatei + QStringLiteral("\n\n") + fehler
+                       + QStringLiteral("\n\nDer Zahllauf ist gespeichert; die Zahlungsdatei(en) werden beim nächsten Start des Zahlungsverkehrs bereitgestellt."));
+        return e;
+    }
+    notiz.entfernen();
+    for (const auto& d : bereit.dateien)
+        (d.first == dateien.sepaTmp ? e.sepaDatei : e.dtausDatei) = d.second;
     e.ok = true;
     for (const QString& h : hinweise)
         dialoge.information(h);

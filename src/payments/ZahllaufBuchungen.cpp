@@ -9,6 +9,8 @@
 #include "payments/SepaSpeicher.h"
 #include "storage/DataModule.h"
 
+#include <algorithm>
+
 namespace kivo {
 
 bool ZVSkontoVerteilen(QList<ZVSkontoZeile>& zeilen, double satz, Betrag skonto)
@@ -17,13 +19,17 @@ bool ZVSkontoVerteilen(QList<ZVSkontoZeile>& zeilen, double satz, Betrag skonto)
         return false;
     Betrag summe;
     for (auto& z : zeilen) {
-        z.betrag = z.betrag.mitProzent(satz, Rundung::HalbGerade);
+        z.betrag = z.betrag.abs().mitProzent(satz, Rundung::HalbGerade);
+        if (z.gegenlaeufig)
+            z.betrag = -z.betrag;
         summe += z.betrag;
     }
     const Betrag soll = skonto.abs();
     if (summe == soll)
         return false;
-    zeilen.last().betrag += soll - summe;
+    // The difference goes onto the last line in the item's own direction.
+    auto letzte = std::find_if(zeilen.rbegin(), zeilen.rend(), [](const ZVSkontoZeile& z) { return !z.gegenlaeufig; });
+    (letzte != zeilen.rend() ? *letzte : zeilen.last()).betrag += soll - summe;
     return true;
 }
 
@@ -56,14 +62,24 @@ tOPZeile bewegung(const ProgrammStatus& status, const ZVPosten& p, int buchungsI
     return o;
 }
 
-// The rows of the invoice's bookings the discount is spread over.
-QList<ZVSkontoZeile> rechnungszeilen(ErfassungenSpeicher& erf, int konto, const QString& rechnungsnummer)
+QString gegenseite(const QString& seite) { return seite == QStringLiteral("E") ? QStringLiteral("A") : QStringLiteral("E"); }
+
+// The side of the discount lines in the item's direction: a payment's
+// discount reduces what the invoice booked, so it takes the other side of an
+// invoice row (a customer invoice "E", its discount "A").
+QString skontoSeite(const Betrag& skonto) { return skonto.istNegativ() ? QStringLiteral("A") : QStringLiteral("E"); }
+
+// The rows of the invoice's bookings the discount is spread over; a row on
+// the side of the discount itself (a credit note) runs against the item.
+QList<ZVSkontoZeile> rechnungszeilen(ErfassungenSpeicher& erf, int konto, const QString& rechnungsnummer, const Betrag& skonto)
 {
     QList<ZVSkontoZeile> liste;
     for (int buchung : erf.rechnungsbuchungen(konto, rechnungsnummer)) {
         QList<ZVSkontoZeile> haupt, teile;
-        for (const ErfassungsZeile& z : erf.listenzeilen(ErfassungenSpeicher::kGebucht, buchung))
-            (z.Hauptbuchung ? haupt : teile).append({z.Konto, z.Steuer, z.Bereichsart, z.Betrag});
+        for (const ErfassungsZeile& z : erf.listenzeilen(ErfassungenSpeicher::kGebucht, buchung)) {
+            const bool gegen = (z.Buchungsseite.toUpper() == skontoSeite(skonto)) != z.Betrag.istNegativ();
+            (z.Hauptbuchung ? haupt : teile).append({z.Konto, z.Steuer, z.Bereichsart, z.Betrag.abs(), gegen});
+        }
         liste << (teile.isEmpty() ? haupt : teile);
     }
     return liste;
@@ -78,7 +94,7 @@ void skontoBuchen(const ProgrammStatus& status, storage::TDataModule1& dm, const
     OffenePostenSpeicher(dm.Daten()).anlegen(s);
 
     ErfassungenSpeicher erf(dm.Daten());
-    QList<ZVSkontoZeile> zeilen = rechnungszeilen(erf, p.Konto, p.Rechnungsnummer);
+    QList<ZVSkontoZeile> zeilen = rechnungszeilen(erf, p.Konto, p.Rechnungsnummer, p.Skonto);
     if (ZVSkontoVerteilen(zeilen, p.SkontoSatz, p.Skonto))
         hinweise << QStringLiteral("RestSkonto verbuchen");
     for (const ZVSkontoZeile& r : zeilen) {
@@ -88,8 +104,8 @@ void skontoBuchen(const ProgrammStatus& status, storage::TDataModule1& dm, const
         z.Steuer = r.Steuer;
         z.Konto = SkontoKontoErmitteln(status, r.Bereichsart, r.Konto, r.Steuer);
         z.Buchungstext = QStringLiteral("Skonto Konto: %1 RechNr.: %2").arg(p.Konto).arg(p.Rechnungsnummer);
-        z.Betrag = r.betrag;
-        z.Buchungsseite = p.Skonto.istNegativ() ? QStringLiteral("A") : QStringLiteral("E");
+        z.Betrag = r.betrag.abs();
+        z.Buchungsseite = r.betrag.istNegativ() ? gegenseite(skontoSeite(p.Skonto)) : skontoSeite(p.Skonto);
         erf.einfuegen(ErfassungenSpeicher::kGebucht, z);
     }
 }

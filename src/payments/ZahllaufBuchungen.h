@@ -19,12 +19,16 @@ void ZVLaufBuchen(const ProgrammStatus& status, storage::TDataModule1& dm, const
                   QStringList& hinweise);
 
 // The discount lines of an invoice: each row (split rows, or the main row)
-// times the rate; the last line takes what is missing to the discount.
+// times the rate; the last line takes what is missing to the discount. A row
+// that runs against the item (a credit note under the invoice's number)
+// gives a line against it: its amount comes out below 0 here, and the line is
+// booked with the other side.
 struct ZVSkontoZeile {
     int Konto = 0;          // the row's account
     QString Steuer;
     int Bereichsart = 0;
     kivo::Betrag betrag;
+    bool gegenlaeufig = false;
 };
 bool ZVSkontoVerteilen(QList<ZVSkontoZeile>& zeilen, double satz, kivo::Betrag skonto);
 

@@ -3,6 +3,7 @@
 #include "booking/BereicheSpeicher.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
+#include "common/VerwaisteDateien.h"
 #include "payments/Dtaus.h"
 #include "payments/SepaDatei.h"
 #include "payments/SepaSpeicher.h"
@@ -17,8 +18,9 @@ namespace {
 
 QString tmpName(const QString& verzeichnis, const QString& art)
 {
-    // Unique per run: two workstations may pay from the same bank folder at once.
-    return verzeichnis + QStringLiteral("/.%1-%2.tmp").arg(art, QUuid::createUuid().toString(QUuid::Id128));
+    // Unique per run: two workstations may pay from the same bank folder at
+    // once; the writer's mark tells a killed run's leftovers.
+    return verzeichnis + QStringLiteral("/.%1-%2-%3.tmp").arg(art, TempKennung(), QUuid::createUuid().toString(QUuid::Id128));
 }
 
 bool sepaBauen(const ProgrammStatus& status, storage::TDataModule1& dm, const ZVLauf& lauf, const QDateTime& jetzt, const QString& datei,
@@ -76,6 +78,8 @@ bool dtausBauen(const ProgrammStatus& status, const ZVLauf& lauf, const QDateTim
 
 ZVDateien::~ZVDateien()
 {
+    if (m_behalten)
+        return;
     for (const QString& f : {sepaTmp, dtausTmp})
         if (!f.isEmpty())
             QFile::remove(f);

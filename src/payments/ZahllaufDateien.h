@@ -18,6 +18,11 @@ struct ZVDateien {
     ZVDateien(const ZVDateien&) = delete;
     ZVDateien& operator=(const ZVDateien&) = delete;
     ~ZVDateien();
+    // The run is committed: the files stay for their final names.
+    void behalten() { m_behalten = true; }
+
+private:
+    bool m_behalten = false;
 };
 
 // Whether the run gets a DTAUS file: not for customer runs once SEPA is in

@@ -1,4 +1,5 @@
 #include "payments/ZahllaufPruefung.h"
+#include "payments/Target2Kalender.h"
 
 #include "booking/BereicheSpeicher.h"
 #include "booking/KontenSpeicher.h"
@@ -205,6 +206,17 @@ ZVPruefErgebnis befundeMelden(const Befunde& b, const ZVLauf& lauf, Dialoge& dia
 
 } // namespace
 
+QDate ZVAusfuehrungVorschlag(ZVLaufArt art, const QDate& heute) { return ZVLastschrift(art) ? NaechsterGeschaeftstag(heute) : heute; }
+
+QString ZVEinzugsdatumFehler(const QDate& datum, const QDate& heute)
+{
+    const QDate frueheste = NaechsterGeschaeftstag(heute);
+    if (datum >= frueheste)
+        return QString();
+    return QStringLiteral("Das Einzugsdatum einer Lastschrift muss mindestens einen Bankgeschäftstag nach heute liegen (frühestens %1)!")
+        .arg(frueheste.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
 ZVPruefErgebnis ZahlungsLaufPruefen(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, ZVLaufArt art,
                                     const ZVBank* bank, const QDate& ausfuehrung, const QList<ZVEintrag>& liste, bool formulare,
                                     ZVLauf& lauf, const QDate& heute)
@@ -251,6 +263,10 @@ ZVPruefErgebnis ZahlungsLaufPruefen(const ProgrammStatus& status, storage::TData
     }
     if (ausfuehrung < heute) {
         dialoge.fehler(QStringLiteral("Das Ausführungsdatum darf nicht in der Vergangenheit liegen!"));
+        return r;
+    }
+    if (const QString f = ZVEinzugsdatumFehler(ausfuehrung, heute); ZVLastschrift(art) && !f.isEmpty()) {
+        dialoge.fehler(f);
         return r;
     }
     if (ZVKundenlauf(art) && ausfuehrung > heute.addDays(14)) {

@@ -79,6 +79,12 @@ struct ZVPruefErgebnis {
     int konto = 0;
 };
 
+// The execution date a run proposes: for a direct debit the next business
+// day of the TARGET2 calendar (the bank needs at least one), else today.
+QDate ZVAusfuehrungVorschlag(ZVLaufArt art, const QDate& heute);
+// The message for a collection date before the next business day; empty when it is fine.
+QString ZVEinzugsdatumFehler(const QDate& datum, const QDate& heute);
+
 // "Zahlung starten" up to the backup: rights, company name and the pre-run
 // check. Fills lauf when it passes. formulare: whether a "yes" may open a
 // form (the command line answers, but opens none and goes on without the conversion).

@@ -88,7 +88,7 @@ protected:
     ZVErgebnis ausfuehren(ZVLaufArt art)
     {
         ZVLauf lauf;
-        if (!pruefen(art, vorschlag(art), lauf, heute))
+        if (!pruefen(art, vorschlag(art), lauf, ZVAusfuehrungVorschlag(art, heute)))
             return {};
         dialoge.antworten({Antwort::Ja});
         return ZahlungsdateiErstellen(status, *dm, dialoge, lauf, {}, QDateTime(heute, QTime(10, 0)));

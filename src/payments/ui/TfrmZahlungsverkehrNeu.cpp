@@ -168,7 +168,7 @@ void TfrmZahlungsverkehrNeu::OffenePostenEintragen(ZVLaufArt art)
     const QDate heute = QDate::currentDate();
     m_fuellen = true;
     cbSortierung->setCurrentIndex(m_sortierung);
-    deAusfuehren->setDate(heute);
+    deAusfuehren->setDate(ZVAusfuehrungVorschlag(art, heute));
     deFaelligBis->setDate(heute.addDays(m_status.Optionen.ZVFaelligkeitstage));
     deSkontoBis->setDate(heute.addDays(m_status.Optionen.ZVSkontoTage));
     m_fuellen = false;
