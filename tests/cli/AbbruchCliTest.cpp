@@ -32,6 +32,10 @@ protected:
     {
         root = pfad(QStringLiteral("kivo"));
         ASSERT_NO_FATAL_FAILURE(beispielbetriebEinrichten(root));
+        // The sample company starts converted to SEPA; these runs are made before the
+        // conversion, so that a run writes its DTAUS and SEPA files side by side.
+        storage::Datenbank::oeffnen(root + QStringLiteral("/daten/b1/archiv_77.mdb"), test::kPasswort)
+            ->ausfuehren(QStringLiteral("UPDATE SEPAInfo SET Umgestellt=0"));
         anmeldung = anmeldungFuer(root);
         ordner = pfad(QStringLiteral("zv"));
     }
@@ -97,6 +101,9 @@ TEST_F(AbbruchCliTest, ZahllaufAnDenKritischenStellen)
         ordner = pfad(QStringLiteral("zv%1").arg(nr));
         anmeldung = anmeldungFuer(root);
         ASSERT_NO_FATAL_FAILURE(beispielbetriebEinrichten(root));
+        if (!f.sepa)   // before the conversion: DTAUS alone
+            storage::Datenbank::oeffnen(root + QStringLiteral("/daten/b1/archiv_77.mdb"), test::kPasswort)
+                ->ausfuehren(QStringLiteral("UPDATE SEPAInfo SET Umgestellt=0"));
         if (f.sepa) {
             ASSERT_EQ(cli({QStringLiteral("sepa-umstellung")}).rc, 0);
             // The converted connections are confirmed as checked, as a user would.

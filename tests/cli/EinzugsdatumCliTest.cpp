@@ -16,6 +16,9 @@ TEST_F(EinzugsdatumCliTest, VorDemNaechstenGeschaeftstagAbgelehnt)
     const QString meldung = QStringLiteral("Das Einzugsdatum einer Lastschrift muss mindestens einen Bankgeschäftstag nach heute liegen (frühestens %1)!")
                                 .arg(frueheste.toString(QStringLiteral("dd.MM.yyyy")));
     const QString heute = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    // A direct-debit run needs the creditor ID first.
+    ASSERT_EQ(kivoCli(QStringList{QStringLiteral("firmendaten"), QStringLiteral("--glaeubiger-id"), QStringLiteral("DE98ZZZ09999999999")} + anmeldung,
+                      "geheim\n").rc, 0);
     const QString csv = schreiben(QStringLiteral("einzug.csv"), "Name;IBAN;BIC;Betrag;Verwendungszweck;Mandatsreferenz;Unterschrift;Sequenz\n"
                                                                 "Café am Markt;DE02120300000000202051;BYLADEM1001;19,99;Abo;CAFE-1;01.01.2025;FRST\n");
     const QStringList aufrufe[] = {
