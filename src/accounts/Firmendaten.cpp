@@ -114,8 +114,13 @@ QString FirmendatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, 
 
 QString ZHKDatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const tFirma& neu, int niederlassungID)
 {
-    if (niederlassungID <= 0)
+    // A new installation has no branches yet: then there is nothing to choose,
+    // and the contacts must still be saved.
+    const QList<int> ids = storage::StammSpeicher(dm.Stamm()).niederlassungsIDs();
+    if (!ids.isEmpty() && !ids.contains(niederlassungID))
         return QStringLiteral("Wählen Sie Ihre zuständige Niederlassung aus!");
+    if (ids.isEmpty())
+        niederlassungID = 0;
     storage::Datenbank& daten = dm.Daten();
     storage::Transaktion t(daten);
     storage::FirmendatenSpeicher(daten).kontakteSetzen(status.MNr, neu, niederlassungID);
@@ -123,6 +128,24 @@ QString ZHKDatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, con
     for (QString tFirma::*feld : kKontaktfelder)
         status.Firma.*feld = neu.*feld;
     status.Firma.NiederlassungID = niederlassungID;
+    return QString();
+}
+
+QString NiederlassungAnlegen(const ProgrammStatus& status, storage::TDataModule1& dm, tNiederlassung& n)
+{
+    if (status.NurLesen || (status.UserStatus != 0 && status.UserStatus != 1))
+        return QStringLiteral("Sie haben hierfür keine Berechtigung!");
+    n.Bezeichnung = n.Bezeichnung.trimmed();
+    n.Kennzeichen = n.Kennzeichen.trimmed().toUpper();
+    if (n.Bezeichnung.isEmpty())
+        return QStringLiteral("Geben Sie die Bezeichnung der Niederlassung ein!");
+    if (n.Kennzeichen != QStringLiteral("ZNL") && n.Kennzeichen != QStringLiteral("NL") && n.Kennzeichen != QStringLiteral("RB"))
+        return QStringLiteral("Das Kennzeichen der Niederlassung ist ZNL, NL oder RB.");
+    storage::Datenbank& stamm = dm.Stamm();
+    storage::Transaktion t(stamm);
+    n.ID = storage::StammSpeicher(stamm).niederlassungAnlegen({0, n.Bezeichnung, n.Kennzeichen, n.Strasse, n.PLZ, n.Ort, n.Telefonnummer});
+    t.bestaetigen();
+    n.gefunden = true;
     return QString();
 }
 

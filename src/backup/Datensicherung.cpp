@@ -1,4 +1,5 @@
 #include "backup/Datensicherung.h"
+#include "common/Dateirechte.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "backup/Ruecksicherung.h"
@@ -50,7 +51,7 @@ bool SicherungErstellen(ProgrammStatus& status, storage::TDataModule1& dm, Dialo
         if (dialoge.frageJaNein(frage, MeldungsArt::Warnung) != Antwort::Ja)
             return false;
     }
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!OrdnerAnlegen(info.absolutePath())) {
         dialoge.fehler(QStringLiteral("Das Sicherungsverzeichnis konnte nicht erstellt werden!"));
         return false;
     }

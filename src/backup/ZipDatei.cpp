@@ -2,6 +2,7 @@
 #include "backup/Sicherungsarchiv.h"
 #include "backup/ZipLesen.h"
 #include "backup/Parallel.h"
+#include "common/Dateirechte.h"
 
 #include <QFile>
 #include <QDir>
@@ -170,7 +171,7 @@ bool ZipMitKennwortSchreiben(const QString& ziel, const QList<QPair<QString, QSt
         QFile::remove(temp);
         return false;
     }
-    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(temp, DateirechteImOrdner(QFileInfo(ziel).absolutePath()));
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(ziel).constData()) != 0) {
         fehler = QStringLiteral("Die ZIP-Datei \"%1\" konnte nicht gespeichert werden.").arg(ziel);
         QFile::remove(temp);
