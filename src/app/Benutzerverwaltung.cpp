@@ -154,12 +154,12 @@ QString BenutzerSpeichern(storage::Datenbank& bereich, const ProgrammStatus& ang
     if (benutzer.nameVergeben(b.BenutzerName, f.id))
         return BenutzerMeldung::NameVergeben;
     // The read-only flag goes with the status choice; a "Benutzer" has no
-    // control for it and keeps what is stored.
+    // control for it: one who was read-only stays so.
     storage::BenutzerSatz bisher;
     if (admin)
         b.NurLesen = f.status == BenutzerFormular::Status::AdminNurLesen;
     else
-        b.NurLesen = status == 2 && f.id != 0 && benutzer.lesen(f.id, bisher) && bisher.NurLesen;
+        b.NurLesen = status == 2 && f.id != 0 && benutzer.lesen(f.id, bisher) && bisher.UserStatus == 2 && bisher.NurLesen;
     if (f.id == 0) {
         b.Passwort = PasswortHashen(f.passwort);
         f.id = benutzer.anlegen(b);

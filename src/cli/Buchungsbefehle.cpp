@@ -67,15 +67,7 @@ bool buchungsOptionenPruefen(const Argumente& a)
     for (const char* name : {"valutatage", "skontotage", "nettotage"})
         if (!GanzzahlLesen(a, name, 0, 999, tage))
             return false;
-    Betrag betrag;
-    if (!BetragLesen(a, "betrag", OhneKomma::Cent, betrag) || !BetragLesen(a, "skontobetrag", OhneKomma::Euro, betrag))
-        return false;
-    if (!BetragLesen(a, "skontosatz", OhneKomma::Euro, betrag))
-        return false;
-    if (a.optionen.contains(QStringLiteral("skontosatz")) && (betrag.istNegativ() || betrag.cent() > 10000)) {
-        err() << QStringLiteral("--skontosatz: Der Skontosatz liegt zwischen 0 und 100.") << Qt::endl;
-        return false;
-    }
+    // Amounts are the mask's to check, with its messages.
     // ";" separates the fields of the lists and files the texts go into.
     const QList<QPair<const char*, int>> texte = {{"text", 255}, {"bemerkung", 255}, {"eingabe", 255}, {"rechnr", 30},
                                                   {"bel", 30},   {"nr", 30},         {"ts", 20}};

@@ -35,7 +35,6 @@ TEST_F(CliTest, FalscheOptionswerteWerdenAbgewiesen)
         {buchung + gut + QStringList{s("--skontotage"), s("-5")}, s("--skontotage")},
         {buchung + QStringList{s("--gkonto"), s("4400"), s("--text"), QString(5000, QLatin1Char('a'))}, s("--text")},
         {buchung + gut + QStringList{s("--bemerkung"), QString(300, QLatin1Char('b'))}, s("--bemerkung")},
-        {buchung + gut + QStringList{s("--skontosatz"), s("150")}, s("--skontosatz")},
         {kunde + QStringList{s("--name"), s("Neukunde"), s("--konto"), s("abc")}, s("--konto")},
         {kunde + QStringList{s("--name"), s("Neukunde"), s("--konto"), s("95000")}, s("--konto")},
         {kunde + QStringList{s("--name"), s("Zeile\r\nZwei")}, s("--name")},
