@@ -77,6 +77,8 @@ bool WirtschaftsbeginnAenderbar(storage::Datenbank& daten)
 QString FirmendatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const tFirma& neu, int monat,
                              const QString& jahrText, int wirtschaftsbeginn)
 {
+    if (status.NurLesen)
+        return QStringLiteral("Sie haben hierfür keine Berechtigung!");
     storage::Datenbank& daten = dm.Daten();
     const bool beginnAenderbar = ErfassungsbeginnAenderbar(daten);
     QDate beginn = status.Firma.ErfassungsBeginn;
@@ -114,6 +116,8 @@ QString FirmendatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, 
 
 QString ZHKDatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const tFirma& neu, int niederlassungID)
 {
+    if (status.NurLesen)
+        return QStringLiteral("Sie haben hierfür keine Berechtigung!");
     // A new installation has no branches yet: then there is nothing to choose,
     // and the contacts must still be saved.
     const QList<int> ids = storage::StammSpeicher(dm.Stamm()).niederlassungsIDs();
@@ -151,6 +155,8 @@ QString NiederlassungAnlegen(const ProgrammStatus& status, storage::TDataModule1
 
 QString DatevNummernSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const QString& berater, const QString& mandant)
 {
+    if (status.NurLesen)
+        return QStringLiteral("Sie haben hierfür keine Berechtigung!");
     bool okB = true, okM = true;
     const int b = berater.trimmed().isEmpty() ? 0 : berater.trimmed().toInt(&okB);
     const int m = mandant.trimmed().isEmpty() ? 0 : mandant.trimmed().toInt(&okM);

@@ -55,3 +55,21 @@ TEST_F(NiederlassungenTest, NurAdministratorenLegenNiederlassungenAn)
     }
     EXPECT_EQ(NiederlassungenLesen(dm->Stamm()).size(), 1);
 }
+
+// Company data, contacts and the firm's numbers are not changed by a read-only administrator.
+TEST_F(NiederlassungenTest, LeseAdminAendertKeineFirmendaten)
+{
+    oeffnen(1, 1);
+    status.NurLesen = true;
+    const QString keine = QStringLiteral("Sie haben hierfür keine Berechtigung!");
+    tFirma neu = status.Firma;
+    neu.Firmenname = QStringLiteral("Anders");
+    neu.FDBerater = QStringLiteral("Frau Weber");
+    EXPECT_EQ(FirmendatenSpeichern(status, *dm, neu, 1, QStringLiteral("2026"), 1), keine);
+    EXPECT_EQ(ZHKDatenSpeichern(status, *dm, neu, 0), keine);
+    EXPECT_EQ(DatevNummernSpeichern(status, *dm, QStringLiteral("1001"), QStringLiteral("1")), keine);
+    const tFirma gespeichert = FirmendatenLesen(dm->Daten());
+    EXPECT_NE(gespeichert.Firmenname, QStringLiteral("Anders"));
+    EXPECT_TRUE(gespeichert.FDBerater.isEmpty());
+    EXPECT_EQ(gespeichert.DatevBeraternummer, 0);
+}
