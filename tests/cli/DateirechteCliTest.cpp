@@ -67,6 +67,12 @@ TEST_F(CliTest, DateienImDatenordnerFolgenDessenGruppe)
                                 s("--iban"), s("DE17370501980012071953"), s("--bic"), s("COLSDE33XXX"), s("--ausfuehrung"),
                                 QDate::currentDate().addDays(7).toString(s("dd.MM.yyyy"))} + anna, "geheim\n");
         ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+        l = kivoCli(QStringList{s("sicherung"), s("--datei"), root + s("/Sicherungen/voll.dasi")} + anna, "geheim\n");
+        ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+        // A restore writes the company's files anew.
+        l = kivoCli(QStringList{s("ruecksicherung"), s("--datei"), root + s("/Sicherungen/voll.dasi"), s("--umfang"), s("betrieb"), s("--fragen"), s("ja")}
+                        + anna, "geheim\n");
+        ASSERT_EQ(l.rc, 0) << l.err.toStdString();
         l = kivoCli(QStringList{s("sicherung")} + anna, "geheim\n");
         ASSERT_EQ(l.rc, 0) << l.err.toStdString();
         const Befund b = pruefen(root, f.dateien, f.unterordner);
