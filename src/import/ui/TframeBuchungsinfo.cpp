@@ -1,4 +1,5 @@
 #include "import/ui/TframeBuchungsinfo.h"
+#include "common/Schreibrecht.h"
 #include "booking/TextschluesselSpeicher.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
@@ -184,6 +185,8 @@ void TframeBuchungsinfo::texteNeu()
 
 void TframeBuchungsinfo::speichern()
 {
+    if (!AenderungErlaubt(m_status, m_dialoge))
+        return;
     if (m_poolID < 0) {
         m_dialoge.fehler(QStringLiteral("Wählen Sie bitte eine Erfassung aus!"));
         return;
