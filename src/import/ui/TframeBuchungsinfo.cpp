@@ -243,6 +243,8 @@ void TframeBuchungsinfo::regelBearbeiten()
 
 void TframeBuchungsinfo::regelLoeschen()
 {
+    if (!AenderungErlaubt(m_status, m_dialoge))
+        return;
     const int i = lvLerneintraege->currentItem() ? lvLerneintraege->indexOfTopLevelItem(lvLerneintraege->currentItem()) : -1;
     if (i < 0 || i >= m_treffer.size())
         return;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,11 @@ TEST_F(ImportPoolNurLesenTest, PoolWirdGezeigtAberNichtGeaendert)
 {
     status.Optionen.DatenImportAktiv = true;
     status.UserStatus = 1;
-    status.NurLesen = true;
     dm->Daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen_Import (ID, BuchungsID, BuchungsBereich, Belegdatum, Hauptbuchung, Konto, GKonto, "
                                           "Betrag, Buchungsseite, Steuer, Buchungstext, Festgeschrieben) VALUES "
                                           "(1, 1, 1, '2026-03-05 00:00:00', -1, 1600, 4400, 20, 'E', '3', 'Einzahlung', 0)"));
+    dm->Archiv().ausfuehren(QStringLiteral("INSERT INTO LernEintraege (ID, Suchart, Suchtext, Suchbetrag, TSID, Konto, AngelegtVonMNr, Oeffentlich, BereichID) "
+                                           "VALUES (5, 5, '', 20, -1, 4400, '50240', -1, -1)"));
     tBuchungsbereich kasse;
     kasse.BereichID = 1;
     kasse.Bereichsart = 1;
@@ -33,6 +35,10 @@ TEST_F(ImportPoolNurLesenTest, PoolWirdGezeigtAberNichtGeaendert)
     TfrmErfassungen seite(status, *dm, dialoge);
     seite.show();
     seite.bereichOeffnen(kasse);
+    // Opened by a full administrator the rules are assigned; then the user turns read-only.
+    seite.ansichten->setCurrentIndex(1);
+    status.NurLesen = true;
+    seite.ansichten->setCurrentIndex(0);
     seite.ansichten->setCurrentIndex(1);
     ASSERT_EQ(seite.liste->zeilenAnzahl(), 1);
     const QString keine = QStringLiteral("Sie haben hierfür keine Berechtigung!");
@@ -56,11 +62,22 @@ TEST_F(ImportPoolNurLesenTest, PoolWirdGezeigtAberNichtGeaendert)
     seite.buchungsinfo->btSpeichern->click();
     EXPECT_EQ(dialoge.texte().value(0), keine);
     dialoge.leeren();
+    if (seite.buchungsinfo->lvLerneintraege->topLevelItemCount() > 0) {
+        seite.buchungsinfo->rbLerneintraege->setChecked(true);
+        seite.buchungsinfo->lvLerneintraege->setCurrentItem(seite.buchungsinfo->lvLerneintraege->topLevelItem(0));
+        seite.buchungsinfo->btRegelLoeschen->click();
+        EXPECT_EQ(dialoge.texte().value(0), keine);
+        EXPECT_TRUE(dialoge.fragen().isEmpty());
+    } else {
+        ADD_FAILURE() << "the rule for the line is not listed beside the pool";
+    }
+    dialoge.leeren();
     seite.dateiImportieren();
     EXPECT_EQ(dialoge.texte().value(0), keine);
 
     EXPECT_EQ(dm->Daten().einzelwert(stand).toString(), vorher);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM Erfassungen")), 0);
+    EXPECT_EQ(dm->Archiv().einzelwert(QStringLiteral("SELECT COUNT(*) FROM LernEintraege")).toInt(), 1);
 }
 
 } // namespace kivo::test
