@@ -77,6 +77,8 @@ bool WirtschaftsbeginnAenderbar(storage::Datenbank& daten)
 QString FirmendatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const tFirma& neu, int monat,
                              const QString& jahrText, int wirtschaftsbeginn)
 {
+    if (status.NurLesen)
+        return QStringLiteral("Sie haben hierfür keine Berechtigung!");
     storage::Datenbank& daten = dm.Daten();
     const bool beginnAenderbar = ErfassungsbeginnAenderbar(daten);
     QDate beginn = status.Firma.ErfassungsBeginn;
@@ -114,8 +116,15 @@ QString FirmendatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, 
 
 QString ZHKDatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const tFirma& neu, int niederlassungID)
 {
-    if (niederlassungID <= 0)
+    if (status.NurLesen)
+        return QStringLiteral("Sie haben hierfür keine Berechtigung!");
+    // A new installation has no branches yet: then there is nothing to choose,
+    // and the contacts must still be saved.
+    const QList<int> ids = storage::StammSpeicher(dm.Stamm()).niederlassungsIDs();
+    if (!ids.isEmpty() && !ids.contains(niederlassungID))
         return QStringLiteral("Wählen Sie Ihre zuständige Niederlassung aus!");
+    if (ids.isEmpty())
+        niederlassungID = 0;
     storage::Datenbank& daten = dm.Daten();
     storage::Transaktion t(daten);
     storage::FirmendatenSpeicher(daten).kontakteSetzen(status.MNr, neu, niederlassungID);
@@ -126,8 +135,28 @@ QString ZHKDatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, con
     return QString();
 }
 
+QString NiederlassungAnlegen(const ProgrammStatus& status, storage::TDataModule1& dm, tNiederlassung& n)
+{
+    if (status.NurLesen || (status.UserStatus != 0 && status.UserStatus != 1))
+        return QStringLiteral("Sie haben hierfür keine Berechtigung!");
+    n.Bezeichnung = n.Bezeichnung.trimmed();
+    n.Kennzeichen = n.Kennzeichen.trimmed().toUpper();
+    if (n.Bezeichnung.isEmpty())
+        return QStringLiteral("Geben Sie die Bezeichnung der Niederlassung ein!");
+    if (n.Kennzeichen != QStringLiteral("ZNL") && n.Kennzeichen != QStringLiteral("NL") && n.Kennzeichen != QStringLiteral("RB"))
+        return QStringLiteral("Das Kennzeichen der Niederlassung ist ZNL, NL oder RB.");
+    storage::Datenbank& stamm = dm.Stamm();
+    storage::Transaktion t(stamm);
+    n.ID = storage::StammSpeicher(stamm).niederlassungAnlegen({0, n.Bezeichnung, n.Kennzeichen, n.Strasse, n.PLZ, n.Ort, n.Telefonnummer});
+    t.bestaetigen();
+    n.gefunden = true;
+    return QString();
+}
+
 QString DatevNummernSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const QString& berater, const QString& mandant)
 {
+    if (status.NurLesen)
+        return QStringLiteral("Sie haben hierfür keine Berechtigung!");
     bool okB = true, okM = true;
     const int b = berater.trimmed().isEmpty() ? 0 : berater.trimmed().toInt(&okB);
     const int m = mandant.trimmed().isEmpty() ? 0 : mandant.trimmed().toInt(&okM);

@@ -40,7 +40,11 @@ bool WirtschaftsbeginnAenderbar(storage::Datenbank& daten);  // no month closed 
 QString FirmendatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const tFirma& neu, int monat,
                              const QString& jahrText, int wirtschaftsbeginn);
 // Saves the advisory-firm contacts and the branch; empty or the message.
+// The branch must be one of the list, unless the list is empty.
 QString ZHKDatenSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const tFirma& neu, int niederlassungID);
+// Adds a branch of the advisory firm to the installation's list
+// (administrators only); the new ID is set. Empty or the message.
+QString NiederlassungAnlegen(const ProgrammStatus& status, storage::TDataModule1& dm, tNiederlassung& n);
 // The numbers the firm's accounting system knows the company by: adviser
 // 1001..9999999, client 1..99999, each empty or 0 for "not set". Empty or the message.
 QString DatevNummernSpeichern(ProgrammStatus& status, storage::TDataModule1& dm, const QString& berater, const QString& mandant);

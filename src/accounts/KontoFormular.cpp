@@ -17,6 +17,9 @@ using storage::Datenbank;
 
 namespace {
 
+// The column width of an account's name in the archive file.
+constexpr int kBezeichnungMax = 50;
+
 int standardZeile(const tKontoFormular& f)
 {
     for (int i = 0; i < f.Bankverbindungen.size(); ++i)
@@ -176,6 +179,7 @@ QString KontoFeldName(KontoFeld feld)
     case KontoFeld::SkontoSatz: return QStringLiteral("Skontosatz");
     case KontoFeld::eMail: return QStringLiteral("E-Mail");
     case KontoFeld::Oeffentlich: return QStringLiteral("öffentlich");
+    case KontoFeld::Konto: return QStringLiteral("Kontonummer");
     }
     return QString();
 }
@@ -248,6 +252,17 @@ KontoPruefung KontoPruefen(Datenbank& archiv, const ProgrammStatus& status, tKon
     if (zeichen.match(f.Bezeichnung).hasMatch()) {
         dialoge.fehler(QStringLiteral("Folgende Zeichen dürfen in der Kontenbezeichnung nicht verwendet werden:\r\r? * %"));
         p.rot(KontoFeld::Bezeichnung, QStringLiteral("darf ? * % nicht enthalten"));
+    }
+    // Account lists and exports are lines of ";"-separated fields.
+    static const QRegularExpression trenner(QStringLiteral("[;\\x00-\\x1f\\x7f]"));
+    if (trenner.match(f.Bezeichnung).hasMatch())
+        p.rot(f.Person ? KontoFeld::Nachname : KontoFeld::Bezeichnung, QStringLiteral("darf keine Zeilenumbrüche, Steuerzeichen oder \";\" enthalten"));
+    else if (!f.Person && f.Bezeichnung.size() > kBezeichnungMax)
+        p.rot(f.Person ? KontoFeld::Nachname : KontoFeld::Bezeichnung, QStringLiteral("höchstens %1 Zeichen").arg(kBezeichnungMax));
+    // A number typed for a new account must lie in the range of its kind.
+    if (f.istNeu() && f.Konto != 0 && PersonenkontoArt(f.Konto) != f.KontoArt) {
+        const auto [von, bis] = PersonenkontoBereich(f.KontoArt);
+        p.rot(KontoFeld::Konto, QStringLiteral("%1 liegt nicht im Nummernbereich %2 bis %3 dieser Kontenart").arg(f.Konto).arg(von).arg(bis));
     }
     if (!f.eMailAdresse.isEmpty() && !PasstMuster(f.eMailAdresse, QStringLiteral("*@*.*")))
         p.rot(KontoFeld::eMail, QStringLiteral("keine gültige E-Mail-Adresse"));

@@ -14,7 +14,7 @@ namespace storage { class Datenbank; }
 // Fields the validation marks red.
 enum class KontoFeld {
     Bezeichnung, Nachname, Kundennummer, Bankverbindungen, Mandatsreferenz, MandatsunterschriftDatum, PLZ,
-    TSName, Textschluessel, SkontoSatz, eMail, Oeffentlich
+    TSName, Textschluessel, SkontoSatz, eMail, Oeffentlich, Konto
 };
 
 struct KontoPruefung {

@@ -104,8 +104,12 @@ BenutzerFormular BenutzerFormularLaden(storage::Datenbank& bereich, int id)
     f.id = id;
     f.name = b.BenutzerName;
     f.kuerzel = b.Kuerzel;
-    f.status = b.UserStatus == 0 ? BenutzerFormular::Status::Keiner
-                                 : (b.UserStatus == 1 ? BenutzerFormular::Status::Admin : BenutzerFormular::Status::Benutzer);
+    if (b.UserStatus == 0)
+        f.status = BenutzerFormular::Status::Keiner;
+    else if (b.UserStatus == 1)
+        f.status = b.NurLesen ? BenutzerFormular::Status::AdminNurLesen : BenutzerFormular::Status::Admin;
+    else
+        f.status = BenutzerFormular::Status::Benutzer;
     f.aktiv = b.Aktiv;
     for (const storage::BenutzerRecht& r : benutzer.rechte(id))
         f.rechte[r.MNr] << qMakePair(r.RID1, r.RID2);
@@ -121,8 +125,9 @@ QString BenutzerSpeichern(storage::Datenbank& bereich, const ProgrammStatus& ang
         return BenutzerMeldung::PasswoerterUngleich;
     if (angemeldet.NurLesen)
         return QString::fromUtf8(kKeineBerechtigung);
+    const bool admin = f.status == BenutzerFormular::Status::Admin || f.status == BenutzerFormular::Status::AdminNurLesen;
     if (angemeldet.UserStatus == 2) {
-        if (f.status == BenutzerFormular::Status::Admin)
+        if (admin)
             return BenutzerMeldung::ZuVieleRechte;
         for (auto it = f.rechte.begin(); it != f.rechte.end(); ++it)
             for (const auto& recht : it.value())
@@ -131,7 +136,7 @@ QString BenutzerSpeichern(storage::Datenbank& bereich, const ProgrammStatus& ang
     }
 
     int status = 0;
-    if (f.status == BenutzerFormular::Status::Admin)
+    if (admin)
         status = 1;
     else if (f.status == BenutzerFormular::Status::Benutzer)
         status = 2;
@@ -148,9 +153,13 @@ QString BenutzerSpeichern(storage::Datenbank& bereich, const ProgrammStatus& ang
     // Decided inside the write: another workstation may be saving the same name.
     if (benutzer.nameVergeben(b.BenutzerName, f.id))
         return BenutzerMeldung::NameVergeben;
-    // The form has no control for read-only: an edited user keeps the flag.
+    // The read-only flag goes with the status choice; a "Benutzer" has no
+    // control for it: one who was read-only stays so.
     storage::BenutzerSatz bisher;
-    b.NurLesen = f.id != 0 && benutzer.lesen(f.id, bisher) && bisher.NurLesen;
+    if (admin)
+        b.NurLesen = f.status == BenutzerFormular::Status::AdminNurLesen;
+    else
+        b.NurLesen = status == 2 && f.id != 0 && benutzer.lesen(f.id, bisher) && bisher.UserStatus == 2 && bisher.NurLesen;
     if (f.id == 0) {
         b.Passwort = PasswortHashen(f.passwort);
         f.id = benutzer.anlegen(b);

@@ -45,7 +45,9 @@ QList<BetriebRechte> BetriebeMitRechten(const QString& root, const QString& bere
 
 // The content of the user dialog.
 struct BenutzerFormular {
-    enum class Status { Keiner, Admin, Benutzer };   // Keiner: the main user (status locked)
+    // Keiner: the main user (status locked); AdminNurLesen: an administrator
+    // who may look at everything and change nothing (status 1 with NurLesen).
+    enum class Status { Keiner, Admin, AdminNurLesen, Benutzer };
     int id = 0;                                      // 0 = new user
     QString name;
     QString kuerzel;

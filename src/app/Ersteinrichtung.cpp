@@ -4,6 +4,7 @@
 #include "storage/BenutzerSpeicher.h"
 #include "storage/Datenwurzel.h"
 #include "app/Passwort.h"
+#include "common/Dateirechte.h"
 #include "storage/Abfrage.h"
 #include "storage/DbFehler.h"
 #include "storage/Pfade.h"
@@ -79,7 +80,7 @@ void ErsteinrichtungAusfuehren(const QString& root, const QString& passwort, con
     const QString bereichVerzeichnis = storage::BereichVerzeichnis(root, arbeitsname);
     QDir(bereichVerzeichnis).removeRecursively();
     try {
-        QDir().mkpath(storage::ImportVerzeichnis(root, arbeitsname, d.mnr));
+        OrdnerAnlegen(storage::ImportVerzeichnis(root, arbeitsname, d.mnr));
         const QString bereichDatei = storage::BereichDateiName(root, arbeitsname);
         storage::StrukturAnpassen(storage::MdbdfDateiName(root, QStringLiteral("bereich.mdbdf")), bereichDatei, passwort);
         {

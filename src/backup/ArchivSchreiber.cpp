@@ -1,4 +1,5 @@
 #include "backup/ArchivSchreiber.h"
+#include "common/Dateirechte.h"
 
 #include <QFile>
 
@@ -12,6 +13,8 @@ namespace kivo {
 ArchivSchreiber::ArchivSchreiber(const QString& pfad)
 {
     m_fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (m_fd >= 0)
+        DateirechteSetzen(pfad);
 }
 
 ArchivSchreiber::~ArchivSchreiber()

@@ -1,5 +1,6 @@
 #include "backup/Datensicherung.h"
 #include "storage/DbFehler.h"
+#include "common/Dateirechte.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "backup/Ruecksicherung.h"
@@ -51,7 +52,7 @@ bool SicherungErstellen(ProgrammStatus& status, storage::TDataModule1& dm, Dialo
         if (dialoge.frageJaNein(frage, MeldungsArt::Warnung) != Antwort::Ja)
             return false;
     }
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!OrdnerAnlegen(info.absolutePath())) {
         dialoge.fehler(QStringLiteral("Das Sicherungsverzeichnis konnte nicht erstellt werden!"));
         return false;
     }

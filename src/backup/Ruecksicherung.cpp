@@ -1,4 +1,5 @@
 #include "backup/Ruecksicherung.h"
+#include "common/Dateirechte.h"
 #include "storage/Nutzungssperre.h"
 #include "storage/Pfade.h"
 #include "common/Abbruchpunkt.h"
@@ -29,7 +30,7 @@ QString normiert(QString name) { return name.replace(QLatin1Char('\\'), QLatin1C
 
 bool kopierenRekursiv(const QString& quelle, const QString& ziel)
 {
-    if (!QDir().mkpath(ziel))
+    if (!OrdnerAnlegen(ziel))
         return false;
     QDirIterator it(quelle, QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     const QDir basis(quelle);
@@ -37,7 +38,7 @@ bool kopierenRekursiv(const QString& quelle, const QString& ziel)
         const QString pfad = it.next();
         const QString zielPfad = QDir(ziel).filePath(basis.relativeFilePath(pfad));
         if (it.fileInfo().isDir()) {
-            if (!QDir().mkpath(zielPfad))
+            if (!OrdnerAnlegen(zielPfad))
                 return false;
         } else if (!QFile::copy(pfad, zielPfad)) {
             return false;
@@ -219,7 +220,7 @@ bool DatensicherungZurueckLaden(const QString& root, const QString& bereich, con
         fehler = QStringLiteral("Fehler beim Löschen des temporären Verzeichnisses.");
         return false;
     }
-    if (!QDir().mkpath(scratch)) {
+    if (!OrdnerAnlegen(scratch)) {
         fehler = QStringLiteral("Fehler beim Erstellen des temporären Verzeichnisses.");
         return false;
     }

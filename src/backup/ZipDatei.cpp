@@ -3,6 +3,7 @@
 #include "backup/Sicherungsarchiv.h"
 #include "backup/ZipLesen.h"
 #include "backup/Parallel.h"
+#include "common/Dateirechte.h"
 
 #include <QFile>
 #include <QDir>
@@ -87,7 +88,7 @@ EntpackErgebnis ZipSicherEntpacken(const QString& datei, const QString& passwort
         zip_stat_t st;
         zip_stat_index(za, zip_uint64_t(i), 0, &st);
         const QString name = normiert(QString::fromUtf8(st.name));
-        QDir().mkpath(name.endsWith(QLatin1Char('/')) ? ziel.absoluteFilePath(name) : QFileInfo(ziel.absoluteFilePath(name)).absolutePath());
+        OrdnerAnlegen(name.endsWith(QLatin1Char('/')) ? ziel.absoluteFilePath(name) : QFileInfo(ziel.absoluteFilePath(name)).absolutePath());
         if (!name.endsWith(QLatin1Char('/'))) {
             dateien.push_back({zip_uint64_t(i), name, st.size});
             gesamt += qint64(st.size);
@@ -118,6 +119,8 @@ EntpackErgebnis ZipSicherEntpacken(const QString& datei, const QString& passwort
                 QFile ausA(ziel.absoluteFilePath(a.name));
                 QFile ausB(b ? ziel.absoluteFilePath(b->name) : QString());
                 bool ok = h && ausA.open(QIODevice::WriteOnly | QIODevice::Truncate) && (!b || ausB.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                if (ok && !(DateirechteSetzen(ausA.fileName()) && (!b || DateirechteSetzen(ausB.fileName()))))
+                    ok = false;
                 if (ok)
                     ok = b ? EintraegeLesen(h, a.index, schreiber(ausA), b->index, schreiber(ausB), zipPasswort)
                            : EintragLesen(h, a.index, schreiber(ausA), zipPasswort);
@@ -173,7 +176,7 @@ bool ZipMitKennwortSchreiben(const QString& ziel, const QList<QPair<QString, QSt
         QFile::remove(temp);
         return false;
     }
-    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(temp, DateirechteImOrdner(QFileInfo(ziel).absolutePath()));
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(ziel).constData()) != 0) {
         fehler = QStringLiteral("Die ZIP-Datei \"%1\" konnte nicht gespeichert werden.").arg(ziel);
         QFile::remove(temp);

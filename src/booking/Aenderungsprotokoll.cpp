@@ -1,6 +1,7 @@
 #include "booking/Aenderungsprotokoll.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
+#include "common/Dateirechte.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,13 @@ QString AenderungsprotokollDatei(const ProgrammStatus& status)
 void AenderungProtokollieren(const ProgrammStatus& status, int anzahl, const QString& text, const QDateTime& zeitpunkt)
 {
     const QString pfad = AenderungsprotokollDatei(status);
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    OrdnerAnlegen(QFileInfo(pfad).absolutePath());
     const bool neu = !QFileInfo::exists(pfad);
     QFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
+    if (neu)
+        DateirechteSetzen(pfad);
     QString zeilen;
     if (neu)
         zeilen += QStringLiteral("Datum;OPOS-Aktiv;User;gelöscht;Text\r\n");

@@ -49,6 +49,8 @@ int BefehlImportpool(const Argumente& argumente);
 int BefehlAbschluss(const Argumente& argumente);
 int BefehlMonatsdatei(const Argumente& argumente);
 int BefehlUebertragen(const Argumente& argumente);
+int BefehlVersandprotokoll(const Argumente& argumente);
+int BefehlNiederlassung(const Argumente& argumente);
 
 QString Hilfetext();
 

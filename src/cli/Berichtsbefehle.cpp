@@ -3,6 +3,7 @@
 #include "app/Rechte.h"
 #include "cli/Ausgabe.h"
 #include "cli/Befehle.h"
+#include "cli/Optionsleser.h"
 #include "cli/Sitzung.h"
 #include "common/Kontenarten.h"
 #include "reports/Auswertungen.h"
@@ -11,6 +12,8 @@
 #include "reports/PdfAusgabe.h"
 
 #include <QDir>
+
+#include <limits>
 
 namespace kivo::cli {
 
@@ -122,6 +125,10 @@ int BefehlBericht(const Argumente& a)
         err() << QStringLiteral("Geben Sie mit --pdf DATEI an, wohin der Bericht geschrieben wird.") << Qt::endl;
         return 2;
     }
+    int zahl = 0;
+    if (!GanzzahlLesen(a, "sortierung", 0, 3, zahl) || !GanzzahlLesen(a, "anzeige", 1, 3, zahl)
+        || !GanzzahlLesen(a, "gruppe", 1, std::numeric_limits<int>::max(), zahl) || !GanzzahlLesen(a, "erfassungsbereich", 1, std::numeric_limits<int>::max(), zahl))
+        return 2;
     Sitzung s;
     if (!s.anmelden(a))
         return 1;

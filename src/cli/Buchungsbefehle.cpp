@@ -14,6 +14,7 @@
 #include "app/Rechte.h"
 #include "cli/Ausgabe.h"
 #include "cli/KonsolenRueckfragen.h"
+#include "cli/Optionsleser.h"
 #include "cli/Sitzung.h"
 #include "storage/DbFehler.h"
 
@@ -53,6 +54,30 @@ int anmeldenMitBereichUndMonat(const Argumente& a, Sitzung& s, QList<tBuchungsbe
 
 namespace {
 
+// The options of a booking line, checked as the mask's cells would take
+// them: numbers where the mask takes digits, texts within the column's
+// length. False after the message naming the option.
+bool buchungsOptionenPruefen(const Argumente& a)
+{
+    int konto = 0;
+    for (const char* name : {"konto", "gkonto"})
+        if (!KontonummerLesen(a, name, konto))
+            return false;
+    int tage = 0;
+    for (const char* name : {"valutatage", "skontotage", "nettotage"})
+        if (!GanzzahlLesen(a, name, 0, 999, tage))
+            return false;
+    // Amounts are the mask's to check, with its messages.
+    // ";" separates the fields of the lists and files the texts go into.
+    const QList<QPair<const char*, int>> texte = {{"text", 255}, {"bemerkung", 255}, {"eingabe", 255}, {"rechnr", 30},
+                                                  {"bel", 30},   {"nr", 30},         {"ts", 20}};
+    QString text;
+    for (const auto& [name, laenge] : texte)
+        if (!TextLesen(a, name, Textregeln{laenge, true, false}, text))
+            return false;
+    return true;
+}
+
 const QStringList kSpaltenNamen = {QStringLiteral("Datum"), QStringLiteral("TS"), QStringLiteral("Konto"), QStringLiteral("GKonto"),
                                    QStringLiteral("Betrag"), QStringLiteral("E/A"), QStringLiteral("Steuer"), QStringLiteral("Bel."),
                                    QStringLiteral("Nr."), QStringLiteral("Text"), QStringLiteral("Rech-Nr.")};
@@ -61,6 +86,8 @@ const QStringList kSpaltenNamen = {QStringLiteral("Datum"), QStringLiteral("TS")
 
 int BefehlBuchen(const Argumente& a)
 {
+    if (!buchungsOptionenPruefen(a))
+        return 2;
     Sitzung s;
     QList<tBuchungsbereich> bereiche;
     const tBuchungsbereich* bereich = nullptr;
@@ -68,19 +95,6 @@ int BefehlBuchen(const Argumente& a)
         return rc;
     const QString datumText = a.optionen.value(QStringLiteral("datum"));
     const QDate datum = DatumAusText(datumText, s.status.ArbeitsMonat, s.status.ArbeitsJahr);
-    // The mask's cells take no line breaks or control characters, and ";"
-    // separates the fields of the lists and files the texts go into.
-    for (const char* name : {"text", "rechnr", "bemerkung", "ts", "eingabe"}) {
-        const QString wert = a.optionen.value(QLatin1String(name));
-        const bool unzulaessig = std::any_of(wert.cbegin(), wert.cend(), [](QChar c) { return c.category() == QChar::Other_Control; })
-            || wert.contains(QLatin1Char(';'));
-        if (unzulaessig) {
-            err() << QStringLiteral("--%1 enthält Zeilenumbrüche, Steuerzeichen oder \";\"; diese Zeichen sind in Erfassungen nicht zulässig.")
-                         .arg(QLatin1String(name))
-                  << Qt::endl;
-            return 2;
-        }
-    }
     // Only the months the mask offers take bookings.
     if (datum.isValid() && !MonatWaehlbar(s.status.Firma.ErfassungsBeginn, datum.month(), datum.year(), QDate::currentDate())) {
         err() << QStringLiteral("Der Monat %1/%2 kann nicht bebucht werden: wählbar sind die Monate ab %3 bis zum laufenden Monat.")

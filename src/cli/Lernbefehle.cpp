@@ -2,6 +2,7 @@
 #include "cli/Ausgabe.h"
 #include "cli/Befehle.h"
 #include "cli/KonsolenRueckfragen.h"
+#include "cli/Optionsleser.h"
 #include "cli/Sitzung.h"
 #include "import/ImportSpeicher.h"
 #include "import/LernBetrieb.h"
@@ -9,6 +10,9 @@
 #include "import/Verbuchung.h"
 #include "storage/DataModule.h"
 #include "storage/DbFehler.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace kivo::cli {
 
@@ -37,16 +41,26 @@ void regelnZeigen(const QList<LernEintrag>& regeln)
 
 int BefehlLernregeln(const Argumente& a)
 {
+    int loeschen = 0, bereichID = -1;
+    if (!GanzzahlLesen(a, "loeschen", 1, std::numeric_limits<int>::max(), loeschen)
+        || !GanzzahlLesen(a, "erfassungsbereich", -1, std::numeric_limits<int>::max(), bereichID))
+        return 2;
+    QString text;
+    for (const char* name : {"suchtext", "suchtext2", "text", "konto", "ts", "steuer"})
+        if (!TextLesen(a, name, Textregeln{255, true, true}, text))
+            return 2;
     Sitzung s;
     if (!s.anmelden(a))
         return 1;
     try {
         if (a.optionen.contains(QStringLiteral("loeschen"))) {
-            if (s.status.NurLesen) {
-                err() << QStringLiteral("Sie haben hierfür keine Berechtigung!") << Qt::endl;
+            // Only a rule the company sees (its own and the shared ones) can be deleted.
+            const QList<LernEintrag> sichtbar = LernregelnLaden(s.status, *s.dm);
+            if (std::none_of(sichtbar.cbegin(), sichtbar.cend(), [loeschen](const LernEintrag& r) { return r.ID == loeschen; })) {
+                err() << QStringLiteral("--loeschen: Einen Lerneintrag %1 gibt es in diesem Betrieb nicht.").arg(loeschen) << Qt::endl;
                 return 1;
             }
-            LernSpeicher(s.dm->Archiv()).loeschen(a.optionen.value(QStringLiteral("loeschen")).toInt());
+            LernSpeicher(s.dm->Archiv()).loeschen(loeschen);
             aus() << QStringLiteral("Lerneintrag gelöscht.") << Qt::endl;
             return 0;
         }
@@ -68,7 +82,16 @@ int BefehlLernregeln(const Argumente& a)
             e.steuer = a.optionen.value(QStringLiteral("steuer"));
             e.eigenerText = a.optionen.contains(QStringLiteral("text"));
             e.buchungstext = a.optionen.value(QStringLiteral("text"));
-            e.bereichID = a.optionen.value(QStringLiteral("erfassungsbereich"), QStringLiteral("-1")).toInt();
+            e.bereichID = bereichID;
+            if (bereichID != -1) {
+                const QList<tBuchungsbereich> bereiche = BuchungsbereicheLaden(s.status, *s.dm);
+                if (std::none_of(bereiche.cbegin(), bereiche.cend(), [bereichID](const tBuchungsbereich& b) { return b.BereichID == bereichID; })) {
+                    err() << QStringLiteral("--erfassungsbereich: Den Erfassungsbereich %1 gibt es nicht oder Sie sind für ihn nicht berechtigt.")
+                                 .arg(bereichID)
+                          << Qt::endl;
+                    return 2;
+                }
+            }
             e.oeffentlich = a.optionen.value(QStringLiteral("oeffentlich"), QStringLiteral("ja")) == QStringLiteral("ja");
             int id = -1;
             const QString fehler = LernEintragSpeichern(s.status, *s.dm, e, id);
@@ -99,9 +122,21 @@ int BefehlImportpool(const Argumente& a)
     s.status.ArbeitsJahr = monat.year();
     try {
         ImportSpeicher pool(s.dm->Daten());
-        if (a.optionen.contains(QStringLiteral("halte-markierung")))
-            pool.stopMarkierungSetzen(a.optionen.value(QStringLiteral("halte-markierung")).toInt(), true);
-        if (a.optionen.value(QStringLiteral("zuordnen"), QStringLiteral("ja")) == QStringLiteral("ja"))
+        if (a.optionen.contains(QStringLiteral("halte-markierung"))) {
+            int id = 0;
+            if (!GanzzahlLesen(a, "halte-markierung", 1, std::numeric_limits<int>::max(), id))
+                return 2;
+            // Only a row of this area and month in the pool, as the program offers it.
+            const QList<LernPoolZeile> zeilen = pool.lernZeilen(bereich->BereichID, monat.month(), monat.year());
+            if (std::none_of(zeilen.cbegin(), zeilen.cend(), [id](const LernPoolZeile& z) { return z.ID == id; })) {
+                err() << QStringLiteral("--halte-markierung: Die Erfassung %1 liegt nicht im Import-Pool dieses Erfassungsbereichs und Monats.").arg(id)
+                      << Qt::endl;
+                return 2;
+            }
+            pool.stopMarkierungSetzen(id, true);
+        }
+        // Assigning writes the pool rows; a read-only user is shown them as they are.
+        if (!s.status.NurLesen && a.optionen.value(QStringLiteral("zuordnen"), QStringLiteral("ja")) == QStringLiteral("ja"))
             LernEintraegeAnwenden(s.status, *s.dm, bereich->BereichID, monat.month(), monat.year());
         const QString art = a.optionen.value(QStringLiteral("verbuchen"));
         if (!art.isEmpty()) {

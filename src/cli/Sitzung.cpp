@@ -6,6 +6,7 @@
 #include "app/Optionen.h"
 #include "app/Rechte.h"
 #include "cli/Ausgabe.h"
+#include "cli/Befehlsrechte.h"
 #include "storage/StartEinstellungen.h"
 #include "common/Texte.h"
 
@@ -84,6 +85,12 @@ bool Sitzung::anmelden(const Argumente& a)
     status.ArbeitsMonat = QDate::currentDate().month();
     status.ArbeitsJahr = QDate::currentDate().year();
     OptionenLaden(status, *dm);
+    // The command's right, and for a command that changes data the read-only flag.
+    const QString verboten = BefehlsrechtPruefen(a, status, dm->Bereich());
+    if (!verboten.isEmpty()) {
+        err << verboten << Qt::endl;
+        return false;
+    }
     return true;
 }
 

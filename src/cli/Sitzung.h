@@ -12,8 +12,8 @@ namespace kivo::cli {
 // program's dialog (data area, company, user, password from standard input).
 class Sitzung {
 public:
-    // Signs in from --bereich, --mnr and --benutzer; prints the reason and
-    // returns false when that fails.
+    // Signs in from --bereich, --mnr and --benutzer and checks the command's
+    // right (Befehlsrechte); prints the reason and returns false when that fails.
     bool anmelden(const Argumente& a);
     // The signed-in user's right for the company (0 = no area); prints the
     // program's message and returns false without it.

@@ -8,12 +8,17 @@
 #include "app/Rechte.h"
 #include "cli/Befehle.h"
 #include "cli/Ausgabe.h"
+#include "cli/Optionsleser.h"
 #include "cli/Sitzung.h"
 #include "payments/Bankdaten.h"
 #include "payments/Bankverbindung.h"
 #include "payments/Sepa.h"
 
 #include <QTextStream>
+
+#include <algorithm>
+#include <string_view>
+#include <tuple>
 
 namespace kivo::cli {
 
@@ -28,6 +33,62 @@ int kontoArtAusText(const QString& text)
     if (text == QStringLiteral("kosten"))
         return KontoArt::LieferantKosten;
     return KontoArt::Keine;
+}
+
+// The texts and numbers of a new account as its form takes them; false
+// after the message naming the option.
+bool kontoOptionenLesen(const Argumente& a, tKontoFormular& f)
+{
+    // ";" would split the account lists' lines.
+    const QList<std::tuple<const char*, int, QString*>> texte = {
+        {"name", 50, &f.Bezeichnung},   {"tsname", 20, &f.TSName},     {"strasse", 50, &f.Strasse},
+        {"plz", 5, &f.PLZ},             {"ort", 50, &f.Ort},           {"email", 60, &f.eMailAdresse},
+        {"kundennummer", 30, &f.Kundennummer}, {"mandat", 35, &f.Mandatsreferenz}};
+    for (const auto& [name, laenge, feld] : texte)
+        if (!TextLesen(a, name, Textregeln{laenge, std::string_view(name) != "name", false}, *feld))
+            return false;
+    if (!GanzzahlLesen(a, "nettotage", 0, 999, f.NettoTage) || !GanzzahlLesen(a, "skontotage", 0, 999, f.SkontoTage))
+        return false;
+    Betrag satz;
+    if (!BetragLesen(a, "skonto", OhneKomma::Euro, satz))
+        return false;
+    if (satz.istNegativ() || satz.cent() > 10000) {
+        err() << QStringLiteral("--skonto: Der Skontosatz liegt zwischen 0 und 100.") << Qt::endl;
+        return false;
+    }
+    f.SkontoSatz = double(satz.cent()) / 100.0;
+    return true;
+}
+
+// The option that fills a field of the account form, for the messages.
+QString kontoFeldOption(KontoFeld feld)
+{
+    switch (feld) {
+    case KontoFeld::Bezeichnung:
+    case KontoFeld::Nachname: return QStringLiteral("--name");
+    case KontoFeld::Konto: return QStringLiteral("--konto");
+    case KontoFeld::Kundennummer: return QStringLiteral("--kundennummer");
+    case KontoFeld::Bankverbindungen: return QStringLiteral("--iban");
+    case KontoFeld::Mandatsreferenz: return QStringLiteral("--mandat");
+    case KontoFeld::MandatsunterschriftDatum: return QStringLiteral("--mandatsdatum");
+    case KontoFeld::PLZ: return QStringLiteral("--plz");
+    case KontoFeld::TSName: return QStringLiteral("--tsname");
+    case KontoFeld::SkontoSatz: return QStringLiteral("--skonto");
+    case KontoFeld::eMail: return QStringLiteral("--email");
+    case KontoFeld::Oeffentlich: return QStringLiteral("--oeffentlich");
+    case KontoFeld::Textschluessel: break;
+    }
+    return QString();
+}
+
+// An IBAN option: normalised and checked; false after the message.
+bool ibanLesen(const Argumente& a, QString& iban)
+{
+    iban = IBANNormalisieren(a.optionen.value(QStringLiteral("iban")));
+    if (IBANGueltig(iban))
+        return true;
+    err() << QStringLiteral("--iban: Die IBAN \"%1\" ist ungültig.").arg(a.optionen.value(QStringLiteral("iban"))) << Qt::endl;
+    return false;
 }
 
 } // namespace
@@ -61,43 +122,36 @@ int BefehlKonten(const Argumente& a)
 
 int BefehlKontoAnlegen(const Argumente& a)
 {
-    Sitzung s;
-    if (!s.anmelden(a))
-        return 1;
-    if (s.status.NurLesen) {
-        err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
-        return 1;
-    }
     const int kontoArt = kontoArtAusText(a.optionen.value(QStringLiteral("art")));
     if (kontoArt == KontoArt::Keine) {
         err() << QStringLiteral("Geben Sie mit --art kunde, lieferant oder kosten die Kontenart an.") << Qt::endl;
         return 2;
     }
-    tKontoFormular f = KontoFormularNeu(kontoArt, a.optionen.value(QStringLiteral("konto"), QStringLiteral("0")).toInt(),
-                                        a.optionen.value(QStringLiteral("name")));
+    int konto = 0;
+    if (!KontonummerLesen(a, "konto", konto))
+        return 2;
+    tKontoFormular f = KontoFormularNeu(kontoArt, konto, QString());
+    if (!kontoOptionenLesen(a, f))
+        return 2;
+    if (a.optionen.contains(QStringLiteral("mandatsdatum"))) {
+        f.MandatsunterschriftDatum = QDate::fromString(a.optionen.value(QStringLiteral("mandatsdatum")), QStringLiteral("dd.MM.yyyy"));
+        if (!f.MandatsunterschriftDatum.isValid()) {
+            err() << QStringLiteral("--mandatsdatum: Geben Sie das Datum als TT.MM.JJJJ an.") << Qt::endl;
+            return 2;
+        }
+    }
+    Sitzung s;
+    if (!s.anmelden(a))
+        return 1;
     f.BezeichnungBestaetigt = true;
-    f.TSName = a.optionen.value(QStringLiteral("tsname"));
-    f.Strasse = a.optionen.value(QStringLiteral("strasse"));
-    f.PLZ = a.optionen.value(QStringLiteral("plz"));
-    f.Ort = a.optionen.value(QStringLiteral("ort"));
-    f.eMailAdresse = a.optionen.value(QStringLiteral("email"));
-    f.Kundennummer = a.optionen.value(QStringLiteral("kundennummer"));
-    f.NettoTage = a.optionen.value(QStringLiteral("nettotage"), QStringLiteral("0")).toInt();
-    f.SkontoTage = a.optionen.value(QStringLiteral("skontotage"), QStringLiteral("0")).toInt();
-    f.SkontoSatz = a.optionen.value(QStringLiteral("skonto"), QStringLiteral("0")).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
     if (a.optionen.contains(QStringLiteral("bankeinzug")))
         f.Bankeinzug = a.optionen.value(QStringLiteral("bankeinzug")) == QStringLiteral("ja");
     if (a.optionen.contains(QStringLiteral("oeffentlich")))
         f.Oeffentlich = a.optionen.value(QStringLiteral("oeffentlich")) == QStringLiteral("ja");
-    f.Mandatsreferenz = a.optionen.value(QStringLiteral("mandat"));
-    f.MandatsunterschriftDatum = QDate::fromString(a.optionen.value(QStringLiteral("mandatsdatum")), QStringLiteral("dd.MM.yyyy"));
     if (a.optionen.contains(QStringLiteral("iban"))) {
         tBankzeile b;
-        b.IBAN = IBANNormalisieren(a.optionen.value(QStringLiteral("iban")));
-        if (!IBANGueltig(b.IBAN)) {
-            err() << QStringLiteral("Die IBAN \"%1\" ist ungültig.").arg(b.IBAN) << Qt::endl;
+        if (!ibanLesen(a, b.IBAN))
             return 2;
-        }
         if (b.IBAN.startsWith(QStringLiteral("DE"))) {
             b.Bankleitzahl = b.IBAN.mid(4, 8);
             b.Kontonummer = QString::number(b.IBAN.mid(12).toLongLong());
@@ -114,8 +168,10 @@ int BefehlKontoAnlegen(const Argumente& a)
     const KontoPruefung p = KontoPruefen(s.dm->Archiv(), s.status, f, s.dialoge);
     if (!p.ok()) {
         // The fields the form would mark red, each with its reason.
-        for (const auto& [feld, grund] : p.gruende)
-            err() << KontoFeldName(feld) << QStringLiteral(": ") << grund << Qt::endl;
+        for (const auto& [feld, grund] : p.gruende) {
+            const QString option = kontoFeldOption(feld);
+            err() << (option.isEmpty() ? QString() : option + QLatin1Char(' ')) << KontoFeldName(feld) << QStringLiteral(": ") << grund << Qt::endl;
+        }
         if (p.gruende.isEmpty())
             err() << kRotHinweis << Qt::endl;
         return 1;
@@ -148,21 +204,25 @@ int BefehlBereiche(const Argumente& a)
 
 int BefehlBereichAnlegen(const Argumente& a)
 {
-    Sitzung s;
-    if (!s.anmelden(a))
-        return 1;
-    if (s.status.NurLesen) {
-        err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
-        return 1;
-    }
-    const int art = a.optionen.value(QStringLiteral("art")).toInt();
-    if (art < 1 || art > 5) {
+    int art = 0;
+    if (!a.optionen.contains(QStringLiteral("art")) || !GanzzahlLesen(a, "art", 1, 5, art)) {
         err() << QStringLiteral("Geben Sie mit --art 1 (Kasse), 2 (Bank), 3 (Wareneingang), 4 (Rechnungsausgang) oder 5 (Kosten) die Art an.") << Qt::endl;
         return 2;
     }
+    int konto = 0;
+    QString name, maske;
+    if (!KontonummerLesen(a, "konto", konto) || !TextLesen(a, "name", Textregeln{50, false, false}, name)
+        || !TextLesen(a, "maske", Textregeln{30, true, false}, maske))
+        return 2;
+    QString iban;
+    if (a.optionen.contains(QStringLiteral("iban")) && !ibanLesen(a, iban))
+        return 2;
+    Sitzung s;
+    if (!s.anmelden(a))
+        return 1;
     tGeldkontoFormular f = GeldkontoNeu(s.status, art);
-    f.Konto = a.optionen.value(QStringLiteral("konto"), QStringLiteral("0")).toInt();
-    f.Bezeichnung = a.optionen.value(QStringLiteral("name"));
+    f.Konto = konto;
+    f.Bezeichnung = name;
     f.Aktiv = a.optionen.value(QStringLiteral("aktiv"), QStringLiteral("ja")) == QStringLiteral("ja");
     const QDate ab = QDate::fromString(QStringLiteral("01.") + a.optionen.value(QStringLiteral("ab")), QStringLiteral("dd.MM.yyyy"));
     if (ab.isValid()) {
@@ -177,9 +237,9 @@ int BefehlBereichAnlegen(const Argumente& a)
     }
     f.Saldo = *saldo;
     if (a.optionen.contains(QStringLiteral("maske")))
-        f.BelegMaske = a.optionen.value(QStringLiteral("maske"));
+        f.BelegMaske = maske;
     if (a.optionen.contains(QStringLiteral("iban"))) {
-        f.Zahlungsbank.IBAN = IBANNormalisieren(a.optionen.value(QStringLiteral("iban")));
+        f.Zahlungsbank.IBAN = iban;
         if (f.Zahlungsbank.IBAN.startsWith(QStringLiteral("DE"))) {
             f.Zahlungsbank.Bankleitzahl = f.Zahlungsbank.IBAN.mid(4, 8);
             f.Zahlungsbank.Kontonummer = QString::number(f.Zahlungsbank.IBAN.mid(12).toLongLong());
@@ -213,15 +273,13 @@ int BefehlFirmendaten(const Argumente& a)
     const auto hat = [&a](const char* name) { return a.optionen.contains(QString::fromLatin1(name)); };
     const bool aendern = hat("glaeubiger-id") || hat("firma") || hat("datev-berater") || hat("datev-mandant");
     if (aendern) {
-        if (s.status.NurLesen) {
-            err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
-            return 1;
-        }
-        if (!s.rechtPruefen(Recht::Firmendaten))
-            return 1;
+        // Reading rights and the read-only flag were checked at sign-in.
         tFirma neu = s.status.Firma;
-        neu.GlaeubigerID = a.optionen.value(QStringLiteral("glaeubiger-id"), neu.GlaeubigerID).trimmed();
-        neu.Firmenname = a.optionen.value(QStringLiteral("firma"), neu.Firmenname);
+        if (!TextLesen(a, "firma", Textregeln{100, false, true}, neu.Firmenname)
+            || !TextLesen(a, "glaeubiger-id", Textregeln{35, true, false}, neu.GlaeubigerID))
+            return 2;
+        neu.GlaeubigerID = neu.GlaeubigerID.trimmed();
+        neu.Firmenname = neu.Firmenname.trimmed();
         const QDate beginn = s.status.Firma.ErfassungsBeginn;
         const QString fehler = FirmendatenSpeichern(s.status, *s.dm, neu, beginn.month(), QString::number(beginn.year()), s.status.Firma.Wirtschaftsbeginn);
         if (!fehler.isEmpty()) {
@@ -267,16 +325,17 @@ int BefehlKontenupdate(const Argumente& a)
 
 int BefehlKooperation(const Argumente& a)
 {
+    QMap<QString, int> konten;
+    for (const char* name : {"neu", "entfernen", "haupt", "partner", "partner-entfernen"}) {
+        int konto = 0;
+        if (!KontonummerLesen(a, name, konto))
+            return 2;
+        konten.insert(QLatin1String(name), konto);
+    }
+    const auto zahl = [&konten](const char* name) { return konten.value(QLatin1String(name)); };
     Sitzung s;
     if (!s.anmelden(a))
         return 1;
-    const auto zahl = [&a](const char* name) { return a.optionen.value(QString::fromLatin1(name)).toInt(); };
-    const bool aendern = a.optionen.contains(QStringLiteral("neu")) || a.optionen.contains(QStringLiteral("entfernen"))
-                         || a.optionen.contains(QStringLiteral("partner")) || a.optionen.contains(QStringLiteral("partner-entfernen"));
-    if (aendern && s.status.NurLesen) {
-        err() << QString::fromUtf8(kKeineBerechtigung) << Qt::endl;
-        return 1;
-    }
     bool ok = true;
     if (a.optionen.contains(QStringLiteral("neu")))
         ok = ZentralreguliererAnlegen(*s.dm, s.status, s.dialoge, zahl("neu"));
@@ -292,6 +351,40 @@ int BefehlKooperation(const Argumente& a)
             aus() << "  " << p.konto << ';' << p.bezeichnung << Qt::endl;
     }
     return ok ? 0 : 1;
+}
+
+int BefehlNiederlassung(const Argumente& a)
+{
+    tNiederlassung n;
+    const QList<std::tuple<const char*, int, QString*>> texte = {{"neu", 100, &n.Bezeichnung}, {"kennzeichen", 5, &n.Kennzeichen},
+                                                                 {"strasse", 100, &n.Strasse}, {"plz", 10, &n.PLZ},
+                                                                 {"ort", 100, &n.Ort},         {"telefon", 50, &n.Telefonnummer}};
+    for (const auto& [name, laenge, feld] : texte)
+        if (!TextLesen(a, name, Textregeln{laenge, std::string_view(name) != "neu", false}, *feld))
+            return 2;
+    const bool neu = a.optionen.contains(QStringLiteral("neu"));
+    const bool angaben = std::any_of(texte.cbegin() + 1, texte.cend(), [&a](const auto& t) { return a.optionen.contains(QLatin1String(std::get<0>(t))); });
+    if (!neu && angaben) {
+        err() << QStringLiteral("Die Angaben zur Niederlassung gelten nur mit --neu BEZEICHNUNG.") << Qt::endl;
+        return 2;
+    }
+    Sitzung s;
+    if (!s.anmelden(a))
+        return 1;
+    if (neu) {
+        if (n.Kennzeichen.isEmpty())
+            n.Kennzeichen = QStringLiteral("NL");
+        const QString fehler = NiederlassungAnlegen(s.status, *s.dm, n);
+        if (!fehler.isEmpty()) {
+            err() << fehler << Qt::endl;
+            return 1;
+        }
+        aus() << QStringLiteral("Niederlassung %1 \"%2\" angelegt.").arg(n.ID).arg(n.Bezeichnung) << Qt::endl;
+    }
+    for (const tNiederlassung& z : NiederlassungenLesen(s.dm->Stamm()))
+        aus() << QStringList{QString::number(z.ID), z.Kennzeichen, z.Bezeichnung, z.Strasse, z.PLZ, z.Ort, z.Telefonnummer}.join(QLatin1Char(';'))
+              << Qt::endl;
+    return 0;
 }
 
 } // namespace kivo::cli

@@ -99,6 +99,8 @@ const QList<Befehl>& befehle()
         {"abschluss", BefehlAbschluss, mitAnmeldung({"monat", "uebertragen", "email"})},
         {"monatsdatei", BefehlMonatsdatei, mitAnmeldung({"monat", "datei"})},
         {"uebertragen", BefehlUebertragen, mitAnmeldung({"monat"})},
+        {"versandprotokoll", BefehlVersandprotokoll, kAnmeldung},
+        {"niederlassung", BefehlNiederlassung, mitAnmeldung({"neu", "kennzeichen", "strasse", "plz", "ort", "telefon"})},
         {"datev-export", BefehlDatevExport, mitAnmeldung({"von", "bis", "ziel", "annehmen"})},
         {"gobd-export", BefehlGobdExport, mitAnmeldung({"jahr", "ziel"})},
         {"pruefe-kette", BefehlPruefeKette, mitAnmeldung({"jahr"})},

@@ -1,4 +1,5 @@
 #include "common/Bankdatendatei.h"
+#include "common/Dateirechte.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,11 +9,11 @@ namespace kivo {
 
 bool BankdatenDateiSchreiben(const QString& pfad, const QByteArray& inhalt)
 {
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    OrdnerAnlegen(QFileInfo(pfad).absolutePath());
     QSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly))
         return false;
-    datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    datei.setPermissions(DateirechteImOrdner(QFileInfo(pfad).absolutePath()));
     if (datei.write(inhalt) != inhalt.size())
         return false;
     return datei.commit();

@@ -1,7 +1,9 @@
 #include "common/IniDatei.h"
 #include "common/Texte.h"
+#include "common/Dateirechte.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace kivo {
@@ -92,6 +94,7 @@ bool IniDatei::schreiben(const QString& pfad) const
     QSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly))
         return false;
+    datei.setPermissions(DateirechteImOrdner(QFileInfo(pfad).absolutePath()));
     datei.write(text.toUtf8());
     return datei.commit();
 }

@@ -1,4 +1,5 @@
 #include "import/Verbuchung.h"
+#include "common/Schreibrecht.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "booking/MaskenPruefung.h"
 #include "booking/Pruefungen.h"
@@ -35,6 +36,10 @@ Verbuchungsstand PoolVerbuchen(ProgrammStatus& status, storage::TDataModule1& dm
                                const tBuchungsbereich& bereich, bool sofortSpeichern, bool weiter)
 {
     Verbuchungsstand s;
+    if (!AenderungErlaubt(status, dialoge)) {
+        s.abgebrochen = true;
+        return s;
+    }
     ImportSpeicher pool(dm.Daten());
     auto reihenfolge = [&] { return pool.verbuchungsReihenfolge(bereich.BereichID, status.ArbeitsMonat, status.ArbeitsJahr); };
     QList<std::pair<int, bool>> zeilen = reihenfolge();

@@ -1,4 +1,5 @@
 #include "payments/SepaUmstellung.h"
+#include "common/Schreibrecht.h"
 
 #include "booking/KontenSpeicher.h"
 #include "common/Dialoge.h"
@@ -15,6 +16,8 @@ namespace kivo {
 
 bool SepaUmstellungErlaubt(const ProgrammStatus& status, Dialoge& dialoge)
 {
+    if (!AenderungErlaubt(status, dialoge))
+        return false;
     if (status.UserStatus == 2) {
         dialoge.information(QStringLiteral("Es ist nur als Admin möglich die SEPA-Umstellung durchzuführen!"));
         return false;

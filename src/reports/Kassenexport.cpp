@@ -1,7 +1,9 @@
 #include "reports/Kassenexport.h"
+#include "common/Schreibrecht.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
+#include "common/Dateirechte.h"
 #include "reports/ExportProtokoll.h"
 #include "storage/Abfrage.h"
 #include "storage/DataModule.h"
@@ -108,6 +110,8 @@ KassenexportErgebnis KassenDatenExportieren(const ProgrammStatus& status, storag
                                            const QDate& von, const QDate& bis, const ExportFortschritt& fortschritt)
 {
     KassenexportErgebnis e;
+    if (!AenderungErlaubt(status, dialoge))
+        return e;
     if (status.UserStatus == 2) {
         dialoge.warnung(QStringLiteral("Nur ein Admin-Benutzer darf Kassendaten exportieren!"));
         return e;
@@ -116,7 +120,7 @@ KassenexportErgebnis KassenDatenExportieren(const ProgrammStatus& status, storag
         dialoge.fehler(QStringLiteral("Das Enddatum darf nicht kleiner als der Beginn sein!"));
         return e;
     }
-    if (!QDir().mkpath(ziel)) {
+    if (!OrdnerAnlegen(ziel)) {
         dialoge.fehler(QStringLiteral("Zielverzeichnis konnte nicht erstellt werden!"));
         return e;
     }
@@ -132,6 +136,7 @@ KassenexportErgebnis KassenDatenExportieren(const ProgrammStatus& status, storag
             alle = false;
             break;
         }
+        datei.setPermissions(DateirechteImOrdner(ziel));
         datei.write(ansi(kopfzeile(schritt.spalten), e.ersetzt) + "\r\n");
         const qint64 anzahl = speicher.rohzeilenAnzahl(tabelle, 1, von, bis);
         qint64 position = 0;

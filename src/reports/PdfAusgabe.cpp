@@ -1,5 +1,6 @@
 #include "reports/PdfAusgabe.h"
 #include "reports/Bandrenderer.h"
+#include "common/Dateirechte.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,7 @@ bool BerichtAlsPdf(const Bericht& bericht, const QString& pfad, QString& fehler)
         fehler = QStringLiteral("Das PDF-Dokument %1 konnte nicht geschrieben werden: %2").arg(pfad, datei.errorString());
         return false;
     }
+    datei.setPermissions(DateirechteImOrdner(info.absolutePath()));
     {
         QPdfWriter pdf(&datei);
         pdf.setResolution(300);

@@ -7,6 +7,7 @@
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
+#include "common/Dateirechte.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ const QStringList kArchivTabellen = {
 
 void verzeichnisFuer(const QString& datei)
 {
-    QDir().mkpath(QFileInfo(datei).absolutePath());
+    OrdnerAnlegen(QFileInfo(datei).absolutePath());
 }
 
 } // namespace
@@ -76,6 +77,7 @@ void TDataModule1::ausVorlageKopieren(const QString& ziel, const QStringList& be
     verzeichnisFuer(ziel);
     if (!QFile::copy(vorlage, ziel))
         throw DbFehler(QStringLiteral("Die Vorlage \"%1\" kann nicht nach \"%2\" kopiert werden.").arg(vorlage, ziel));
+    DateirechteSetzen(ziel);
     QStringList gross;
     for (const auto& name : behalten)
         gross << GrossSchreiben(name);

@@ -1,6 +1,7 @@
 #define SQLITE_HAS_CODEC 1
 #include "storage/Datenbank.h"
 #include "storage/Nutzungssperre.h"
+#include "common/Dateirechte.h"
 #include "storage/Abfrage.h"
 #include "storage/Vorauslesen.h"
 
@@ -65,6 +66,7 @@ std::unique_ptr<Datenbank> Datenbank::oeffnen(const QString& pfad, const QString
         throw DbFehler(QStringLiteral("Die Datenbankdatei \"%1\" wird gerade an einem anderen Arbeitsplatz komprimiert oder zurückgeladen. "
                                       "Versuchen Sie es bitte gleich noch einmal.").arg(pfad));
 
+    const bool neu = modus == Modus::OeffnenOderAnlegen && !QFileInfo::exists(pfad);
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
     if (modus == Modus::OeffnenOderAnlegen)
@@ -78,6 +80,10 @@ std::unique_ptr<Datenbank> Datenbank::oeffnen(const QString& pfad, const QString
         throw DbFehler(QStringLiteral("Die Datenbankdatei \"%1\" kann nicht geöffnet werden.").arg(pfad), rc, details);
     }
     std::unique_ptr<Datenbank> datenbank(new Datenbank(db, pfad));
+    // The engine creates its files world-readable; its journals copy the
+    // rights of the database file.
+    if (neu)
+        DateirechteSetzen(pfad);
     if (mitNutzung)
         datenbank->m_nutzung = std::move(nutzung);
 

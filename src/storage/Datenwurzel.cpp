@@ -6,6 +6,7 @@
 #include "storage/StrukturAnpassen.h"
 #include "storage/Verzeichnisse.h"
 #include "common/IniDatei.h"
+#include "common/Dateirechte.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ namespace {
 
 void verzeichnisAnlegen(const QString& pfad)
 {
-    if (!QDir().mkpath(pfad))
+    if (!OrdnerAnlegen(pfad))
         throw DbFehler(QStringLiteral("Das Verzeichnis \"%1\" kann nicht angelegt werden.").arg(pfad));
 }
 
@@ -41,6 +42,7 @@ void dateiSchreiben(const QString& quelle, const QString& ziel)
     QFile aus(ziel);
     if (!aus.open(QIODevice::WriteOnly | QIODevice::Truncate) || aus.write(ein.readAll()) < 0)
         throw DbFehler(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(ziel));
+    DateirechteSetzen(ziel);
 }
 
 void anpassen(const QString& root, const QString& definition, const QString& datei, const QString& passwort,

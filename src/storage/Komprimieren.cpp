@@ -3,6 +3,7 @@
 #include "storage/Abfrage.h"
 #include "storage/Datenbank.h"
 #include "storage/Nutzungssperre.h"
+#include "common/Dateirechte.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +49,8 @@ bool exportieren(const QString& quelle, const QString& ziel, const QString& quel
 bool ersetzen(const QString& neu, const QString& alt)
 {
     // rename() replaces atomically: at every moment one complete file stands
-    // under the old name.
+    // under the old name. The new file was made by the engine; it takes our rights first.
+    DateirechteSetzen(neu);
     return std::rename(QFile::encodeName(neu).constData(), QFile::encodeName(alt).constData()) == 0;
 }
 

@@ -1,4 +1,5 @@
 #include "storage/Nutzungssperre.h"
+#include "common/Dateirechte.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,7 +31,13 @@ void Nutzungssperre::freigeben()
 bool Nutzungssperre::setzen(const QString& datenbankDatei, Art art, int wartezeitMs)
 {
     freigeben();
-    const int fd = ::open(QFile::encodeName(Begleitdatei(datenbankDatei)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const QString begleiter = Begleitdatei(datenbankDatei);
+    // A new companion file takes the rights of the files beside it.
+    int fd = ::open(QFile::encodeName(begleiter).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        DateirechteSetzen(begleiter);
+    else
+        fd = ::open(QFile::encodeName(begleiter).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return art == Art::Geteilt;   // a folder we may only read: nobody can compact there either
     struct flock sperre = {};

@@ -137,6 +137,15 @@ QList<int> StammSpeicher::niederlassungsIDs()
     return ids;
 }
 
+int StammSpeicher::niederlassungAnlegen(const Niederlassung& n)
+{
+    const int id = int(m_db.einzelwert(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM Niederlassungen")).toLongLong());
+    m_db.ausfuehren(QStringLiteral("INSERT INTO Niederlassungen (ID, Bezeichnung, Kennzeichen, Strasse, PLZ, Ort, Telefonnummer) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {id, n.bezeichnung, n.kennzeichen, n.strasse, n.plz, n.ort, n.telefonnummer});
+    return id;
+}
+
 QList<QPair<QString, QString>> StammSpeicher::hinweise(const QDate& tag)
 {
     // Dates are compared as dates: the end day counts whole.

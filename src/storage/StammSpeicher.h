@@ -76,6 +76,8 @@ public:
     bool niederlassung(int id, Niederlassung& n);
     // Branches, head offices and regional offices, by name.
     QList<int> niederlassungsIDs();
+    // Adds a branch with the next free ID (inside the caller's write transaction); returns the ID.
+    int niederlassungAnlegen(const Niederlassung& n);
 
     // Notices valid on a day (both ends inclusive): heading and text.
     QList<QPair<QString, QString>> hinweise(const QDate& tag);

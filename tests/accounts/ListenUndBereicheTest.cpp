@@ -232,6 +232,7 @@ TEST_F(ListenUndBereicheTest, Firmendaten)
 
     tFirma kontakt = status.Firma;
     kontakt.FDBerater = QStringLiteral("Frau Weber");
+    dm->Stamm().ausfuehren(QStringLiteral("INSERT INTO Niederlassungen (ID, Bezeichnung, Kennzeichen) VALUES (3, 'Nord', 'NL')"));
     EXPECT_EQ(ZHKDatenSpeichern(status, *dm, kontakt, 0), QStringLiteral("Wählen Sie Ihre zuständige Niederlassung aus!"));
     ASSERT_EQ(ZHKDatenSpeichern(status, *dm, kontakt, 3), QString());
     EXPECT_EQ(FirmendatenLesen(dm->Daten()).FDBerater, QStringLiteral("Frau Weber"));

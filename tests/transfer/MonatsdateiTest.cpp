@@ -55,7 +55,9 @@ TEST_F(MonatsdateiTest, GeschaeftsjahrUndInhalt)
     EXPECT_EQ(inhalt(datei, QStringLiteral("SELECT count(*) FROM Salden")), QStringLiteral("2"));   // the two opening rows of 01.01.2026
     EXPECT_EQ(inhalt(datei, QStringLiteral("SELECT Bezeichnung FROM Kunden WHERE Konto=20110")), QStringLiteral("Café Ä"));
     EXPECT_EQ(QDir(QFileInfo(datei).absolutePath()).entryList(QDir::Files), QStringList{QFileInfo(datei).fileName()});
-    EXPECT_EQ(QFileInfo(datei).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+    // Never readable by others; the group as the folder grants it.
+    EXPECT_EQ(QFileInfo(datei).permissions() & (QFile::ReadOther | QFile::WriteOther), QFileDevice::Permissions());
+    EXPECT_EQ(bool(QFileInfo(datei).permissions() & QFile::ReadGroup), bool(QFileInfo(QFileInfo(datei).absolutePath()).permissions() & QFile::ReadGroup));
 
     // Python's reader: one deflated, encrypted entry without directory; no password, no entry.
     const QString py = QStringLiteral(

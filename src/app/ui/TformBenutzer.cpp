@@ -14,7 +14,30 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace kivo {
+
+namespace {
+
+// The entries of the status list, in their order.
+constexpr BenutzerFormular::Status kStatusListe[] = {BenutzerFormular::Status::Admin, BenutzerFormular::Status::AdminNurLesen,
+                                                     BenutzerFormular::Status::Benutzer};
+
+int statusIndex(BenutzerFormular::Status s)
+{
+    for (int i = 0; i < int(std::size(kStatusListe)); ++i)
+        if (kStatusListe[i] == s)
+            return i;
+    return -1;
+}
+
+BenutzerFormular::Status statusAusIndex(int i)
+{
+    return i >= 0 && i < int(std::size(kStatusListe)) ? kStatusListe[i] : BenutzerFormular::Status::Benutzer;
+}
+
+} // namespace
 
 TformBenutzer::TformBenutzer(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* eltern)
     : QDialog(eltern), m_status(status), m_dm(dm), m_dialoge(dialoge)
@@ -29,7 +52,7 @@ TformBenutzer::TformBenutzer(ProgrammStatus& status, storage::TDataModule1& dm, 
     edPasswortWiederholung = new QLineEdit(this);
     edPasswortWiederholung->setEchoMode(QLineEdit::Password);
     cbStatus = new QComboBox(this);
-    cbStatus->addItems({QStringLiteral("Admin"), QStringLiteral("Benutzer")});
+    cbStatus->addItems({QStringLiteral("Admin"), QStringLiteral("Admin (nur lesen)"), QStringLiteral("Benutzer")});
     chkAktiv = new QCheckBox(QStringLiteral("Benutzer aktiv"), this);
     f->addRow(QStringLiteral("Name:"), edName);
     f->addRow(QStringLiteral("Kürzel:"), edKuerzel);
@@ -88,7 +111,7 @@ void TformBenutzer::vorbereiten(const BenutzerFormular& formular)
     edPasswortWiederholung->clear();
     chkAktiv->setChecked(formular.aktiv);
     const bool hauptbenutzer = formular.status == BenutzerFormular::Status::Keiner;
-    cbStatus->setCurrentIndex(formular.status == BenutzerFormular::Status::Admin ? 0 : (hauptbenutzer ? -1 : 1));
+    cbStatus->setCurrentIndex(hauptbenutzer ? -1 : statusIndex(formular.status));
     cbStatus->setEnabled(!hauptbenutzer);
     chkAktiv->setEnabled(!hauptbenutzer);
     const QSignalBlocker sperre(lbBetriebe);
@@ -146,7 +169,7 @@ bool TformBenutzer::BenutzerBearbeiten(int id)
 
 void TformBenutzer::statusGeaendert()
 {
-    const bool benutzer = cbStatus->currentIndex() == 1;
+    const bool benutzer = cbStatus->currentIndex() == statusIndex(BenutzerFormular::Status::Benutzer);
     for (QWidget* w : std::initializer_list<QWidget*>{lbBetriebe, lbRechte, btnAlle, btnKeine})
         w->setEnabled(benutzer);
 }
@@ -202,7 +225,7 @@ BenutzerFormular TformBenutzer::formularAusMaske() const
     f.passwort = edPasswort->text();
     f.passwortWiederholung = edPasswortWiederholung->text();
     if (m_formular.status != BenutzerFormular::Status::Keiner)
-        f.status = cbStatus->currentIndex() == 0 ? BenutzerFormular::Status::Admin : BenutzerFormular::Status::Benutzer;
+        f.status = statusAusIndex(cbStatus->currentIndex());
     f.aktiv = chkAktiv->isChecked();
     // Only ticked companies keep their rights.
     f.rechte.clear();

@@ -15,6 +15,7 @@
 #include "booking/Erfassungsinfo.h"
 #include "booking/Erfassungsliste.h"
 #include "booking/Loeschen.h"
+#include "common/Schreibrecht.h"
 #include "booking/Pruefungen.h"
 #include "booking/Verschieben.h"
 #include "booking/ui/TformErfassungLoeschen.h"
@@ -332,6 +333,8 @@ void TfrmErfassungen::bearbeiten()
 void TfrmErfassungen::loeschen()
 {
     if (maske->ansicht() == Ansicht::ImportPool) {
+        if (!AenderungErlaubt(m_status, m_dialoge))
+            return;
         QList<int> ids;
         for (const auto& a : liste->auswahl())
             if (!ids.contains(a.BuchungsID))
@@ -423,7 +426,7 @@ void TfrmErfassungen::erfassungsverlauf()
 
 void TfrmErfassungen::dateiImportieren()
 {
-    if (!m_hatBereich)
+    if (!m_hatBereich || !AenderungErlaubt(m_status, m_dialoge))
         return;
     bool importiert = false;
     try {
@@ -450,7 +453,9 @@ void TfrmErfassungen::lerneintraegeZuordnen()
     if (!m_hatBereich)
         return;
     try {
-        LernEintraegeAnwenden(m_status, m_dm, m_bereich.BereichID, m_status.ArbeitsMonat, m_status.ArbeitsJahr);
+        // Assigning writes the pool rows; a read-only user sees them as they are.
+        if (!m_status.NurLesen)
+            LernEintraegeAnwenden(m_status, m_dm, m_bereich.BereichID, m_status.ArbeitsMonat, m_status.ArbeitsJahr);
     } catch (const storage::DbFehler& f) {
         m_dialoge.fehler(f.meldung());
     }
@@ -510,6 +515,8 @@ void TfrmErfassungen::lerneintraegeZeigen()
 
 void TfrmErfassungen::sammlerbuchung()
 {
+    if (!AenderungErlaubt(m_status, m_dialoge))
+        return;
     QList<SammlerZeileAuswahl> auswahl;
     QList<int> ids;
     for (const ErfassungsZeile* a : liste->ausgewaehlteZeilen())
@@ -537,6 +544,8 @@ void TfrmErfassungen::sammlerbuchung()
 
 void TfrmErfassungen::belegnummernMarke(int marke)
 {
+    if (!AenderungErlaubt(m_status, m_dialoge))
+        return;
     QList<int> ids;
     for (const ErfassungsZeile* z : liste->ausgewaehlteZeilen())
         if (z->Hauptbuchung)
@@ -551,6 +560,8 @@ void TfrmErfassungen::belegnummernMarke(int marke)
 
 void TfrmErfassungen::halteMarkierung(bool setzen)
 {
+    if (!AenderungErlaubt(m_status, m_dialoge))
+        return;
     const ErfassungsZeile* z = liste->ersteAuswahl();
     if (!z)
         return;

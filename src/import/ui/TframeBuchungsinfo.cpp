@@ -1,4 +1,5 @@
 #include "import/ui/TframeBuchungsinfo.h"
+#include "common/Schreibrecht.h"
 #include "booking/TextschluesselSpeicher.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
@@ -184,6 +185,8 @@ void TframeBuchungsinfo::texteNeu()
 
 void TframeBuchungsinfo::speichern()
 {
+    if (!AenderungErlaubt(m_status, m_dialoge))
+        return;
     if (m_poolID < 0) {
         m_dialoge.fehler(QStringLiteral("Wählen Sie bitte eine Erfassung aus!"));
         return;
@@ -240,6 +243,8 @@ void TframeBuchungsinfo::regelBearbeiten()
 
 void TframeBuchungsinfo::regelLoeschen()
 {
+    if (!AenderungErlaubt(m_status, m_dialoge))
+        return;
     const int i = lvLerneintraege->currentItem() ? lvLerneintraege->indexOfTopLevelItem(lvLerneintraege->currentItem()) : -1;
     if (i < 0 || i >= m_treffer.size())
         return;

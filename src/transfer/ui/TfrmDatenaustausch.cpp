@@ -1,4 +1,5 @@
 #include "transfer/ui/TfrmDatenaustausch.h"
+#include "common/Schreibrecht.h"
 #include "backup/ui/TformDatensicherung.h"
 #include "common/Datum.h"
 #include "common/Dialoge.h"
@@ -113,7 +114,7 @@ bool TfrmDatenaustausch::Datenexportieren()
 
 void TfrmDatenaustausch::acMonatAbschliessenExecute()
 {
-    if (!m_liste.moeglich)
+    if (!m_liste.moeglich || !AenderungErlaubt(m_status, m_dialoge))
         return;
     AbschlussAblauf ablauf;
     ablauf.eMailFrage = [this](const QString& meldung) { return TformMonatsabschlussFrage(m_status, m_dm, m_dialoge, this).Execute(meldung); };
@@ -129,6 +130,8 @@ void TfrmDatenaustausch::acMonatAbschliessenExecute()
 
 void TfrmDatenaustausch::acDatenOnlineUebertragenExecute()
 {
+    if (!AenderungErlaubt(m_status, m_dialoge))
+        return;
     const AbschlussEintrag* e = ausgewaehlt();
     const AbschlussEintrag eintrag = e ? *e : AbschlussEintrag{};
     bool ok = false;
