@@ -8,7 +8,10 @@ namespace kivo {
 // Points: "zahllauf-vor-commit", "zahllauf-nach-commit", "zahllauf-nach-erster-datei"
 // (payment run, after its first file got its name), "ruecksicherung-beiseite"
 // (after the live folder was set aside), "ruecksicherung-eingesetzt" (after
-// the restored folder took its place, before the set-aside one is removed).
+// the restored folder took its place, before the set-aside one is removed),
+// "abschluss-geschrieben" (the closing committed, no month file yet),
+// "monatsdatei-klartext" (the unencrypted copy written) and
+// "monatsdatei-packen" (the copy prepared, before the archive is written).
 void Abbruchpunkt(const char* name);
 
 } // namespace kivo

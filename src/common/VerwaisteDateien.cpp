@@ -22,16 +22,17 @@ QString rechnername()
     return n.isEmpty() ? QStringLiteral("unbekannt") : n;
 }
 
-bool prozessLaeuft(qint64 pid)
+} // namespace
+
+bool ProzessLaeuft(qint64 pid)
 {
     if (pid <= 0)
         return false;
     if (pid == QCoreApplication::applicationPid())
         return true;
+    // Signal 0 only asks whether the process exists; EPERM means it does, under another user.
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
-
-} // namespace
 
 QString TempKennung() { return QStringLiteral("%1@%2").arg(QCoreApplication::applicationPid()).arg(rechnername()); }
 
@@ -45,7 +46,7 @@ bool KennungVerwaist(const QString& kennung)
         return false;
     if (!rechner.isEmpty() && rechner != rechnername())
         return false;
-    return !prozessLaeuft(pid);
+    return !ProzessLaeuft(pid);
 }
 
 QStringList VerwaisteEntfernen(const QString& verzeichnis, const QRegularExpression& muster)

@@ -11,6 +11,9 @@ namespace kivo {
 // is still writing.
 QString TempKennung();
 
+// Whether a process of that id runs on this computer.
+bool ProzessLaeuft(qint64 pid);
+
 // Whether the mark names a process that no longer runs: it was made on this
 // computer (or names no computer, as older names do) and no process of that
 // id runs here. A mark of another computer is never taken as stale: its

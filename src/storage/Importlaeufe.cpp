@@ -1,4 +1,5 @@
 #include "storage/Importlaeufe.h"
+#include "common/VerwaisteDateien.h"
 #include "storage/Abfrage.h"
 #include "storage/Datenbank.h"
 
@@ -15,14 +16,6 @@ namespace kivo::storage {
 QString ImportlaufSpeicher::rechner() { return QSysInfo::machineHostName().left(64); }
 
 qint64 ImportlaufSpeicher::prozess() { return QCoreApplication::applicationPid(); }
-
-bool ImportlaufSpeicher::prozessLaeuft(qint64 pid)
-{
-    if (pid <= 0)
-        return false;
-    // Signal 0 only asks whether the process exists; EPERM means it does, under another user.
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-}
 
 int ImportlaufSpeicher::anlegen(int benutzerID)
 {
@@ -74,7 +67,7 @@ int ImportlaufSpeicher::verwaisteBeenden()
         Abfrage a(m_db, QStringLiteral("SELECT ID, ProzessID FROM Importlaeufe WHERE Rechner=?"));
         a.binden(1, rechner());
         while (a.naechste())
-            if (!prozessLaeuft(a.ganzzahl(1)))
+            if (!ProzessLaeuft(a.ganzzahl(1)))
                 laeufe << int(a.ganzzahl(0));
     }
     if (laeufe.isEmpty())

@@ -31,8 +31,6 @@ public:
     // This computer's name and this process, as a run records them.
     static QString rechner();
     static qint64 prozess();
-    // The process exists on this computer (a process of another user counts).
-    static bool prozessLaeuft(qint64 pid);
 
 private:
     Datenbank& m_db;

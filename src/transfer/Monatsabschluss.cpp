@@ -1,4 +1,5 @@
 #include "transfer/Monatsabschluss.h"
+#include "common/Abbruchpunkt.h"
 #include "booking/Journalkette.h"
 #include "backup/Datensicherung.h"
 #include "booking/ErfassungenSpeicher.h"
@@ -222,7 +223,7 @@ bool MonatAbschliessen(ProgrammStatus& status, storage::TDataModule1& dm, Dialog
             dialoge.fehler(abgelehnt);
             return false;
         }
-        AbbruchpunktPruefen("abschluss-geschrieben");
+        Abbruchpunkt("abschluss-geschrieben");
     } catch (const storage::DbFehler& e) {
         dialoge.fehler(QStringLiteral("Der Monatsabschluss konnte nicht gespeichert werden; es wurde nichts verändert.\n") + e.meldung());
         return false;

@@ -1,4 +1,5 @@
 #include "transfer/Monatsdatei.h"
+#include "common/Abbruchpunkt.h"
 #include "backup/ZipDatei.h"
 #include "booking/BereicheSpeicher.h"
 #include "booking/ErfassungenSpeicher.h"
@@ -20,8 +21,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <unistd.h>
 
 namespace kivo {
 
@@ -53,7 +52,7 @@ QString bauSperre(const QString& datei)
 void KopieVorbereiten(const ProgrammStatus& status, storage::TDataModule1& dm, const QString& kopie, const QDate& von, const QDate& bis)
 {
     storage::KlartextKopieSchreiben(dm.Daten(), kopie);
-    AbbruchpunktPruefen("monatsdatei-klartext");
+    Abbruchpunkt("monatsdatei-klartext");
     auto db = storage::Datenbank::oeffnen(kopie, QString(), storage::Datenbank::Modus::NurOeffnen, false);
     const QDate ab = GeschaeftsjahrBeginn(von, status.Firma.Wirtschaftsbeginn);
     const QDate vor = bis.addDays(1);
@@ -122,7 +121,7 @@ bool erstellen(const ProgrammStatus& status, storage::TDataModule1& dm, const QS
         return false;
     }
     QFile::setPermissions(kopie, QFile::ReadOwner | QFile::WriteOwner);
-    AbbruchpunktPruefen("monatsdatei-packen");
+    Abbruchpunkt("monatsdatei-packen");
     return ZipMitKennwortSchreiben(datei, {{QLatin1String(kMonatsdatenEintrag), kopie}}, dm.Passwort(), fehler);
 }
 
@@ -137,13 +136,6 @@ bool fehltOderVeraltet(const QString& datei, const QDateTime& abgeschlossenAm)
 }
 
 } // namespace
-
-void AbbruchpunktPruefen(const char* punkt)
-{
-    static const QByteArray gewaehlt = qgetenv("KIVO_TESTABBRUCH");
-    if (!gewaehlt.isEmpty() && gewaehlt == punkt)
-        ::kill(::getpid(), SIGKILL);
-}
 
 bool MonatsdatenErstellen(const ProgrammStatus& status, storage::TDataModule1& dm, const QString& datei, const QDate& von, const QDate& bis,
                           QString& fehler)

@@ -34,13 +34,6 @@ int ArbeitsresteEntfernen(const QString& abschlussVerzeichnis);
 // another workstation is left to finish. Failures are warnings.
 void MonatsdateienNachholen(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge);
 
-// For the crash tests: with the environment variable KIVO_TESTABBRUCH set to
-// punkt the process kills itself (SIGKILL) there. The points:
-// "abschluss-geschrieben" (the closing committed, no month file yet),
-// "monatsdatei-klartext" (the unencrypted copy written) and
-// "monatsdatei-packen" (the copy prepared, before the archive is written).
-void AbbruchpunktPruefen(const char* punkt);
-
 // The month file of a listed closed month, with the program's message when
 // it cannot be built (or when no month is chosen).
 bool Datenexportieren(const ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const AbschlussEintrag* eintrag);

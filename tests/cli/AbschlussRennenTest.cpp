@@ -156,8 +156,8 @@ TEST_F(AbschlussRennenTest, ZweiAbschluesseGleichzeitig)
 TEST_F(AbschlussRennenTest, AbgebrochenerAbschluss)
 {
     const bool strace = !QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty();
-    const QStringList punkte = {QStringLiteral("KIVO_TESTABBRUCH=abschluss-geschrieben"), QStringLiteral("KIVO_TESTABBRUCH=monatsdatei-klartext"),
-                                QStringLiteral("KIVO_TESTABBRUCH=monatsdatei-packen"), QStringLiteral("STRACE=umbenennen")};
+    const QStringList punkte = {QStringLiteral("KIVO_ABBRUCHPUNKT=abschluss-geschrieben"), QStringLiteral("KIVO_ABBRUCHPUNKT=monatsdatei-klartext"),
+                                QStringLiteral("KIVO_ABBRUCHPUNKT=monatsdatei-packen"), QStringLiteral("STRACE=umbenennen")};
     int n = 0;
     for (const QString& punkt : punkte) {
         SCOPED_TRACE(punkt.toStdString());
