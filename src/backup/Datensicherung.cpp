@@ -80,8 +80,14 @@ bool RuecksicherungStarten(ProgrammStatus& status, storage::TDataModule1& dm, Di
         return false;
     }
     if (ServicecodeNoetig(info.lastModified().date(), QDate::currentDate())) {
-        dialoge.fehler(QStringLiteral("Das Rückladen einer Datensicherung, die älter als 30 Tage ist, kann zu erheblichem Datenverlust führen!\r\r"
-                                      "Bitte setzen Sie sich mit der KIVO-Hotline in Verbindung."));
+        const QString warnung = QStringLiteral("Das Rückladen einer Datensicherung, die älter als 30 Tage ist, kann zu erheblichem Datenverlust führen!\r\r");
+        // Without the installation's secret no one can give the code of the
+        // day: asking for it would only block the user.
+        if (status.ServiceGeheimnis.isEmpty()) {
+            dialoge.fehler(warnung + KeinServicecodeText());
+            return false;
+        }
+        dialoge.fehler(warnung + QStringLiteral("Bitte setzen Sie sich mit der KIVO-Hotline in Verbindung."));
         QString code;
         const QString soll = Servicecode(status.ServiceGeheimnis.toUtf8(), QDate::currentDate());
         if (!dialoge.passwortAbfragen(QStringLiteral("Passwort"), QStringLiteral("Passwort:"), code) || soll.isEmpty() || code.trimmed() != soll)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include "common/DateiKopie.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
@@ -80,7 +81,7 @@ TfrmDatensicherung::TfrmDatensicherung(ProgrammStatus& status, storage::TDataMod
                 erlaubt += c;
         if (erlaubt != text)
             cbDateimaske->setEditText(erlaubt);
-        laDateiname->setText(SicherungsDateiname(erlaubt, m_status.MNr, QDate::currentDate()));
+        laDateiname->setText(SicherungsDateiname(erlaubt, m_status.MNr, QDate::currentDate(), m_status.Bereich));
     });
     connect(btnSpeicherort, &QPushButton::clicked, this, [this] {
         const QString ordner = QFileDialog::getExistingDirectory(this, QStringLiteral("Wähle ein Verzeichnis aus:"), edSpeicherort->text());
@@ -105,7 +106,7 @@ void TfrmDatensicherung::AnsichtAnpassen()
     cbDateimaske->setEnabled(!online);
     edSpeicherort->setText(m_status.Optionen.DaSiVerzeichnis);
     cbDateimaske->setEditText(m_status.Optionen.DaSiMaske);
-    laDateiname->setText(SicherungsDateiname(cbDateimaske->currentText(), m_status.MNr, QDate::currentDate()));
+    laDateiname->setText(SicherungsDateiname(cbDateimaske->currentText(), m_status.MNr, QDate::currentDate(), m_status.Bereich));
     SicherungenLaden(m_status, m_dm, cxGrid_Sicherungen);
 }
 
@@ -158,6 +159,11 @@ void TfrmDatensicherung::kopierenNach()
     if (ordner.isEmpty())
         return;
     const QFileInfo ziel(QDir(ordner).filePath(quelle.fileName()));
+    // Into the folder it already lies in: replacing it would remove the backup itself.
+    if (DieselbeDatei(quelle.absoluteFilePath(), ziel.absoluteFilePath())) {
+        m_dialoge.fehler(KopieAufSichSelbstText(ziel.absoluteFilePath()));
+        return;
+    }
     if (ziel.exists()) {
         const QString frage = QStringLiteral("Dieser Ordner enthält bereits eine Datei \"%1\".\n\nMöchten Sie die existierende Datei\n\n%2\nGröße: %3 KB\n"
                                              "geändert am: %4\n\nersetzen?")
@@ -166,10 +172,10 @@ void TfrmDatensicherung::kopierenNach()
                                        ziel.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
         if (m_dialoge.frageJaNein(frage) != Antwort::Ja)
             return;
-        QFile::remove(ziel.absoluteFilePath());
     }
-    if (!QFile::copy(quelle.absoluteFilePath(), ziel.absoluteFilePath()))
-        m_dialoge.fehler(QStringLiteral("Die Sicherung konnte nicht nach %1 kopiert werden.").arg(ordner));
+    QString fehler;
+    if (!DateiKopieren(quelle.absoluteFilePath(), ziel.absoluteFilePath(), fehler))
+        m_dialoge.fehler(QStringLiteral("Die Sicherung konnte nicht nach %1 kopiert werden.\n%2").arg(ordner, fehler));
 }
 
 } // namespace kivo
