@@ -26,7 +26,8 @@ bool DatenbankBelegt(const storage::DbFehler& f);
 // The quick check of every database file below the data root (the
 // program's own leftover working files aside): one line per file, damage
 // with the file's name and what was found; beschaedigt counts the files
-// that are damaged or do not open.
+// that are damaged or do not open (one held by a write elsewhere for longer
+// than the engine waits is named as not checked).
 struct DatenbestandsBefund {
     QStringList zeilen;
     int beschaedigt = 0;

@@ -48,6 +48,11 @@ DatenbestandsBefund DatenbestandPruefen(const QString& root, const QString& pass
             auto db = storage::Datenbank::oeffnen(pfad, passwort, storage::Datenbank::Modus::NurOeffnen, false);
             befund = SchnellpruefungBefund(*db);
         } catch (const storage::DbFehler& f) {
+            // Held by a long write elsewhere: not checked, but not damaged either.
+            if (DatenbankBelegt(f)) {
+                ergebnis.zeilen << QStringLiteral("Datenbank %1: nicht geprüft (%2)").arg(name, f.meldung());
+                continue;
+            }
             befund = f.meldung();
         }
         if (befund.isEmpty()) {

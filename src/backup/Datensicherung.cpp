@@ -1,4 +1,5 @@
 #include "backup/Datensicherung.h"
+#include "common/DateiKopie.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "backup/Ruecksicherung.h"
@@ -64,6 +65,32 @@ bool SicherungErstellen(ProgrammStatus& status, storage::TDataModule1& dm, Dialo
     }
     if (erfolgsmeldung)
         dialoge.information(QStringLiteral("Datensicherung erfolgreich erstellt!"));
+    return true;
+}
+
+bool SicherungKopieren(Dialoge& dialoge, const QString& sicherung, const QString& ordner)
+{
+    const QFileInfo quelle(sicherung);
+    const QFileInfo ziel(QDir(ordner).filePath(quelle.fileName()));
+    // Into the folder it already lies in: replacing it would remove the backup itself.
+    if (DieselbeDatei(quelle.absoluteFilePath(), ziel.absoluteFilePath())) {
+        dialoge.fehler(KopieAufSichSelbstText(ziel.absoluteFilePath()));
+        return false;
+    }
+    if (ziel.exists()) {
+        const QString frage = QStringLiteral("Dieser Ordner enthält bereits eine Datei \"%1\".\n\nMöchten Sie die existierende Datei\n\n%2\nGröße: %3 KB\n"
+                                             "geändert am: %4\n\nersetzen?")
+                                  .arg(quelle.fileName(), ziel.absoluteFilePath(),
+                                       QLocale(QLocale::German).toString(double(ziel.size()) / 1024.0, 'f', 2),
+                                       ziel.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+        if (dialoge.frageJaNein(frage) != Antwort::Ja)
+            return false;
+    }
+    QString fehler;
+    if (!DateiKopieren(quelle.absoluteFilePath(), ziel.absoluteFilePath(), fehler)) {
+        dialoge.fehler(QStringLiteral("Die Sicherung konnte nicht nach %1 kopiert werden.\n%2").arg(ordner, fehler));
+        return false;
+    }
     return true;
 }
 

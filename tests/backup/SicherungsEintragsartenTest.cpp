@@ -13,7 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <unistd.h>
+#include <cstdio>
 
 using namespace kivo;
 
@@ -54,6 +54,13 @@ protected:
         status.MNr = QStringLiteral("50240");
     }
     QString betrieb() { return storage::BetriebVerzeichnis(root(), QStringLiteral("b1"), QStringLiteral("50240")); }
+    bool zeitenZeigen = false;
+    QElapsedTimer uhr;
+    void zeit(const char* schritt)
+    {
+        if (zeitenZeigen)
+            std::printf("%s: %lld ms\n", schritt, static_cast<long long>(uhr.restart()));
+    }
 
     // Writes the files, backs the area up, tests the archive with unzip and
     // 7z, restores the area and compares every file with what was backed up.
@@ -71,20 +78,25 @@ protected:
             summen.insert(QString::fromUtf8(a.name), pruefsumme(datei));
         }
         const QString archiv = pfad(QStringLiteral("arten.dasi"));
+        uhr.start();
         dm->AlleDatenbankenSchliessen();
         dm->ADOConnection_BereichTrennen();
         QString fehler;
         ASSERT_TRUE(SicherungsarchivSchreiben(root(), QStringLiteral("b1"), test::kPasswort, archiv, fehler)) << fehler.toStdString();
+        zeit("Sicherung mit Pruefung");
         EXPECT_EQ(werkzeugLauf(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), test::kPasswort, archiv}), QString());
+        zeit("unzip -t");
         if (QStandardPaths::findExecutable(QStringLiteral("7z")).isEmpty())
             ADD_FAILURE() << "7z fehlt (scripts/install-deps.sh installiert p7zip-full)";
         else
             EXPECT_EQ(werkzeugLauf(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-p") + test::kPasswort, archiv}), QString());
+        zeit("7z t");
         // The files change after the backup; the restore brings back the backed-up state.
         for (const Art& a : arten)
             QFile::remove(betrieb() + QLatin1Char('/') + QString::fromUtf8(a.name));
         ASSERT_TRUE(DatensicherungZurueckLaden(root(), QStringLiteral("b1"), QStringLiteral("50240"), test::kPasswort, archiv, true, fehler))
             << fehler.toStdString();
+        zeit("Ruecksicherung");
         for (const Art& a : arten) {
             const QString datei = betrieb() + QLatin1Char('/') + QString::fromUtf8(a.name);
             EXPECT_EQ(QFileInfo(datei).size(), a.groesse) << a.name;
@@ -116,11 +128,9 @@ TEST_F(SicherungsEintragsarten, UeberVierGiB)
 {
     if (qEnvironmentVariableIsEmpty("KIVO_GROSSE_SICHERUNG"))
         GTEST_SKIP() << "KIVO_GROSSE_SICHERUNG=1 setzen";
-    QElapsedTimer uhr;
-    uhr.start();
+    zeitenZeigen = true;
     durchAlleLeser({
         {"belege/riesig.bin", (4LL << 30) + 12345, QByteArray("Anfang")},
         {"import/leer.csv", 0, {}},
     });
-    std::printf("4-GiB-Fall: %lld ms\n", static_cast<long long>(uhr.elapsed()));
 }

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QProgressDialog>
-#include "common/DateiKopie.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
@@ -158,24 +157,7 @@ void TfrmDatensicherung::kopierenNach()
     const QString ordner = QFileDialog::getExistingDirectory(this, QStringLiteral("Wähle ein Verzeichnis aus:"));
     if (ordner.isEmpty())
         return;
-    const QFileInfo ziel(QDir(ordner).filePath(quelle.fileName()));
-    // Into the folder it already lies in: replacing it would remove the backup itself.
-    if (DieselbeDatei(quelle.absoluteFilePath(), ziel.absoluteFilePath())) {
-        m_dialoge.fehler(KopieAufSichSelbstText(ziel.absoluteFilePath()));
-        return;
-    }
-    if (ziel.exists()) {
-        const QString frage = QStringLiteral("Dieser Ordner enthält bereits eine Datei \"%1\".\n\nMöchten Sie die existierende Datei\n\n%2\nGröße: %3 KB\n"
-                                             "geändert am: %4\n\nersetzen?")
-                                  .arg(quelle.fileName(), ziel.absoluteFilePath(),
-                                       QLocale(QLocale::German).toString(double(ziel.size()) / 1024.0, 'f', 2),
-                                       ziel.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
-        if (m_dialoge.frageJaNein(frage) != Antwort::Ja)
-            return;
-    }
-    QString fehler;
-    if (!DateiKopieren(quelle.absoluteFilePath(), ziel.absoluteFilePath(), fehler))
-        m_dialoge.fehler(QStringLiteral("Die Sicherung konnte nicht nach %1 kopiert werden.\n%2").arg(ordner, fehler));
+    SicherungKopieren(m_dialoge, quelle.absoluteFilePath(), ordner);
 }
 
 } // namespace kivo
