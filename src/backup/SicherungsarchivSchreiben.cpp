@@ -1,6 +1,5 @@
 #include "backup/ArchivSchreiber.h"
 #include "backup/Parallel.h"
-#include "backup/PkwareChiffre.h"
 #include "backup/Sicherungsarchiv.h"
 #include "backup/SicherungsEintrag.h"
 #include "backup/ZipLesen.h"
@@ -19,7 +18,6 @@
 #include <optional>
 #include <unistd.h>
 #include <vector>
-#include <zlib.h>
 
 namespace kivo {
 
@@ -126,7 +124,8 @@ QString schreibfehlerText()
 }
 
 // Every entry into the archive, on a few threads; progress from the calling thread.
-bool eintraegeSchreiben(ArchivSchreiber& archiv, const std::vector<SicherungsAuftrag>& liste, const QString& passwort, const SicherungsFortschritt& fortschritt, QString& fehler)
+bool eintraegeSchreiben(ArchivSchreiber& archiv, const std::vector<SicherungsAuftrag>& liste, const QString& passwort, const SicherungsFortschritt& fortschritt,
+                        QString& fehler)
 {
     qint64 gesamt = 1;
     for (const auto& a : liste)
