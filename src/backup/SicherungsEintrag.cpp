@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,11 +104,22 @@ public:
         m_db->einzelwert(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     }
     // The engine's quick check of exactly the state that goes into the
-    // archive (the read transaction holds it); its pages then lie in the
-    // cache for the copy. Empty when sound.
-    QString befund() const { return m_db ? SchnellpruefungBefund(*m_db) : QString(); }
+    // archive, on this connection inside its read transaction (a connection
+    // of its own would need a lock of its own, which a writer waiting to
+    // commit refuses). It runs on a thread of its own beside the copy, which
+    // reads the pages it read from the cache.
+    void pruefungStarten()
+    {
+        if (m_db)
+            m_pruefung = std::async(std::launch::async, [db = m_db.get()] { return SchnellpruefungBefund(*db); });
+    }
+    // Waits for the check; empty when sound. Throws DbFehler when the file is held elsewhere.
+    QString befund() { return m_pruefung.valid() ? m_pruefung.get() : QString(); }
     ~Lesesperre()
     {
+        // The helper reads under this transaction: it ends only after the check.
+        if (m_pruefung.valid())
+            m_pruefung.wait();
         try {
             if (m_db)
                 m_db->ausfuehren(QStringLiteral("ROLLBACK"));
@@ -120,6 +132,7 @@ public:
 
 private:
     std::unique_ptr<storage::Datenbank> m_db;
+    std::future<QString> m_pruefung;
 };
 
 ZipKopf kopfFuer(const SicherungsAuftrag& a, uint16_t methode, uint32_t crc, uint64_t groesse, uint64_t gespeichert)
@@ -321,14 +334,21 @@ bool SicherungsEintragSchreiben(ArchivSchreiber& archiv, const SicherungsAuftrag
                                 std::atomic<qint64>& fortschritt, QString& fehler)
 {
     try {
-        const Lesesperre sperre(auftrag, dbPasswort);
+        Lesesperre sperre(auftrag, dbPasswort);
+        sperre.pruefungStarten();
+        bool ok = false;
+        if (!SicherungsWirdGespeichert(auftrag)) {
+            ok = deflatiertSchreiben(archiv, auftrag, zipPasswort, fortschritt, fehler);
+        } else {
+            GespeicherterStrom strom(archiv, auftrag, zipPasswort);
+            ok = stroemeSchreiben({&strom}, fortschritt, fehler);
+        }
+        // The archive is a temporary file until every entry passed: a damaged
+        // database found after its copy still fails the backup.
         const QString befund = sperre.befund();
         if (!befund.isEmpty())
             return (fehler = beschaedigtText(auftrag, befund), false);
-        if (!SicherungsWirdGespeichert(auftrag))
-            return deflatiertSchreiben(archiv, auftrag, zipPasswort, fortschritt, fehler);
-        GespeicherterStrom strom(archiv, auftrag, zipPasswort);
-        return stroemeSchreiben({&strom}, fortschritt, fehler);
+        return ok;
     } catch (const storage::DbFehler& f) {
         fehler = gesperrtText(auftrag, f);
         return false;
@@ -340,18 +360,20 @@ bool SicherungsEintraegeSchreiben(ArchivSchreiber& archiv, const SicherungsAuftr
 {
     const SicherungsAuftrag* aktuell = &a;
     try {
-        const Lesesperre sperreA(a, dbPasswort);
-        const QString befundA = sperreA.befund();
-        if (!befundA.isEmpty())
-            return (fehler = beschaedigtText(a, befundA), false);
+        Lesesperre sperreA(a, dbPasswort);
+        sperreA.pruefungStarten();
         aktuell = &b;
-        const Lesesperre sperreB(b, dbPasswort);
-        const QString befundB = sperreB.befund();
-        if (!befundB.isEmpty())
-            return (fehler = beschaedigtText(b, befundB), false);
+        Lesesperre sperreB(b, dbPasswort);
+        sperreB.pruefungStarten();
         GespeicherterStrom stromA(archiv, a, zipPasswort);
         GespeicherterStrom stromB(archiv, b, zipPasswort);
-        return stroemeSchreiben({&stromA, &stromB}, fortschritt, fehler);
+        const bool ok = stroemeSchreiben({&stromA, &stromB}, fortschritt, fehler);
+        for (auto [sperre, auftrag] : {std::pair{&sperreA, &a}, std::pair{&sperreB, &b}}) {
+            const QString befund = sperre->befund();
+            if (!befund.isEmpty())
+                return (fehler = beschaedigtText(*auftrag, befund), false);
+        }
+        return ok;
     } catch (const storage::DbFehler& f) {
         fehler = gesperrtText(*aktuell, f);
         return false;
