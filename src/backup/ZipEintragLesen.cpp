@@ -106,7 +106,7 @@ public:
     bool ende() const
     {
         return m_kopfFehlt == 0 && m_groesse == m_st.size && uint32_t(m_crc) == m_st.crc
-            && (m_st.comp_method == ZIP_CM_STORE || m_inflateEnde);
+            && (m_st.comp_method == ZIP_CM_STORE || m_inflateEnde || leerOhneDeflateDaten());
     }
 
 private:
@@ -119,8 +119,14 @@ private:
         return m_groesse <= m_st.size && m_schreiben(reinterpret_cast<const char*>(daten), qint64(laenge));
     }
 
+    // Earlier backups labelled an empty file deflated without giving it any
+    // deflate data: declared empty and nothing after the cipher's head, it
+    // is the empty file it was, so those backups restore.
+    bool leerOhneDeflateDaten() const { return m_st.size == 0 && m_st.crc == 0 && m_st.comp_size == PkwareChiffre::KopfLaenge && !m_deflateDaten; }
+
     bool inflatieren(uint8_t* daten, size_t laenge)
     {
+        m_deflateDaten = true;
         if (!m_inflate || m_inflateEnde)
             return false;
         m_z.next_in = daten;
@@ -148,6 +154,7 @@ private:
     z_stream m_z{};
     bool m_inflate = false;
     bool m_inflateEnde = false;
+    bool m_deflateDaten = false;
     std::unique_ptr<uint8_t[]> m_aus;
 };
 

@@ -96,3 +96,35 @@ TEST_F(EntpackGrenze, NieMehrAlsDieAngegebeneGroesse)
         EXPECT_LE(QFileInfo(ziel + QStringLiteral("/b1/bombe.csv")).size(), Behauptet);
     }
 }
+
+// Backups written before empty files were stored carry them as deflated
+// entries without deflate data, which made every such backup unrestorable.
+// Declared empty with nothing after the cipher's head, they unpack as the
+// empty files they were; a non-empty entry without data still fails.
+TEST_F(EntpackGrenze, FruehereLeereDeflateEintraege)
+{
+    auto archivMit = [&](const QString& name, uint64_t groesse) {
+        ZipKopf k;
+        k.name = "b1/leer.csv";
+        k.methode = 8;
+        k.groesse = groesse;
+        k.crc = groesse == 0 ? 0 : 0x12345678u;
+        k.gepackt = PkwareChiffre::KopfLaenge;
+        DosZeitSetzen(k, QDateTime(QDate(2026, 3, 1), QTime(12, 0)));
+        PkwareChiffre c(ZipPasswort(test::kPasswort));
+        uint8_t kopf[PkwareChiffre::KopfLaenge];
+        c.kopfVerschluesseln(kopf, k.pruefbyte());
+        QByteArray zip = ZipLokalerKopf(k) + QByteArray(reinterpret_cast<const char*>(kopf), PkwareChiffre::KopfLaenge);
+        zip += ZipZentralverzeichnis({k}, uint64_t(zip.size()));
+        QFile f(pfad(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(zip);
+        return pfad(name);
+    };
+    const QString ziel = pfad(QStringLiteral("aus"));
+    EXPECT_EQ(ZipSicherEntpacken(archivMit(QStringLiteral("alt.zip"), 0), test::kPasswort, ziel).fehler, EntpackFehler::Keiner);
+    EXPECT_TRUE(QFileInfo(ziel + QStringLiteral("/b1/leer.csv")).isFile());
+    EXPECT_EQ(QFileInfo(ziel + QStringLiteral("/b1/leer.csv")).size(), 0);
+    EXPECT_NE(ZipSicherEntpacken(archivMit(QStringLiteral("falsch.zip"), 10), test::kPasswort, pfad(QStringLiteral("aus2"))).fehler,
+              EntpackFehler::Keiner);
+}
