@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher sqlite3
   libzip-dev zlib1g-dev libcurl4-openssl-dev libxml2-dev libxml2-utils libsodium-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core poppler-utils unzip zip time
+  xvfb xauth fonts-dejavu-core poppler-utils unzip zip p7zip-full time
   python3 python3-pyftpdlib python3-openssl python3-aiosmtpd openssl
 )
 

@@ -3,7 +3,7 @@
 
 namespace kivo {
 
-QString SicherungsDateiname(const QString& maske, const QString& mnr, const QDate& datum)
+QString SicherungsDateiname(const QString& maske, const QString& mnr, const QDate& datum, const QString& bereich)
 {
     QString name = maske;
     const QString jahr = QStringLiteral("%1").arg(datum.year(), 4, 10, QLatin1Char('0'));
@@ -22,6 +22,8 @@ QString SicherungsDateiname(const QString& maske, const QString& mnr, const QDat
     };
     for (const auto& e : ersetzungen)
         name.replace(QString::fromLatin1(e.token), e.wert, Qt::CaseInsensitive);
+    if (name.trimmed().remove(QLatin1Char('.')).trimmed().isEmpty())
+        name = QStringLiteral("Sicherung_%1%2").arg(bereich.isEmpty() ? QString() : bereich + QLatin1Char('_'), datum.toString(QStringLiteral("yyyy_MM_dd")));
     return name + QStringLiteral(".dasi");
 }
 

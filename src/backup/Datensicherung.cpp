@@ -1,6 +1,7 @@
 #include "backup/Datensicherung.h"
 #include "storage/DbFehler.h"
 #include "common/Dateirechte.h"
+#include "common/DateiKopie.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "backup/Ruecksicherung.h"
@@ -77,6 +78,32 @@ bool SicherungErstellen(ProgrammStatus& status, storage::TDataModule1& dm, Dialo
     return true;
 }
 
+bool SicherungKopieren(Dialoge& dialoge, const QString& sicherung, const QString& ordner)
+{
+    const QFileInfo quelle(sicherung);
+    const QFileInfo ziel(QDir(ordner).filePath(quelle.fileName()));
+    // Into the folder it already lies in: replacing it would remove the backup itself.
+    if (DieselbeDatei(quelle.absoluteFilePath(), ziel.absoluteFilePath())) {
+        dialoge.fehler(KopieAufSichSelbstText(ziel.absoluteFilePath()));
+        return false;
+    }
+    if (ziel.exists()) {
+        const QString frage = QStringLiteral("Dieser Ordner enthält bereits eine Datei \"%1\".\n\nMöchten Sie die existierende Datei\n\n%2\nGröße: %3 KB\n"
+                                             "geändert am: %4\n\nersetzen?")
+                                  .arg(quelle.fileName(), ziel.absoluteFilePath(),
+                                       QLocale(QLocale::German).toString(double(ziel.size()) / 1024.0, 'f', 2),
+                                       ziel.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+        if (dialoge.frageJaNein(frage) != Antwort::Ja)
+            return false;
+    }
+    QString fehler;
+    if (!DateiKopieren(quelle.absoluteFilePath(), ziel.absoluteFilePath(), fehler)) {
+        dialoge.fehler(QStringLiteral("Die Sicherung konnte nicht nach %1 kopiert werden.\n%2").arg(ordner, fehler));
+        return false;
+    }
+    return true;
+}
+
 bool RuecksicherungStarten(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, bool darfRuecksichern, const QString& datei,
                            bool komplett, const SicherungsFortschritt& fortschritt)
 {
@@ -90,8 +117,14 @@ bool RuecksicherungStarten(ProgrammStatus& status, storage::TDataModule1& dm, Di
         return false;
     }
     if (ServicecodeNoetig(info.lastModified().date(), QDate::currentDate())) {
-        dialoge.fehler(QStringLiteral("Das Rückladen einer Datensicherung, die älter als 30 Tage ist, kann zu erheblichem Datenverlust führen!\r\r"
-                                      "Bitte setzen Sie sich mit der KIVO-Hotline in Verbindung."));
+        const QString warnung = QStringLiteral("Das Rückladen einer Datensicherung, die älter als 30 Tage ist, kann zu erheblichem Datenverlust führen!\r\r");
+        // Without the installation's secret no one can give the code of the
+        // day: asking for it would only block the user.
+        if (status.ServiceGeheimnis.isEmpty()) {
+            dialoge.fehler(warnung + KeinServicecodeText());
+            return false;
+        }
+        dialoge.fehler(warnung + QStringLiteral("Bitte setzen Sie sich mit der KIVO-Hotline in Verbindung."));
         QString code;
         const QString soll = Servicecode(status.ServiceGeheimnis.toUtf8(), QDate::currentDate());
         if (!dialoge.passwortAbfragen(QStringLiteral("Passwort"), QStringLiteral("Passwort:"), code) || soll.isEmpty() || code.trimmed() != soll)

@@ -30,6 +30,11 @@ private:
 bool SicherungErstellen(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, const QString& datei, bool ueberschreiben,
                         bool erfolgsmeldung, const SicherungsFortschritt& fortschritt = {});
 
+// "Kopieren nach": the backup into the folder under its own name. Refused
+// when that is the backup itself; asks before replacing another file of the
+// name, which is replaced only once the copy is complete. True when copied.
+bool SicherungKopieren(Dialoge& dialoge, const QString& sicherung, const QString& ordner);
+
 // "Rücksicherung starten": rights, the file, the service code for backups
 // older than 30 days, the question, then the restore with every connection
 // closed. True after success (the program then ends); messages through the dialogs.

@@ -290,6 +290,13 @@ QStringList RuecksicherungenAbschliessen(const QString& root)
 
 bool ServicecodeNoetig(const QDate& sicherungsDatum, const QDate& heute) { return sicherungsDatum.daysTo(heute) > 30; }
 
+QString KeinServicecodeText()
+{
+    return QStringLiteral("Für diese Installation ist kein Servicecode eingerichtet. Eine Datensicherung, die älter als 30 Tage ist, "
+                          "kann erst zurückgeladen werden, wenn der Administrator in der Startdatei zhk.KIVO_Online.ini im Abschnitt [System] "
+                          "den Schlüssel ServiceGeheimnis einträgt (siehe README); die Hotline nennt dann mit demselben Geheimnis den Code des Tages.");
+}
+
 QString Servicecode(const QByteArray& geheimnis, const QDate& tag)
 {
     if (geheimnis.isEmpty() || sodium_init() < 0)

@@ -42,6 +42,10 @@ QStringList RuecksicherungenAbschliessen(const QString& root);
 // Whether a backup of that date needs the service code: it is more than 30 days old.
 bool ServicecodeNoetig(const QDate& sicherungsDatum, const QDate& heute);
 
+// The message for an installation without that secret: no code can be
+// given, and where the secret is set.
+QString KeinServicecodeText();
+
 // The service access code of a day: six digits from an HMAC of the date with
 // the installation's secret; empty when no secret is set.
 QString Servicecode(const QByteArray& geheimnis, const QDate& tag);

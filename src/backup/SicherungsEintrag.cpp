@@ -1,4 +1,5 @@
 #include "backup/SicherungsEintrag.h"
+#include "backup/Datenbankpruefung.h"
 #include "backup/PkwareChiffre.h"
 #include "storage/Datenbank.h"
 #include "storage/DbFehler.h"
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +24,6 @@ namespace {
 
 constexpr size_t Stueck = 1 << 20;
 constexpr qint64 GrenzeDeflate = 64LL << 20;   // larger other files are stored, not held in memory
-constexpr uint64_t AnfangPruefen = 64 << 10;
 
 uint32_t crcLeer() { return uint32_t(crc32(0, nullptr, 0)); }
 
@@ -102,8 +103,23 @@ public:
         m_db->ausfuehren(QStringLiteral("BEGIN"));
         m_db->einzelwert(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     }
+    // The engine's quick check of exactly the state that goes into the
+    // archive, on this connection inside its read transaction (a connection
+    // of its own would need a lock of its own, which a writer waiting to
+    // commit refuses). It runs on a thread of its own beside the copy, which
+    // reads the pages it read from the cache.
+    void pruefungStarten()
+    {
+        if (m_db)
+            m_pruefung = std::async(std::launch::async, [db = m_db.get()] { return SchnellpruefungBefund(*db); });
+    }
+    // Waits for the check; empty when sound. Throws DbFehler when the file is held elsewhere.
+    QString befund() { return m_pruefung.valid() ? m_pruefung.get() : QString(); }
     ~Lesesperre()
     {
+        // The helper reads under this transaction: it ends only after the check.
+        if (m_pruefung.valid())
+            m_pruefung.wait();
         try {
             if (m_db)
                 m_db->ausfuehren(QStringLiteral("ROLLBACK"));
@@ -116,6 +132,7 @@ public:
 
 private:
     std::unique_ptr<storage::Datenbank> m_db;
+    std::future<QString> m_pruefung;
 };
 
 ZipKopf kopfFuer(const SicherungsAuftrag& a, uint16_t methode, uint32_t crc, uint64_t groesse, uint64_t gespeichert)
@@ -132,13 +149,12 @@ ZipKopf kopfFuer(const SicherungsAuftrag& a, uint16_t methode, uint32_t crc, uin
 
 // Reserves the entry's region, writes its local header and the cipher's
 // head; returns where the data begin (0 on a write error).
-uint64_t kopfSchreiben(ArchivSchreiber& archiv, ZipKopf& k, PkwareChiffre& chiffre, SicherungsPruefwerte& pw)
+uint64_t kopfSchreiben(ArchivSchreiber& archiv, ZipKopf& k, PkwareChiffre& chiffre)
 {
     const QByteArray lokal = ZipLokalerKopf(k);
     k.offset = archiv.reservieren(uint64_t(lokal.size()) + k.gepackt + uint64_t(ZipDatenbeschreibungLaenge(k)));
     uint8_t kopf[PkwareChiffre::KopfLaenge];
     chiffre.kopfVerschluesseln(kopf, k.pruefbyte());
-    pw.crcGespeichert = crcWeiter(crcLeer(), kopf, sizeof kopf);
     const uint64_t daten = k.offset + uint64_t(lokal.size());
     const bool ok = archiv.schreiben(k.offset, lokal.constData(), size_t(lokal.size())) && archiv.schreiben(daten, kopf, sizeof kopf);
     return ok ? daten + PkwareChiffre::KopfLaenge : 0;
@@ -148,8 +164,8 @@ uint64_t kopfSchreiben(ArchivSchreiber& archiv, ZipKopf& k, PkwareChiffre& chiff
 // CRC and sizes follow the data.
 class GespeicherterStrom {
 public:
-    GespeicherterStrom(ArchivSchreiber& archiv, const SicherungsAuftrag& a, SicherungsPruefwerte& pw, const QByteArray& zipPasswort)
-        : m_archiv(archiv), m_auftrag(a), m_pw(pw), m_quelle(a.pfad), m_chiffre(zipPasswort), m_puffer(new uint8_t[Stueck])
+    GespeicherterStrom(ArchivSchreiber& archiv, const SicherungsAuftrag& a, const QByteArray& zipPasswort)
+        : m_archiv(archiv), m_auftrag(a), m_quelle(a.pfad), m_chiffre(zipPasswort), m_puffer(new uint8_t[Stueck])
     {
     }
 
@@ -159,8 +175,7 @@ public:
             return (fehler = lesefehler(m_auftrag), false);
         m_kopf = kopfFuer(m_auftrag, 0, 0, m_quelle.groesse(), m_quelle.groesse());
         m_kopf.datenBeschreibung = true;
-        m_datenBeginn = kopfSchreiben(m_archiv, m_kopf, m_chiffre, m_pw);
-        m_pw.anfangLaenge = std::min(AnfangPruefen, m_quelle.groesse());
+        m_datenBeginn = kopfSchreiben(m_archiv, m_kopf, m_chiffre);
         return m_datenBeginn > 0 || (fehler = schreibfehler(), false);
     }
 
@@ -173,8 +188,6 @@ public:
         if (!allesLesen(m_quelle.fd(), m_pos, m_puffer.get(), m_n))
             return (fehler = lesefehler(m_auftrag), false);
         m_crc = crcWeiter(m_crc, m_puffer.get(), m_n);
-        if (m_pos == 0)
-            m_pw.crcAnfang = crcWeiter(crcLeer(), m_puffer.get(), size_t(m_pw.anfangLaenge));
         return true;
     }
 
@@ -185,7 +198,6 @@ public:
     // The encrypted piece into its place.
     bool schreiben(std::atomic<qint64>& fortschritt, QString& fehler)
     {
-        m_pw.crcGespeichert = crcWeiter(m_pw.crcGespeichert, m_puffer.get(), m_n);
         if (!m_archiv.schreiben(m_datenBeginn + m_pos, m_puffer.get(), m_n))
             return (fehler = schreibfehler(), false);
         m_pos += m_n;
@@ -206,7 +218,6 @@ public:
 private:
     ArchivSchreiber& m_archiv;
     const SicherungsAuftrag& m_auftrag;
-    SicherungsPruefwerte& m_pw;
     Quelle m_quelle;
     PkwareChiffre m_chiffre;
     std::unique_ptr<uint8_t[]> m_puffer;
@@ -272,8 +283,8 @@ QByteArray deflatieren(const QByteArray& klar)
     return aus;
 }
 
-bool deflatiertSchreiben(ArchivSchreiber& archiv, const SicherungsAuftrag& a, const QByteArray& zipPasswort, SicherungsPruefwerte& pw,
-                         std::atomic<qint64>& fortschritt, QString& fehler)
+bool deflatiertSchreiben(ArchivSchreiber& archiv, const SicherungsAuftrag& a, const QByteArray& zipPasswort, std::atomic<qint64>& fortschritt,
+                         QString& fehler)
 {
     const Quelle quelle(a.pfad);
     QByteArray klar(qsizetype(quelle.groesse()), Qt::Uninitialized);
@@ -281,17 +292,16 @@ bool deflatiertSchreiben(ArchivSchreiber& archiv, const SicherungsAuftrag& a, co
         return (fehler = lesefehler(a), false);
     const uint32_t crc = crcWeiter(crcLeer(), reinterpret_cast<const uint8_t*>(klar.constData()), size_t(klar.size()));
     QByteArray daten = deflatieren(klar);
-    const uint16_t methode = daten.isEmpty() && !klar.isEmpty() ? 0 : 8;
+    // Stored when deflating does not make it smaller, an empty file always:
+    // a deflated entry needs at least the deflate stream's end block.
+    const uint16_t methode = daten.isEmpty() ? 0 : 8;
     if (methode == 0)
         daten = klar;
     ZipKopf k = kopfFuer(a, methode, crc, uint64_t(klar.size()), uint64_t(daten.size()));
     PkwareChiffre chiffre(zipPasswort);
     auto* p = reinterpret_cast<uint8_t*>(daten.data());
-    pw.anfangLaenge = std::min<uint64_t>(AnfangPruefen, uint64_t(daten.size()));
-    pw.crcAnfang = crcWeiter(crcLeer(), p, size_t(pw.anfangLaenge));
-    const uint64_t beginn = kopfSchreiben(archiv, k, chiffre, pw);
+    const uint64_t beginn = kopfSchreiben(archiv, k, chiffre);
     chiffre.verschluesseln(p, size_t(daten.size()));
-    pw.crcGespeichert = crcWeiter(pw.crcGespeichert, p, size_t(daten.size()));
     if (beginn == 0 || !archiv.schreiben(beginn, p, size_t(daten.size())))
         return (fehler = schreibfehler(), false);
     fortschritt += qint64(klar.size());
@@ -299,11 +309,21 @@ bool deflatiertSchreiben(ArchivSchreiber& archiv, const SicherungsAuftrag& a, co
     return true;
 }
 
+// Only a lock held elsewhere is "someone is writing"; a file that is no
+// database of this installation, a damaged one or a read error is named as such.
 QString gesperrtText(const SicherungsAuftrag& a, const storage::DbFehler& f)
 {
-    return QStringLiteral("Die Datei %1 konnte nicht gesichert werden, weil ein anderer Arbeitsplatz gerade darin schreibt. "
-                          "Bitte versuchen Sie es in einem Augenblick erneut.\n%2")
-        .arg(QFileInfo(a.pfad).fileName(), f.meldung());
+    if (DatenbankBelegt(f))
+        return QStringLiteral("Die Datei %1 konnte nicht gesichert werden, weil ein anderer Arbeitsplatz gerade darin schreibt. "
+                              "Bitte versuchen Sie es in einem Augenblick erneut.\n%2")
+            .arg(a.name, f.meldung());
+    return QStringLiteral("Die Datei %1 konnte nicht gesichert werden: %2").arg(a.name, f.meldung());
+}
+
+QString beschaedigtText(const SicherungsAuftrag& a, const QString& befund)
+{
+    return QStringLiteral("Die Datenbank %1 ist beschädigt und wurde nicht gesichert (%2). Die vorhandene Sicherungsdatei bleibt unverändert.")
+        .arg(a.name, befund);
 }
 
 } // namespace
@@ -311,32 +331,49 @@ QString gesperrtText(const SicherungsAuftrag& a, const storage::DbFehler& f)
 bool SicherungsWirdGespeichert(const SicherungsAuftrag& auftrag) { return auftrag.datenbank || auftrag.groesse > GrenzeDeflate; }
 
 bool SicherungsEintragSchreiben(ArchivSchreiber& archiv, const SicherungsAuftrag& auftrag, const QByteArray& zipPasswort, const QString& dbPasswort,
-                                SicherungsPruefwerte& pruefwerte, std::atomic<qint64>& fortschritt, QString& fehler)
+                                std::atomic<qint64>& fortschritt, QString& fehler)
 {
     try {
-        const Lesesperre sperre(auftrag, dbPasswort);
-        if (!SicherungsWirdGespeichert(auftrag))
-            return deflatiertSchreiben(archiv, auftrag, zipPasswort, pruefwerte, fortschritt, fehler);
-        GespeicherterStrom strom(archiv, auftrag, pruefwerte, zipPasswort);
-        return stroemeSchreiben({&strom}, fortschritt, fehler);
+        Lesesperre sperre(auftrag, dbPasswort);
+        sperre.pruefungStarten();
+        bool ok = false;
+        if (!SicherungsWirdGespeichert(auftrag)) {
+            ok = deflatiertSchreiben(archiv, auftrag, zipPasswort, fortschritt, fehler);
+        } else {
+            GespeicherterStrom strom(archiv, auftrag, zipPasswort);
+            ok = stroemeSchreiben({&strom}, fortschritt, fehler);
+        }
+        // The archive is a temporary file until every entry passed: a damaged
+        // database found after its copy still fails the backup.
+        const QString befund = sperre.befund();
+        if (!befund.isEmpty())
+            return (fehler = beschaedigtText(auftrag, befund), false);
+        return ok;
     } catch (const storage::DbFehler& f) {
         fehler = gesperrtText(auftrag, f);
         return false;
     }
 }
 
-bool SicherungsEintraegeSchreiben(ArchivSchreiber& archiv, const SicherungsAuftrag& a, SicherungsPruefwerte& pruefwerteA, const SicherungsAuftrag& b,
-                                  SicherungsPruefwerte& pruefwerteB, const QByteArray& zipPasswort, const QString& dbPasswort,
-                                  std::atomic<qint64>& fortschritt, QString& fehler)
+bool SicherungsEintraegeSchreiben(ArchivSchreiber& archiv, const SicherungsAuftrag& a, const SicherungsAuftrag& b, const QByteArray& zipPasswort,
+                                  const QString& dbPasswort, std::atomic<qint64>& fortschritt, QString& fehler)
 {
     const SicherungsAuftrag* aktuell = &a;
     try {
-        const Lesesperre sperreA(a, dbPasswort);
+        Lesesperre sperreA(a, dbPasswort);
+        sperreA.pruefungStarten();
         aktuell = &b;
-        const Lesesperre sperreB(b, dbPasswort);
-        GespeicherterStrom stromA(archiv, a, pruefwerteA, zipPasswort);
-        GespeicherterStrom stromB(archiv, b, pruefwerteB, zipPasswort);
-        return stroemeSchreiben({&stromA, &stromB}, fortschritt, fehler);
+        Lesesperre sperreB(b, dbPasswort);
+        sperreB.pruefungStarten();
+        GespeicherterStrom stromA(archiv, a, zipPasswort);
+        GespeicherterStrom stromB(archiv, b, zipPasswort);
+        const bool ok = stroemeSchreiben({&stromA, &stromB}, fortschritt, fehler);
+        for (auto [sperre, auftrag] : {std::pair{&sperreA, &a}, std::pair{&sperreB, &b}}) {
+            const QString befund = sperre->befund();
+            if (!befund.isEmpty())
+                return (fehler = beschaedigtText(*auftrag, befund), false);
+        }
+        return ok;
     } catch (const storage::DbFehler& f) {
         fehler = gesperrtText(*aktuell, f);
         return false;

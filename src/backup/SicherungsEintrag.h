@@ -17,28 +17,19 @@ struct SicherungsAuftrag {
     qint64 groesse = 0;  // when listed; the entry takes the size it has under its lock
 };
 
-// What the check of the written archive compares an entry with: the CRC of
-// its bytes as stored (encrypted), and of the first plain bytes as stored,
-// which show that the data decrypt again with the password.
-struct SicherungsPruefwerte {
-    uint32_t crcGespeichert = 0;
-    uint32_t crcAnfang = 0;
-    uint64_t anfangLaenge = 0;
-};
-
 // Writes one entry: a database while a read transaction keeps every writer
-// from committing (so it is consistent), stored since its pages do not
+// from committing (so it is consistent) and only when the engine's quick
+// check finds it sound (else false, naming it), stored since its pages do not
 // compress; another file deflated when it is small, else stored. Encrypted
 // with the traditional PKWARE method. Adds its bytes to fortschritt as they
 // are written; false with the reason in the backup's words.
 bool SicherungsEintragSchreiben(ArchivSchreiber& archiv, const SicherungsAuftrag& auftrag, const QByteArray& zipPasswort, const QString& dbPasswort,
-                                SicherungsPruefwerte& pruefwerte, std::atomic<qint64>& fortschritt, QString& fehler);
+                                std::atomic<qint64>& fortschritt, QString& fehler);
 
 // Two stored entries (see SicherungsWirdGespeichert) written side by side,
 // their ciphers interleaved: about twice as fast as one after the other.
-bool SicherungsEintraegeSchreiben(ArchivSchreiber& archiv, const SicherungsAuftrag& a, SicherungsPruefwerte& pruefwerteA, const SicherungsAuftrag& b,
-                                  SicherungsPruefwerte& pruefwerteB, const QByteArray& zipPasswort, const QString& dbPasswort,
-                                  std::atomic<qint64>& fortschritt, QString& fehler);
+bool SicherungsEintraegeSchreiben(ArchivSchreiber& archiv, const SicherungsAuftrag& a, const SicherungsAuftrag& b, const QByteArray& zipPasswort,
+                                  const QString& dbPasswort, std::atomic<qint64>& fortschritt, QString& fehler);
 
 // Whether the entry is stored as it is (databases and large files) rather than deflated.
 bool SicherungsWirdGespeichert(const SicherungsAuftrag& auftrag);

@@ -1,7 +1,6 @@
 #include "backup/ArchivSchreiber.h"
 #include "common/VerwaisteDateien.h"
 #include "backup/Parallel.h"
-#include "backup/PkwareChiffre.h"
 #include "backup/Sicherungsarchiv.h"
 #include "backup/SicherungsEintrag.h"
 #include "backup/ZipLesen.h"
@@ -17,9 +16,9 @@
 #include <cstring>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <unistd.h>
 #include <vector>
-#include <zlib.h>
 
 namespace kivo {
 
@@ -32,7 +31,8 @@ bool istDatenbank(const QString& pfad) { return pfad.endsWith(QStringLiteral(".m
 // The usage-lock companions say who has a file open now: nothing to keep.
 bool gehoertInsArchiv(const QString& pfad)
 {
-    return !pfad.endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive) && !pfad.endsWith(QStringLiteral(".benutzt"), Qt::CaseInsensitive);
+    return !pfad.endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive) && !pfad.endsWith(QStringLiteral(".benutzt"), Qt::CaseInsensitive)
+        && !IstEigeneArbeitsdatei(pfad);
 }
 
 // Largest first, so the threads finish at about the same time.
@@ -60,65 +60,57 @@ std::vector<ParallelPaar> aufgaben(const std::vector<SicherungsAuftrag>& liste)
     return ergebnis;
 }
 
-uint32_t crcVon(const QByteArray& b) { return uint32_t(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(b.constData()), uInt(b.size()))); }
-
-// One entry of the written archive against what was written: the directory
-// as the archive library reads it, the CRC of the stored bytes, and the first
-// plain bytes decrypted again with the password.
-bool eintragPruefen(zip_t* za, zip_uint64_t i, const QHash<QByteArray, ZipKopf>& koepfe, const QHash<QByteArray, SicherungsPruefwerte>& werte,
-                    const QByteArray& zipPasswort)
+// The directory as the archive library reads it against what was written.
+bool kopfStimmt(zip_t* za, zip_uint64_t i, const QHash<QByteArray, ZipKopf>& koepfe)
 {
     zip_stat_t st;
     if (zip_stat_index(za, i, ZIP_FL_ENC_RAW, &st) != 0)
         return false;
-    const QByteArray name(st.name);
-    if (!koepfe.contains(name))
-        return false;
-    const ZipKopf& k = koepfe[name];
-    const SicherungsPruefwerte& w = werte[name];
-    if (st.size != k.groesse || st.comp_size != k.gepackt || st.crc != k.crc || st.comp_method != k.methode
-        || st.encryption_method != ZIP_EM_TRAD_PKWARE)
-        return false;
-    QByteArray anfang;
-    const qsizetype anfangBytes = qsizetype(PkwareChiffre::KopfLaenge + w.anfangLaenge);
-    uLong crc = crc32(0, nullptr, 0);
-    const bool gelesen = EintragRohLesen(za, i, [&](uint8_t* daten, size_t laenge) {
-        crc = crc32(crc, daten, uInt(laenge));
-        if (anfang.size() < anfangBytes)
-            anfang.append(reinterpret_cast<const char*>(daten), qMin<qsizetype>(qsizetype(laenge), anfangBytes - anfang.size()));
-        return true;
-    });
-    if (!gelesen || uint32_t(crc) != w.crcGespeichert || anfang.size() != anfangBytes)
-        return false;
-    PkwareChiffre chiffre(zipPasswort);
-    auto* p = reinterpret_cast<uint8_t*>(anfang.data());
-    if (chiffre.kopfEntschluesseln(p) != k.pruefbyte())
-        return false;
-    chiffre.entschluesseln(p + PkwareChiffre::KopfLaenge, size_t(w.anfangLaenge));
-    return crcVon(anfang.mid(PkwareChiffre::KopfLaenge)) == w.crcAnfang;
+    const auto k = koepfe.constFind(QByteArray(st.name));
+    return k != koepfe.constEnd() && st.size == k->groesse && st.comp_size == k->gepackt && st.crc == k->crc && st.comp_method == k->methode
+        && st.encryption_method == ZIP_EM_TRAD_PKWARE;
 }
 
-bool geschriebenPruefen(const QString& datei, const QList<ZipKopf>& liste, const std::vector<SicherungsAuftrag>& auftraege,
-                        const std::vector<SicherungsPruefwerte>& werte, const QByteArray& zipPasswort, QString& fehler)
+// Every entry of the written archive read through to its end as a restore
+// reads it: directory against what was written, then decrypted with the
+// password, inflated, size and CRC of the whole plain content checked.
+// Large entries two at a time, their ciphers side by side.
+bool geschriebenPruefen(const QString& datei, const QList<ZipKopf>& liste, size_t anzahl, const QByteArray& zipPasswort, QString& fehler)
 {
     QHash<QByteArray, ZipKopf> koepfe;
     for (const ZipKopf& k : liste)
         koepfe.insert(k.name, k);
-    QHash<QByteArray, SicherungsPruefwerte> nachName;
-    for (size_t i = 0; i < auftraege.size(); ++i)
-        nachName.insert(auftraege[i].name.toUtf8(), werte[i]);
     ArchivJeFaden archive(datei, QString());
     zip_t* erster = archive.fuer(0);
-    const bool vollstaendig = erster && zip_get_num_entries(erster, 0) == zip_int64_t(auftraege.size());
+    const bool vollstaendig = erster && zip_get_num_entries(erster, 0) == zip_int64_t(anzahl) && koepfe.size() == qsizetype(anzahl);
+    if (!vollstaendig) {
+        fehler = QStringLiteral("Die Sicherungsdatei ist beschädigt.");
+        return false;
+    }
+    std::vector<zip_uint64_t> reihe(anzahl);
+    for (size_t i = 0; i < anzahl; ++i)
+        reihe[i] = zip_uint64_t(i);
+    std::vector<uint64_t> groessen(anzahl);
+    for (size_t i = 0; i < anzahl; ++i) {
+        zip_stat_t st;
+        groessen[i] = zip_stat_index(erster, zip_uint64_t(i), 0, &st) == 0 ? st.comp_size : 0;
+    }
+    std::sort(reihe.begin(), reihe.end(), [&](zip_uint64_t a, zip_uint64_t b) { return groessen[a] > groessen[b]; });
+    const std::vector<ParallelPaar> plan = PaareBilden(anzahl, [&](size_t i) { return groessen[reihe[i]] >= (1u << 20); });
+    const auto egal = [](const char*, qint64) { return true; };
     std::mutex sperre;
     QString befund = QStringLiteral("Die Sicherungsdatei ist beschädigt.");
-    const bool ok = vollstaendig && ParallelAbarbeiten(int(auftraege.size()), [&](int i, int faden) {
+    const bool ok = ParallelAbarbeiten(int(plan.size()), [&](int i, int faden) {
         zip_t* za = archive.fuer(faden);
-        if (za && eintragPruefen(za, zip_uint64_t(i), koepfe, nachName, zipPasswort))
+        const zip_uint64_t a = reihe[plan[size_t(i)].a];
+        const std::optional<zip_uint64_t> b = plan[size_t(i)].b ? std::optional<zip_uint64_t>(reihe[*plan[size_t(i)].b]) : std::nullopt;
+        if (za && kopfStimmt(za, a, koepfe) && (!b || kopfStimmt(za, *b, koepfe))
+            && (b ? EintraegeLesen(za, a, egal, *b, egal, zipPasswort) : EintragLesen(za, a, egal, zipPasswort)))
             return true;
         std::lock_guard<std::mutex> g(sperre);
         if (za)
-            befund = QStringLiteral("Die Sicherungsdatei ist beschädigt (Eintrag %1).").arg(QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0)));
+            befund = QStringLiteral("Die Sicherungsdatei ist beschädigt (Eintrag %1%2).")
+                         .arg(QString::fromUtf8(zip_get_name(za, a, 0)), b ? QStringLiteral(" oder ") + QString::fromUtf8(zip_get_name(za, *b, 0)) : QString());
         return false;
     });
     if (!ok)
@@ -133,8 +125,8 @@ QString schreibfehlerText()
 }
 
 // Every entry into the archive, on a few threads; progress from the calling thread.
-bool eintraegeSchreiben(ArchivSchreiber& archiv, const std::vector<SicherungsAuftrag>& liste, std::vector<SicherungsPruefwerte>& werte,
-                        const QString& passwort, const SicherungsFortschritt& fortschritt, QString& fehler)
+bool eintraegeSchreiben(ArchivSchreiber& archiv, const std::vector<SicherungsAuftrag>& liste, const QString& passwort, const SicherungsFortschritt& fortschritt,
+                        QString& fehler)
 {
     qint64 gesamt = 1;
     for (const auto& a : liste)
@@ -150,9 +142,8 @@ bool eintraegeSchreiben(ArchivSchreiber& archiv, const std::vector<SicherungsAuf
             const ParallelPaar& x = plan[size_t(i)];
             aktuell.setzen(QFileInfo(liste[x.a].name).fileName());
             QString f;
-            const bool geschafft = x.b ? SicherungsEintraegeSchreiben(archiv, liste[x.a], werte[x.a], liste[*x.b], werte[*x.b], zipPasswort, passwort,
-                                                                      geschrieben, f)
-                                       : SicherungsEintragSchreiben(archiv, liste[x.a], zipPasswort, passwort, werte[x.a], geschrieben, f);
+            const bool geschafft = x.b ? SicherungsEintraegeSchreiben(archiv, liste[x.a], liste[*x.b], zipPasswort, passwort, geschrieben, f)
+                                       : SicherungsEintragSchreiben(archiv, liste[x.a], zipPasswort, passwort, geschrieben, f);
             if (geschafft)
                 return true;
             std::lock_guard<std::mutex> g(sperre);
@@ -168,6 +159,22 @@ bool eintraegeSchreiben(ArchivSchreiber& archiv, const std::vector<SicherungsAuf
 
 } // namespace
 
+bool IstEigeneArbeitsdatei(const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    const QString name = info.fileName();
+    // Files written under a temporary name and renamed when complete ("<name>.tmp-<process>", hidden ".<kind>-<id>.tmp").
+    if (name.contains(QStringLiteral(".tmp-"), Qt::CaseInsensitive) || (name.startsWith(QLatin1Char('.')) && name.endsWith(QStringLiteral(".tmp"))))
+        return true;
+    // A month file's build: its private working folder (".monatsdatei-*", holding the
+    // unencrypted copy), the build's lock (".<file>.sperre"), and the fixed working copy
+    // older versions left in the company's "Abschluss" folder.
+    if (pfad.contains(QStringLiteral("/.monatsdatei-")) || (name.startsWith(QLatin1Char('.')) && name.endsWith(QStringLiteral(".sperre"))))
+        return true;
+    return info.dir().dirName().compare(QStringLiteral("Abschluss"), Qt::CaseInsensitive) == 0
+        && name.startsWith(QStringLiteral("kivo-online-daten"), Qt::CaseInsensitive);
+}
+
 bool SicherungsarchivSchreiben(const QString& root, const QString& bereich, const QString& passwort, const QString& ziel, QString& fehler,
                                const SicherungsFortschritt& fortschritt)
 {
@@ -182,7 +189,6 @@ bool SicherungsarchivSchreiben(const QString& root, const QString& bereich, cons
             fortschritt(schritt, QString(), prozent);
     };
     const std::vector<SicherungsAuftrag> liste = auftraege(quelle, daten);
-    std::vector<SicherungsPruefwerte> werte(liste.size());
     // A killed backup's temporary archive (its process is gone) goes first.
     VerwaisteEntfernen(QFileInfo(ziel).absolutePath(), TempMusterFuerEndung(QFileInfo(ziel).suffix()));
     const QString tempArchiv = ziel + QStringLiteral(".tmp-") + TempKennung();
@@ -193,7 +199,7 @@ bool SicherungsarchivSchreiben(const QString& root, const QString& bereich, cons
     }
     melden(QStringLiteral("Sicherung wird geschrieben"), 0);
     QString f;
-    if (!eintraegeSchreiben(archiv, liste, werte, passwort, fortschritt, f) || !archiv.verzeichnisSchreiben()) {
+    if (!eintraegeSchreiben(archiv, liste, passwort, fortschritt, f) || !archiv.verzeichnisSchreiben()) {
         fehler = f.isEmpty() ? schreibfehlerText() : f;
         QFile::remove(tempArchiv);
         return false;
@@ -204,7 +210,7 @@ bool SicherungsarchivSchreiben(const QString& root, const QString& bereich, cons
         const bool ok = archiv.aufPlatteBringen();
         return std::make_pair(ok, ok ? QString() : schreibfehlerText());
     });
-    const bool geprueft = geschriebenPruefen(tempArchiv, archiv.eintraege(), liste, werte, ZipPasswort(passwort), fehler);
+    const bool geprueft = geschriebenPruefen(tempArchiv, archiv.eintraege(), liste.size(), ZipPasswort(passwort), fehler);
     const auto [gesichert, syncFehler] = aufPlatte.get();
     if (!gesichert)
         fehler = syncFehler;

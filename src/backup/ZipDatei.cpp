@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <vector>
 #include <sys/stat.h>
@@ -102,9 +103,17 @@ EntpackErgebnis ZipSicherEntpacken(const QString& datei, const QString& passwort
     std::mutex sperre;
     LaufenderName aktuell;
     const QByteArray zipPasswort = ZipPasswort(passwort);
+    // Each entry stops at its declared size (EintragLesen); all of them
+    // together stop at the free space found before the first byte.
+    const QStorageInfo platz(ordner);
+    const qint64 frei = platz.isValid() ? platz.bytesAvailable() : std::numeric_limits<qint64>::max();
+    std::atomic<bool> voll{false};
     auto schreiber = [&](QFile& aus) {
         return [&](const char* daten, qint64 laenge) {
-            geschrieben += laenge;
+            if ((geschrieben += laenge) > frei) {
+                voll = true;
+                return false;
+            }
             return aus.write(daten, laenge) == laenge;
         };
     };
@@ -127,7 +136,9 @@ EntpackErgebnis ZipSicherEntpacken(const QString& datei, const QString& passwort
                 if (ok)
                     return true;
                 std::lock_guard<std::mutex> g(sperre);
-                if (e.fehler == EntpackFehler::Keiner)
+                if (e.fehler == EntpackFehler::Keiner && voll)
+                    e = {EntpackFehler::KeinPlatz, a.name, geschrieben - frei, QString()};
+                else if (e.fehler == EntpackFehler::Keiner)
                     e = {EntpackFehler::Schreiben, a.name, 0, h ? QString::fromLocal8Bit(zip_strerror(h)) : QString()};
                 return false;
             },

@@ -12,21 +12,30 @@ namespace {
 
 using Schreiben = std::function<bool(const char* daten, qint64 laenge)>;
 
+// The library does not hold an entry to the size its headers declare: a
+// few bytes of deflate data may unpack to gigabytes. Nothing beyond the
+// declared size is handed on, and an entry that ends short fails as well.
 bool mitBibliothekLesen(zip_t* za, zip_uint64_t index, const Schreiben& schreiben)
 {
+    zip_stat_t st;
+    if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return false;
     zip_file_t* zf = zip_fopen_index(za, index, 0);
     if (!zf)
         return false;
     QByteArray puffer(1 << 16, Qt::Uninitialized);
     bool ok = true;
+    zip_uint64_t gelesen = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(zf, puffer.data(), zip_uint64_t(puffer.size()));
-        if (n < 0 || (n > 0 && !schreiben(puffer.constData(), n)))
+        if (n > 0)
+            gelesen += zip_uint64_t(n);
+        if (n < 0 || gelesen > st.size || (n > 0 && !schreiben(puffer.constData(), n)))
             ok = false;
         if (n <= 0 || !ok)
             break;
     }
-    return zip_fclose(zf) == 0 && ok;
+    return zip_fclose(zf) == 0 && ok && gelesen == st.size;
 }
 
 // The check byte is the CRC's high byte, or the time's when the writer did
@@ -97,7 +106,7 @@ public:
     bool ende() const
     {
         return m_kopfFehlt == 0 && m_groesse == m_st.size && uint32_t(m_crc) == m_st.crc
-            && (m_st.comp_method == ZIP_CM_STORE || m_inflateEnde);
+            && (m_st.comp_method == ZIP_CM_STORE || m_inflateEnde || leerOhneDeflateDaten());
     }
 
 private:
@@ -110,8 +119,14 @@ private:
         return m_groesse <= m_st.size && m_schreiben(reinterpret_cast<const char*>(daten), qint64(laenge));
     }
 
+    // Earlier backups labelled an empty file deflated without giving it any
+    // deflate data: declared empty and nothing after the cipher's head, it
+    // is the empty file it was, so those backups restore.
+    bool leerOhneDeflateDaten() const { return m_st.size == 0 && m_st.crc == 0 && m_st.comp_size == PkwareChiffre::KopfLaenge && !m_deflateDaten; }
+
     bool inflatieren(uint8_t* daten, size_t laenge)
     {
+        m_deflateDaten = true;
         if (!m_inflate || m_inflateEnde)
             return false;
         m_z.next_in = daten;
@@ -139,6 +154,7 @@ private:
     z_stream m_z{};
     bool m_inflate = false;
     bool m_inflateEnde = false;
+    bool m_deflateDaten = false;
     std::unique_ptr<uint8_t[]> m_aus;
 };
 

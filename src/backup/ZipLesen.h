@@ -30,8 +30,9 @@ private:
     std::vector<zip_t*> m_handles;
 };
 
-// Reads an entry to its end (decrypted, inflated, its CRC and size checked),
-// handing every piece to schreiben; false on any read error, a wrong
+// Reads an entry to its end (decrypted, inflated, its CRC and size checked;
+// never more than the size its headers declare is handed on, whatever the
+// method), handing every piece to schreiben; false on any read error, a wrong
 // password or when schreiben refuses a piece. Entries with the traditional
 // PKWARE cipher are decrypted here when zipPasswort (see ZipPasswort) is
 // given, the rest by the archive library.

@@ -1,5 +1,6 @@
 #include "cli/Befehle.h"
 #include "backup/Ruecksicherung.h"
+#include "backup/Datenbankpruefung.h"
 #include "booking/KontosummenSpeicher.h"
 #include "storage/Verzeichnisse.h"
 #include "storage/Datenbank.h"
@@ -42,8 +43,9 @@ QString Hilfetext()
         "Befehle:\n"
         "  init   richtet ein Datenverzeichnis ein (Strukturdateien, zhk_stamm.mdb,\n"
         "         zhk_log.mdb, optionen.ini)\n"
-        "  check  passt die Struktur aller Datenbankdateien unterhalb des\n"
-        "         Datenverzeichnisses an und meldet, was geändert wurde\n"
+        "  check  prüft alle Datenbankdateien unterhalb des Datenverzeichnisses auf\n"
+        "         Beschädigung (Rückgabe 1 bei einer beschädigten Datei, dann wird nichts geändert),\n"
+        "         passt ihre Struktur an und meldet, was geändert wurde\n"
         "  setup  richtet den ersten Datenbereich ein:\n"
         "         --bereich NAME --mnr NUMMER --firma NAME [--inhaber NAME]\n"
         "         --beginn MM.JJJJ [--wj-beginn MONAT] --benutzer NAME --kuerzel KÜRZEL\n"
@@ -154,6 +156,16 @@ int BefehlCheck(const Argumente& a)
     }
     for (const QString& m : RuecksicherungenAbschliessen(root))
         aus() << m << Qt::endl;
+    // Every file passes the engine's quick check before anything writes into it.
+    const auto befund = DatenbestandPruefen(root, start.datenbankPasswort);
+    for (const QString& zeile : befund.zeilen)
+        aus() << zeile << Qt::endl;
+    if (befund.beschaedigt > 0) {
+        err() << QStringLiteral("%1 Datenbankdatei(en) sind beschädigt oder nicht lesbar; es wurde nichts geändert. "
+                                "Spielen Sie eine intakte Datensicherung zurück oder wenden Sie sich an die KIVO-Hotline.").arg(befund.beschaedigt)
+              << Qt::endl;
+        return 1;
+    }
     const auto ergebnis = storage::AlleStrukturenAnpassen(root, start.datenbankPasswort);
     for (const QString& zeile : ergebnis.zeilen)
         aus() << zeile << Qt::endl;

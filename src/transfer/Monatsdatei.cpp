@@ -4,6 +4,7 @@
 #include "booking/BereicheSpeicher.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "booking/KontosummenSpeicher.h"
+#include "common/DateiKopie.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
@@ -219,17 +220,20 @@ bool Datenexportieren(const ProgrammStatus& status, storage::TDataModule1& dm, D
 
 bool MonatsdateiKopieren(Dialoge& dialoge, const QString& monatsdatei, const QString& ziel)
 {
+    if (DieselbeDatei(monatsdatei, ziel)) {
+        dialoge.fehler(KopieAufSichSelbstText(ziel));
+        return false;
+    }
     if (QFile::exists(ziel)
         && dialoge.frageJaNein(QStringLiteral("Die Datei \"%1\" ist bereit vorhanden!\nMöchten Sie die Datei überschreiben?").arg(ziel),
                                MeldungsArt::Bestaetigung)
                != Antwort::Ja)
         return false;
-    QFile::remove(ziel);
-    if (!QFile::copy(monatsdatei, ziel)) {
-        dialoge.fehler(QStringLiteral("Es ist ein Fehler beim kopieren der Monatsdatei aufgetreten!"));
+    QString fehler;
+    if (!DateiKopieren(monatsdatei, ziel, fehler)) {
+        dialoge.fehler(QStringLiteral("Es ist ein Fehler beim kopieren der Monatsdatei aufgetreten!\n") + fehler);
         return false;
     }
-    QFile::setPermissions(ziel, QFile::ReadOwner | QFile::WriteOwner);
     dialoge.information(QStringLiteral("Die Monatsdatei wurde erfolgreich kopiert!"));
     return true;
 }

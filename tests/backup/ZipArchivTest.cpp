@@ -43,11 +43,10 @@ TEST_F(ZipArchivTest, Zip64NurWoEineGroesseEsBraucht)
         ASSERT_TRUE(archiv.schreiben(riese.offset, lokal.constData(), size_t(lokal.size())));
         ASSERT_TRUE(archiv.schreiben(riese.offset + uint64_t(lokal.size()) + riese.gepackt, danach.constData(), size_t(danach.size())));
         archiv.eintragFertig(riese);
-        SicherungsPruefwerte werte;
         std::atomic<qint64> fortschritt{0};
         QString fehler;
         ASSERT_TRUE(SicherungsEintragSchreiben(archiv, {QStringLiteral("b1/klein.txt"), klein, false, 0}, ZipPasswort(QStringLiteral("Geheim1")),
-                                               QString(), werte, fortschritt, fehler))
+                                               QString(), fortschritt, fehler))
             << fehler.toStdString();
         ASSERT_TRUE(archiv.abschliessen());
     }
@@ -119,11 +118,10 @@ TEST_F(ZipArchivTest, ZweiGrosseEintraegeNebeneinander)
     const QString archivPfad = pfad(QStringLiteral("paar.zip"));
     {
         ArchivSchreiber archiv(archivPfad);
-        SicherungsPruefwerte wa, wb;
         std::atomic<qint64> fortschritt{0};
         QString fehler;
-        ASSERT_TRUE(SicherungsEintraegeSchreiben(archiv, {QStringLiteral("b1/a.mdb"), pfadA, false, a.size()}, wa,
-                                                 {QStringLiteral("b1/b.mdb"), pfadB, false, b.size()}, wb, ZipPasswort(QStringLiteral("pw")), QString(),
+        ASSERT_TRUE(SicherungsEintraegeSchreiben(archiv, {QStringLiteral("b1/a.mdb"), pfadA, false, a.size()},
+                                                 {QStringLiteral("b1/b.mdb"), pfadB, false, b.size()}, ZipPasswort(QStringLiteral("pw")), QString(),
                                                  fortschritt, fehler))
             << fehler.toStdString();
         ASSERT_TRUE(archiv.abschliessen());

@@ -395,7 +395,7 @@ void TformOptionen::proxyRegel()
 
 void TformOptionen::dateinameAnzeigen()
 {
-    laSicherungDateiname->setText(SicherungsDateiname(cbDateimaske->currentText(), m_status.MNr, QDate::currentDate()));
+    laSicherungDateiname->setText(SicherungsDateiname(cbDateimaske->currentText(), m_status.MNr, QDate::currentDate(), m_status.Bereich));
 }
 
 void TformOptionen::groessenAnzeigen()

@@ -80,7 +80,7 @@ TfrmDatensicherung::TfrmDatensicherung(ProgrammStatus& status, storage::TDataMod
                 erlaubt += c;
         if (erlaubt != text)
             cbDateimaske->setEditText(erlaubt);
-        laDateiname->setText(SicherungsDateiname(erlaubt, m_status.MNr, QDate::currentDate()));
+        laDateiname->setText(SicherungsDateiname(erlaubt, m_status.MNr, QDate::currentDate(), m_status.Bereich));
     });
     connect(btnSpeicherort, &QPushButton::clicked, this, [this] {
         const QString ordner = QFileDialog::getExistingDirectory(this, QStringLiteral("Wähle ein Verzeichnis aus:"), edSpeicherort->text());
@@ -105,7 +105,7 @@ void TfrmDatensicherung::AnsichtAnpassen()
     cbDateimaske->setEnabled(!online);
     edSpeicherort->setText(m_status.Optionen.DaSiVerzeichnis);
     cbDateimaske->setEditText(m_status.Optionen.DaSiMaske);
-    laDateiname->setText(SicherungsDateiname(cbDateimaske->currentText(), m_status.MNr, QDate::currentDate()));
+    laDateiname->setText(SicherungsDateiname(cbDateimaske->currentText(), m_status.MNr, QDate::currentDate(), m_status.Bereich));
     SicherungenLaden(m_status, m_dm, cxGrid_Sicherungen);
 }
 
@@ -157,19 +157,7 @@ void TfrmDatensicherung::kopierenNach()
     const QString ordner = QFileDialog::getExistingDirectory(this, QStringLiteral("Wähle ein Verzeichnis aus:"));
     if (ordner.isEmpty())
         return;
-    const QFileInfo ziel(QDir(ordner).filePath(quelle.fileName()));
-    if (ziel.exists()) {
-        const QString frage = QStringLiteral("Dieser Ordner enthält bereits eine Datei \"%1\".\n\nMöchten Sie die existierende Datei\n\n%2\nGröße: %3 KB\n"
-                                             "geändert am: %4\n\nersetzen?")
-                                  .arg(quelle.fileName(), ziel.absoluteFilePath(),
-                                       QLocale(QLocale::German).toString(double(ziel.size()) / 1024.0, 'f', 2),
-                                       ziel.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
-        if (m_dialoge.frageJaNein(frage) != Antwort::Ja)
-            return;
-        QFile::remove(ziel.absoluteFilePath());
-    }
-    if (!QFile::copy(quelle.absoluteFilePath(), ziel.absoluteFilePath()))
-        m_dialoge.fehler(QStringLiteral("Die Sicherung konnte nicht nach %1 kopiert werden.").arg(ordner));
+    SicherungKopieren(m_dialoge, quelle.absoluteFilePath(), ordner);
 }
 
 } // namespace kivo
