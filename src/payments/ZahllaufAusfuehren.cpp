@@ -1,6 +1,7 @@
 #include "payments/ZahllaufAusfuehren.h"
 
 #include "backup/Datensicherung.h"
+#include "booking/BereicheSpeicher.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "booking/OffenePostenSpeicher.h"
 #include "booking/ZahlungslaufSpeicher.h"
@@ -117,6 +118,13 @@ ZVErgebnis ZahlungsdateiErstellen(const ProgrammStatus& status, storage::TDataMo
         storage::Transaktion archiv(dm.Archiv());
         if (const QString nr = geaendertePosten(dm, lauf); !nr.isEmpty()) {
             dialoge.warnung(ZVGeaendertText(nr));
+            return e;
+        }
+        // The run books into today's month; closed at another workstation since the check, it stays shut.
+        if (const QDate gesperrt = BereicheSpeicher(dm.Daten()).abgeschlossenerMonat({jetzt.date()}); gesperrt.isValid()) {
+            dialoge.fehler(QStringLiteral("Der Monat %1/%2 ist bereits abgeschlossen!\nDer Zahllauf bucht in diesen Monat und wurde daher nicht ausgeführt.")
+                               .arg(gesperrt.month())
+                               .arg(gesperrt.year()));
             return e;
         }
         QString fehler;
