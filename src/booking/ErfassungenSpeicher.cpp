@@ -1,6 +1,7 @@
 #include "booking/ErfassungenSpeicher.h"
 #include "booking/ErfassungenSpalten.h"
 #include "booking/KontosummenSpeicher.h"
+#include "booking/Seitenregel.h"
 #include "common/Texte.h"
 
 #include <QSet>
@@ -297,41 +298,33 @@ KontoSummen ErfassungenSpeicher::kontoSummen(int konto, const QDate& start, cons
 
 KontoSummen ErfassungenSpeicher::kontoSummenAusZeilen(int konto, const QDate& start, const QDate& von, const QDate& bis)
 {
-    // Summed by the engine over the account/date and the counter-account/date
-    // index (an OR of both would scan the table); both indexes carry side and
-    // amount, so no table row is read. The rows before Von only move the
-    // opening balance and are summed apart: a date test inside the sums would
-    // be evaluated (and converted) for every row of the month.
-    // As the account a receipt ("E") raises the balance, as the counter account it lowers it.
-    const QString alsE = QStringLiteral("CASE WHEN Buchungsseite IN ('E', 'e') THEN Betrag ELSE 0 END");
-    const QString nichtE = QStringLiteral("CASE WHEN Buchungsseite IN ('E', 'e') THEN 0 ELSE Betrag END");
+    // Read over the account/date and the counter-account/date index (an OR
+    // of both would scan the table). "Zugang" is the account's debit,
+    // "Abgang" its credit, as the area's kind reads the side.
+    Seitenregel regel(m_db);
     struct Teil {
         QString wo;
         QVariantList werte;
-        QString zugang, abgang;
+        bool alsKonto;
     };
     const Teil teile[] = {
-        {QStringLiteral("Konto=?"), {konto}, alsE, nichtE},
-        {QStringLiteral("GKonto=? AND Konto<>?"), {konto, konto}, nichtE, alsE},
+        {QStringLiteral("Konto=?"), {konto}, true},
+        {QStringLiteral("GKonto=? AND Konto<>?"), {konto, konto}, false},
     };
     KontoSummen s;
     for (const Teil& t : teile) {
-        if (start < von) {
-            Abfrage a(m_db, QStringLiteral("SELECT SUM(%1) - SUM(%2), COUNT(*) FROM Erfassungen WHERE %3 AND Belegdatum >= ? AND Belegdatum < ?")
-                                .arg(t.zugang, t.abgang, t.wo));
-            a.bindenAlle(t.werte + QVariantList{start, von});
-            if (a.naechste()) {
-                s.vorher += a.betrag(0);
-                s.anzahl += int(a.ganzzahl(1));
-            }
-        }
-        Abfrage a(m_db, QStringLiteral("SELECT SUM(%1), SUM(%2), COUNT(*) FROM Erfassungen WHERE %3 AND Belegdatum >= ? AND Belegdatum <= ?")
-                            .arg(t.zugang, t.abgang, t.wo));
-        a.bindenAlle(t.werte + QVariantList{von, tagesende(bis)});
-        if (a.naechste()) {
-            s.zugaenge += a.betrag(0);
-            s.abgaenge += a.betrag(1);
-            s.anzahl += int(a.ganzzahl(2));
+        Abfrage a(m_db, QStringLiteral("SELECT BuchungsBereich, Buchungsseite, Betrag, Belegdatum FROM Erfassungen WHERE %1 "
+                                       "AND Belegdatum >= ? AND Belegdatum <= ?")
+                            .arg(t.wo));
+        a.bindenAlle(t.werte + QVariantList{start < von ? start : von, tagesende(bis)});
+        while (a.naechste()) {
+            const bool soll = regel.kontoImSoll(int(a.ganzzahl(0)), a.text(1)) == t.alsKonto;
+            const Betrag betrag = a.betrag(2);
+            ++s.anzahl;
+            if (a.datum(3) < von)
+                s.vorher += soll ? betrag : -betrag;
+            else
+                (soll ? s.zugaenge : s.abgaenge) += betrag;
         }
     }
     return s;

@@ -4,6 +4,7 @@
 #include "booking/ErfassungenSpeicher.h"
 #include "booking/Journalkette.h"
 #include "booking/KontenSpeicher.h"
+#include "booking/Seitenregel.h"
 #include "common/Bankdatendatei.h"
 #include "common/Dialoge.h"
 #include "common/Kontenarten.h"
@@ -78,8 +79,9 @@ struct Zeilenbau {
         }
         DatevBuchung b;
         b.umsatz = z.Betrag.abs();
-        const bool zugang = (z.Buchungsseite == QStringLiteral("E")) != z.Betrag.istNegativ();
-        b.sollHaben = zugang ? QStringLiteral("S") : QStringLiteral("H");
+        // "S": the account column is debited, the counter account credited.
+        const bool soll = KontoImSoll(z.BuchungsBereich, z.Bereichsart, z.Buchungsseite) != z.Betrag.istNegativ();
+        b.sollHaben = soll ? QStringLiteral("S") : QStringLiteral("H");
         b.konto = z.Konto;
         b.gegenkonto = z.GKonto;
         b.belegdatum = z.Belegdatum;

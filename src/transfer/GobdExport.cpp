@@ -5,6 +5,7 @@
 #include "booking/Journalkette.h"
 #include "booking/KontenSpeicher.h"
 #include "booking/OffenePostenSpeicher.h"
+#include "booking/Seitenregel.h"
 #include "common/Bankdatendatei.h"
 #include "common/Dialoge.h"
 #include "common/Kontenarten.h"
@@ -58,9 +59,13 @@ GobdTabelle journal(storage::TDataModule1& dm, int jahr, const QDate& von, const
                    {QStringLiteral("Abschlussdatum"), S::Datum, false, QStringLiteral("Tag des Monatsabschlusses, leer wenn offen")},
                    {QStringLiteral("Belegnummer"), S::Text},
                    {QStringLiteral("Rechnungsnummer"), S::Text},
+                   {QStringLiteral("Buchungsbereich"), S::Zahl, false,
+                    QStringLiteral("Erfassungsbereich der Buchung; 99 = Buchungen des Programms (Zahlungsläufe, Bankeinzüge, Skonto)")},
+                   {QStringLiteral("Bereichsart"), S::Zahl, false,
+                    QStringLiteral("1 = Kasse, 2 = Bank, 3 = Wareneingang, 4 = Rechnungsausgang, 5 = Kosten, 0 = Buchungen des Programms")},
                    {QStringLiteral("Konto"), S::Zahl},
                    {QStringLiteral("Gegenkonto"), S::Zahl},
-                   {QStringLiteral("Seite"), S::Text, false, QStringLiteral("E = Zugang auf Konto, A = Abgang von Konto")},
+                   {QStringLiteral("Seite"), S::Text, false, SeitenregelText()},
                    {QStringLiteral("Betrag"), S::Betrag, false, QStringLiteral("Bruttobetrag")},
                    {QStringLiteral("Steuerschluessel"), S::Text},
                    {QStringLiteral("Buchungstext"), S::Text},
@@ -80,7 +85,7 @@ GobdTabelle journal(storage::TDataModule1& dm, int jahr, const QDate& von, const
         const auto glied = kette.value(z.BuchungsID);
         t.zeilen << QStringList{zahl(z.BuchungsID), zahl(zeile), tag(z.Belegdatum), tag(z.ErstelltAm),
                                 tag(abschluss.value(z.Belegdatum.year() * 12 + z.Belegdatum.month())), z.Belegnummer, z.Rechnungsnummer,
-                                zahl(z.Konto), zahl(z.GKonto), z.Buchungsseite, z.Betrag.text(), z.Steuer, z.Buchungstext, z.ErstelltVon,
+                                zahl(z.BuchungsBereich), zahl(z.Bereichsart), zahl(z.Konto), zahl(z.GKonto), z.Buchungsseite, z.Betrag.text(), z.Steuer, z.Buchungstext, z.ErstelltVon,
                                 QString(), glied.first ? zahl(glied.first) : QString(), glied.second};
         s.konto(z.Konto);
         s.konto(z.GKonto);
