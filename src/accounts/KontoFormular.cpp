@@ -56,10 +56,10 @@ tKontoFormular KontoFormularNeu(int kontoArt, int konto, const QString& bezeichn
 bool PostleitzahlZulaessig(const QString& plz)
 {
     // Digits alone are a German (five) or an Austrian or Swiss (four)
-    // postcode; anything with letters or a country prefix is taken as typed.
+    // postcode; one with letters is taken as typed. The field holds five characters.
     static const QRegularExpression ziffern(QStringLiteral("^\\d+$"));
     const QString p = plz.trimmed();
-    return p.isEmpty() || !ziffern.match(p).hasMatch() || p.size() == 4 || p.size() == 5;
+    return p.size() <= 5 && (p.isEmpty() || !ziffern.match(p).hasMatch() || p.size() >= 4);
 }
 
 QString KontoLaden(Datenbank& archiv, const QString& mnr, int kontoArt, int konto, tKontoFormular& f)

@@ -1,6 +1,6 @@
 // Postcodes in the account form: German ones have five digits and find their
-// place, Austrian and Swiss ones have four, foreign ones with letters or a
-// country prefix are taken as typed.
+// place, Austrian and Swiss ones have four, foreign ones with letters are
+// taken as typed (the field holds five characters).
 #include "accounts/Konten.h"
 #include "accounts/KontoFormular.h"
 #include "common/Kontenarten.h"
@@ -23,8 +23,8 @@ TEST_F(PostleitzahlTest, DeutscheFuenfstelligAndereWieEingegeben)
         const char* plz;
         bool zulaessig;
     };
-    const Fall faelle[] = {{"01067", true}, {"6020", true},    {"8001", true},   {"A-1010", true}, {"CH-8001", true},
-                           {"1012 AB", true}, {"", true},      {"123", false},   {"123456", false}, {"0106", true}};
+    const Fall faelle[] = {{"01067", true}, {"6020", true}, {"8001", true}, {"SW1A", true}, {"1012A", true},
+                           {"", true},      {"123", false}, {"123456", false}, {"A-1010", false}};
     for (const Fall& f : faelle) {
         EXPECT_EQ(PostleitzahlZulaessig(QString::fromLatin1(f.plz)), f.zulaessig) << f.plz;
         tKontoFormular k = KontoFormularNeu(KontoArt::Kunde, 0, QStringLiteral("Alpen"));

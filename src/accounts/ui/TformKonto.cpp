@@ -94,7 +94,7 @@ void TformKonto::aufbauen()
     edStrasse = new QLineEdit(adresse);
     edStrasse->setMaxLength(50);
     edPLZ = new QLineEdit(adresse);
-    edPLZ->setMaxLength(10);   // foreign postcodes may carry a country prefix
+    edPLZ->setMaxLength(5);
     edOrt = new QLineEdit(adresse);
     edOrt->setMaxLength(50);
     edPostfach = new QLineEdit(adresse);
