@@ -179,9 +179,9 @@ struct Zeilenbau {
     }
 };
 
-// The country of a foreign partner: the address keeps none (a postcode of
-// four digits may be Austrian or Swiss), so it is the country of the main
-// (else the first) IBAN; empty for Germany.
+// The partner's country: the address keeps none (a postcode of four digits
+// may be Austrian or Swiss), so it is the country of the main (else the
+// first) IBAN; empty without one.
 QString land(const QList<tBankzeile>& banken)
 {
     const tBankzeile* haupt = banken.isEmpty() ? nullptr : &banken.first();
@@ -191,7 +191,7 @@ QString land(const QList<tBankzeile>& banken)
             break;
         }
     const QString iban = haupt ? haupt->IBAN.trimmed().toUpper() : QString();
-    if (iban.size() < 2 || !iban[0].isLetter() || !iban[1].isLetter() || iban.startsWith(QStringLiteral("DE")))
+    if (iban.size() < 2 || !iban[0].isLetter() || !iban[1].isLetter())
         return QString();
     return iban.left(2);
 }

@@ -253,6 +253,9 @@ TEST_F(ExportCliTest, DatevBuchungsstapelPasstZurFeldlisteUndLiestSichZurueck)
     EXPECT_EQ(muehle[1].first, QString::fromUtf8("Mühle Süd"));
     EXPECT_EQ(muehle[44].first, QStringLiteral("DE89370400440532013000"));   // IBAN 1
     EXPECT_EQ(muehle[46].first, QStringLiteral("COBADEFFXXX"));              // SWIFT-Code 1
+    EXPECT_EQ(muehle[48].first, QStringLiteral("1"));                        // its only connection is the main one
+    EXPECT_EQ(muehle[19].first, QStringLiteral("DE"));                       // Land, as the reference file writes it
+    EXPECT_TRUE(muehle[19].second);
 }
 
 TEST_F(ExportCliTest, NichtExportierbareZeileNurMitZustimmung)

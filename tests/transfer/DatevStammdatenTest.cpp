@@ -72,10 +72,10 @@ TEST_F(DatevStammdatenTest, HauptbankverbindungUndLand)
     ASSERT_TRUE(exportieren(e)) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
     const QHash<int, QStringList> s = stamm();
     ASSERT_EQ(s.size(), 3);
-    // "Land" (column 20): from the main (else the first) IBAN; empty for Germany.
+    // "Land" (column 20): from the main (else the first) IBAN.
     EXPECT_EQ(s[12000][19], QStringLiteral("AT"));
     EXPECT_EQ(s[12001][19], QStringLiteral("CH"));
-    EXPECT_EQ(s[12002][19], QString());
+    EXPECT_EQ(s[12002][19], QStringLiteral("DE"));
     // "Kennz. Haupt-Bankverb." of the connections (columns 49 and 60).
     EXPECT_EQ(s[12001][44], QStringLiteral("DE89370400440532013000"));
     EXPECT_EQ(s[12001][48], QString());
