@@ -298,10 +298,14 @@ KontoSummen ErfassungenSpeicher::kontoSummen(int konto, const QDate& start, cons
 
 KontoSummen ErfassungenSpeicher::kontoSummenAusZeilen(int konto, const QDate& start, const QDate& von, const QDate& bis)
 {
-    // Read over the account/date and the counter-account/date index (an OR
-    // of both would scan the table). "Zugang" is the account's debit,
-    // "Abgang" its credit, as the area's kind reads the side.
+    // Summed by the engine over the account/date and the counter-account/date
+    // index (an OR of both would scan the table), per area: the area's kind
+    // says whether "E" debits or credits the account (see Seitenregel). The
+    // rows before Von only move the opening balance and are summed apart: a
+    // date test inside the sums would be evaluated for every row of the month.
     Seitenregel regel(m_db);
+    const QString alsE = QStringLiteral("CASE WHEN Buchungsseite IN ('E', 'e') THEN Betrag ELSE 0 END");
+    const QString nichtE = QStringLiteral("CASE WHEN Buchungsseite IN ('E', 'e') THEN 0 ELSE Betrag END");
     struct Teil {
         QString wo;
         QVariantList werte;
@@ -313,18 +317,34 @@ KontoSummen ErfassungenSpeicher::kontoSummenAusZeilen(int konto, const QDate& st
     };
     KontoSummen s;
     for (const Teil& t : teile) {
-        Abfrage a(m_db, QStringLiteral("SELECT BuchungsBereich, Buchungsseite, Betrag, Belegdatum FROM Erfassungen WHERE %1 "
-                                       "AND Belegdatum >= ? AND Belegdatum <= ?")
-                            .arg(t.wo));
-        a.bindenAlle(t.werte + QVariantList{start < von ? start : von, tagesende(bis)});
+        // Debit and credit of the account from the sums of "E" and of the other side in one area.
+        auto seiten = [&](const Abfrage& a, Betrag& soll, Betrag& haben) {
+            const bool eImSoll = regel.kontoImSoll(int(a.ganzzahl(0)), QStringLiteral("E")) == t.alsKonto;
+            soll = eImSoll ? a.betrag(1) : a.betrag(2);
+            haben = eImSoll ? a.betrag(2) : a.betrag(1);
+        };
+        if (start < von) {
+            Abfrage a(m_db, QStringLiteral("SELECT BuchungsBereich, SUM(%1), SUM(%2), COUNT(*) FROM Erfassungen WHERE %3 AND Belegdatum >= ? "
+                                           "AND Belegdatum < ? GROUP BY BuchungsBereich")
+                                .arg(alsE, nichtE, t.wo));
+            a.bindenAlle(t.werte + QVariantList{start, von});
+            while (a.naechste()) {
+                Betrag soll, haben;
+                seiten(a, soll, haben);
+                s.vorher += soll - haben;
+                s.anzahl += int(a.ganzzahl(3));
+            }
+        }
+        Abfrage a(m_db, QStringLiteral("SELECT BuchungsBereich, SUM(%1), SUM(%2), COUNT(*) FROM Erfassungen WHERE %3 AND Belegdatum >= ? "
+                                       "AND Belegdatum <= ? GROUP BY BuchungsBereich")
+                            .arg(alsE, nichtE, t.wo));
+        a.bindenAlle(t.werte + QVariantList{von, tagesende(bis)});
         while (a.naechste()) {
-            const bool soll = regel.kontoImSoll(int(a.ganzzahl(0)), a.text(1)) == t.alsKonto;
-            const Betrag betrag = a.betrag(2);
-            ++s.anzahl;
-            if (a.datum(3) < von)
-                s.vorher += soll ? betrag : -betrag;
-            else
-                (soll ? s.zugaenge : s.abgaenge) += betrag;
+            Betrag soll, haben;
+            seiten(a, soll, haben);
+            s.zugaenge += soll;
+            s.abgaenge += haben;
+            s.anzahl += int(a.ganzzahl(3));
         }
     }
     return s;
