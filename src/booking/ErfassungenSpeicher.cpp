@@ -299,52 +299,41 @@ KontoSummen ErfassungenSpeicher::kontoSummen(int konto, const QDate& start, cons
 KontoSummen ErfassungenSpeicher::kontoSummenAusZeilen(int konto, const QDate& start, const QDate& von, const QDate& bis)
 {
     // Summed by the engine over the account/date and the counter-account/date
-    // index (an OR of both would scan the table), per area: the area's kind
-    // says whether "E" debits or credits the account (see Seitenregel). The
-    // rows before Von only move the opening balance and are summed apart: a
-    // date test inside the sums would be evaluated for every row of the month.
-    Seitenregel regel(m_db);
-    const QString alsE = QStringLiteral("CASE WHEN Buchungsseite IN ('E', 'e') THEN Betrag ELSE 0 END");
-    const QString nichtE = QStringLiteral("CASE WHEN Buchungsseite IN ('E', 'e') THEN 0 ELSE Betrag END");
+    // index (an OR of both would scan the table); both indexes carry side,
+    // amount and area, so no table row is read. The rows before Von only move
+    // the opening balance and are summed apart: a date test inside the sums
+    // would be evaluated (and converted) for every row of the month.
+    // As the account a row is a debit where the side rule says so; the counter account takes the other side.
+    const QString imSoll = KontoImSollSql(m_db);
+    const QString alsSoll = QStringLiteral("CASE WHEN %1 THEN Betrag ELSE 0 END").arg(imSoll);
+    const QString alsHaben = QStringLiteral("CASE WHEN %1 THEN 0 ELSE Betrag END").arg(imSoll);
     struct Teil {
         QString wo;
         QVariantList werte;
-        bool alsKonto;
+        QString zugang, abgang;
     };
     const Teil teile[] = {
-        {QStringLiteral("Konto=?"), {konto}, true},
-        {QStringLiteral("GKonto=? AND Konto<>?"), {konto, konto}, false},
+        {QStringLiteral("Konto=?"), {konto}, alsSoll, alsHaben},
+        {QStringLiteral("GKonto=? AND Konto<>?"), {konto, konto}, alsHaben, alsSoll},
     };
     KontoSummen s;
     for (const Teil& t : teile) {
-        // Debit and credit of the account from the sums of "E" and of the other side in one area.
-        auto seiten = [&](const Abfrage& a, Betrag& soll, Betrag& haben) {
-            const bool eImSoll = regel.kontoImSoll(int(a.ganzzahl(0)), QStringLiteral("E")) == t.alsKonto;
-            soll = eImSoll ? a.betrag(1) : a.betrag(2);
-            haben = eImSoll ? a.betrag(2) : a.betrag(1);
-        };
         if (start < von) {
-            Abfrage a(m_db, QStringLiteral("SELECT BuchungsBereich, SUM(%1), SUM(%2), COUNT(*) FROM Erfassungen WHERE %3 AND Belegdatum >= ? "
-                                           "AND Belegdatum < ? GROUP BY BuchungsBereich")
-                                .arg(alsE, nichtE, t.wo));
+            Abfrage a(m_db, QStringLiteral("SELECT SUM(%1) - SUM(%2), COUNT(*) FROM Erfassungen WHERE %3 AND Belegdatum >= ? AND Belegdatum < ?")
+                                .arg(t.zugang, t.abgang, t.wo));
             a.bindenAlle(t.werte + QVariantList{start, von});
-            while (a.naechste()) {
-                Betrag soll, haben;
-                seiten(a, soll, haben);
-                s.vorher += soll - haben;
-                s.anzahl += int(a.ganzzahl(3));
+            if (a.naechste()) {
+                s.vorher += a.betrag(0);
+                s.anzahl += int(a.ganzzahl(1));
             }
         }
-        Abfrage a(m_db, QStringLiteral("SELECT BuchungsBereich, SUM(%1), SUM(%2), COUNT(*) FROM Erfassungen WHERE %3 AND Belegdatum >= ? "
-                                       "AND Belegdatum <= ? GROUP BY BuchungsBereich")
-                            .arg(alsE, nichtE, t.wo));
+        Abfrage a(m_db, QStringLiteral("SELECT SUM(%1), SUM(%2), COUNT(*) FROM Erfassungen WHERE %3 AND Belegdatum >= ? AND Belegdatum <= ?")
+                            .arg(t.zugang, t.abgang, t.wo));
         a.bindenAlle(t.werte + QVariantList{von, tagesende(bis)});
-        while (a.naechste()) {
-            Betrag soll, haben;
-            seiten(a, soll, haben);
-            s.zugaenge += soll;
-            s.abgaenge += haben;
-            s.anzahl += int(a.ganzzahl(3));
+        if (a.naechste()) {
+            s.zugaenge += a.betrag(0);
+            s.abgaenge += a.betrag(1);
+            s.anzahl += int(a.ganzzahl(2));
         }
     }
     return s;

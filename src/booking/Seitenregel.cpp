@@ -3,6 +3,9 @@
 #include "booking/BereicheSpeicher.h"
 #include "booking/ErfassungenSpeicher.h"
 #include "common/Kontenarten.h"
+#include "storage/Abfrage.h"
+
+#include <QStringList>
 
 namespace kivo {
 
@@ -30,6 +33,15 @@ bool KontoImSoll(int bereichID, int bereichsart, const QString& seite)
 {
     const bool gegenlaeufig = bereichID == kSystembereich || IstRechnungsbereich(bereichsart);
     return einnahme(seite) != gegenlaeufig;
+}
+
+QString KontoImSollSql(storage::Datenbank& daten)
+{
+    QStringList gegenlaeufig{QString::number(kSystembereich)};
+    storage::Abfrage a(daten, QStringLiteral("SELECT BereichID FROM Buchungsbereiche WHERE Bereichsart BETWEEN 3 AND 5"));
+    while (a.naechste())
+        gegenlaeufig << QString::number(a.ganzzahl(0));
+    return QStringLiteral("((Buchungsseite IN ('E', 'e')) <> (BuchungsBereich IN (%1)))").arg(gegenlaeufig.join(QStringLiteral(", ")));
 }
 
 QString SeitenregelText()

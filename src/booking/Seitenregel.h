@@ -19,6 +19,10 @@ constexpr int kSystembereich = 99;
 // of any other area (the pseudo-areas) are read like money areas.
 // This is the one place that says so: every reader of sides asks here.
 bool KontoImSoll(int bereichID, int bereichsart, const QString& seite);
+// The same rule as an SQL condition on a row of Erfassungen: true where
+// "E" debits Konto (and credits GKonto). The invoice and cost areas are read
+// from the company file and written into the condition as numbers.
+QString KontoImSollSql(storage::Datenbank& daten);
 // The same rule in words, for readers of exported journals.
 QString SeitenregelText();
 
