@@ -56,6 +56,15 @@ tKontoFormular KontoFormularNeu(int kontoArt, int konto, const QString& bezeichn
     return f;
 }
 
+bool PostleitzahlZulaessig(const QString& plz)
+{
+    // Digits alone are a German (five) or an Austrian or Swiss (four)
+    // postcode; one with letters is taken as typed. The field holds five characters.
+    static const QRegularExpression ziffern(QStringLiteral("^\\d+$"));
+    const QString p = plz.trimmed();
+    return p.size() <= 5 && (p.isEmpty() || !ziffern.match(p).hasMatch() || p.size() >= 4);
+}
+
 QString KontoLaden(Datenbank& archiv, const QString& mnr, int kontoArt, int konto, tKontoFormular& f)
 {
     f = tKontoFormular();
@@ -222,9 +231,8 @@ KontoPruefung KontoPruefen(Datenbank& archiv, const ProgrammStatus& status, tKon
         p.abgebrochen = true;
         return p;
     }
-    static const QRegularExpression plz(QStringLiteral("^\\d{5}$"));
-    if (!f.PLZ.isEmpty() && !plz.match(f.PLZ).hasMatch())
-        p.rot(KontoFeld::PLZ, QStringLiteral("fünf Ziffern"));
+    if (!PostleitzahlZulaessig(f.PLZ))
+        p.rot(KontoFeld::PLZ, QStringLiteral("fünf Ziffern (in Österreich und der Schweiz vier)"));
     if (f.bankverbindungNoetig() && f.Kundennummer.trimmed().isEmpty())
         p.rot(KontoFeld::Kundennummer, QStringLiteral("fehlt (nötig, sobald eine Bankverbindung oder Bankeinzug angegeben ist)"));
     if (f.bankverbindungNoetig() && f.Bankverbindungen.isEmpty())

@@ -52,6 +52,9 @@ struct NamensPruefung {
 NamensPruefung BezeichnungsPruefung(storage::Datenbank& archiv, int kontoArt, const QString& bezeichnung, int konto);
 
 // All checks of the form; messages and questions go through dialoge.
+// German postcodes have five digits (their place is looked up), Austrian and
+// Swiss ones four; others (with letters) are taken as typed, up to five characters.
+bool PostleitzahlZulaessig(const QString& plz);
 KontoPruefung KontoPruefen(storage::Datenbank& archiv, const ProgrammStatus& status, tKontoFormular& f, Dialoge& dialoge,
                            const QString& knopfUebernehmen = QStringLiteral("Bezeichnung übernehmen"),
                            const QString& knopfAendern = QStringLiteral("Bezeichnung ändern"));

@@ -1,5 +1,6 @@
 #include "booking/ErfassungenSpalten.h"
 #include "storage/DbFehler.h"
+#include "booking/Seitenregel.h"
 
 namespace kivo {
 
@@ -129,6 +130,9 @@ ErfassungsZeile ListenzeileLesen(const QString& tabelle, const storage::Abfrage&
     ErfassungsZeile z = storage::ZeileLesen(spalten, a);
     z.Bereichsname = a.text(int(spalten.size()));
     z.Bereichsart = int(a.ganzzahl(int(spalten.size()) + 1, -1));
+    // The program's own bookings have no area row; their kind is 0.
+    if (z.BuchungsBereich == kSystembereich && z.Bereichsart < 0)
+        z.Bereichsart = 0;
     return z;
 }
 

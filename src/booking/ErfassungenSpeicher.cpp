@@ -1,6 +1,7 @@
 #include "booking/ErfassungenSpeicher.h"
 #include "booking/ErfassungenSpalten.h"
 #include "booking/KontosummenSpeicher.h"
+#include "booking/Seitenregel.h"
 #include "common/Texte.h"
 
 #include <QSet>
@@ -298,21 +299,22 @@ KontoSummen ErfassungenSpeicher::kontoSummen(int konto, const QDate& start, cons
 KontoSummen ErfassungenSpeicher::kontoSummenAusZeilen(int konto, const QDate& start, const QDate& von, const QDate& bis)
 {
     // Summed by the engine over the account/date and the counter-account/date
-    // index (an OR of both would scan the table); both indexes carry side and
-    // amount, so no table row is read. The rows before Von only move the
-    // opening balance and are summed apart: a date test inside the sums would
-    // be evaluated (and converted) for every row of the month.
-    // As the account a receipt ("E") raises the balance, as the counter account it lowers it.
-    const QString alsE = QStringLiteral("CASE WHEN Buchungsseite IN ('E', 'e') THEN Betrag ELSE 0 END");
-    const QString nichtE = QStringLiteral("CASE WHEN Buchungsseite IN ('E', 'e') THEN 0 ELSE Betrag END");
+    // index (an OR of both would scan the table); both indexes carry side,
+    // amount and area, so no table row is read. The rows before Von only move
+    // the opening balance and are summed apart: a date test inside the sums
+    // would be evaluated (and converted) for every row of the month.
+    // As the account a row is a debit where the side rule says so; the counter account takes the other side.
+    const QString imSoll = KontoImSollSql(m_db);
+    const QString alsSoll = QStringLiteral("CASE WHEN %1 THEN Betrag ELSE 0 END").arg(imSoll);
+    const QString alsHaben = QStringLiteral("CASE WHEN %1 THEN 0 ELSE Betrag END").arg(imSoll);
     struct Teil {
         QString wo;
         QVariantList werte;
         QString zugang, abgang;
     };
     const Teil teile[] = {
-        {QStringLiteral("Konto=?"), {konto}, alsE, nichtE},
-        {QStringLiteral("GKonto=? AND Konto<>?"), {konto, konto}, nichtE, alsE},
+        {QStringLiteral("Konto=?"), {konto}, alsSoll, alsHaben},
+        {QStringLiteral("GKonto=? AND Konto<>?"), {konto, konto}, alsHaben, alsSoll},
     };
     KontoSummen s;
     for (const Teil& t : teile) {

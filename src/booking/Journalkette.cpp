@@ -21,10 +21,12 @@ QString feld(QString wert)
 
 QString zeitText(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")); }
 
-// The hash an entry must carry for the given lines of its booking.
-QString sollHash(const KettenEintrag& e, const QString& vorher, const QString& zeilenText)
+// The hash an entry must carry for its booking's rows (none for a
+// deletion), the text built by the entry's own format version.
+QString sollHash(const KettenEintrag& e, const QString& vorher, const QList<ErfassungsZeile>& zeilen)
 {
-    return KettenHash(vorher, e.Formatversion, KettenInhalt(e.Laufnummer, e.Art, e.Zeitpunkt, e.Benutzer, zeilenText));
+    const QString text = e.Art == KetteLoeschung ? QString() : KettenZeilenText(zeilen, e.Formatversion);
+    return KettenHash(vorher, e.Formatversion, KettenInhalt(e.Laufnummer, e.Art, e.Zeitpunkt, e.Benutzer, text));
 }
 
 // Collects a period's booked rows booking by booking.
@@ -41,7 +43,7 @@ QHash<int, QList<ErfassungsZeile>> buchungenLesen(storage::Datenbank& daten, con
 }
 
 void anhaengen(JournalketteSpeicher& kette, KettenEintrag& letzter, int geschaeftsjahr, int buchungsID, int art, const QDateTime& zeitpunkt,
-               const QString& benutzer, const QString& zeilenText)
+               const QString& benutzer, const QList<ErfassungsZeile>& zeilen)
 {
     KettenEintrag e;
     e.Geschaeftsjahr = geschaeftsjahr;
@@ -51,20 +53,27 @@ void anhaengen(JournalketteSpeicher& kette, KettenEintrag& letzter, int geschaef
     e.Zeitpunkt = zeitpunkt.addMSecs(-zeitpunkt.time().msec());   // the column keeps seconds
     e.Benutzer = benutzer;
     e.Formatversion = kKettenFormat;
-    e.Hash = sollHash(e, letzter.Hash, zeilenText);
+    e.Hash = sollHash(e, letzter.Hash, zeilen);
     kette.anfuegen(e);
     letzter = e;
 }
 
 } // namespace
 
-QString KettenZeilenText(const QList<ErfassungsZeile>& zeilen)
+QString KettenZeilenText(const QList<ErfassungsZeile>& zeilen, int formatversion)
 {
     QString text;
     for (const ErfassungsZeile& z : zeilen) {
-        const QStringList felder = {z.Belegdatum.toString(Qt::ISODate), QString::number(z.Konto), QString::number(z.GKonto),
-                                    QString::number(z.Betrag.cent()), feld(z.Buchungsseite), feld(z.Steuer), feld(z.Belegnummer),
-                                    feld(z.Rechnungsnummer), feld(z.Buchungstext), feld(z.Bemerkung), feld(z.ErstelltVon)};
+        QStringList felder = {z.Belegdatum.toString(Qt::ISODate), QString::number(z.Konto), QString::number(z.GKonto),
+                              QString::number(z.Betrag.cent()), feld(z.Buchungsseite), feld(z.Steuer), feld(z.Belegnummer),
+                              feld(z.Rechnungsnummer), feld(z.Buchungstext), feld(z.Bemerkung), feld(z.ErstelltVon)};
+        // Version 2 also holds the area (it decides what the side means and
+        // which cash book or bank the row belongs to), the time of entry and
+        // the text key.
+        if (formatversion >= 2) {
+            felder.insert(1, QString::number(z.BuchungsBereich));
+            felder << (z.ErstelltAm.isValid() ? zeitText(z.ErstelltAm) : QString()) << feld(z.TSName);
+        }
         text += felder.join(QLatin1Char(';')) + QLatin1Char('\n');
     }
     return text;
@@ -101,7 +110,7 @@ int KetteFortschreiben(storage::Datenbank& daten, int geschaeftsjahr, const QDat
     for (int id : reihenfolge) {
         if (schon.contains(id))
             continue;   // a month closed a second time does not chain its bookings twice
-        anhaengen(kette, letzter, geschaeftsjahr, id, KetteAbschluss, zeitpunkt, benutzer, KettenZeilenText(buchungen.value(id)));
+        anhaengen(kette, letzter, geschaeftsjahr, id, KetteAbschluss, zeitpunkt, benutzer, buchungen.value(id));
         ++neu;
     }
     return neu;
@@ -125,8 +134,7 @@ Buchungsstand buchungsstand(storage::Datenbank& daten, JournalketteSpeicher& ket
     s.verkettet = true;
     s.zeilen = ErfassungenSpeicher(daten).zeilen(ErfassungenSpeicher::kGebucht, buchungsID);
     s.passt = s.zeilen.isEmpty() == (s.zuletzt.Art == KetteLoeschung)
-              && sollHash(s.zuletzt, kette.hashDavor(s.zuletzt.Geschaeftsjahr, s.zuletzt.Laufnummer), KettenZeilenText(s.zeilen))
-                     == s.zuletzt.Hash;
+              && sollHash(s.zuletzt, kette.hashDavor(s.zuletzt.Geschaeftsjahr, s.zuletzt.Laufnummer), s.zeilen) == s.zuletzt.Hash;
     return s;
 }
 
@@ -136,13 +144,15 @@ void KetteNachtragen(storage::Datenbank& daten, int buchungsID, const QDateTime&
 {
     JournalketteSpeicher kette(daten);
     const Buchungsstand s = buchungsstand(daten, kette, buchungsID);
-    // Unchanged as far as the journal is concerned (a remark that was already empty, say).
-    if (!s.verkettet || s.passt)
+    // Unchanged as far as the journal is concerned (a remark that was already
+    // empty, say). An entry of an older format does not hold every value, so
+    // a change through the program appends the state in the newest one.
+    if (!s.verkettet || (s.passt && s.zuletzt.Formatversion >= kKettenFormat))
         return;
     KettenEintrag letzter;
     kette.letzter(s.zuletzt.Geschaeftsjahr, letzter);
     anhaengen(kette, letzter, s.zuletzt.Geschaeftsjahr, buchungsID, s.zeilen.isEmpty() ? KetteLoeschung : KetteAenderung, zeitpunkt,
-              benutzer, KettenZeilenText(s.zeilen));
+              benutzer, s.zeilen);
 }
 
 bool KettenstandBestaetigt(storage::Datenbank& daten, int buchungsID)
@@ -193,7 +203,7 @@ KettenBefund KettePruefen(storage::Datenbank& daten, int geschaeftsjahr, const Q
             melden(e.Laufnummer, QStringLiteral("Die Buchung %1 ist laut Eintrag %2 gelöscht, steht aber im Journal.").arg(it.key()).arg(e.Laufnummer));
         else if (e.Art != KetteLoeschung && gefunden == buchungen.cend())
             melden(e.Laufnummer, QStringLiteral("Die Buchung %1 des Eintrags %2 fehlt im Journal.").arg(it.key()).arg(e.Laufnummer));
-        else if (sollHash(e, it.value().davor, e.Art == KetteLoeschung ? QString() : KettenZeilenText(gefunden.value())) != e.Hash)
+        else if (sollHash(e, it.value().davor, e.Art == KetteLoeschung ? QList<ErfassungsZeile>() : gefunden.value()) != e.Hash)
             melden(e.Laufnummer, QStringLiteral("Die Buchung %1 stimmt nicht mit dem Eintrag %2 überein.").arg(it.key()).arg(e.Laufnummer));
     }
     for (auto it = buchungen.cbegin(); it != buchungen.cend(); ++it)

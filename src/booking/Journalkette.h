@@ -20,16 +20,18 @@ namespace storage { class Datenbank; }
 // The entry keeps number, kind, time, user and hash; the text is rebuilt
 // from the booking itself. The canonical text is documented for the advisory
 // firm; a new format version may change it, and old entries keep verifying
-// by their own version.
-inline constexpr int kKettenFormat = 1;
+// by their own version. New entries are made with the newest.
+inline constexpr int kKettenFormat = 2;
 
 enum KettenArt : int { KetteAbschluss = 0, KetteAenderung = 1, KetteLoeschung = 2 };
 
 // The lines of a booking (main row first): one line per row with date,
 // account, counter account, cents, side, tax key, receipt and invoice number,
-// text, remark and the user who entered it. Fields are separated by ";";
-// "\" , ";" , CR and LF inside a value are written as "\\", "\;", "\r", "\n".
-QString KettenZeilenText(const QList<ErfassungsZeile>& zeilen);
+// text, remark and the user who entered it; version 2 adds the booking area
+// after the date and the time of entry and the text key at the end. Fields
+// are separated by ";"; "\" , ";" , CR and LF inside a value are written as
+// "\\", "\;", "\r", "\n".
+QString KettenZeilenText(const QList<ErfassungsZeile>& zeilen, int formatversion = kKettenFormat);
 // The first line: number, kind, time (yyyy-MM-ddThh:mm:ss) and user; then the lines.
 QString KettenInhalt(int laufnummer, int art, const QDateTime& zeitpunkt, const QString& benutzer, const QString& zeilenText);
 // Lower-case hex of the entry's hash.

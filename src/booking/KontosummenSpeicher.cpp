@@ -1,6 +1,7 @@
 #include "booking/KontosummenSpeicher.h"
 
 #include "booking/ErfassungenSpeicher.h"
+#include "booking/Seitenregel.h"
 #include "storage/Abfrage.h"
 
 #include <QDateTime>
@@ -13,12 +14,11 @@ using storage::Abfrage;
 namespace {
 
 constexpr int kMarke = -1;
+// The marker's day names how the sums read sides: since 02.01.1900 by the
+// area's kind (debit and credit). A table marked otherwise was summed
+// before and is built anew.
+const QDate kMarkenTag(1900, 1, 2);
 const QString kMerker = QStringLiteral("Kontosummen gefuehrt");
-
-bool istEinnahme(const QString& seite)
-{
-    return seite == QStringLiteral("E") || seite == QStringLiteral("e");
-}
 
 QDateTime tagesende(const QDate& d)
 {
@@ -48,8 +48,8 @@ bool KontosummenSpeicher::gefuehrt()
     // transaction), so a connection asks once.
     if (m_db.gemerkt(kMerker))
         return true;
-    Abfrage a(m_db, QStringLiteral("SELECT 1 FROM Kontosummen WHERE Konto=? LIMIT 1"));
-    a.binden(1, kMarke);
+    Abfrage a(m_db, QStringLiteral("SELECT 1 FROM Kontosummen WHERE Konto=? AND Tag=? LIMIT 1"));
+    a.bindenAlle({kMarke, kMarkenTag});
     if (!a.naechste())
         return false;
     m_db.merken(kMerker);
@@ -67,22 +67,21 @@ void KontosummenSpeicher::tageVon(const ErfassungsZeile& z, QSet<Tag>& tage)
 KontosummenSpeicher::Summe KontosummenSpeicher::ausZeilen(int konto, const QDate& tag)
 {
     Summe s;
+    Seitenregel regel(m_db);
     // The rows on the account in the order the cash check walks them.
-    Abfrage a(m_db, QStringLiteral("SELECT Buchungsseite, Betrag FROM Erfassungen WHERE Konto=? AND Belegdatum >= ? AND Belegdatum <= ? "
-                                   "ORDER BY Belegdatum, ID"));
+    Abfrage a(m_db, QStringLiteral("SELECT BuchungsBereich, Buchungsseite, Betrag FROM Erfassungen WHERE Konto=? AND Belegdatum >= ? "
+                                   "AND Belegdatum <= ? ORDER BY Belegdatum, ID"));
     a.bindenAlle({konto, tag, tagesende(tag)});
     while (a.naechste()) {
-        s.eigeneZeile(istEinnahme(a.text(0)), a.betrag(1));
+        s.eigeneZeile(regel.kontoImSoll(int(a.ganzzahl(0)), a.text(1)), a.betrag(2));
     }
-    // As the counter account a receipt lowers the balance.
-    Abfrage g(m_db, QStringLiteral("SELECT SUM(CASE WHEN Buchungsseite IN ('E', 'e') THEN 0 ELSE Betrag END), "
-                                   "SUM(CASE WHEN Buchungsseite IN ('E', 'e') THEN Betrag ELSE 0 END), COUNT(*) FROM Erfassungen "
+    // The counter account takes the other side.
+    Abfrage g(m_db, QStringLiteral("SELECT BuchungsBereich, Buchungsseite, Betrag FROM Erfassungen "
                                    "WHERE GKonto=? AND Belegdatum >= ? AND Belegdatum <= ? AND Konto<>?"));
     g.bindenAlle({konto, tag, tagesende(tag), konto});
-    if (g.naechste()) {
-        s.zugang += g.betrag(0);
-        s.abgang += g.betrag(1);
-        s.anzahl += int(g.ganzzahl(2));
+    while (g.naechste()) {
+        (regel.kontoImSoll(int(g.ganzzahl(0)), g.text(1)) ? s.abgang : s.zugang) += g.betrag(2);
+        ++s.anzahl;
     }
     return s;
 }
@@ -107,7 +106,8 @@ void KontosummenSpeicher::zeileHinzugefuegt(const ErfassungsZeile& z)
         return;
     // A new row has the highest number: it comes last in its day, so the
     // day's running total and its lowest value follow without reading the day.
-    const bool einnahme = istEinnahme(z.Buchungsseite);
+    // "Zugang" is the account's debit, "Abgang" its credit.
+    const bool einnahme = Seitenregel(m_db).kontoImSoll(z.BuchungsBereich, z.Buchungsseite);
     const Betrag netto = einnahme ? z.Betrag : -z.Betrag;
     const QDate tag = z.Belegdatum;
     m_db.ausfuehren(QStringLiteral("UPDATE Kontosummen SET Zugang=Zugang+?, Abgang=Abgang+?, Anzahl=Anzahl+1, Lauf=Lauf+?, "
@@ -122,7 +122,7 @@ void KontosummenSpeicher::zeileHinzugefuegt(const ErfassungsZeile& z)
     }
     if (z.GKonto == z.Konto)
         return;
-    // As the counter account a receipt lowers the balance.
+    // The counter account takes the other side.
     m_db.ausfuehren(QStringLiteral("UPDATE Kontosummen SET Zugang=Zugang+?, Abgang=Abgang+?, Anzahl=Anzahl+1 WHERE Konto=? AND Tag=?"),
                     {(einnahme ? Betrag() : z.Betrag).wert(), (einnahme ? z.Betrag : Betrag()).wert(), z.GKonto, tag});
     if (m_db.geaenderteZeilen() == 0) {
@@ -139,8 +139,9 @@ bool KontosummenSpeicher::nurBetragGeaendert(const ErfassungsZeile& alt, const E
         return false;
     if (!gefuehrt())
         return true;
-    auto anteil = [](const ErfassungsZeile& z, bool einnahmeSeite) {
-        return istEinnahme(z.Buchungsseite) == einnahmeSeite ? z.Betrag : Betrag();
+    Seitenregel regel(m_db);
+    auto anteil = [&regel](const ErfassungsZeile& z, bool sollSeite) {
+        return regel.kontoImSoll(z.BuchungsBereich, z.Buchungsseite) == sollSeite ? z.Betrag : Betrag();
     };
     // The account's day moves by the difference. Its lowest running total
     // stays a lower bound: a smaller amount lowers every later total by at
@@ -152,7 +153,7 @@ bool KontosummenSpeicher::nurBetragGeaendert(const ErfassungsZeile& alt, const E
                      netto.wert(), netto.wert(), neu.Konto, neu.Belegdatum});
     if (neu.GKonto == neu.Konto)
         return true;
-    // As the counter account a receipt lowers the balance; that side has no running total.
+    // The counter account takes the other side; that side has no running total.
     m_db.ausfuehren(QStringLiteral("UPDATE Kontosummen SET Zugang=Zugang+?, Abgang=Abgang+? WHERE Konto=? AND Tag=?"),
                     {(anteil(neu, false) - anteil(alt, false)).wert(), (anteil(neu, true) - anteil(alt, true)).wert(), neu.GKonto,
                      neu.Belegdatum});
@@ -182,28 +183,26 @@ void KontosummenSpeicher::neuAufbauen()
     // Every row once in account order, plus the counter-account side grouped;
     // far cheaper than asking each day on its own.
     QHash<Tag, Summe> summen;
+    Seitenregel regel(m_db);
     {
-        Abfrage a(m_db, QStringLiteral("SELECT Konto, Belegdatum, Buchungsseite, Betrag FROM Erfassungen "
+        Abfrage a(m_db, QStringLiteral("SELECT Konto, Belegdatum, BuchungsBereich, Buchungsseite, Betrag FROM Erfassungen "
                                        "WHERE Belegdatum IS NOT NULL ORDER BY Konto, Belegdatum, ID"));
         while (a.naechste()) {
             const QDate datum = a.datum(1);
             if (!datum.isValid())
                 continue;
-            summen[{int(a.ganzzahl(0)), datum.toJulianDay()}].eigeneZeile(istEinnahme(a.text(2)), a.betrag(3));
+            summen[{int(a.ganzzahl(0)), datum.toJulianDay()}].eigeneZeile(regel.kontoImSoll(int(a.ganzzahl(2)), a.text(3)), a.betrag(4));
         }
     }
     {
-        Abfrage g(m_db, QStringLiteral("SELECT GKonto, Belegdatum, Buchungsseite, Betrag FROM Erfassungen "
+        Abfrage g(m_db, QStringLiteral("SELECT GKonto, Belegdatum, BuchungsBereich, Buchungsseite, Betrag FROM Erfassungen "
                                        "WHERE Belegdatum IS NOT NULL AND GKonto<>Konto"));
         while (g.naechste()) {
             const QDate datum = g.datum(1);
             if (!datum.isValid())
                 continue;
             Summe& s = summen[{int(g.ganzzahl(0)), datum.toJulianDay()}];
-            if (istEinnahme(g.text(2)))
-                s.abgang += g.betrag(3);
-            else
-                s.zugang += g.betrag(3);
+            (regel.kontoImSoll(int(g.ganzzahl(2)), g.text(3)) ? s.abgang : s.zugang) += g.betrag(4);
             ++s.anzahl;
         }
     }
@@ -211,7 +210,7 @@ void KontosummenSpeicher::neuAufbauen()
     m_db.ausfuehren(QStringLiteral("DELETE FROM Kontosummen"));
     for (auto it = summen.cbegin(); it != summen.cend(); ++it)
         schreiben(it.key().first, QDate::fromJulianDay(it.key().second), it.value());
-    m_db.ausfuehren(QStringLiteral("INSERT INTO Kontosummen (Konto, Tag, Anzahl) VALUES (?, ?, 0)"), {kMarke, QDate(1900, 1, 1)});
+    m_db.ausfuehren(QStringLiteral("INSERT INTO Kontosummen (Konto, Tag, Anzahl) VALUES (?, ?, 0)"), {kMarke, kMarkenTag});
     t.bestaetigen();
 }
 

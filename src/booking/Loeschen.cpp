@@ -147,8 +147,10 @@ int ErfassungenLoeschen(const PruefKontext& k, const QList<int>& loeschListe, co
                 continue;
             }
             if (archivieren)
+                // The deleted copy names who deleted it, as a change names who changed.
                 speicher.kopieren(tabelle, ErfassungenSpeicher::kGeloescht, id,
-                                  {{QStringLiteral("Bemerkung"), begruendung}, {QStringLiteral("Loeschdatum"), zeitpunkt}});
+                                  {{QStringLiteral("Bemerkung"), begruendung}, {QStringLiteral("Loeschdatum"), zeitpunkt},
+                                   {QStringLiteral("AenderungVon"), k.status.Kuerzel.isEmpty() ? k.status.BenutzerName : k.status.Kuerzel}});
             speicher.loeschen(tabelle, id);
             if (offenePosten) {
                 OffenePostenSpeicher op(daten);

@@ -56,7 +56,8 @@ std::optional<Bericht> KontoblattErstellen(const ProgrammStatus& status, storage
     // Only money accounts (cash to bank range) carry an opening balance.
     const int geldVon = KontenbereichGrenzen(status, Bereich::Kasse).first;
     const int geldBis = KontenbereichGrenzen(status, Bereich::Bank).second;
-    if (konto >= geldVon && konto <= geldBis)
+    a.geldkonto = konto >= geldVon && konto <= geldBis;
+    if (a.geldkonto)
         a.anfangssaldo = KontoSaldoErmitteln(dm, konto, von, bis).Anfangssaldo;
     ErfassungenSpeicher speicher(dm.Daten());
     return KontoblattBericht(BerichtskopfFuer(status, QStringLiteral("Kontoblatt")), a, [&](const auto& besuchen) {

@@ -1,5 +1,7 @@
 #include "reports/Buchungsberichte.h"
 #include "reports/Vorlagen.h"
+#include "booking/Seitenregel.h"
+#include "common/Kontenarten.h"
 
 namespace kivo {
 
@@ -115,27 +117,23 @@ Bericht RechnungenBericht(const Berichtskopf& kopf, int bereichsart, const Zeile
     return r;
 }
 
-KontoblattBetraege KontoblattSeiten(int konto, int art, int buchungsKonto, Betrag e, Betrag a)
+KontoblattBetraege KontoblattSeiten(int konto, bool geldkonto, const ErfassungsZeile& z)
 {
-    if (konto < 10000)
-        return {e, a};
-    const bool einnahme = !e.istNull();
-    const bool personen = konto >= 10000 && konto <= 69000;
-    switch (art) {
-    case 1:
-    case 2:
-        if (einnahme)
-            return personen ? KontoblattBetraege{a, e} : KontoblattBetraege{a, -e};
-        return personen ? KontoblattBetraege{e, -a} : KontoblattBetraege{e, a};
-    case 4:
-        return einnahme ? KontoblattBetraege{e, a} : KontoblattBetraege{-a, e};
-    case 0:
-        if (buchungsKonto == 1465)
-            return einnahme ? KontoblattBetraege{a, e} : KontoblattBetraege{e, a};
-        return einnahme ? KontoblattBetraege{-e, a} : KontoblattBetraege{-a, e};
-    default:   // 3 and 5
-        return einnahme ? KontoblattBetraege{-e, a} : KontoblattBetraege{a, e};
+    // How the row moves the account: its debit, signed.
+    const Betrag soll = SollBetrag(z, konto);
+    // Money accounts and customers read a debit as "Einnahme"/"Rechnung"
+    // (left); suppliers and the other general-ledger accounts a credit.
+    const Betrag wert = geldkonto || IstKundenkonto(konto) ? soll : -soll;
+    if (IstPersonenkonto(konto)) {
+        // Invoices and credit notes are "Rechnung" (a credit note negative),
+        // payments, collections and discounts "Bezahlung".
+        if (IstRechnungsbereich(z.Bereichsart))
+            return {wert, Betrag()};
+        return {Betrag(), -wert};
     }
+    if (wert.istNegativ())
+        return {Betrag(), -wert};
+    return {wert, Betrag()};
 }
 
 Bericht KontoblattBericht(const Berichtskopf& kopf, const KontoblattAngaben& a, const Zeilenquelle& zeilen)
@@ -147,7 +145,8 @@ Bericht KontoblattBericht(const Berichtskopf& kopf, const KontoblattAngaben& a, 
     r.kopf = kopf;
     // An apostrophe in the name was a quoting hazard of the template variables; the sheet prints a blank instead.
     const QString name = QString(a.kontoName).replace(QLatin1Char('\''), QLatin1Char(' '));
-    const bool saldoZeigen = a.konto >= 1600 && a.konto <= 1899;
+    // Only a money account has a balance to open with.
+    const bool saldoZeigen = a.geldkonto;
     r.kopf.seitenkopf = {QStringLiteral("Mandantennummer: %1").arg(kopf.mandantennummer),
                          QStringLiteral("Anfangssaldo: %1").arg(saldoZeigen ? Berichtsbetrag(a.anfangssaldo) : QString()),
                          QStringLiteral("%1 - %2").arg(kopf.betrieb, kopf.inhaber),
@@ -157,7 +156,7 @@ Bericht KontoblattBericht(const Berichtskopf& kopf, const KontoblattAngaben& a, 
     QDate zuletzt;
     zeilen([&](const ErfassungsZeile& z) {
         const int gegen = z.Konto == a.konto ? z.GKonto : z.Konto;
-        const KontoblattBetraege b = KontoblattSeiten(a.konto, z.Bereichsart, z.Konto, z.Einnahme(), z.Ausgabe());
+        const KontoblattBetraege b = KontoblattSeiten(a.konto, a.geldkonto, z);
         links += b.links;
         rechts += b.rechts;
         if (!zuletzt.isValid() || z.Belegdatum > zuletzt)
@@ -176,6 +175,13 @@ Bericht KontoblattBericht(const Berichtskopf& kopf, const KontoblattAngaben& a, 
     else if (rechts > links)
         saldo[5] = Berichtsbetrag(rechts - links);
     r.summe << Berichtszeile::summe(saldo);
+    if (a.geldkonto) {
+        // The balance at the period's end: the opening balance and the period's.
+        const Betrag ende = a.anfangssaldo + links - rechts;
+        QStringList zeile{QStringLiteral("Endsaldo"), QString(), QString(), QString(), QString(), QString(), QString()};
+        zeile[ende.istNegativ() ? 5 : 2] = Berichtsbetrag(ende.abs());
+        r.summe << Berichtszeile::summe(zeile);
+    }
     return r;
 }
 

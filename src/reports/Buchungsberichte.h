@@ -28,15 +28,18 @@ struct KontoblattAngaben {
     QDate von, bis;
     Betrag anfangssaldo;
     bool personenkonto = false;
+    bool geldkonto = false;   // cash or bank: opening balance and "Endsaldo"
 };
 
-// Every booking of one account with the account's sign conventions, sums and balance.
+// Every booking of one account, also where it is the counter account, with
+// its sums and "Saldo" (the account's balance over the period, as the
+// checks compute it); a money account's sheet ends with "Endsaldo".
 Bericht KontoblattBericht(const Berichtskopf& kopf, const KontoblattAngaben& a, const Zeilenquelle& zeilen);
 
-// The left and right amount of an account-sheet row.
+// The left and right amount of an account-sheet row (the row carries its area's kind).
 struct KontoblattBetraege {
     Betrag links, rechts;
 };
-KontoblattBetraege KontoblattSeiten(int konto, int bereichsart, int buchungsKonto, Betrag einnahme, Betrag ausgabe);
+KontoblattBetraege KontoblattSeiten(int konto, bool geldkonto, const ErfassungsZeile& z);
 
 } // namespace kivo

@@ -46,6 +46,17 @@ QList<StammSpeicher::Steuer> StammSpeicher::steuerschluessel(int kontenplan, con
     return steuernAus(a);
 }
 
+QList<StammSpeicher::SteuerGueltigkeit> StammSpeicher::steuerschluesselGueltigkeiten(int kontenplan)
+{
+    Abfrage a(m_db, QStringLiteral("SELECT Steuer, Bezeichnung, Steuerart, GueltigVon, GueltigBis FROM Steuerschluessel WHERE Kontenplan=? "
+                                   "ORDER BY Steuer, GueltigVon, Steuerart"));
+    a.binden(1, kontenplan);
+    QList<SteuerGueltigkeit> liste;
+    while (a.naechste())
+        liste << SteuerGueltigkeit{a.text(0), a.text(1), a.text(2), a.datum(3), a.datum(4)};
+    return liste;
+}
+
 QList<StammSpeicher::Steuer> StammSpeicher::zulaessigeSteuerschluessel(int kontenplan, const QString& bereich1)
 {
     Abfrage a(m_db, QStringLiteral("SELECT DISTINCT z.Steuerbereich1, s.Steuer, s.Bezeichnung FROM ZulaessigeSteuerschluessel z, "

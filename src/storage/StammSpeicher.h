@@ -41,6 +41,12 @@ public:
     // Every key of the chart, or the keys of a kind valid on a day.
     QList<Steuer> steuerschluessel(int kontenplan);
     QList<Steuer> steuerschluessel(int kontenplan, const QString& steuerart, const QDate& tag);
+    // Every key of the chart with its kind of tax and when it applies, by key and start.
+    struct SteuerGueltigkeit {
+        QString code, bezeichnung, steuerart;
+        QDate gueltigVon, gueltigBis;
+    };
+    QList<SteuerGueltigkeit> steuerschluesselGueltigkeiten(int kontenplan);
     // The keys allowed from a tax area, by key and name.
     QList<Steuer> zulaessigeSteuerschluessel(int kontenplan, const QString& bereich1);
 

@@ -4,6 +4,7 @@
 #include "booking/ErfassungenSpeicher.h"
 #include "booking/Journalkette.h"
 #include "booking/KontenSpeicher.h"
+#include "booking/Seitenregel.h"
 #include "common/Bankdatendatei.h"
 #include "common/Dialoge.h"
 #include "common/Kontenarten.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QStringEncoder>
 
@@ -59,6 +61,15 @@ bool alleMonateAbgeschlossen(storage::TDataModule1& dm, const QDate& von, const 
 struct Zeilenbau {
     Automatikkonten& automatik;
     QList<DatevHinweis>& hinweise;
+    // Characters the receipt field always writes otherwise ("_" as "-", "ä"
+    // as "ae"): counted per character and reported once, so the lines that
+    // lose something stand out.
+    struct Ersatz {
+        QString durch;
+        int zeilen = 0;
+        QString beispielVon, beispielNach;
+    };
+    QMap<QChar, Ersatz> ersetzt;
 
     void hinweis(const ErfassungsZeile& z, const QString& grund, bool ausgelassen)
     {
@@ -78,8 +89,9 @@ struct Zeilenbau {
         }
         DatevBuchung b;
         b.umsatz = z.Betrag.abs();
-        const bool zugang = (z.Buchungsseite == QStringLiteral("E")) != z.Betrag.istNegativ();
-        b.sollHaben = zugang ? QStringLiteral("S") : QStringLiteral("H");
+        // "S": the account column is debited, the counter account credited.
+        const bool soll = KontoImSoll(z.BuchungsBereich, z.Bereichsart, z.Buchungsseite) != z.Betrag.istNegativ();
+        b.sollHaben = soll ? QStringLiteral("S") : QStringLiteral("H");
         b.konto = z.Konto;
         b.gegenkonto = z.GKonto;
         b.belegdatum = z.Belegdatum;
@@ -89,11 +101,57 @@ struct Zeilenbau {
         bool geaendert = false;
         b.belegfeld1 = DatevBelegfeld(beleg, geaendert);
         if (geaendert)
-            hinweis(z, QStringLiteral("Belegfeld 1 \"%1\" als \"%2\" übernommen").arg(beleg, b.belegfeld1), false);
+            belegfeldGeaendert(z, beleg, b.belegfeld1);
         b.buchungstext = DatevTextKuerzen(z.Buchungstext, 60, geaendert);
         if (geaendert)
             hinweis(z, QStringLiteral("Buchungstext gekürzt oder Zeichen ersetzt: \"%1\"").arg(b.buchungstext), false);
         return b;
+    }
+
+    void belegfeldGeaendert(const ErfassungsZeile& z, const QString& beleg, const QString& feld)
+    {
+        // Character by character: what the field writes for it ("" = left out).
+        QMap<QChar, QString> zeichen;
+        bool verloren = false;
+        for (const QChar c : beleg) {
+            bool f = false;
+            const QString einzeln = DatevBelegfeld(QString(c), f);
+            if (!f)
+                continue;
+            if (einzeln.isEmpty())
+                verloren = true;
+            zeichen.insert(c, einzeln);
+        }
+        QString ganz;
+        for (const QChar c : beleg)
+            ganz += zeichen.value(c, QString(c));
+        if (verloren || ganz != feld) {   // a character left out or the field cut at 36
+            hinweis(z, QStringLiteral("Belegfeld 1 \"%1\" als \"%2\" übernommen").arg(beleg, feld), false);
+            return;
+        }
+        for (auto it = zeichen.cbegin(); it != zeichen.cend(); ++it) {
+            Ersatz& e = ersetzt[it.key()];
+            e.durch = it.value();
+            if (e.zeilen++ == 0) {
+                e.beispielVon = beleg;
+                e.beispielNach = feld;
+            }
+        }
+    }
+
+    // One line per systematically replaced character, ahead of the other hints.
+    void ersatzMelden()
+    {
+        QList<DatevHinweis> zusammen;
+        for (auto it = ersetzt.cbegin(); it != ersetzt.cend(); ++it)
+            zusammen << DatevHinweis{0, QDate(), QString(),
+                                     QStringLiteral("Belegfeld 1: \"%1\" als \"%2\" übernommen in %3 Zeilen (z. B. \"%4\" als \"%5\")")
+                                         .arg(it.key())
+                                         .arg(it.value().durch)
+                                         .arg(it.value().zeilen)
+                                         .arg(it.value().beispielVon, it.value().beispielNach),
+                                     false};
+        hinweise = zusammen + hinweise;
     }
 
     // The tax key goes into "BU-Schlüssel" unless an account books its tax itself.
@@ -121,6 +179,23 @@ struct Zeilenbau {
     }
 };
 
+// The partner's country: the address keeps none (a postcode of four digits
+// may be Austrian or Swiss), so it is the country of the main (else the
+// first) IBAN; empty without one.
+QString land(const QList<tBankzeile>& banken)
+{
+    const tBankzeile* haupt = banken.isEmpty() ? nullptr : &banken.first();
+    for (const tBankzeile& b : banken)
+        if (b.Standard) {
+            haupt = &b;
+            break;
+        }
+    const QString iban = haupt ? haupt->IBAN.trimmed().toUpper() : QString();
+    if (iban.size() < 2 || !iban[0].isLetter() || !iban[1].isLetter())
+        return QString();
+    return iban.left(2);
+}
+
 // A debtor or creditor with its address and up to five bank connections
 // (IBAN, BIC, other account holder, main connection; blocks of 11 columns from column 41).
 QString stammzeile(int konto, const tPersonenkonto& p, const QList<tBankzeile>& banken)
@@ -135,6 +210,7 @@ QString stammzeile(int konto, const tPersonenkonto& p, const QList<tBankzeile>& 
     werte[15] = DatevTextKuerzen(p.Strasse, 36, ignoriert);
     werte[17] = DatevTextKuerzen(p.PLZ, 10, ignoriert);
     werte[18] = DatevTextKuerzen(p.Ort, 30, ignoriert);
+    werte[19] = land(banken);
     for (int i = 0; i < banken.size() && i < 5; ++i) {
         const int block = 40 + i * 11;
         werte[block + 4] = banken[i].IBAN.left(34);
@@ -166,7 +242,9 @@ int stammdatenSchreiben(const ProgrammStatus& status, storage::TDataModule1& dm,
     for (int konto : konten) {
         tPersonenkonto p;
         if (kontenSpeicher.personenkontoLesen(status.MNr, konto, p))
-            stamm << stammzeile(konto, p, kontenSpeicher.bankzeilenLesen(status.MNr, konto));
+            stamm << stammzeile(konto, p,
+                                kontenSpeicher.bankzeilenLesen(status.MNr, konto,
+                                                               kontenSpeicher.zvDatenLesen(status.MNr, konto).StandardBankVerbindung));
     }
     kopf.stammdaten = true;
     kopf.bezeichnung = QStringLiteral("Kunden und Lieferanten");
@@ -182,6 +260,8 @@ int stammdatenSchreiben(const ProgrammStatus& status, storage::TDataModule1& dm,
 
 QString DatevHinweis::text() const
 {
+    if (buchungsID == 0 && !datum.isValid())   // a summary over several lines
+        return grund;
     return QStringLiteral("%1 Beleg %2 (Buchung %3): %4%5")
         .arg(datum.toString(QStringLiteral("dd.MM.yyyy")), beleg.isEmpty() ? QStringLiteral("-") : beleg)
         .arg(buchungsID)
@@ -237,6 +317,7 @@ bool DatevExportieren(const ProgrammStatus& status, storage::TDataModule1& dm, D
         if (ablauf.fortschritt && zeilen.size() % 200 == 0)
             ablauf.fortschritt(zeilen.size(), 0);
     });
+    bau.ersatzMelden();
     e.zeilen = int(zeilen.size());
     // Lines left out stop the export until the user accepts the list; changed values are only reported.
     const bool ausgelassen = std::any_of(e.hinweise.cbegin(), e.hinweise.cend(), [](const DatevHinweis& h) { return h.ausgelassen; });

@@ -5,6 +5,7 @@
 #include "booking/Journalkette.h"
 #include "booking/KontenSpeicher.h"
 #include "booking/OffenePostenSpeicher.h"
+#include "booking/Seitenregel.h"
 #include "common/Bankdatendatei.h"
 #include "common/Dialoge.h"
 #include "common/Kontenarten.h"
@@ -58,9 +59,13 @@ GobdTabelle journal(storage::TDataModule1& dm, int jahr, const QDate& von, const
                    {QStringLiteral("Abschlussdatum"), S::Datum, false, QStringLiteral("Tag des Monatsabschlusses, leer wenn offen")},
                    {QStringLiteral("Belegnummer"), S::Text},
                    {QStringLiteral("Rechnungsnummer"), S::Text},
+                   {QStringLiteral("Buchungsbereich"), S::Zahl, false,
+                    QStringLiteral("Erfassungsbereich der Buchung; 99 = Buchungen des Programms (Zahlungsläufe, Bankeinzüge, Skonto)")},
+                   {QStringLiteral("Bereichsart"), S::Zahl, false,
+                    QStringLiteral("1 = Kasse, 2 = Bank, 3 = Wareneingang, 4 = Rechnungsausgang, 5 = Kosten, 0 = Buchungen des Programms")},
                    {QStringLiteral("Konto"), S::Zahl},
                    {QStringLiteral("Gegenkonto"), S::Zahl},
-                   {QStringLiteral("Seite"), S::Text, false, QStringLiteral("E = Zugang auf Konto, A = Abgang von Konto")},
+                   {QStringLiteral("Seite"), S::Text, false, SeitenregelText()},
                    {QStringLiteral("Betrag"), S::Betrag, false, QStringLiteral("Bruttobetrag")},
                    {QStringLiteral("Steuerschluessel"), S::Text},
                    {QStringLiteral("Buchungstext"), S::Text},
@@ -80,7 +85,7 @@ GobdTabelle journal(storage::TDataModule1& dm, int jahr, const QDate& von, const
         const auto glied = kette.value(z.BuchungsID);
         t.zeilen << QStringList{zahl(z.BuchungsID), zahl(zeile), tag(z.Belegdatum), tag(z.ErstelltAm),
                                 tag(abschluss.value(z.Belegdatum.year() * 12 + z.Belegdatum.month())), z.Belegnummer, z.Rechnungsnummer,
-                                zahl(z.Konto), zahl(z.GKonto), z.Buchungsseite, z.Betrag.text(), z.Steuer, z.Buchungstext, z.ErstelltVon,
+                                zahl(z.BuchungsBereich), zahl(z.Bereichsart), zahl(z.Konto), zahl(z.GKonto), z.Buchungsseite, z.Betrag.text(), z.Steuer, z.Buchungstext, z.ErstelltVon,
                                 QString(), glied.first ? zahl(glied.first) : QString(), glied.second};
         s.konto(z.Konto);
         s.konto(z.GKonto);
@@ -107,18 +112,43 @@ GobdTabelle historie(storage::TDataModule1& dm, const QDate& von, const QDate& b
                    {QStringLiteral("Erfasst"), S::Datum},
                    {QStringLiteral("ErfasstVon"), S::Text},
                    {QStringLiteral("GeaendertAm"), S::Datum, false, QStringLiteral("Tag der Änderung oder Löschung")},
-                   {QStringLiteral("GeaendertVon"), S::Text},
+                   {QStringLiteral("GeaendertVon"), S::Text, false, QStringLiteral("Kürzel des Benutzers, der geändert oder gelöscht hat")},
                    {QStringLiteral("Bemerkung"), S::Text, false, QStringLiteral("bei Löschungen die Begründung")}}};
     ErfassungenSpeicher speicher(dm.Daten());
-    for (const QString& tabelle : {ErfassungenSpeicher::kVerlauf, ErfassungenSpeicher::kGeloescht}) {
-        const bool geloescht = tabelle == ErfassungenSpeicher::kGeloescht;
-        speicher.zeilenDurchgehen(tabelle, von, bis, [&](const ErfassungsZeile& z) {
-            t.zeilen << QStringList{geloescht ? QStringLiteral("Loeschung") : QStringLiteral("Aenderung"), zahl(z.BuchungsID),
-                                    tag(z.Belegdatum), z.Belegnummer, zahl(z.Konto), zahl(z.GKonto), z.Buchungsseite, z.Betrag.text(),
-                                    z.Steuer, z.Buchungstext, tag(z.ErstelltAm), z.ErstelltVon,
-                                    tag(geloescht ? z.Loeschdatum : z.LetzteAenderung), z.AenderungVon, z.Bemerkung};
-        });
-    }
+    QList<ErfassungsZeile> staende, loeschungen;
+    speicher.zeilenDurchgehen(ErfassungenSpeicher::kVerlauf, von, bis, [&](const ErfassungsZeile& z) { staende << z; });
+    speicher.zeilenDurchgehen(ErfassungenSpeicher::kGeloescht, von, bis, [&](const ErfassungsZeile& z) { loeschungen << z; });
+    // A stored state is the booking before its n-th change; the state after
+    // it (counting n changes) carries when and by whom it was made: a later
+    // stored state, the booking as it stands, or the deleted booking.
+    using Aenderung = QPair<QDateTime, QString>;
+    QHash<QPair<int, int>, Aenderung> durch;
+    auto merken = [&](const ErfassungsZeile& z) {
+        if (z.AnzahlAenderungen > 0 && z.LetzteAenderung.isValid())
+            durch.insert({z.BuchungsID, z.AnzahlAenderungen}, {z.LetzteAenderung, z.AenderungVon});
+    };
+    for (const ErfassungsZeile& z : staende)
+        merken(z);
+    QSet<int> gelesen;
+    for (const ErfassungsZeile& z : staende)
+        if (!gelesen.contains(z.BuchungsID)) {
+            gelesen.insert(z.BuchungsID);
+            for (const ErfassungsZeile& jetzt : speicher.zeilen(ErfassungenSpeicher::kGebucht, z.BuchungsID))
+                merken(jetzt);
+        }
+    for (const ErfassungsZeile& z : loeschungen)
+        if (z.AnzahlAenderungen > 0 && z.LetzteAenderung.isValid())
+            durch.insert({z.BuchungsID, z.AnzahlAenderungen}, {z.LetzteAenderung, QString()});   // its user field names who deleted it
+    auto zeile = [&](const ErfassungsZeile& z, bool geloescht) {
+        const Aenderung a = geloescht ? Aenderung{z.Loeschdatum, z.AenderungVon} : durch.value({z.BuchungsID, z.AnzahlAenderungen + 1});
+        t.zeilen << QStringList{geloescht ? QStringLiteral("Loeschung") : QStringLiteral("Aenderung"), zahl(z.BuchungsID),
+                                tag(z.Belegdatum), z.Belegnummer, zahl(z.Konto), zahl(z.GKonto), z.Buchungsseite, z.Betrag.text(),
+                                z.Steuer, z.Buchungstext, tag(z.ErstelltAm), z.ErstelltVon, tag(a.first), a.second, z.Bemerkung};
+    };
+    for (const ErfassungsZeile& z : staende)
+        zeile(z, false);
+    for (const ErfassungsZeile& z : loeschungen)
+        zeile(z, true);
     return t;
 }
 
@@ -166,14 +196,20 @@ GobdTabelle personenkonten(const ProgrammStatus& status, storage::TDataModule1& 
 GobdTabelle steuerschluessel(const ProgrammStatus& status, storage::TDataModule1& dm)
 {
     GobdTabelle t{QStringLiteral("Steuerschluessel.csv"), QStringLiteral("Steuerschluessel"),
-                  QStringLiteral("Steuerschlüssel des Kontenplans (je Gültigkeitszeitraum ein Name)"),
-                  {{QStringLiteral("Steuerschluessel"), S::Text}, {QStringLiteral("Bezeichnung"), S::Text}}};
+                  QStringLiteral("Steuerschlüssel des Kontenplans, je Gültigkeitszeitraum eine Zeile"),
+                  {{QStringLiteral("Steuerschluessel"), S::Text},
+                   {QStringLiteral("Bezeichnung"), S::Text},
+                   {QStringLiteral("GueltigVon"), S::Datum, false, QStringLiteral("erster Tag (Belegdatum), an dem der Schlüssel so gilt")},
+                   {QStringLiteral("GueltigBis"), S::Datum, false, QStringLiteral("letzter Tag (Belegdatum), an dem der Schlüssel so gilt")}}};
+    // A key is stored once per kind of tax it is allowed for; the table lists it once per period.
     QSet<QString> schon;
-    for (const auto& s : storage::StammSpeicher(dm.Stamm()).steuerschluessel(status.Kontenplan))
-        if (!schon.contains(s.code + QLatin1Char(';') + s.bezeichnung)) {
-            schon.insert(s.code + QLatin1Char(';') + s.bezeichnung);
-            t.zeilen << QStringList{s.code, s.bezeichnung};
+    for (const auto& s : storage::StammSpeicher(dm.Stamm()).steuerschluesselGueltigkeiten(status.Kontenplan)) {
+        const QStringList zeile{s.code, s.bezeichnung, tag(s.gueltigVon), tag(s.gueltigBis)};
+        if (!schon.contains(zeile.join(QLatin1Char(';')))) {
+            schon.insert(zeile.join(QLatin1Char(';')));
+            t.zeilen << zeile;
         }
+    }
     return t;
 }
 
@@ -189,14 +225,37 @@ GobdTabelle offenePosten(storage::TDataModule1& dm, const QDate& von, const QDat
                    {QStringLiteral("Rechnungsbetrag"), S::Betrag},
                    {QStringLiteral("Zahlbetrag"), S::Betrag},
                    {QStringLiteral("Skonto"), S::Betrag},
-                   {QStringLiteral("Ausgeglichen"), S::Text},
+                   {QStringLiteral("Art"), S::Text, false,
+                    QStringLiteral("Rechnung (Gutschriften mit umgekehrtem Vorzeichen), Zahlung oder Skonto (gewährter oder gezogener "
+                                   "Skonto, mindert den Rechnungsbetrag)")},
+                   {QStringLiteral("Ausgeglichen"), S::Text, false,
+                    QStringLiteral("ja, wenn der Posten (Konto und Rechnungsnummer) zum Zeitpunkt der Datenüberlassung ausgeglichen ist")},
                    {QStringLiteral("Geloescht"), S::Text}}};
-    for (const auto& m : OffenePostenSpeicher(dm.Daten()).bewegungenMitBeleg(10000, 99999, {})) {
+    const auto bewegungen = OffenePostenSpeicher(dm.Daten()).bewegungenMitBeleg(10000, 99999, {});
+    // An item is settled when its movements that stand sum to 0 (invoices
+    // less payments), whatever year they are dated in.
+    QHash<QPair<int, QString>, Betrag> offen;
+    QSet<QPair<int, QString>> mitRechnung;
+    for (const auto& m : bewegungen) {
+        const tOPZeile& z = m.zeile;
+        if (z.Geloescht)
+            continue;
+        const QPair<int, QString> posten{z.Konto, z.Rechnungsnummer.trimmed()};
+        offen[posten] += z.RechBetrag - z.ZahlBetrag;
+        if (!z.RechBetrag.istNull())
+            mitRechnung.insert(posten);
+    }
+    for (const auto& m : bewegungen) {
         const tOPZeile& z = m.zeile;
         if (z.Belegdatum < von || z.Belegdatum > bis)
             continue;
+        const QPair<int, QString> posten{z.Konto, z.Rechnungsnummer.trimmed()};
+        const bool ausgeglichen = mitRechnung.contains(posten) && offen.value(posten).istNull();
+        const QString art = z.Bemerkung == QStringLiteral("Skonto") && z.ZahlBetrag.istNull() ? QStringLiteral("Skonto")
+                            : z.RechBetrag.istNull()                                      ? QStringLiteral("Zahlung")
+                                                                                          : QStringLiteral("Rechnung");
         t.zeilen << QStringList{zahl(z.ID), zahl(z.BuchungsID), zahl(z.Konto), z.Rechnungsnummer, tag(z.Belegdatum), z.RechBetrag.text(),
-                                z.ZahlBetrag.text(), z.Skonto.text(), z.Ausgeglichen ? QStringLiteral("ja") : QStringLiteral("nein"),
+                                z.ZahlBetrag.text(), z.Skonto.text(), art, ausgeglichen ? QStringLiteral("ja") : QStringLiteral("nein"),
                                 z.Geloescht ? QStringLiteral("ja") : QStringLiteral("nein")};
     }
     return t;

@@ -147,7 +147,7 @@ TEST_F(KontenTest, PruefungMarkiertFelder)
     f.Titel = QStringLiteral("Dr.");
     f.Vorname = QStringLiteral("Hans");
     f.Bankeinzug = true;
-    f.PLZ = QStringLiteral("1234");
+    f.PLZ = QStringLiteral("123");
     f.eMailAdresse = QStringLiteral("keine-adresse");
     f.SkontoSatz = 101;
     f.TSName = QStringLiteral("HA*NS");

@@ -54,8 +54,8 @@ TEST_F(JournalketteTest, AbgeschlossenerMonatUndAenderungenDurchDasProgramm)
         if (e.Laufnummer == 1)
             erster = e;
     });
-    EXPECT_EQ(erster.Hash, KettenHash(QString(), 1,
-                                      QString::fromUtf8("1;0;2026-04-02T09:30:15;Chefin\n2026-03-10;1600;6815;2380;A;9;;;Papier;prüfen;AK\n")));
+    EXPECT_EQ(erster.Hash, KettenHash(QString(), 2,
+                                      QString::fromUtf8("1;0;2026-04-02T09:30:15;Chefin\n2026-03-10;1;1600;6815;2380;A;9;;;Papier;prüfen;AK;;\n")));
 
     ASSERT_TRUE(BemerkungLoeschen(kontext(), 2));
     ASSERT_EQ(ErfassungenLoeschen(kontext(), {3}, QStringLiteral("doppelt"), QDateTime::currentDateTime()), 1);

@@ -1,6 +1,7 @@
 // Exports for the advisory firm and the tax audit, and the journal chain,
 // driven through the command-line program on a company with a closed quarter.
 #include "cli/CliHilfen.h"
+#include "booking/Seitenregel.h"
 #include "import/SchnittstellenTestdaten.h"
 #include "storage/Abfrage.h"
 #include "storage/Datenbank.h"
@@ -105,12 +106,12 @@ protected:
             {QStringLiteral("1"), QStringLiteral("13.01.2026"), QStringLiteral("1600"), QStringLiteral("6815"), QStringLiteral("23,80"),
              QStringLiteral("A"), QStringLiteral("9"), QString::fromUtf8("Bürobedarf Mäppchen für 5 €"), QString()},
             {QStringLiteral("3"), QStringLiteral("05.02.2026"), QStringLiteral("5400"), QStringLiteral("90010"), QStringLiteral("1190,00"),
-             QStringLiteral("E"), QStringLiteral("9"), QStringLiteral("Mehl"), QString::fromUtf8("R.4711 Mühle")},
+             QStringLiteral("A"), QStringLiteral("9"), QStringLiteral("Mehl"), QString::fromUtf8("R.4711 Mühle")},
             {QStringLiteral("2"), QStringLiteral("20.03.2026"), QStringLiteral("1800"), QStringLiteral("6300"), QStringLiteral("50,00"),
              QStringLiteral("A"), QStringLiteral("0"),
              QStringLiteral("Kontoführung erstes Quartal mit einem Buchungstext von mehr als sechzig Zeichen"), QString()},
             {QStringLiteral("3"), QStringLiteral("06.02.2026"), QStringLiteral("5400"), QStringLiteral("94100"), QStringLiteral("300,00"),
-             QStringLiteral("E"), QStringLiteral("9"), QStringLiteral("Roggen"), QStringLiteral("S-17")},
+             QStringLiteral("A"), QStringLiteral("9"), QStringLiteral("Roggen"), QStringLiteral("S-17")},
         };
         for (const QStringList& b : buchungen) {
             QStringList argumente{QStringLiteral("buchen"), QStringLiteral("--erfassungsbereich"), b[0], QStringLiteral("--datum"), b[1],
@@ -192,8 +193,17 @@ TEST_F(ExportCliTest, DatevBuchungsstapelPasstZurFeldlisteUndLiestSichZurueck)
         const qint64 cent = Betrag::ausEingabe(werte[0].first, OhneKomma::Euro)->cent();
         summe += werte[1].first == QStringLiteral("S") ? cent : -cent;
     }
-    const qint64 journal = qRound64(daten()->einzelwert(QStringLiteral("SELECT SUM(CASE WHEN Buchungsseite='E' THEN Betrag ELSE -Betrag END) "
-                                                                       "FROM Erfassungen")).toDouble() * 100);
+    // "S" debits the account column: as the booking's area reads its side.
+    qint64 journal = 0;
+    {
+        const auto db = daten();
+        storage::Abfrage a(*db, QStringLiteral("SELECT e.BuchungsBereich, b.Bereichsart, e.Buchungsseite, e.Betrag FROM Erfassungen e "
+                                               "LEFT JOIN Buchungsbereiche b ON b.BereichID = e.BuchungsBereich"));
+        while (a.naechste()) {
+            const qint64 cent = Betrag::ausDouble(a.zahl(3)).cent();
+            journal += KontoImSoll(int(a.ganzzahl(0)), int(a.ganzzahl(1, -1)), a.text(2)) ? cent : -cent;
+        }
+    }
     EXPECT_EQ(summe, journal);
 
     // Our own import of the format reads the same bookings back.
@@ -216,9 +226,11 @@ TEST_F(ExportCliTest, DatevBuchungsstapelPasstZurFeldlisteUndLiestSichZurueck)
     }
     QList<QString> gebucht;
     const auto db = daten();
-    storage::Abfrage a(*db, QStringLiteral("SELECT Belegdatum, Konto, GKonto, Betrag, Buchungsseite, Steuer, Buchungstext FROM Erfassungen"));
+    storage::Abfrage a(*db, QStringLiteral("SELECT e.Belegdatum, e.Konto, e.GKonto, e.Betrag, e.Buchungsseite, e.Steuer, e.Buchungstext, "
+                                           "e.BuchungsBereich, b.Bereichsart FROM Erfassungen e "
+                                           "LEFT JOIN Buchungsbereiche b ON b.BereichID = e.BuchungsBereich"));
     while (a.naechste()) {
-        const bool zugang = a.text(4) == QStringLiteral("E");
+        const bool zugang = KontoImSoll(int(a.ganzzahl(7)), int(a.ganzzahl(8, -1)), a.text(4));
         const QString steuer = a.text(5) == QStringLiteral("0") || a.ganzzahl(2) == 4400 || a.ganzzahl(1) == 5400 ? QStringLiteral("0") : a.text(5);
         gebucht << QStringLiteral("%1;%2;%3;%4;%5;%6")
                        .arg(a.datum(0).toString(Qt::ISODate))
@@ -241,6 +253,9 @@ TEST_F(ExportCliTest, DatevBuchungsstapelPasstZurFeldlisteUndLiestSichZurueck)
     EXPECT_EQ(muehle[1].first, QString::fromUtf8("Mühle Süd"));
     EXPECT_EQ(muehle[44].first, QStringLiteral("DE89370400440532013000"));   // IBAN 1
     EXPECT_EQ(muehle[46].first, QStringLiteral("COBADEFFXXX"));              // SWIFT-Code 1
+    EXPECT_EQ(muehle[48].first, QStringLiteral("1"));                        // its only connection is the main one
+    EXPECT_EQ(muehle[19].first, QStringLiteral("DE"));                       // Land, as the reference file writes it
+    EXPECT_TRUE(muehle[19].second);
 }
 
 TEST_F(ExportCliTest, NichtExportierbareZeileNurMitZustimmung)
@@ -294,10 +309,11 @@ TEST_F(ExportCliTest, GobdDatenueberlassungIstGueltig)
     QHash<int, qint64> bewegung;
     for (const QString& z : QString::fromUtf8(datei(QStringLiteral("Buchungsjournal.csv"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
         const auto f = felder(z);
-        const qint64 cent = Betrag::ausEingabe(f[10].first, OhneKomma::Euro)->cent();
-        const qint64 zugang = f[9].first == QStringLiteral("E") ? cent : -cent;
-        bewegung[f[7].first.toInt()] += zugang;
-        bewegung[f[8].first.toInt()] -= zugang;
+        // The side read by the area and its kind, as the column description says.
+        const qint64 cent = Betrag::ausEingabe(f[12].first, OhneKomma::Euro)->cent();
+        const qint64 zugang = KontoImSoll(f[7].first.toInt(), f[8].first.toInt(), f[11].first) ? cent : -cent;
+        bewegung[f[9].first.toInt()] += zugang;
+        bewegung[f[10].first.toInt()] -= zugang;
     }
     const auto db = daten();
     for (int konto : {1600, 1800}) {

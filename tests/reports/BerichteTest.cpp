@@ -146,24 +146,41 @@ TEST_F(BerichteTest, RechnungenVorzeichenUndSteuerklassen)
     EXPECT_TRUE(RechnungenBericht(BerichtskopfFuer(status, QStringLiteral("Kontenstatistik")), 3, aus({})).summe.isEmpty());
 }
 
-// The account sheet's left and right amounts by account, area kind and side.
+// The account sheet's left and right amounts: how the row moves the account
+// (by its area's kind and side), in the columns the account reads it in.
 TEST_F(BerichteTest, KontoblattSeitenNachTabelle)
 {
     struct Fall {
-        int konto, art, buchungsKonto;
-        qint64 e, a, links, rechts;
+        int konto;
+        bool geld;
+        int bereich, art, buchungsKonto, gkonto;
+        const char* seite;
+        qint64 links, rechts;
     };
     const Fall faelle[] = {
-        {1600, 1, 1600, 100, 0, 100, 0},       {12000, 2, 1800, 100, 0, 0, 100},     {70000, 2, 1800, 100, 0, 0, -100},
-        {12000, 1, 1600, 0, 100, 0, -100},     {70000, 1, 1600, 0, 100, 0, 100},     {12000, 4, 12000, 100, 0, 100, 0},
-        {12000, 4, 12000, 0, 100, -100, 0},    {12000, 0, 1465, 100, 0, 0, 100},     {12000, 0, 1500, 100, 0, -100, 0},
-        {12000, 0, 1465, 0, 100, 0, 100},      {12000, 0, 1500, 0, 100, -100, 0},    {94000, 3, 94000, 0, 100, 100, 0},
-        {94000, 5, 94000, 100, 0, -100, 0},
+        {1600, true, 1, 1, 1600, 4400, "E", 100, 0},      // cash receipt
+        {1600, true, 1, 1, 1600, 4400, "A", 0, 100},      // cash payment
+        {12000, false, 2, 2, 1800, 12000, "E", 0, 100},   // customer pays into the bank
+        {90010, false, 2, 2, 1800, 90010, "A", 0, 100},   // supplier paid from the bank
+        {12000, false, 4, 4, 4400, 12000, "E", 100, 0},   // customer invoice
+        {12000, false, 4, 4, 4400, 12000, "A", -100, 0},  // customer credit note
+        {90010, false, 3, 3, 5400, 90010, "A", 100, 0},   // supplier invoice
+        {90010, false, 3, 3, 5400, 90010, "E", -100, 0},  // supplier credit note
+        {80010, false, 5, 5, 4900, 80010, "A", 100, 0},   // cost invoice
+        {12000, false, 99, -1, 1390, 12000, "A", 0, 100}, // direct-debit run collects from the customer
+        {90010, false, 99, -1, 1390, 90010, "E", 0, 100}, // payment run pays the supplier
+        {90010, false, 99, -1, 3736, 90010, "E", 0, 3},   // discount received
+        {1390, false, 99, -1, 1390, 90010, "E", 100, 0},  // the clearing account is credited by the run ...
+        {1390, false, 2, 2, 1800, 1390, "A", 0, 100},     // ... and debited by the collector booking
+        {4400, false, 4, 4, 4400, 12000, "E", 100, 0},    // revenue: a credit is "Einnahme"
+        {5400, false, 3, 3, 5400, 90010, "A", 0, 100},    // expense: a debit is "Ausgabe"
     };
     for (const Fall& f : faelle) {
-        const KontoblattBetraege b = KontoblattSeiten(f.konto, f.art, f.buchungsKonto, Cent(f.e), Cent(f.a));
-        EXPECT_EQ(b.links, Cent(f.links)) << f.konto << " art " << f.art << " e " << f.e;
-        EXPECT_EQ(b.rechts, Cent(f.rechts)) << f.konto << " art " << f.art << " e " << f.e;
+        ErfassungsZeile z = zeile(f.buchungsKonto, f.gkonto, qAbs(f.links) + qAbs(f.rechts), f.seite, true, f.art);
+        z.BuchungsBereich = f.bereich;
+        const KontoblattBetraege b = KontoblattSeiten(f.konto, f.geld, z);
+        EXPECT_EQ(b.links, Cent(f.links)) << f.konto << " Bereich " << f.bereich << " Seite " << f.seite;
+        EXPECT_EQ(b.rechts, Cent(f.rechts)) << f.konto << " Bereich " << f.bereich << " Seite " << f.seite;
     }
 }
 

@@ -158,9 +158,10 @@ TEST_F(SchemaTest, IndizesFuerHaeufigeAbfragen)
     };
     const auto erfassungen = spaltenDerIndizes(QStringLiteral("Erfassungen"));
     EXPECT_TRUE(erfassungen.contains(QStringList{QStringLiteral("BuchungsID")}));
-    // Balances are summed from these alone: side and amount travel in the
-    // index; the cash check reads the account's rows in date and ID order.
-    const QStringList seiteUndBetrag = {QStringLiteral("Buchungsseite"), QStringLiteral("Betrag")};
+    // Balances are summed from these alone: side, amount and the area (which
+    // says what the side means) travel in the index; the cash check reads the
+    // account's rows in date and ID order.
+    const QStringList seiteUndBetrag = {QStringLiteral("Buchungsseite"), QStringLiteral("Betrag"), QStringLiteral("BuchungsBereich")};
     EXPECT_TRUE(erfassungen.contains(QStringList{QStringLiteral("Konto"), QStringLiteral("Belegdatum"), QStringLiteral("ID")} + seiteUndBetrag));
     EXPECT_TRUE(erfassungen.contains(QStringList{QStringLiteral("GKonto"), QStringLiteral("Belegdatum"), QStringLiteral("Konto")} + seiteUndBetrag));
     const auto op = spaltenDerIndizes(QStringLiteral("OffenePosten"));
