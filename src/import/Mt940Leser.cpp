@@ -419,6 +419,7 @@ Mt940Datei Mt940Lesen(const QByteArray& roh)
         bool umsaetze = false;
         bool getrennt = false;   // the "-" after the message was read
         QDate datum;
+        QString salden;          // opening and closing balance as written
     } n;
     QSet<QString> gelesen;        // account, statement, sheet and date of every statement taken
 
@@ -485,7 +486,7 @@ Mt940Datei Mt940Lesen(const QByteArray& roh)
         // The same statement twice (two downloads joined, say) is taken once.
         if (!auszug.isEmpty() && n.datum.isValid()) {
             const QString schluessel = blz + QLatin1Char('/') + konto + QLatin1Char('/') + auszug + QLatin1Char('/') + blatt + QLatin1Char('/')
-                                     + n.datum.toString(Qt::ISODate);
+                                     + n.datum.toString(Qt::ISODate) + QLatin1Char('/') + n.salden;
             if (gelesen.contains(schluessel)) {
                 ++datei.doppelt;
                 datei.umsaetze.resize(n.ersterUmsatz);
@@ -511,6 +512,9 @@ Mt940Datei Mt940Lesen(const QByteArray& roh)
             fehler(zeilenNr, QStringLiteral("Der Auszug ist in der Währung %1 geführt; übernommen werden nur Auszüge in EUR.").arg(waehrung));
         if (datum.isValid())
             n.datum = datum;
+        // Sheets that carry the same numbers (two "1/1" of one day) but other balances are no repetition.
+        n.salden += inhalt.trimmed();
+        n.salden += QLatin1Char('|');
         return true;
     };
 

@@ -117,4 +117,9 @@ TEST(Mt940Fehler, ZwischenmeldungUndDoppelteAuszuege)
     EXPECT_EQ(d.umsaetze[0].auszugsnummer, QStringLiteral("00005"));
     EXPECT_EQ(d.umsaetze[1].auszugsnummer, QStringLiteral("00006"));
     EXPECT_EQ(d.schlusssalden.size(), 2);
+    // Two sheets numbered alike on one day but with other balances are both taken.
+    const QByteArray blatt = ":20:X\r\n:25:37040044/0532013000\r\n:28:1/1\r\n:60F:C260302EUR0,00\r\n:61:2603020302C5,00NTRFNONREF\r\n:62M:C260302EUR5,00\r\n"
+                             ":20:X\r\n:25:37040044/0532013000\r\n:28:1/1\r\n:60M:C260302EUR5,00\r\n:61:2603020302C5,00NTRFNONREF\r\n:62F:C260302EUR10,00\r\n";
+    EXPECT_EQ(Mt940Lesen(blatt).doppelt, 0);
+    EXPECT_EQ(Mt940Lesen(blatt).umsaetze.size(), 2);
 }
