@@ -7,6 +7,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -547,6 +548,11 @@ Mt940Datei Mt940Lesen(const QByteArray& roh)
             blatt.clear();
         } else if (tag == u"25") {
             std::tie(blz, konto) = Mt940Konto(inhalt.toString());
+            // "…/369300900USD": the account's currency.
+            const QStringView t = inhalt.trimmed();
+            if (t.size() > 3 && ziffer(t[t.size() - 4]) && t.right(3) != QLatin1String("EUR")
+                && std::all_of(t.end() - 3, t.end(), [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }))
+                fehler(zeilenNr, QStringLiteral("Der Auszug ist in der Währung %1 geführt; übernommen werden nur Auszüge in EUR.").arg(t.right(3)));
         } else if (tag == u"28C" || tag == u"28") {
             const qsizetype s = inhalt.indexOf(QLatin1Char('/'));
             auszug = (s < 0 ? inhalt : inhalt.left(s)).trimmed().toString();

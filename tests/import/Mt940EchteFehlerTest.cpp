@@ -31,6 +31,9 @@ TEST(Mt940Fehler, DateiWirdGanzAbgelehnt)
         ASSERT_FALSE(d.fehler.isEmpty()) << f.name;
         EXPECT_EQ(d.fehler.first(), QString::fromUtf8(f.fehler)) << f.name;
     }
+    EXPECT_EQ(Mt940Lesen(":20:X\r\n:25:20041111/369300900USD\r\n").fehler,
+              QStringList{QStringLiteral("Zeile 2: Der Auszug ist in der Währung USD geführt; übernommen werden nur Auszüge in EUR.")});
+    EXPECT_TRUE(Mt940Lesen(":20:X\r\n:25:20041111/369300900EUR\r\n").fehler.isEmpty());
     for (const char* gut : {"mehrseitig.sta", "umbruch_86.sta", "ns_und_60_63.sta", "cp850.sta", "mt942.sta", "doppelt.sta"})
         EXPECT_TRUE(datei(gut).fehler.isEmpty()) << gut;
 }
