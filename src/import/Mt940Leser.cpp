@@ -329,10 +329,11 @@ Kodierung einzelbyteKodierung(const QByteArray& roh)
 }
 
 // Decodes one line into ziel (room for n characters): as UTF-8 when it is
-// valid UTF-8, else in the file's single-byte code page; returns the characters written.
+// valid UTF-8 (Utf8: the whole file is), else in the file's single-byte code
+// page; returns the characters written.
 qsizetype dekodieren(const char* roh, qsizetype n, Kodierung einzelbyte, char16_t* ziel)
 {
-    if (istUtf8(roh, n)) {
+    if (einzelbyte == Kodierung::Utf8 || istUtf8(roh, n)) {
         QStringDecoder d(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
         return reinterpret_cast<char16_t*>(d.appendToBuffer(reinterpret_cast<QChar*>(ziel), QByteArrayView(roh, n))) - ziel;
     }
