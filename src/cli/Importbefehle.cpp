@@ -108,10 +108,10 @@ int BefehlImport(const Argumente& a)
         return 0;
     }
     int bank = lauf.vorgewaehlt;
+    // Only a connection that matches the area's, or the one --bankverbindung names: the file's only
+    // connection may be another account's.
     if (a.optionen.contains(QStringLiteral("bankverbindung")))
         bank = a.optionen.value(QStringLiteral("bankverbindung")).toInt() - 1;
-    else if (bank < 0 && lauf.banken.size() == 1)
-        bank = 0;
     // The overview line of the open area and month is checked; --bereiche alle checks every line.
     QList<StagingGruppe> gewaehlt;
     for (const StagingGruppe& g : lauf.gruppen)

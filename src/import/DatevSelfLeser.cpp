@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace kivo {
 
 namespace {
@@ -69,7 +71,16 @@ QVariant typisiert(Art art, int zeile, const QByteArray& wert, const QDate& von,
     case Art::Betrag: {
         bool ok = false;
         const qint64 n = ohneLeer.toLongLong(&ok);
-        return QVariant::fromValue(Cent(ok ? n : 0));
+        if (!ok) {
+            // Digits too many for 64 bits are an amount beyond every range, not a missing one.
+            const QByteArray ziffern = ohneLeer.startsWith('+') || ohneLeer.startsWith('-') ? ohneLeer.mid(1) : ohneLeer;
+            const bool nurZiffern = !ziffern.isEmpty() && std::all_of(ziffern.begin(), ziffern.end(), [](char c) { return c >= '0' && c <= '9'; });
+            return nurZiffern ? QVariant() : QVariant::fromValue(Cent(0));
+        }
+        // Beyond the largest amount: no value (the reader reports the record), never a number to negate.
+        if (n > Betrag::kMaxCent || n < -Betrag::kMaxCent)
+            return QVariant();
+        return QVariant::fromValue(Cent(n));
     }
     case Art::Datum: {
         QByteArray t = wert.trimmed();
@@ -158,6 +169,20 @@ bool DatevSelfLeser::VerwaltungsdateiLesen(const QString& pfad)
         if (!v.ungueltig)
             datendateiPruefen(v);
         Verwaltungssaetze << v;
+    }
+    // An amount beyond the money type refuses the medium before anything is taken from it.
+    for (int i = 0; i < Verwaltungssaetze.size(); ++i) {
+        if (Verwaltungssaetze[i].ungueltig)
+            continue;
+        int satz = 0;
+        for (const DatevSelfBuchung& b : BuchungenLesen(i)) {
+            ++satz;
+            if (b.betragAusserhalb)
+                fehler(QStringLiteral("Datendatei #%1, Buchungssatz %2: Der Betrag ist größer als der größte Betrag, den das Programm führt (%3).")
+                           .arg(Verwaltungssaetze[i].DateiNr)
+                           .arg(satz)
+                           .arg(Betrag::ausCent(Betrag::kMaxCent).text()));
+        }
     }
     return !fehlerhaft;
 }
@@ -287,6 +312,8 @@ DatevSelfBuchung DatevSatzZerlegen(QByteArray t, const QDate& von, const QDate& 
                 ende = teil.size();
             const QByteArray wert = zeile <= DatevFeld::BetragMinus ? teil.left(ende) : teil.mid(1, ende - 1);
             b.Werte[zeile] = {dos(wert), typisiert(kFelder[zeile].art, zeile, wert, von, bis)};
+            if (kFelder[zeile].art == Art::Betrag && !b.Werte[zeile].vWert.isValid())
+                b.betragAusserhalb = true;
             teil.remove(0, ende);
         }
     }

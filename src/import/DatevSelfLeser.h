@@ -37,6 +37,7 @@ enum : int {
 struct DatevSelfBuchung {
     std::array<TDatevSelfWert, DatevFeld::Anzahl> Werte;
     QByteArray sWerte;
+    bool betragAusserhalb = false;   // an amount field beyond the largest amount (its value left invalid)
 };
 
 // Reads a DATEV self-booker data medium: the administration file the user

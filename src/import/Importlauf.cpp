@@ -9,6 +9,7 @@
 #include "import/DatevSelfImport.h"
 #include "import/ImportSpeicher.h"
 #include "import/PoolUebernahme.h"
+#include "payments/Sepa.h"
 #include "storage/DataModule.h"
 #include "storage/Datenbank.h"
 #include "storage/DbFehler.h"
@@ -41,11 +42,24 @@ Importlauf::Importlauf(ProgrammStatus& status, storage::TDataModule1& dm, Dialog
             m_eigenesKonto = b.Kontonummer;
             break;
         }
-        if (b.IBAN.size() == 22 && b.IBAN.startsWith(QLatin1String("DE"))) {
-            std::tie(m_eigeneBlz, m_eigenesKonto) = Mt940Konto(b.IBAN);
+        // A German IBAN counts as bank code and account number, any other as the account as a whole.
+        if (IBANGueltig(b.IBAN)) {
+            std::tie(m_eigeneBlz, m_eigenesKonto) = Mt940Konto(IBANNormalisieren(b.IBAN));
             break;
         }
     }
+    // A statement that names only an account number is the area's when no other area's account has that number.
+    m_kontoEindeutig = !m_eigenesKonto.isEmpty();
+    if (m_kontoEindeutig)
+        for (const BereichsZeile& z : BereicheSpeicher(dm.Daten()).bereiche(BereicheSpeicher::Auswahl::Aktiv)) {
+            if (z.Konto == bereich.konto)
+                continue;
+            for (const tBankzeile& b : KontenSpeicher(dm.Archiv()).bankzeilenLesen(status.MNr, z.Konto)) {
+                const QString nummer = !b.Kontonummer.isEmpty() ? b.Kontonummer : IBANGueltig(b.IBAN) ? Mt940Konto(IBANNormalisieren(b.IBAN)).second : QString();
+                if (!nummer.isEmpty() && links(nummer, 10) == links(m_eigenesKonto, 10))
+                    m_kontoEindeutig = false;
+            }
+        }
     BereichsZeile zeile;
     if (BereicheSpeicher(dm.Daten()).lesen(bereich.bereichID, zeile)) {
         m_altBlz = zeile.AlternativeBankleitzahl;
@@ -125,7 +139,8 @@ ImportKontext Importlauf::kontext()
 bool Importlauf::bankverbindungPasst(const Bankstatistik& b) const
 {
     return (!m_eigenesKonto.isEmpty() && BankverbindungGleich(b.bankleitzahl, b.kontonummer, m_eigeneBlz, m_eigenesKonto))
-        || (!m_altKonto.isEmpty() && BankverbindungGleich(b.bankleitzahl, b.kontonummer, m_altBlz, m_altKonto));
+        || (!m_altKonto.isEmpty() && BankverbindungGleich(b.bankleitzahl, b.kontonummer, m_altBlz, m_altKonto))
+        || (m_kontoEindeutig && b.bankleitzahl.isEmpty() && links(b.kontonummer, 10) == links(m_eigenesKonto, 10));
 }
 
 QString Importlauf::bankname(int bank) const
@@ -182,6 +197,18 @@ bool Importlauf::statementAnalysieren(const QByteArray& roh)
         m_auszug = CamtLesen(roh, &fehler);
     if (!fehler.isEmpty())
         saldoHinweise << fehler;
+    // A file that cannot be read right is taken not at all.
+    if (!m_auszug.fehler.isEmpty()) {
+        info = QStringLiteral("Die Importdatei wird nicht importiert:\n") + m_auszug.fehler.join(QLatin1Char('\n'));
+        infoFehler = true;
+        m_auszug = Mt940Datei();
+        return false;
+    }
+    if (m_auszug.zwischenmeldung)
+        saldoHinweise << QStringLiteral("Die Datei ist eine Umsatzmeldung (MT942) mit vorläufigen Umsätzen, kein endgültiger Kontoauszug.");
+    if (m_auszug.doppelt > 0)
+        saldoHinweise << QStringLiteral("%1 Auszüge stehen mehrfach in der Datei; sie werden einmal übernommen.").arg(m_auszug.doppelt);
+    saldoHinweise << m_auszug.unlesbareZeilen;
     saldoHinweise << SaldoHinweise(m_auszug);
     banken = Mt940Analyse(m_auszug, m_jahr, m_monat, m_eigenesKonto);
     if (m_eigenesKonto.isEmpty())
@@ -352,6 +379,18 @@ int Importlauf::importieren(int bank, const QList<StagingGruppe>& gewaehlt)
         m_dialoge.fehler(QStringLiteral("Die Datei enthält für den Monat keine importierbaren Sätze."));
         return -1;
     }
+    if (m_format.istKontoauszug() && banken[bank].fehlerhaft > 0) {
+        // A line left out would leave the month's bookings incomplete without a word.
+        m_dialoge.fehler(QStringLiteral("Die Datei enthält %1 fehlerhafte Umsätze; sie wird nicht importiert.\n").arg(banken[bank].fehlerhaft)
+                         + m_auszug.unlesbareZeilen.join(QLatin1Char('\n')));
+        return -1;
+    }
+    if (m_format.istKontoauszug() && m_auszug.zwischenmeldung
+        && m_dialoge.frageJaNein(QStringLiteral("Die Datei ist eine Umsatzmeldung (MT942) mit vorläufigen Umsätzen, kein endgültiger Kontoauszug; "
+                                                "dieselben Umsätze kommen später mit dem Kontoauszug noch einmal.\n\n"
+                                                "Möchten Sie die vorläufigen Umsätze trotzdem importieren?"))
+               != Antwort::Ja)
+        return -1;
     const auto nochmals = [&] {
         return m_dialoge.frageJaNein(QStringLiteral("Die ausgewählte Datei wurde schonmal importiert!\r\rMöchten Sie die Datei trotzdem importieren?"))
             == Antwort::Ja;

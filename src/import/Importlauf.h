@@ -112,6 +112,7 @@ private:
     bool m_analysiert = false;
     int m_lauf = 0;
     QString m_eigeneBlz, m_eigenesKonto, m_altBlz, m_altKonto;
+    bool m_kontoEindeutig = false;   // no other area's account has the area's account number
 };
 
 // Bank connections are equal when bank codes padded to 8 and account numbers padded to 10 digits agree.

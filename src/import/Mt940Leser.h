@@ -35,7 +35,7 @@ struct Mt940Umsatz {
     // Credit, or reversal of a debit: a receipt. Debit, or reversal of a credit: a payment.
     bool einnahme() const { return kennzeichen == QLatin1String("C") || kennzeichen == QLatin1String("RD"); }
     bool ausgabe() const { return kennzeichen == QLatin1String("D") || kennzeichen == QLatin1String("RC"); }
-    // Purpose lines 20 to 29 that are not empty, in code order.
+    // Purpose lines 20 to 29 and 60 to 63 that are not empty, in code order.
     QStringList verwendung() const;
 
     // Where each subfield's value lies in details (kept as positions: a
@@ -50,7 +50,14 @@ struct Mt940Umsatz {
 
 struct Mt940Datei {
     QList<Mt940Umsatz> umsaetze;
-    int unlesbar = 0;            // :61: lines without a readable amount
+    int unlesbar = 0;            // :61: lines without a readable amount or date
+    QStringList unlesbareZeilen; // each of them, named by its line
+    // Why the file cannot be taken at all (an amount beyond the money type, a
+    // foreign currency, a statement cut off before its closing balance), each
+    // naming its line; a file with any is refused whole.
+    QStringList fehler;
+    bool zwischenmeldung = false; // holds an MT942 interim report with transactions: no final statement
+    int doppelt = 0;             // statements the file held more than once, taken once
     // Per statement with opening and closing balance: the closing balance the
     // bank states and the running balance the transactions give; they differ
     // when the file is incomplete or misread.
@@ -65,18 +72,23 @@ struct Mt940Datei {
 // stimmt nicht: ..."); such a file is imported, but never silently.
 QStringList SaldoHinweise(const Mt940Datei& datei);
 
-// The text of a statement file: UTF-8 when it is valid UTF-8, otherwise
-// Windows-1252 (which holds ISO-8859-1's letters), so umlauts survive.
+// The text of a statement file, line by line: a line that is valid UTF-8 as
+// UTF-8, any other in the file's single-byte code page (CP850 when its
+// umlauts are those of CP850, else Windows-1252, which holds ISO-8859-1's
+// letters), so one stray byte does not spoil the umlauts of the whole file.
 QString Mt940Text(const QByteArray& roh);
 
 // Bank code and account number of field 25: "BLZ/Konto" (a currency suffix
-// dropped), a German IBAN (alone, with a currency or after a BIC and "/"),
-// else split at the first character that is not a digit.
+// dropped), a German IBAN (alone, with a currency or after a BIC and "/")
+// split into both; any other IBAN, and an account number without bank code,
+// as account number with an empty bank code; else split at the first
+// character that is not a digit.
 std::pair<QString, QString> Mt940Konto(const QString& feld25);
 
 // Reads every statement of the file (several statements and sheets, "-"
 // between messages, continuation lines of 61 and 86, entry dates across the
-// year end). Never throws; what cannot be read is counted or left invalid.
+// year end, MT942 interim reports). Never throws; what cannot be read is
+// counted and named, what makes the file unusable is listed in fehler.
 Mt940Datei Mt940Lesen(const QByteArray& roh);
 
 } // namespace kivo

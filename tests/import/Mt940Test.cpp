@@ -64,7 +64,7 @@ TEST(Mt940, EchteDateienWieErwartet)
 TEST(Mt940, SchlusssaldenStimmen)
 {
     const Mt940Datei datei = Mt940Lesen(lesen(QStringLiteral("betterplace_sepa_mt9401.sta")));
-    ASSERT_EQ(datei.schlusssalden.size(), 15);
+    ASSERT_EQ(datei.schlusssalden.size(), 26);   // closing balances of every sheet (62M) and statement (62F)
     for (const auto& s : datei.schlusssalden)
         EXPECT_EQ(s.errechnet, s.angegeben);
     EXPECT_TRUE(SaldoHinweise(datei).isEmpty());
@@ -119,7 +119,9 @@ TEST(Mt940, DeutscheBesonderheiten)
     EXPECT_FALSE(d.umsaetze[2].valuta.isValid());                 // 30 February
     EXPECT_TRUE(d.umsaetze[3].ausgabe());
     EXPECT_EQ(d.umsaetze[3].saldo, Cent(103000 - 1200 - 500 - 250));
-    EXPECT_EQ(d.unlesbar, 0);
+    // 30 February as value and entry date: no date to book it on, named.
+    EXPECT_EQ(d.unlesbar, 1);
+    EXPECT_EQ(d.unlesbareZeilen, QStringList{QStringLiteral("Zeile 11: Der Umsatz hat kein gültiges Datum.")});
 }
 
 // Broken input is counted or ignored, never fatal.
