@@ -275,7 +275,9 @@ TEST_F(MonatCliTest, EinMonatVonDerBuchungBisZurRuecksicherung)
         EXPECT_EQ(LernEintraegeAnwenden(p.status, *p.dm, 2, erster.month(), erster.year()), 2);
         Ausgleich ausgleich(p, {{20300, QStringLiteral("A-595")}, {94001, QStringLiteral("L-107")}});
         const Verbuchungsstand v = PoolVerbuchen(p.status, *p.dm, p.dialoge, ausgleich, p.bank(), true, true);
-        EXPECT_EQ(v.gebucht, 2) << v.grund.toStdString() << p.dialoge.texte().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(v.gebucht, 2) << v.grund.toStdString();
+        // Nothing asked: the statement's opening balance is the account's.
+        EXPECT_EQ(p.dialoge.texte(), QStringList()) << p.dialoge.texte().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(v.verbleibend, 0);
         EXPECT_EQ(ausgleich.ausgeglichen, 2);
     }
@@ -308,6 +310,8 @@ TEST_F(MonatCliTest, EinMonatVonDerBuchungBisZurRuecksicherung)
     }
     EXPECT_EQ(offen(94000), 0);
     ASSERT_GT(verrechnung, 0);
+    // Until its collector is booked the run's payment stands on the clearing account.
+    EXPECT_EQ(salden(jetzt, QDate::currentDate()).value(verrechnung), -40000);
     ok({QStringLiteral("import"), QStringLiteral("--erfassungsbereich"), QStringLiteral("2"), QStringLiteral("--monat"),
         jetzt.toString(QStringLiteral("MM.yyyy")), QStringLiteral("--datei"),
         auszugSchreiben(QStringLiteral("auszug3.sta"), 5, QDate::currentDate(), "5371,50",
@@ -335,7 +339,9 @@ TEST_F(MonatCliTest, EinMonatVonDerBuchungBisZurRuecksicherung)
         ImportSpeicher(p.dm->Daten()).sammlerSetzen(ids, sammler, p.verrechnung());
         Ausgleich keiner(p, {});
         const Verbuchungsstand v = PoolVerbuchen(p.status, *p.dm, p.dialoge, keiner, p.bank(), true, true);
-        EXPECT_EQ(v.gebucht, 1) << v.grund.toStdString() << p.dialoge.texte().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(v.gebucht, 1) << v.grund.toStdString();
+        // Nothing asked: the statement's opening balance is the account's.
+        EXPECT_EQ(p.dialoge.texte(), QStringList()) << p.dialoge.texte().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(keiner.ausgeglichen, 0);
         // Booked, the collector is no longer offered.
         for (const SammlerZeile& z : SammlerLesen(*p.dm, true))
@@ -362,6 +368,7 @@ TEST_F(MonatCliTest, EinMonatVonDerBuchungBisZurRuecksicherung)
         EXPECT_EQ(offen(konto), -s.value(konto)) << "Konto " << konto;
     EXPECT_EQ(s.value(1800), 9520 - 1999 + 58310 - 10486 - 1250 - 40000);
     EXPECT_EQ(salden(erster, letzter).value(94000), -40000);   // at the month's end the supplier was still owed
+    EXPECT_EQ(salden(erster, letzter).value(verrechnung), 0);  // the month's settlements went through it and out
 
     // DATEV, the month and the current one (the payment run): per account, the batch's balance is the program's.
     for (const auto& [von, bis] : {std::pair{erster, letzter}, std::pair{jetzt, jetzt.addMonths(1).addDays(-1)}}) {
