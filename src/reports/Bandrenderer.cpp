@@ -42,16 +42,19 @@ public:
         m_geraet.setDotsPerMeterY(qRound(kDpi / 0.0254));
         m_normal.emplace(schrift(8), &m_geraet);
         m_fett.emplace(schrift(8, true), &m_geraet);
+        m_kopf.emplace(schrift(7, true), &m_geraet);
     }
     double mm(const QString& text, bool fett) const
     {
         return (fett ? *m_fett : *m_normal).horizontalAdvance(text) * 25.4 / kDpi;
     }
+    // The column header's font.
+    double kopfMm(const QString& text) const { return m_kopf->horizontalAdvance(text) * 25.4 / kDpi; }
 
 private:
     static constexpr double kDpi = 600;
     QImage m_geraet{1, 1, QImage::Format_Mono};
-    std::optional<QFontMetricsF> m_normal, m_fett;
+    std::optional<QFontMetricsF> m_normal, m_fett, m_kopf;
 };
 
 // Column edges for the printable width. Every column gets what its widest cell
@@ -81,6 +84,10 @@ QList<double> spaltenBreiten(const Bericht& b, double breite)
                     noetig[i] = std::max(noetig[i], messen.mm(z.zellen[i].text, fett) + kAbstand + 0.3);
         }
     };
+    // The column header counts like a cell: a heading is not cut where the page has room.
+    if (b.spaltenkopf)
+        for (int i = 0; i < n; ++i)
+            noetig[i] = messen.kopfMm(spalten[i].titel) + kAbstand + 0.3;
     erfassen(b.anfang);
     erfassen(b.zeilen);
     erfassen(b.summe);

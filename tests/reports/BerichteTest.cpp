@@ -316,7 +316,7 @@ TEST_F(BerichteTest, BetraegeUngekuerztTexteMitPlatzOhneLigaturen)
     b.vorlage.spalten = {{QStringLiteral("Datum"), 18, Ausrichtung::Mitte},
                          {QStringLiteral("Buchungstext"), 30, Ausrichtung::Links},
                          {QStringLiteral("Bemerkung"), 30, Ausrichtung::Links},
-                         {QStringLiteral("Betrag"), 10, Ausrichtung::Rechts}};
+                         {QStringLiteral("Rechnungsbetrag brutto"), 10, Ausrichtung::Rechts}};
     const QString text = QStringLiteral("Kaffee und Waffeln für die offene Tafel, Lieferung 12/2026 Nr. 4711");
     b.zeilen << Berichtszeile::daten({QStringLiteral("10.03.2026"), text, QStringLiteral("kurz"), QStringLiteral("1.239.898,00")});
     b.summe << Berichtszeile::summe({QString(), QStringLiteral("Summe"), QString(), QStringLiteral("123.456.789.012,34")});
@@ -324,6 +324,7 @@ TEST_F(BerichteTest, BetraegeUngekuerztTexteMitPlatzOhneLigaturen)
     EXPECT_TRUE(gelesen.contains(text)) << gelesen.toStdString();
     EXPECT_TRUE(gelesen.contains(QStringLiteral("1.239.898,00")));
     EXPECT_TRUE(gelesen.contains(QStringLiteral("123.456.789.012,34")));
+    EXPECT_TRUE(gelesen.contains(QStringLiteral("Rechnungsbetrag brutto")));   // the heading as well
 
     // Too long for any page: the text gives way, the amounts stay whole.
     const QString lang = text.repeated(4);

@@ -530,6 +530,9 @@ void TformHauptForm::navigationAnlegen()
         QList<QAction*> aktionen;
         if (g == GErfassen) {
             lbErfassen = liste;
+            // Long entries ("Wiederk. Erfassungen (3 fällige für 12/2026)") wrap instead of being cut.
+            liste->setWordWrap(true);
+            liste->setTextElideMode(Qt::ElideNone);
             connect(liste, &QListWidget::itemActivated, this, [this](QListWidgetItem* e) { bereichOeffnen(lbErfassen->row(e)); });
             connect(liste, &QListWidget::itemClicked, this, [this](QListWidgetItem* e) { bereichOeffnen(lbErfassen->row(e)); });
             liste->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -971,6 +974,7 @@ void TformHauptForm::bereichOeffnen(int zeile)
     if (!offeneAenderungenFragen())
         return;
     const tBuchungsbereich& b = m_status.Buchungsbereiche[zeile];
+    statusBar()->clearMessage();   // the page left behind named itself there
     seiten->setCurrentIndex(Erfassungen);
     erfassenKontextAnpassen();
     laErfassungTitel->setText(QStringLiteral("Belegerfassung [%1]  %2").arg(m_status.Firma.Firmenname, b.Bezeichnung));

@@ -84,6 +84,7 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
         }
         maske->ansichtSetzen(tab == 1 ? Ansicht::ImportPool : Ansicht::Erfassungen);
         m_importRahmen->setVisible(tab == 1);
+        QTimer::singleShot(0, this, &TfrmErfassungen::teilerAufteilen);
         if (tab != 1) {
             m_verbuchung.laeuft = false;
             importPanel->verbuchungLaeuft(false);
@@ -108,6 +109,7 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
     // Pool panel, mask and list share the height in a splitter; the panel and the
     // mask scroll when the window is small, so the list keeps the space that is left.
     auto* teiler = new QSplitter(Qt::Vertical, this);
+    m_teiler = teiler;
     teiler->setChildrenCollapsible(false);
     auto rollbar = [teiler](QWidget* inhalt) {
         auto* rahmen = new QScrollArea(teiler);
@@ -235,6 +237,7 @@ void TfrmErfassungen::bereichOeffnen(const tBuchungsbereich& bereich)
     }
     maske->bereichSetzen(&m_bereich, wiederkehrend() ? Ansicht::DauerPool : Ansicht::Erfassungen);
     m_importRahmen->setVisible(false);
+    QTimer::singleShot(0, this, &TfrmErfassungen::teilerAufteilen);
     ErfassungenEintragenBereich();
 }
 
@@ -698,6 +701,19 @@ void TfrmErfassungen::menueAufbauen(QMenu& menue)
         }
         stamm->menuAction()->setVisible(!stamm->isEmpty());
     }
+}
+
+void TfrmErfassungen::teilerAufteilen()
+{
+    // What the user reads in the pool are its lines and the panel of the selected one:
+    // the panel gets at most two fifths, the list at least a third, and the mask (shut
+    // until a line is edited) what is left; each part scrolls what it cannot show.
+    const int hoehe = m_teiler->height();
+    if (hoehe <= 0)
+        return;
+    const int panel = m_importRahmen->isVisible() ? std::min(importPanel->sizeHint().height(), hoehe * 2 / 5) : 0;
+    const int maskeHoehe = std::max(0, std::min(maske->sizeHint().height(), hoehe - panel - hoehe / 3));
+    m_teiler->setSizes({panel, maskeHoehe, std::max(0, hoehe - panel - maskeHoehe)});
 }
 
 } // namespace kivo

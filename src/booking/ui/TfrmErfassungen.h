@@ -9,6 +9,7 @@ class QMenu;
 class QTabBar;
 
 class QScrollArea;
+class QSplitter;
 
 namespace kivo {
 
@@ -76,6 +77,8 @@ signals:
 
 private:
     QScrollArea* m_importRahmen = nullptr;
+    QSplitter* m_teiler = nullptr;
+    void teilerAufteilen();
     void layoutLaden();
     PruefKontext kontext() const;
     int bereichsart() const;
