@@ -454,15 +454,20 @@ void TformHauptForm::ribbonAnlegen()
     ribbon = new QTabBar(this);
     ribbonSeiten = new QStackedWidget(this);
     ribbonSeiten->setMaximumHeight(84);
-    auto leiste = [this](QWidget* seite, const QString& titel, const QStringList& namen) {
+    // Small buttons with the caption beside the icon, in up to two rows a tab: every
+    // command of a tab is shown at 1366 pixels, none behind a toolbar's arrow.
+    auto leisteIn = [this](QWidget* seite, QBoxLayout* reihe, const QString& titel, const QStringList& namen) {
         auto* tb = new QToolBar(titel, seite);
         tb->setObjectName(titel);
-        tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        tb->setIconSize(QSize(24, 24));
+        tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        tb->setIconSize(QSize(16, 16));
         for (const auto& n : namen)
             tb->addAction(aktion(n));
-        seite->layout()->addWidget(tb);
+        reihe->addWidget(tb);
         return tb;
+    };
+    auto leiste = [leisteIn](QWidget* seite, const QString& titel, const QStringList& namen) {
+        return leisteIn(seite, static_cast<QBoxLayout*>(seite->layout()), titel, namen);
     };
     auto neueSeite = [this](const QString& titel) {
         auto* seite = new QWidget(ribbonSeiten);
@@ -472,16 +477,31 @@ void TformHauptForm::ribbonAnlegen()
         ribbon->addTab(titel);
         return seite;
     };
+    auto reihen = [](QWidget* seite) {
+        auto* spalte = new QVBoxLayout;
+        spalte->setContentsMargins(0, 0, 0, 0);
+        spalte->setSpacing(0);
+        static_cast<QHBoxLayout*>(seite->layout())->addLayout(spalte);
+        QList<QHBoxLayout*> r;
+        for (int i = 0; i < 2; ++i) {
+            r << new QHBoxLayout;
+            r.last()->setSpacing(0);
+            spalte->addLayout(r.last());
+        }
+        return r;
+    };
 
     QWidget* start = neueSeite(QStringLiteral("Start"));
-    leiste(start, QStringLiteral("Haupt"), {QStringLiteral("acStartseite"), QStringLiteral("acDatensicherungQuick"),
-                                            QStringLiteral("acWiederkErfassungen")});
-    leiste(start, QStringLiteral("Extras"), {QStringLiteral("acOptionen"), QStringLiteral("acLerneintraege"),
-                                             QStringLiteral("acUpdateinfo"), QStringLiteral("acOnlineVersandLog"),
-                                             QStringLiteral("acSEPAUmstellung"), QStringLiteral("acSEPAProtokoll")});
-    tbAdministration = leiste(start, QStringLiteral("Administration"), {QStringLiteral("acDatenverzeichnisOeffnen")});
-    leiste(start, QStringLiteral("Programmende"), {QStringLiteral("acBenutzerWechseln"), QStringLiteral("acProgrammende")});
-    static_cast<QHBoxLayout*>(start->layout())->addStretch();
+    const QList<QHBoxLayout*> startReihen = reihen(start);
+    leisteIn(start, startReihen[0], QStringLiteral("Haupt"), {QStringLiteral("acStartseite"), QStringLiteral("acDatensicherungQuick"),
+                                                             QStringLiteral("acWiederkErfassungen")});
+    leisteIn(start, startReihen[0], QStringLiteral("Programmende"), {QStringLiteral("acBenutzerWechseln"), QStringLiteral("acProgrammende")});
+    tbAdministration = leisteIn(start, startReihen[0], QStringLiteral("Administration"), {QStringLiteral("acDatenverzeichnisOeffnen")});
+    leisteIn(start, startReihen[1], QStringLiteral("Extras"),
+             {QStringLiteral("acOptionen"), QStringLiteral("acLerneintraege"), QStringLiteral("acUpdateinfo"), QStringLiteral("acOnlineVersandLog"),
+              QStringLiteral("acSEPAUmstellung"), QStringLiteral("acSEPAProtokoll")});
+    for (QHBoxLayout* r : startReihen)
+        r->addStretch();
     laVersion = new QLabel(start);
     laVersion->installEventFilter(this);
     start->layout()->addWidget(laVersion);
@@ -493,7 +513,7 @@ void TformHauptForm::ribbonAnlegen()
     mailKnopf->setObjectName(QStringLiteral("btnMailAnZHK"));
     mailKnopf->setText(QStringLiteral("Mail an ZHK-Mitarbeiter"));
     mailKnopf->setIcon(QIcon(QStringLiteral(":/icons/mail.svg")));
-    mailKnopf->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    mailKnopf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     mailKnopf->setPopupMode(QToolButton::InstantPopup);
     auto* menue = new QMenu(mailKnopf);
     for (const char* n : {"acMailBerater", "acMailSachbearbeiter", "acMailLohnSachbearbeiter", "acMailHotline"})
@@ -504,13 +524,17 @@ void TformHauptForm::ribbonAnlegen()
     static_cast<QHBoxLayout*>(sonstiges->layout())->addStretch();
 
     QWidget* erfassen = neueSeite(QStringLiteral("Erfassen"));
-    leiste(erfassen, QStringLiteral("Erfassen"),
-           {QStringLiteral("acErfassungVerwerfen"), QStringLiteral("acErfassungKlaeren"), QStringLiteral("acErfassungBemerkungen"),
-            QStringLiteral("acErfassungAufteilen"), QStringLiteral("acTextschluesselAnlegen"), QStringLiteral("acErfassungWiederholen"),
-            QStringLiteral("acErfassungSpeichern"), QStringLiteral("acKontoBearbeiten"), QStringLiteral("acTextschluesselBearbeiten"),
-            QStringLiteral("acKundenAnlegen"), QStringLiteral("acLieferantAnlegen"), QStringLiteral("acLieferantKostenAnlegen"),
-            QStringLiteral("acKasseExportieren")});
-    static_cast<QHBoxLayout*>(erfassen->layout())->addStretch();
+    const QList<QHBoxLayout*> erfassenReihen = reihen(erfassen);
+    // The keys first, the forms below.
+    leisteIn(erfassen, erfassenReihen[0], QStringLiteral("Erfassen"),
+             {QStringLiteral("acErfassungVerwerfen"), QStringLiteral("acErfassungKlaeren"), QStringLiteral("acErfassungBemerkungen"),
+              QStringLiteral("acErfassungAufteilen"), QStringLiteral("acTextschluesselAnlegen"), QStringLiteral("acErfassungWiederholen"),
+              QStringLiteral("acErfassungSpeichern")});
+    leisteIn(erfassen, erfassenReihen[1], QStringLiteral("Erfassen"),
+             {QStringLiteral("acKontoBearbeiten"), QStringLiteral("acTextschluesselBearbeiten"), QStringLiteral("acKundenAnlegen"),
+              QStringLiteral("acLieferantAnlegen"), QStringLiteral("acLieferantKostenAnlegen"), QStringLiteral("acKasseExportieren")});
+    for (QHBoxLayout* r : erfassenReihen)
+        r->addStretch();
     ribbonErfassen = 2;
     ribbon->setTabTextColor(ribbonErfassen, QColor(QLatin1String(kMaroon)));
     ribbon->setTabVisible(ribbonErfassen, false);

@@ -10,6 +10,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace kivo;
 
@@ -72,4 +74,31 @@ TEST_F(BildschirmgroesseTest, SeitenUndDialogePassen)
         EXPECT_TRUE(passt(s)) << name.toStdString() << " " << s.width() << "x" << s.height();
     }
     timer->stop();
+}
+
+// Every button of every ribbon tab is shown at 1366 pixels: no toolbar hides
+// commands behind its extension arrow.
+TEST_F(BildschirmgroesseTest, RibbonZeigtJedenBefehl)
+{
+    oeffnen();
+    status.Optionen.WiederkErfassungenAktiv = true;
+    TformHauptForm form(status, *dm, dialoge, {});
+    form.resize(kPlatz);
+    form.show();
+    form.FormShow();
+    form.OptionenUebernehmen(true);
+    for (int tab = 0; tab < form.ribbon->count(); ++tab) {
+        form.ribbon->setTabVisible(tab, true);
+        form.ribbon->setCurrentIndex(tab);
+        QApplication::processEvents();
+        for (auto* tb : form.ribbonSeiten->currentWidget()->findChildren<QToolBar*>()) {
+            if (!tb->isVisible())
+                continue;
+            // A bar too narrow for its actions hides the last ones behind its arrow.
+            for (QAction* a : tb->actions())
+                if (a->isVisible() && tb->widgetForAction(a))
+                    EXPECT_TRUE(tb->widgetForAction(a)->isVisible())
+                        << form.ribbon->tabText(tab).toStdString() << " / " << tb->objectName().toStdString() << " / " << a->text().toStdString();
+        }
+    }
 }
