@@ -134,3 +134,16 @@ TEST_F(ChiffreEinstellungenTest, KlartextkopieIstEinfacheSqliteDatei)
         EXPECT_EQ(leserAusfuehren(QStringLiteral("sqlite3"), kopie, QStringLiteral("SELECT count(*), sum(Betrag) FROM Buchungen;\n")),
                   QStringLiteral("40|1011880"));
 }
+
+// The engine compiled in is the current one, not a library of the system.
+TEST_F(ChiffreEinstellungenTest, AktuelleDatenbankbibliothek)
+{
+    auto db = neueDb(QStringLiteral("neu.db"));
+    const QStringList cipher = db->cipherVersion().split(QLatin1Char('.'));
+    const std::string version = db->cipherVersion().toStdString();
+    ASSERT_GE(cipher.size(), 2) << version;
+    EXPECT_GE(cipher[0].toInt() * 100 + cipher[1].toInt(), 405) << version;
+    const QStringList sqlite = db->einzelwert(QStringLiteral("SELECT sqlite_version()")).toString().split(QLatin1Char('.'));
+    ASSERT_GE(sqlite.size(), 2);
+    EXPECT_GE(sqlite[0].toInt() * 100 + sqlite[1].toInt(), 342) << sqlite.join(QLatin1Char('.')).toStdString();
+}
