@@ -21,6 +21,27 @@ constexpr const char* kCacheNormal = "PRAGMA cache_size=-16384";
 // rather than fail at once.
 constexpr int kWarteZeitMs = 15000;
 
+// The format of every file the program has ever written, stated instead of
+// left to the engine: an engine release with other defaults must keep
+// opening the existing files and write files the older releases can read.
+// The defaults apply to the files ATTACH brings in (which the engine reads
+// at once); the settings of the connection itself follow after the key.
+// Engines that know only these values ignore the algorithm names.
+constexpr const char* kChiffreVorgaben =
+    "PRAGMA cipher_default_page_size=1024;"
+    "PRAGMA cipher_default_kdf_iter=64000;"
+    "PRAGMA cipher_default_use_hmac=ON;"
+    "PRAGMA cipher_default_kdf_algorithm=PBKDF2_HMAC_SHA1;"
+    "PRAGMA cipher_default_hmac_algorithm=HMAC_SHA1;"
+    "PRAGMA cipher_default_plaintext_header_size=0;";
+constexpr const char* kChiffreEinstellungen =
+    "PRAGMA cipher_page_size=1024;"
+    "PRAGMA kdf_iter=64000;"
+    "PRAGMA cipher_use_hmac=ON;"
+    "PRAGMA cipher_kdf_algorithm=PBKDF2_HMAC_SHA1;"
+    "PRAGMA cipher_hmac_algorithm=HMAC_SHA1;"
+    "PRAGMA cipher_plaintext_header_size=0;";
+
 QString klareMeldung(sqlite3* db, int rc)
 {
     const QString engine = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -87,11 +108,17 @@ std::unique_ptr<Datenbank> Datenbank::oeffnen(const QString& pfad, const QString
     if (mitNutzung)
         datenbank->m_nutzung = std::move(nutzung);
 
+    rc = sqlite3_exec(db, kChiffreVorgaben, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fehlerWerfen(db, rc, QStringLiteral("Verschlüsselung festlegen"));
     if (!passwort.isEmpty()) {
         const QByteArray schluessel = passwort.toUtf8();
         rc = sqlite3_key(db, schluessel.constData(), int(schluessel.size()));
         if (rc != SQLITE_OK)
             fehlerWerfen(db, rc, QStringLiteral("Schlüssel setzen"));
+        rc = sqlite3_exec(db, kChiffreEinstellungen, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            fehlerWerfen(db, rc, QStringLiteral("Verschlüsselung festlegen"));
     }
     // A plain SQLite library ignores the key silently; refuse to write
     // unencrypted data through it.
