@@ -164,7 +164,7 @@ void TfrmDatensicherung::kopierenNach()
                                   .arg(quelle.fileName(), ziel.absoluteFilePath(),
                                        QLocale(QLocale::German).toString(double(ziel.size()) / 1024.0, 'f', 2),
                                        ziel.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
-        if (m_dialoge.frageJaNein(frage) != Antwort::Ja)
+        if (m_dialoge.frageJaNein(frage, MeldungsArt::Bestaetigung, Antwort::Nein) != Antwort::Ja)
             return;
         QFile::remove(ziel.absoluteFilePath());
     }
