@@ -1,4 +1,5 @@
 #include "common/ui/MessageBoxDialoge.h"
+#include "common/ui/Fortschrittsfenster.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,6 +45,8 @@ QMessageBox::StandardButton knopf(Antwort a)
 
 int zeigen(QWidget* eltern, MeldungsArt art, const QString& text, QMessageBox::StandardButtons knoepfe, Antwort vorgabe)
 {
+    // No progress window may cover the box or take its input.
+    FortschrittPause pause;
     // The texts use CR as line break.
     QString anzeige = text;
     anzeige.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -83,6 +86,7 @@ Antwort MessageBoxDialoge::frageJaNeinAbbrechen(const QString& text, MeldungsArt
 Antwort MessageBoxDialoge::frageJaNeinMitHaken(const QString& ueberschrift, const QString& text, const QString& hakenText, bool& haken,
                                                Antwort vorgabe)
 {
+    FortschrittPause pause;
     QString anzeige = text;
     anzeige.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(QMessageBox::Question, ueberschrift, anzeige, QMessageBox::Yes | QMessageBox::No, m_eltern);
@@ -99,6 +103,7 @@ Antwort MessageBoxDialoge::frageJaNeinMitHaken(const QString& ueberschrift, cons
 
 bool MessageBoxDialoge::passwortAbfragen(const QString& ueberschrift, const QString& text, QString& passwort)
 {
+    FortschrittPause pause;
     QInputDialog dialog(m_eltern);
     dialog.setWindowTitle(ueberschrift);
     dialog.setLabelText(text);
