@@ -159,6 +159,7 @@ void TfrmUpdateInfo::gridFuellen()
 void TfrmUpdateInfo::UpdateStarten()
 {
     auto fenster = std::make_unique<Fortschrittsfenster>(this, QStringLiteral("Update..."));
+    fenster->dialog()->setLabelText(QStringLiteral("Programmupdateinfo..."));
     UpdateAblauf ablauf;
     QElapsedTimer uhr;
     QString ueberschrift;
