@@ -2,7 +2,11 @@
 #include "accounts/Kooperationen.h"
 #include "backup/Datensicherung.h"
 #include "booking/Pruefungen.h"
+#include "accounts/ui/TfrmKunden.h"
+#include "app/ui/TfrmBenutzer.h"
 #include "booking/ui/TformErfassungLoeschen.h"
+#include "import/LernSpeicher.h"
+#include "import/ui/TformLernEintraege.h"
 #include "common/ui/MessageBoxDialoge.h"
 #include "transfer/Monatsdatei.h"
 #include "transfer/AbschlussFixture.h"
@@ -11,8 +15,10 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -26,6 +32,7 @@ class VorgabeFixture : public test::AbschlussFixture {
 public:
     using AppFixture::dialoge;
     using TempVerzeichnisTest::pfad;
+    using AppFixture::benutzerAnlegen;
     void SetUp() override
     {
         AbschlussFixture::SetUp();
@@ -107,6 +114,44 @@ const VorgabeFall kFaelle[] = {
      "Zentralregulierung für das Konto 94000 wirklich löschen?", Antwort::Nein},
     {"PartnerEntfernen", [](VorgabeFixture& f) { KooperationsPartnerEntfernen(*f.dm, f.dialoge, 94100); },
      "aus der Zentralregulierung entfernen?", Antwort::Nein},
+    {"KontoLoeschen",
+     [](VorgabeFixture& f) {
+         f.dm->Archiv().ausfuehren(QStringLiteral("INSERT INTO Kunden (Konto, Bezeichnung, Oeffentlich, AngelegtVonMNr) VALUES (21100, 'Süß', 0, '50240')"));
+         TfrmKunden liste(f.status, *f.dm, f.dialoge);
+         liste.zuruecksetzen();
+         ASSERT_EQ(liste.lvKonten->rowCount(), 1);
+         liste.lvKonten->selectRow(0);
+         liste.btnLoeschen->click();
+     },
+     "Möchten Sie das Konto \"21100\" wirklich löschen!", Antwort::Nein},
+    {"BenutzerLoeschen",
+     [](VorgabeFixture& f) {
+         f.benutzerAnlegen(QStringLiteral("Aushilfe"), 2, QStringLiteral("x"));
+         TfrmBenutzer liste(f.status, *f.dm, f.dialoge);
+         liste.aktualisieren();
+         for (int i = 0; i < liste.lvBenutzer->topLevelItemCount(); ++i)
+             if (liste.lvBenutzer->topLevelItem(i)->text(4) == QStringLiteral("Aushilfe"))
+                 liste.lvBenutzer->setCurrentItem(liste.lvBenutzer->topLevelItem(i));
+         liste.btnLoeschen->click();
+     },
+     "Möchten Sie den Benutzer \"Aushilfe\" wirklich löschen?", Antwort::Nein},
+    {"LerneintragLoeschen",
+     [](VorgabeFixture& f) {
+         LernEintrag r;
+         r.AngelegtVonMNr = f.status.MNr;
+         r.Suchtext = QStringLiteral("Telekom");
+         r.Konto = 6805;
+         LernSpeicher(f.dm->Archiv()).speichern(r);
+         TformLernEintraege form(f.status, *f.dm, f.dialoge);
+         QTimer::singleShot(0, &form, [&form] {
+             if (form.lvRegeln->topLevelItemCount() > 0)
+                 form.lvRegeln->setCurrentItem(form.lvRegeln->topLevelItem(0));
+             form.loeschen();
+             form.btSchliessen->click();
+         });
+         form.Execute(-1);
+     },
+     "Möchten Sie den ausgewählten Lerneintrag wirklich löschen?", Antwort::Nein},
 };
 
 class FragenVorgabe : public VorgabeFixture, public ::testing::WithParamInterface<int> {};
