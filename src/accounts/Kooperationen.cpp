@@ -66,7 +66,7 @@ bool ZentralreguliererAnlegen(storage::TDataModule1& dm, const ProgrammStatus& s
 bool ZentralreguliererEntfernen(storage::TDataModule1& dm, Dialoge& dialoge, int konto)
 {
     if (dialoge.frageJaNein(QStringLiteral("Möchten Sie die Zentralregulierung für das Konto %1 wirklich löschen?").arg(konto),
-                            MeldungsArt::Warnung)
+                            MeldungsArt::Warnung, Antwort::Nein)
         != Antwort::Ja)
         return false;
     OffenePostenSpeicher(dm.Daten()).zentralreguliererLoeschen(konto);
@@ -96,7 +96,7 @@ bool KooperationsPartnerEntfernen(storage::TDataModule1& dm, Dialoge& dialoge, i
 {
     if (dialoge.frageJaNein(
             QStringLiteral("Möchten Sie den Partner %1 wirklich aus der Zentralregulierung entfernen?").arg(konto),
-            MeldungsArt::Warnung)
+            MeldungsArt::Warnung, Antwort::Nein)
         != Antwort::Ja)
         return false;
     OffenePostenSpeicher(dm.Daten()).partnerLoeschen(konto);

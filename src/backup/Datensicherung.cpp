@@ -50,7 +50,7 @@ bool SicherungErstellen(ProgrammStatus& status, storage::TDataModule1& dm, Dialo
         const QString frage = QStringLiteral("Die Sicherungsdatei \n\n%1\nvom: %2\nGröße: %3 kb\n\nbesteht bereits. Möchten Sie diese erstzen?")
                                   .arg(name, info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
                                        QLocale(QLocale::German).toString(double(info.size()) / 1024.0, 'f', 2));
-        if (dialoge.frageJaNein(frage, MeldungsArt::Warnung) != Antwort::Ja)
+        if (dialoge.frageJaNein(frage, MeldungsArt::Warnung, Antwort::Nein) != Antwort::Ja)
             return false;
     }
     if (!OrdnerAnlegen(info.absolutePath())) {
@@ -93,7 +93,7 @@ bool SicherungKopieren(Dialoge& dialoge, const QString& sicherung, const QString
                                   .arg(quelle.fileName(), ziel.absoluteFilePath(),
                                        QLocale(QLocale::German).toString(double(ziel.size()) / 1024.0, 'f', 2),
                                        ziel.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
-        if (dialoge.frageJaNein(frage) != Antwort::Ja)
+        if (dialoge.frageJaNein(frage, MeldungsArt::Bestaetigung, Antwort::Nein) != Antwort::Ja)
             return false;
     }
     QString fehler;
@@ -134,7 +134,7 @@ bool RuecksicherungStarten(ProgrammStatus& status, storage::TDataModule1& dm, Di
                               .arg(info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
                                    komplett ? QStringLiteral("Alle vorhandenen Daten aller in diesem Betriebsbereich befindlichen Betriebe werden überschrieben.")
                                             : QStringLiteral("Alle vorhandenen Daten werden überschrieben."));
-    if (dialoge.frageJaNein(frage, MeldungsArt::Warnung) != Antwort::Ja)
+    if (dialoge.frageJaNein(frage, MeldungsArt::Warnung, Antwort::Nein) != Antwort::Ja)
         return false;
     // Every connection of this program lets go of the files before the
     // directories move (they open again when next used).

@@ -131,7 +131,8 @@ bool StoppenWegenKassenMinusPruefung(const PruefKontext& k, const tBuchung& buch
         + QStringLiteral("\r\rWenn Sie die Hinweise wieder erhalten möchten, können Sie diese in den Optionen im Reiter \"Erfassen\" wieder aktivieren.");
     bool nichtMehr = false;
     const Antwort antwort = k.dialoge.frageJaNeinMitHaken(QStringLiteral("Kassenminusbestand"), frage,
-                                                          QStringLiteral("Hinweis nicht mehr anzeigen"), nichtMehr);
+                                                          QStringLiteral("Hinweis nicht mehr anzeigen"), nichtMehr,
+                                                          loeschen ? Antwort::Nein : Antwort::Ja);
     k.status.Optionen.KassenminusbestandIgnorieren = nichtMehr;
     return antwort != Antwort::Ja;
 }

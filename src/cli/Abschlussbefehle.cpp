@@ -99,7 +99,7 @@ int BefehlAbschluss(const Argumente& a)
     AbschlussAblauf ablauf;
     ablauf.eMailFrage = [&](const QString& meldung) {
         aus() << meldung << Qt::endl << QStringLiteral("E-Mail Adresse: %1").arg(email.isEmpty() ? s.status.Firma.eMail : email) << Qt::endl;
-        if (s.dialoge.frageJaNein(QStringLiteral("Monat jetzt abschließen?"), MeldungsArt::Bestaetigung) != Antwort::Ja)
+        if (s.dialoge.frageJaNein(QStringLiteral("Monat jetzt abschließen?"), MeldungsArt::Bestaetigung, Antwort::Nein) != Antwort::Ja)
             return false;
         EMailUebernehmen(s.status, *s.dm, email);
         return true;

@@ -19,18 +19,21 @@ class LaufDialoge : public Dialoge {
 public:
     explicit LaufDialoge(Dialoge& innen) : m_innen(innen) {}
     void meldung(MeldungsArt art, const QString& text) override { m_innen.meldung(art, text); }
-    Antwort frageJaNein(const QString& text, MeldungsArt art) override
+    Antwort frageJaNein(const QString& text, MeldungsArt art, Antwort vorgabe) override
     {
         if (text.startsWith(QStringLiteral("Möchten Sie die Zahlungsdatei(en)"))) {
             aus() << text << QStringLiteral(" Ja (--ausfuehren ja)") << Qt::endl;
             return Antwort::Ja;
         }
-        return m_innen.frageJaNein(text, art);
+        return m_innen.frageJaNein(text, art, vorgabe);
     }
-    Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art) override { return m_innen.frageJaNeinAbbrechen(text, art); }
-    Antwort frageJaNeinMitHaken(const QString& t, const QString& text, const QString& h, bool& haken) override
+    Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art, Antwort vorgabe) override
     {
-        return m_innen.frageJaNeinMitHaken(t, text, h, haken);
+        return m_innen.frageJaNeinAbbrechen(text, art, vorgabe);
+    }
+    Antwort frageJaNeinMitHaken(const QString& t, const QString& text, const QString& h, bool& haken, Antwort vorgabe) override
+    {
+        return m_innen.frageJaNeinMitHaken(t, text, h, haken, vorgabe);
     }
     bool passwortAbfragen(const QString& t, const QString& text, QString& p) override { return m_innen.passwortAbfragen(t, text, p); }
 

@@ -14,13 +14,17 @@ public:
     virtual ~Dialoge() = default;
 
     virtual void meldung(MeldungsArt art, const QString& text) = 0;
+    // vorgabe is the answer Enter gives: a question that deletes, overwrites
+    // or closes something passes Nein, so that a hasty Enter changes nothing.
+
     // Yes/No question; the return is Ja or Nein.
-    virtual Antwort frageJaNein(const QString& text, MeldungsArt art = MeldungsArt::Bestaetigung) = 0;
+    virtual Antwort frageJaNein(const QString& text, MeldungsArt art = MeldungsArt::Bestaetigung, Antwort vorgabe = Antwort::Ja) = 0;
     // Yes/No/Cancel question.
-    virtual Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art = MeldungsArt::Bestaetigung) = 0;
+    virtual Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art = MeldungsArt::Bestaetigung, Antwort vorgabe = Antwort::Ja) = 0;
     // Yes/No question with a check box (e.g. "Hinweis nicht mehr anzeigen");
     // haken carries the box's state in and out.
-    virtual Antwort frageJaNeinMitHaken(const QString& titel, const QString& text, const QString& hakenText, bool& haken) = 0;
+    virtual Antwort frageJaNeinMitHaken(const QString& titel, const QString& text, const QString& hakenText, bool& haken,
+                                        Antwort vorgabe = Antwort::Ja) = 0;
     // Asks for a password; false when the user cancels.
     virtual bool passwortAbfragen(const QString& titel, const QString& text, QString& passwort) = 0;
 

@@ -29,22 +29,22 @@ void KonsolenDialoge::meldung(MeldungsArt art, const QString& text)
     }
 }
 
-Antwort KonsolenDialoge::frageJaNein(const QString& text, MeldungsArt)
+Antwort KonsolenDialoge::frageJaNein(const QString& text, MeldungsArt, Antwort)
 {
     const Antwort a = m_antwort == Antwort::Ja ? Antwort::Ja : Antwort::Nein;
     ausgeben(text + (a == Antwort::Ja ? QStringLiteral(" -> Ja") : QStringLiteral(" -> Nein")));
     return a;
 }
 
-Antwort KonsolenDialoge::frageJaNeinAbbrechen(const QString& text, MeldungsArt)
+Antwort KonsolenDialoge::frageJaNeinAbbrechen(const QString& text, MeldungsArt, Antwort)
 {
     ausgeben(text + QStringLiteral(" -> ") + (m_antwort == Antwort::Ja ? QStringLiteral("Ja") : QStringLiteral("Abbrechen")));
     return m_antwort == Antwort::Ja ? Antwort::Ja : Antwort::Abbrechen;
 }
 
-Antwort KonsolenDialoge::frageJaNeinMitHaken(const QString&, const QString& text, const QString&, bool&)
+Antwort KonsolenDialoge::frageJaNeinMitHaken(const QString&, const QString& text, const QString&, bool&, Antwort)
 {
-    return frageJaNein(text, MeldungsArt::Bestaetigung);
+    return frageJaNein(text, MeldungsArt::Bestaetigung, Antwort::Ja);
 }
 
 bool KonsolenDialoge::passwortAbfragen(const QString&, const QString& text, QString& passwort)

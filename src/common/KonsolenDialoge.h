@@ -12,9 +12,10 @@ public:
     void setzeAntwort(Antwort antwort) { m_antwort = antwort; }
 
     void meldung(MeldungsArt art, const QString& text) override;
-    Antwort frageJaNein(const QString& text, MeldungsArt art) override;
-    Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art) override;
-    Antwort frageJaNeinMitHaken(const QString& titel, const QString& text, const QString& hakenText, bool& haken) override;
+    // The fixed answer stands for every question, whatever its default.
+    Antwort frageJaNein(const QString& text, MeldungsArt art, Antwort vorgabe) override;
+    Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art, Antwort vorgabe) override;
+    Antwort frageJaNeinMitHaken(const QString& titel, const QString& text, const QString& hakenText, bool& haken, Antwort vorgabe) override;
     bool passwortAbfragen(const QString& titel, const QString& text, QString& passwort) override;
 
 private:

@@ -20,22 +20,25 @@ Antwort SkriptDialoge::naechste()
     return m_antworten.isEmpty() ? m_ersatz : m_antworten.takeFirst();
 }
 
-Antwort SkriptDialoge::frageJaNein(const QString& text, MeldungsArt)
+Antwort SkriptDialoge::frageJaNein(const QString& text, MeldungsArt, Antwort vorgabe)
 {
     m_fragen << text;
+    m_vorgaben << vorgabe;
     const Antwort a = naechste();
     return a == Antwort::Ja ? Antwort::Ja : Antwort::Nein;
 }
 
-Antwort SkriptDialoge::frageJaNeinAbbrechen(const QString& text, MeldungsArt)
+Antwort SkriptDialoge::frageJaNeinAbbrechen(const QString& text, MeldungsArt, Antwort vorgabe)
 {
     m_fragen << text;
+    m_vorgaben << vorgabe;
     return naechste();
 }
 
-Antwort SkriptDialoge::frageJaNeinMitHaken(const QString&, const QString& text, const QString&, bool& haken)
+Antwort SkriptDialoge::frageJaNeinMitHaken(const QString&, const QString& text, const QString&, bool& haken, Antwort vorgabe)
 {
     m_fragen << text;
+    m_vorgaben << vorgabe;
     haken = m_haken;
     const Antwort a = naechste();
     return a == Antwort::Ja ? Antwort::Ja : Antwort::Nein;
@@ -44,6 +47,7 @@ Antwort SkriptDialoge::frageJaNeinMitHaken(const QString&, const QString& text, 
 bool SkriptDialoge::passwortAbfragen(const QString&, const QString& text, QString& passwort)
 {
     m_fragen << text;
+    m_vorgaben << Antwort::OK;
     if (m_passwoerter.isEmpty())
         return false;
     passwort = m_passwoerter.takeFirst();

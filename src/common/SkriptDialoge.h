@@ -21,13 +21,16 @@ public:
 
     const QList<Eintrag>& meldungen() const { return m_meldungen; }
     const QStringList& fragen() const { return m_fragen; }
+    // The answer Enter would have given to each question, parallel to
+    // fragen() (a password prompt counts as OK).
+    const QList<Antwort>& vorgaben() const { return m_vorgaben; }
     QStringList texte() const;
-    void leeren() { m_meldungen.clear(); m_fragen.clear(); }
+    void leeren() { m_meldungen.clear(); m_fragen.clear(); m_vorgaben.clear(); }
 
     void meldung(MeldungsArt art, const QString& text) override;
-    Antwort frageJaNein(const QString& text, MeldungsArt art) override;
-    Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art) override;
-    Antwort frageJaNeinMitHaken(const QString& titel, const QString& text, const QString& hakenText, bool& haken) override;
+    Antwort frageJaNein(const QString& text, MeldungsArt art, Antwort vorgabe) override;
+    Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art, Antwort vorgabe) override;
+    Antwort frageJaNeinMitHaken(const QString& titel, const QString& text, const QString& hakenText, bool& haken, Antwort vorgabe) override;
     bool passwortAbfragen(const QString& titel, const QString& text, QString& passwort) override;
     // State the scripted user leaves the check box of the next questions in.
     void setzeHaken(bool haken) { m_haken = haken; }
@@ -38,6 +41,7 @@ private:
     QStringList m_passwoerter;
     QList<Eintrag> m_meldungen;
     QStringList m_fragen;
+    QList<Antwort> m_vorgaben;
     Antwort m_ersatz = Antwort::Nein;
     bool m_haken = false;
 };

@@ -73,7 +73,7 @@ bool KassenPruefen(storage::TDataModule1& dm, Dialoge& dialoge, const QDate& von
         if (negativerTag
             && dialoge.frageJaNein(QStringLiteral("Im Erfassungsbereich ") + inAnfuehrung(b.Bezeichnung)
                                        + QStringLiteral(" sind bestimmte Tagessalden kleiner als 0!\nMöchten Sie den Monat trotzdem abschließen?"),
-                                   MeldungsArt::Warnung)
+                                   MeldungsArt::Warnung, Antwort::Nein)
                    != Antwort::Ja)
             stopp = true;
     }

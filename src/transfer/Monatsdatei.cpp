@@ -226,7 +226,7 @@ bool MonatsdateiKopieren(Dialoge& dialoge, const QString& monatsdatei, const QSt
     }
     if (QFile::exists(ziel)
         && dialoge.frageJaNein(QStringLiteral("Die Datei \"%1\" ist bereit vorhanden!\nMöchten Sie die Datei überschreiben?").arg(ziel),
-                               MeldungsArt::Bestaetigung)
+                               MeldungsArt::Bestaetigung, Antwort::Nein)
                != Antwort::Ja)
         return false;
     QString fehler;

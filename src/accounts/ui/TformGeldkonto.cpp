@@ -116,7 +116,8 @@ void TformGeldkonto::aufbauen()
             bankZeigen();
         });
         connect(entfernen, &QPushButton::clicked, this, [this, alternative] {
-            if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie die Bankverbindung wirklich entfernen?"), MeldungsArt::Warnung) != Antwort::Ja)
+            if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie die Bankverbindung wirklich entfernen?"), MeldungsArt::Warnung,
+                                      Antwort::Nein) != Antwort::Ja)
                 return;
             (alternative ? m_formular.Alternative : m_formular.Zahlungsbank) = tBankzeile();
             bankZeigen();

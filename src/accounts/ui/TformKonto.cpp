@@ -271,7 +271,8 @@ void TformKonto::aufbauen()
         const int zeile = lvBanken->currentRow();
         if (zeile < 0)
             return;
-        if (m_dialoge.frageJaNein(QStringLiteral("Wollen Sie die ausgewählte Bankverbindung wirklich entfernen?")) != Antwort::Ja)
+        if (m_dialoge.frageJaNein(QStringLiteral("Wollen Sie die ausgewählte Bankverbindung wirklich entfernen?"), MeldungsArt::Bestaetigung,
+                                  Antwort::Nein) != Antwort::Ja)
             return;
         m_formular.Bankverbindungen.removeAt(zeile);
         bankenZeigen();

@@ -73,7 +73,8 @@ TfrmGeldkonten::TfrmGeldkonten(ProgrammStatus& status, storage::TDataModule1& dm
             m_dialoge.fehler(QString::fromUtf8(kKeineBerechtigung));
             return;
         }
-        if (m_dialoge.frageJaNein(QStringLiteral("Möchte Sie den ausgewählten Erfassungsbereich wirklich löschen?")) != Antwort::Ja)
+        if (m_dialoge.frageJaNein(QStringLiteral("Möchte Sie den ausgewählten Erfassungsbereich wirklich löschen?"), MeldungsArt::Bestaetigung,
+                                  Antwort::Nein) != Antwort::Ja)
             return;
         const QString fehler = BuchungsbereichLoeschen(m_dm, z->BereichID);
         if (!fehler.isEmpty()) {

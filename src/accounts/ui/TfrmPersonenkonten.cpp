@@ -255,7 +255,8 @@ void TfrmPersonenkonten::loeschen()
         m_dialoge.fehler(fehler);
         return;
     }
-    if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie das Konto \"%1\" wirklich löschen!").arg(zeile.Konto), MeldungsArt::Warnung)
+    if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie das Konto \"%1\" wirklich löschen!").arg(zeile.Konto), MeldungsArt::Warnung,
+                              Antwort::Nein)
         != Antwort::Ja)
         return;
     KontoLoeschen(m_dm, m_status, zeile.Konto);

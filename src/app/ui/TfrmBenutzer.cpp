@@ -99,7 +99,7 @@ void TfrmBenutzer::loeschen()
         return;
     }
     const QString name = lvBenutzer->currentItem()->text(4);
-    if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie den Benutzer \"%1\" wirklich löschen?").arg(name), MeldungsArt::Warnung)
+    if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie den Benutzer \"%1\" wirklich löschen?").arg(name), MeldungsArt::Warnung, Antwort::Nein)
         != Antwort::Ja)
         return;
     BenutzerLoeschen(m_dm.Bereich(), id);

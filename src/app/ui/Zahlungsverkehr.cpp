@@ -4,6 +4,7 @@
 #include "accounts/ui/TformKonto.h"
 #include "app/Rechte.h"
 #include "app/ui/TformHauptForm.h"
+#include "backup/ui/TformDatensicherung.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "payments/ui/TformSepaUmstellung.h"
@@ -76,6 +77,8 @@ void TformHauptForm::zahlungsverkehrEinrichten()
         zahlungsdateienVersenden(QStringLiteral("Versand der Zahlungsdatei"), dateien);
     };
     frmZahlungsverkehr->ablauf.bankensammler = [this](int id) { bankensammlerAusgeben(id, false); };
+    // The backup before the run, with its progress window.
+    frmZahlungsverkehr->ablauf.sicherung = [this](const QString& datei) { SicherungMitFortschritt(m_status, m_dm, m_dialoge, datei, true, false, this); };
     connect(frmZVAusdrucke, &TfrmZVAusdrucke::bankensammlerDrucken, this, [this](int id) { bankensammlerAusgeben(id, false); });
     connect(frmZVAusdrucke, &TfrmZVAusdrucke::bankensammlerZuschicken, this, [this](int id) { bankensammlerAusgeben(id, true); });
     connect(frmZVAusdrucke, &TfrmZVAusdrucke::dateienZuschicken, this,

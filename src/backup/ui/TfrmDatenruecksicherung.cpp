@@ -1,6 +1,7 @@
 #include "backup/ui/TfrmDatenruecksicherung.h"
 #include "app/Rechte.h"
 #include "backup/Datensicherung.h"
+#include "backup/ui/TformDatensicherung.h"
 #include "backup/ui/TfrmDatensicherung.h"
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
@@ -119,7 +120,8 @@ bool TfrmDatenruecksicherung::starten()
         return false;
     const bool recht = HatRecht(m_dm.Bereich(), m_status.MNr, m_status.BenutzerID, m_status.UserStatus, 0, Recht::Ruecksichern);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = RuecksicherungStarten(m_status, m_dm, m_dialoge, recht, edDateiname->text(), rbRuecksicherungBetriebsbereich->isChecked());
+    const bool ok = RuecksicherungMitFortschritt(m_status, m_dm, m_dialoge, recht, edDateiname->text(),
+                                                 rbRuecksicherungBetriebsbereich->isChecked(), this);
     QApplication::restoreOverrideCursor();
     if (!ok)
         return false;

@@ -2,10 +2,10 @@
 #include "backup/Dateimaske.h"
 #include "backup/Datensicherung.h"
 #include "backup/ui/TformDatensicherung.h"
+#include "common/ui/Fortschrittsfenster.h"
 #include "transfer/SicherungHochladen.h"
 
 #include <QApplication>
-#include <QProgressDialog>
 #include "common/Dialoge.h"
 #include "common/ProgrammStatus.h"
 #include "common/Texte.h"
@@ -132,16 +132,9 @@ void TfrmDatensicherung::onlineUebertragen()
     QTreeWidgetItem* e = cxGrid_Sicherungen->currentItem();
     if (!e)
         return;
-    QProgressDialog fenster(this);
-    fenster.setCancelButton(nullptr);
-    fenster.setRange(0, 3);
-    fenster.setMinimumDuration(0);
-    SicherungHochladen(m_status, m_dialoge, e->data(0, Qt::UserRole).toString(), [&fenster](const QString& schritt, int stand) {
-        if (!schritt.isEmpty())
-            fenster.setWindowTitle(schritt);
-        fenster.setValue(stand);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    Fortschrittsfenster fenster(this, QString(), 3);
+    SicherungHochladen(m_status, m_dialoge, e->data(0, Qt::UserRole).toString(),
+                       [&fenster](const QString& schritt, int stand) { fenster.schritt(schritt, QString(), stand); });
 }
 
 void TfrmDatensicherung::kopierenNach()

@@ -41,6 +41,8 @@ TformErfassungLoeschen::TformErfassungLoeschen(const PruefKontext& kontext, QWid
     btnNein = new QPushButton(QStringLiteral("Nein"), this);
     k->addWidget(btnJa);
     k->addWidget(btnNein);
+    // Enter does not delete.
+    btnNein->setDefault(true);
     l->addLayout(k);
     connect(btnJa, &QPushButton::clicked, this, [this] {
         if (jaClick())

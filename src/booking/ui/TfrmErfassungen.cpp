@@ -343,7 +343,8 @@ void TfrmErfassungen::loeschen()
             if (!ids.contains(a.BuchungsID))
                 ids << a.BuchungsID;
         if (ids.isEmpty()
-            || m_dialoge.frageJaNein(QStringLiteral("Möchten Sie wirklich die ausgewählten Erfassungen aus dem Import-Pool löschen?"), MeldungsArt::Warnung)
+            || m_dialoge.frageJaNein(QStringLiteral("Möchten Sie wirklich die ausgewählten Erfassungen aus dem Import-Pool löschen?"), MeldungsArt::Warnung,
+                                     Antwort::Nein)
                 != Antwort::Ja)
             return;
         try {

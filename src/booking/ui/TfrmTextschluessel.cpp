@@ -143,7 +143,7 @@ void TfrmTextschluessel::loeschen()
         if (!TextschluesselFormularLesen(m_dm, name, f))
             return;
         const QString frage = TextschluesselLoeschenFrage(name, LerneintraegeZumTextschluessel(m_dm, f.ID), ErfassungenZumTextschluessel(m_dm, name));
-        if (m_dialoge.frageJaNein(frage, MeldungsArt::Warnung) != Antwort::Ja)
+        if (m_dialoge.frageJaNein(frage, MeldungsArt::Warnung, Antwort::Nein) != Antwort::Ja)
             return;
         TextschluesselLoeschen(m_dm, f.ID);
     } catch (const storage::DbFehler& e) {

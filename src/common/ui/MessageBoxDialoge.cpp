@@ -1,4 +1,5 @@
 #include "common/ui/MessageBoxDialoge.h"
+#include "common/ui/Fortschrittsfenster.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kivo {
 
@@ -31,8 +33,20 @@ QString titel(MeldungsArt art)
     }
 }
 
-int zeigen(QWidget* eltern, MeldungsArt art, const QString& text, QMessageBox::StandardButtons knoepfe)
+QMessageBox::StandardButton knopf(Antwort a)
 {
+    switch (a) {
+    case Antwort::Nein: return QMessageBox::No;
+    case Antwort::Abbrechen: return QMessageBox::Cancel;
+    case Antwort::OK: return QMessageBox::Ok;
+    default: return QMessageBox::Yes;
+    }
+}
+
+int zeigen(QWidget* eltern, MeldungsArt art, const QString& text, QMessageBox::StandardButtons knoepfe, Antwort vorgabe)
+{
+    // No progress window may cover the box or take its input.
+    FortschrittPause pause;
     // The texts use CR as line break.
     QString anzeige = text;
     anzeige.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -43,6 +57,8 @@ int zeigen(QWidget* eltern, MeldungsArt art, const QString& text, QMessageBox::S
         box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
     if (box.button(QMessageBox::Cancel))
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    if (QAbstractButton* standard = box.button(knopf(vorgabe)))
+        box.setDefaultButton(qobject_cast<QPushButton*>(standard));
     return box.exec();
 }
 
@@ -50,25 +66,27 @@ int zeigen(QWidget* eltern, MeldungsArt art, const QString& text, QMessageBox::S
 
 void MessageBoxDialoge::meldung(MeldungsArt art, const QString& text)
 {
-    zeigen(m_eltern, art, text, QMessageBox::Ok);
+    zeigen(m_eltern, art, text, QMessageBox::Ok, Antwort::OK);
 }
 
-Antwort MessageBoxDialoge::frageJaNein(const QString& text, MeldungsArt art)
+Antwort MessageBoxDialoge::frageJaNein(const QString& text, MeldungsArt art, Antwort vorgabe)
 {
-    return zeigen(m_eltern, art, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes ? Antwort::Ja : Antwort::Nein;
+    return zeigen(m_eltern, art, text, QMessageBox::Yes | QMessageBox::No, vorgabe) == QMessageBox::Yes ? Antwort::Ja : Antwort::Nein;
 }
 
-Antwort MessageBoxDialoge::frageJaNeinAbbrechen(const QString& text, MeldungsArt art)
+Antwort MessageBoxDialoge::frageJaNeinAbbrechen(const QString& text, MeldungsArt art, Antwort vorgabe)
 {
-    switch (zeigen(m_eltern, art, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    switch (zeigen(m_eltern, art, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, vorgabe)) {
     case QMessageBox::Yes: return Antwort::Ja;
     case QMessageBox::No: return Antwort::Nein;
     default: return Antwort::Abbrechen;
     }
 }
 
-Antwort MessageBoxDialoge::frageJaNeinMitHaken(const QString& ueberschrift, const QString& text, const QString& hakenText, bool& haken)
+Antwort MessageBoxDialoge::frageJaNeinMitHaken(const QString& ueberschrift, const QString& text, const QString& hakenText, bool& haken,
+                                               Antwort vorgabe)
 {
+    FortschrittPause pause;
     QString anzeige = text;
     anzeige.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(QMessageBox::Question, ueberschrift, anzeige, QMessageBox::Yes | QMessageBox::No, m_eltern);
@@ -77,6 +95,7 @@ Antwort MessageBoxDialoge::frageJaNeinMitHaken(const QString& ueberschrift, cons
     auto* kasten = new QCheckBox(hakenText, &box);
     kasten->setChecked(haken);
     box.setCheckBox(kasten);
+    box.setDefaultButton(vorgabe == Antwort::Nein ? QMessageBox::No : QMessageBox::Yes);
     const int ergebnis = box.exec();
     haken = kasten->isChecked();
     return ergebnis == QMessageBox::Yes ? Antwort::Ja : Antwort::Nein;
@@ -84,6 +103,7 @@ Antwort MessageBoxDialoge::frageJaNeinMitHaken(const QString& ueberschrift, cons
 
 bool MessageBoxDialoge::passwortAbfragen(const QString& ueberschrift, const QString& text, QString& passwort)
 {
+    FortschrittPause pause;
     QInputDialog dialog(m_eltern);
     dialog.setWindowTitle(ueberschrift);
     dialog.setLabelText(text);

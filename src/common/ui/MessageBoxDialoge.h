@@ -12,9 +12,11 @@ public:
     void setzeEltern(QWidget* eltern) { m_eltern = eltern; }
 
     void meldung(MeldungsArt art, const QString& text) override;
-    Antwort frageJaNein(const QString& text, MeldungsArt art) override;
-    Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art) override;
-    Antwort frageJaNeinMitHaken(const QString& titel, const QString& text, const QString& hakenText, bool& haken) override;
+    // The default answer is the default button: Enter gives it. While a box
+    // is open, no progress window is on screen.
+    Antwort frageJaNein(const QString& text, MeldungsArt art, Antwort vorgabe) override;
+    Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art, Antwort vorgabe) override;
+    Antwort frageJaNeinMitHaken(const QString& titel, const QString& text, const QString& hakenText, bool& haken, Antwort vorgabe) override;
     bool passwortAbfragen(const QString& titel, const QString& text, QString& passwort) override;
 
 private:

@@ -334,7 +334,8 @@ void TformLernEintraege::loeschen()
     const int i = lvRegeln->currentItem() ? lvRegeln->indexOfTopLevelItem(lvRegeln->currentItem()) : -1;
     if (i < 0 || i >= m_regeln.size())
         return;
-    if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie den ausgewählten Lerneintrag wirklich löschen?"), MeldungsArt::Warnung) != Antwort::Ja)
+    if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie den ausgewählten Lerneintrag wirklich löschen?"), MeldungsArt::Warnung, Antwort::Nein)
+        != Antwort::Ja)
         return;
     try {
         LernSpeicher(m_dm.Archiv()).loeschen(m_regeln[i].ID);

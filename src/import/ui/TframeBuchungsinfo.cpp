@@ -249,7 +249,7 @@ void TframeBuchungsinfo::regelLoeschen()
     if (i < 0 || i >= m_treffer.size())
         return;
     if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie den Lerneintrag \"%1\" wirklich löschen?").arg(LernEintragBeschriftung(m_treffer[i])),
-                              MeldungsArt::Warnung)
+                              MeldungsArt::Warnung, Antwort::Nein)
         != Antwort::Ja)
         return;
     try {

@@ -7,6 +7,7 @@
 #include "storage/DataModule.h"
 #include "storage/DbFehler.h"
 #include "storage/Verzeichnisse.h"
+#include "common/ui/Fortschrittsfenster.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -78,19 +78,25 @@ bool TformSepaUmstellung::startenClick()
         return false;
     const auto wahl = static_cast<MandatsreferenzWahl>(auswahl);
     {
-        QProgressDialog fortschritt(QStringLiteral("SEPA-Umstellung ..."), QString(), 0, 3, this);
-        fortschritt.setWindowModality(Qt::WindowModal);
-        fortschritt.setMinimumDuration(0);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            SepaUmstellen(m_dm, wahl, storage::BetriebeAuflisten(m_status.KivoVerzeichnis, m_status.Bereich), QDate::currentDate(),
-                          [&fortschritt](int n, int) { fortschritt.setValue(n); });
-        } catch (const storage::DbFehler& f) {
+        QString fehler;
+        {
+            Fortschrittsfenster fortschritt(this, QStringLiteral("SEPA-Umstellung ..."), 3);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            try {
+                SepaUmstellen(m_dm, wahl, storage::BetriebeAuflisten(m_status.KivoVerzeichnis, m_status.Bereich), QDate::currentDate(),
+                              [&fortschritt](int n, int gesamt) {
+                                  fortschritt.setzeBereich(0, gesamt);
+                                  fortschritt.schritt(QString(), QString(), n);
+                              });
+            } catch (const storage::DbFehler& f) {
+                fehler = f.meldung();
+            }
             QApplication::restoreOverrideCursor();
-            m_dialoge.fehler(QStringLiteral("Die SEPA-Umstellung wurde unterbrochen und kann erneut gestartet werden:\n") + f.meldung());
+        }
+        if (!fehler.isEmpty()) {
+            m_dialoge.fehler(QStringLiteral("Die SEPA-Umstellung wurde unterbrochen und kann erneut gestartet werden:\n") + fehler);
             return false;
         }
-        QApplication::restoreOverrideCursor();
     }
     TformSepaInfo info(m_status, m_dm, true, this);
     info.exec();

@@ -108,7 +108,8 @@ void TformZVVerbuchung::entfernenClick()
         m_dialoge.fehler(QString::fromUtf8(kKeineBerechtigung));
         return;
     }
-    if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie den Sammler wirklich aus der Liste entfernen!"), MeldungsArt::Warnung) != Antwort::Ja)
+    if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie den Sammler wirklich aus der Liste entfernen!"), MeldungsArt::Warnung, Antwort::Nein)
+        != Antwort::Ja)
         return;
     try {
         SammlerEntfernen(m_dm, s->ID);

@@ -121,7 +121,8 @@ void TfrmOPListe::loeschen()
         m_dialoge.fehler(QString::fromUtf8(kKeineBerechtigung));
         return;
     }
-    if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie den ausgewählten Posten wirklich löschen?")) != Antwort::Ja)
+    if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie den ausgewählten Posten wirklich löschen?"), MeldungsArt::Bestaetigung, Antwort::Nein)
+        != Antwort::Ja)
         return;
     try {
         OPLoeschen(m_status, m_dm, id);
@@ -142,7 +143,8 @@ void TfrmOPListe::mehrfachLoeschen()
         m_dialoge.fehler(QString::fromUtf8(kKeineBerechtigung));
         return;
     }
-    if (m_dialoge.frageJaNein(QStringLiteral("Wollen Sie wirklich alle ausgewählten Posten löschen?")) != Antwort::Ja)
+    if (m_dialoge.frageJaNein(QStringLiteral("Wollen Sie wirklich alle ausgewählten Posten löschen?"), MeldungsArt::Bestaetigung, Antwort::Nein)
+        != Antwort::Ja)
         return;
     if (!m_codeGeprueft) {
         // The support code of the installation; without one set nobody deletes several items at once.

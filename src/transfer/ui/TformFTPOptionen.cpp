@@ -130,7 +130,8 @@ void TformFTPOptionen::uebernehmen(TFTPUebertragung& f) const
 
 void TformFTPOptionen::standard()
 {
-    if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie die Einstellungen wirklich auf den Standard zurücksetzen?"), MeldungsArt::Warnung) != Antwort::Ja)
+    if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie die Einstellungen wirklich auf den Standard zurücksetzen?"), MeldungsArt::Warnung,
+                              Antwort::Nein) != Antwort::Ja)
         return;
     TFTPUebertragung s;
     s.Account.clear();

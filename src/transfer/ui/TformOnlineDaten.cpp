@@ -1,12 +1,12 @@
 #include "transfer/ui/TformOnlineDaten.h"
 #include "common/Dialoge.h"
 #include "transfer/OnlineDaten.h"
+#include "common/ui/Fortschrittsfenster.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -56,17 +56,11 @@ void TformOnlineDaten::aktualisieren()
 {
     lvDateien->clear();
     {
-        QProgressDialog fenster(QString(), QString(), 0, 1, this);
-        fenster.setWindowTitle(QStringLiteral("Importdateien werden abgeholt"));
-        fenster.setCancelButton(nullptr);
-        fenster.setMinimumDuration(0);
-        fenster.setMinimumWidth(400);
-        fenster.setWindowModality(Qt::ApplicationModal);
+        Fortschrittsfenster fenster(this, QStringLiteral("Importdateien werden abgeholt"), 1);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         OnlineDatenHolen(m_status, m_dialoge, [&](int stand, int gesamt) {
-            fenster.setMaximum(gesamt);
-            fenster.setValue(stand);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            fenster.setzeBereich(0, gesamt);
+            fenster.schritt(QString(), QString(), stand);
         });
         QApplication::restoreOverrideCursor();
     }

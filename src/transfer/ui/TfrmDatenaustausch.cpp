@@ -8,6 +8,7 @@
 #include "transfer/MonatsdateiUebertragen.h"
 #include "transfer/ui/TFormDateiVersand.h"
 #include "transfer/ui/TformMonatsabschlussFrage.h"
+#include "common/ui/Fortschrittsfenster.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -136,21 +136,11 @@ void TfrmDatenaustausch::acDatenOnlineUebertragenExecute()
     const AbschlussEintrag eintrag = e ? *e : AbschlussEintrag{};
     bool ok = false;
     {
-        QProgressDialog fenster(this);
-        fenster.setWindowTitle(QStringLiteral("Monatsdaten werden vorbereitet..."));
-        fenster.setCancelButton(nullptr);
-        fenster.setRange(0, 3);
-        fenster.setMinimumDuration(0);
-        fenster.setMinimumWidth(500);
-        fenster.setWindowModality(Qt::ApplicationModal);
-        fenster.setWindowFlags(fenster.windowFlags() & ~Qt::WindowCloseButtonHint);
+        Fortschrittsfenster fenster(this, QStringLiteral("Monatsdaten werden vorbereitet..."), 3);
+        fenster.setzeMindestbreite(500);
         Sanduhr sanduhr;
-        ok = MonatsdateiUebertragen(m_status, m_dm, m_dialoge, e ? &eintrag : nullptr, [&](const QString& text, int stand) {
-            if (!text.isEmpty())
-                fenster.setWindowTitle(text);
-            fenster.setValue(stand);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        ok = MonatsdateiUebertragen(m_status, m_dm, m_dialoge, e ? &eintrag : nullptr,
+                                    [&](const QString& text, int stand) { fenster.schritt(text, QString(), stand); });
     }
     if (ok)
         benachrichtigen(eintrag);

@@ -6,9 +6,11 @@
 #include "transfer/GobdExport.h"
 #include "transfer/Kettenstand.h"
 
-#include <QApplication>
+#include "common/ui/Fortschrittsfenster.h"
+
 #include <QLabel>
-#include <QProgressDialog>
+
+#include <memory>
 
 namespace kivo {
 
@@ -17,21 +19,11 @@ namespace {
 // A progress window that moves while an export reads the journal.
 class Exportfenster {
 public:
-    Exportfenster(QWidget* eltern, const QString& text) : m_fenster(text, QString(), 0, 0, eltern)
-    {
-        m_fenster.setWindowTitle(QStringLiteral("Export"));
-        m_fenster.setWindowModality(Qt::WindowModal);
-        m_fenster.setMinimumDuration(300);
-        m_fenster.setValue(0);
-    }
-    void weiter(int zeilen)
-    {
-        m_fenster.setLabelText(QStringLiteral("%1 Buchungszeilen gelesen ...").arg(zeilen));
-        QApplication::processEvents();
-    }
+    Exportfenster(QWidget* eltern, const QString& text) : m_fenster(eltern, QStringLiteral("Export")) { m_fenster.schritt(QString(), text); }
+    void weiter(int zeilen) { m_fenster.schritt(QString(), QStringLiteral("%1 Buchungszeilen gelesen ...").arg(zeilen)); }
 
 private:
-    QProgressDialog m_fenster;
+    Fortschrittsfenster m_fenster;
 };
 
 } // namespace
@@ -63,9 +55,10 @@ bool TfrmDatenaustausch::acDatevExportExecute()
     const QString ziel = ordnerDialog(QStringLiteral("Verzeichnis für den DATEV-Export"));
     if (ziel.isEmpty())
         return false;
-    Exportfenster fenster(this, QStringLiteral("DATEV-Buchungsstapel wird erstellt ..."));
+    // The window goes before the result is shown.
+    auto fenster = std::make_unique<Exportfenster>(this, QStringLiteral("DATEV-Buchungsstapel wird erstellt ..."));
     DatevAblauf ablauf;
-    ablauf.fortschritt = [&fenster](int zeilen, int) { fenster.weiter(zeilen); };
+    ablauf.fortschritt = [&fenster](int zeilen, int) { fenster->weiter(zeilen); };
     ablauf.hinweiseAnnehmen = [this](const QList<DatevHinweis>& hinweise) {
         return m_dialoge.frageJaNein(QStringLiteral("Folgende Buchungszeilen wurden angepasst oder können nicht exportiert werden:\n\n%1\n\n"
                                                     "Möchten Sie den Export trotzdem abschließen?")
@@ -74,7 +67,9 @@ bool TfrmDatenaustausch::acDatevExportExecute()
                == Antwort::Ja;
     };
     DatevErgebnis ergebnis;
-    if (!DatevExportieren(m_status, m_dm, m_dialoge, e->Von, e->Bis, ziel, ablauf, ergebnis))
+    const bool ok = DatevExportieren(m_status, m_dm, m_dialoge, e->Von, e->Bis, ziel, ablauf, ergebnis);
+    fenster.reset();
+    if (!ok)
         return false;
     const QString hinweise = DatevHinweisListe(ergebnis.hinweise, 25);
     m_dialoge.information(QStringLiteral("Der DATEV-Export ist erstellt:\n%1\n\n%2 Buchungszeilen, %3 Stammdatensätze.\n\n%4%5")
@@ -90,9 +85,13 @@ bool TfrmDatenaustausch::acGobdExportExecute()
     const QString ziel = ordnerDialog(QStringLiteral("Verzeichnis für die Datenüberlassung"));
     if (ziel.isEmpty())
         return false;
-    Exportfenster fenster(this, QStringLiteral("Datenüberlassung wird erstellt ..."));
     GobdErgebnis ergebnis;
-    if (!GobdExportieren(m_status, m_dm, m_dialoge, ausgewaehltesJahr(), ziel, ergebnis, [&fenster](int n) { fenster.weiter(n); }))
+    bool ok = false;
+    {
+        Exportfenster fenster(this, QStringLiteral("Datenüberlassung wird erstellt ..."));
+        ok = GobdExportieren(m_status, m_dm, m_dialoge, ausgewaehltesJahr(), ziel, ergebnis, [&fenster](int n) { fenster.weiter(n); });
+    }
+    if (!ok)
         return false;
     m_dialoge.information(QStringLiteral("Die Datenüberlassung ist erstellt (%1 Dateien, %2 Journalzeilen) in\n%3\n\n%4")
                               .arg(ergebnis.dateien.size())

@@ -7,6 +7,7 @@
 #include "storage/DbFehler.h"
 #include "update/Programmupdate.h"
 #include "update/UpdateInfoSpeicher.h"
+#include "common/ui/Fortschrittsfenster.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,12 +17,13 @@
 #include <QTabWidget>
 #include <QLocale>
 #include <QElapsedTimer>
-#include <QProgressDialog>
 #include <QTime>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace kivo {
 
@@ -156,33 +158,32 @@ void TfrmUpdateInfo::gridFuellen()
 
 void TfrmUpdateInfo::UpdateStarten()
 {
-    QProgressDialog fenster(QStringLiteral("Programmupdateinfo..."), QString(), 0, 0, this);
-    fenster.setWindowTitle(QStringLiteral("Update..."));
-    fenster.setWindowModality(Qt::WindowModal);
-    fenster.setMinimumDuration(0);
+    auto fenster = std::make_unique<Fortschrittsfenster>(this, QStringLiteral("Update..."));
+    fenster->dialog()->setLabelText(QStringLiteral("Programmupdateinfo..."));
     UpdateAblauf ablauf;
     QElapsedTimer uhr;
     QString ueberschrift;
     ablauf.schritt = [&fenster, &uhr, &ueberschrift](const QString& t) {
         ueberschrift = t;
-        fenster.setLabelText(t);
         uhr.start();
-        QApplication::processEvents();
+        fenster->schritt(QString(), t);
     };
     ablauf.fortschritt = [&fenster, &uhr, &ueberschrift](qint64 geladen, qint64 gesamt) {
         if (gesamt > 0 && geladen > 0) {
             const QLocale l;
             const qint64 restMs = uhr.elapsed() * (gesamt - geladen) / geladen;
-            fenster.setMaximum(100);
-            fenster.setValue(int(geladen * 100 / gesamt));
-            fenster.setLabelText(ueberschrift + QStringLiteral("\n\nBisher geladen: %1 kb\nGesamtgröße: %2 kb\nRestdauer: %3")
-                                                   .arg(l.toString(double(geladen) / 1024.0, 'f', 2), l.toString(double(gesamt) / 1024.0, 'f', 2),
-                                          QTime(0, 0).addMSecs(int(qMin<qint64>(restMs, 86399000))).toString(QStringLiteral("HH:mm:ss"))));
+            fenster->setzeBereich(0, 100);
+            fenster->schritt(QString(),
+                             ueberschrift + QStringLiteral("\n\nBisher geladen: %1 kb\nGesamtgröße: %2 kb\nRestdauer: %3")
+                                                .arg(l.toString(double(geladen) / 1024.0, 'f', 2), l.toString(double(gesamt) / 1024.0, 'f', 2),
+                                                     QTime(0, 0).addMSecs(int(qMin<qint64>(restMs, 86399000))).toString(QStringLiteral("HH:mm:ss"))),
+                             int(geladen * 100 / gesamt));
+        } else {
+            fenster->schritt(QString());
         }
-        QApplication::processEvents();
     };
     const UpdateErgebnis r = kivo::UpdateStarten(m_status, m_dm, m_dialoge, false, ablauf);
-    fenster.close();
+    fenster.reset();
     if (r.beenden)
         emit programmBeenden();
 }
