@@ -228,7 +228,7 @@ bool Datenexportieren(const ProgrammStatus& status, storage::TDataModule1& dm, D
 bool MonatsdateiKopieren(Dialoge& dialoge, const QString& monatsdatei, const QString& ziel)
 {
     if (QFile::exists(ziel)
-        && dialoge.frageJaNein(QStringLiteral("Die Datei \"%1\" ist bereit vorhanden!\nMöchten Sie die Datei überschreiben?").arg(ziel),
+        && dialoge.frageJaNein(QStringLiteral("Die Datei \"%1\" ist bereits vorhanden!\nMöchten Sie die Datei überschreiben?").arg(ziel),
                                MeldungsArt::Bestaetigung)
                != Antwort::Ja)
         return false;

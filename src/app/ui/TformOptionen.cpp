@@ -170,7 +170,7 @@ TformOptionen::TformOptionen(ProgrammStatus& status, storage::TDataModule1& dm, 
                                 QStringLiteral("alt (pain.001.002.03 / pain.008.002.02)")});
         f->addRow(QStringLiteral("SEPA-Format:"), cbSEPAFormat);
         v->addLayout(f);
-        chkBankensammlerDrucken = new QCheckBox(QStringLiteral("Bankensammler bei Erstellung der Zahlungsatei drucken"), w);
+        chkBankensammlerDrucken = new QCheckBox(QStringLiteral("Bankensammler bei Erstellung der Zahlungsdatei drucken"), w);
         v->addWidget(chkBankensammlerDrucken);
         v->addStretch();
         connect(chkOPOSAktiv, &QCheckBox::clicked, this, [this] {

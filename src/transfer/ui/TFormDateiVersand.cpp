@@ -74,7 +74,7 @@ TFormDateiVersand::TFormDateiVersand(ProgrammStatus& status, storage::TDataModul
     memFesterText = new QPlainTextEdit(nachricht);
     memFesterText->setReadOnly(true);
     n->addWidget(memFesterText);
-    n->addWidget(new QLabel(QStringLiteral("Zuisatztext:"), nachricht));
+    n->addWidget(new QLabel(QStringLiteral("Zusatztext:"), nachricht));
     memZusatztext = new QPlainTextEdit(nachricht);
     n->addWidget(memZusatztext);
     cxPageControl1->addWidget(nachricht);
