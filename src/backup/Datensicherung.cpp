@@ -73,7 +73,7 @@ bool SicherungErstellen(ProgrammStatus& status, storage::TDataModule1& dm, Dialo
         }
     }
     if (erfolgsmeldung)
-        dialoge.information(QStringLiteral("Datensicherung erfolgreich erstellt!"));
+        dialoge.meldungsFenster(QStringLiteral("Datensicherung"), QStringLiteral("Datensicherung erfolgreich erstellt!"));
     return true;
 }
 

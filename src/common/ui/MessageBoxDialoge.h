@@ -16,6 +16,7 @@ public:
     Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art) override;
     Antwort frageJaNeinMitHaken(const QString& titel, const QString& text, const QString& hakenText, bool& haken) override;
     bool passwortAbfragen(const QString& titel, const QString& text, QString& passwort) override;
+    void meldungsFenster(const QString& titel, const QString& text) override;
 
 private:
     QWidget* m_eltern;

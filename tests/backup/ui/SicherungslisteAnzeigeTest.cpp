@@ -61,6 +61,9 @@ TEST_F(SicherungslisteAnzeigeTest, NameUndDatumDerPfadImTooltip)
     const QString erste = sichern(schirm, QStringLiteral("laufwerk/sicherungen/mandanten/erste"), mask);
     const QString zweite = sichern(schirm, QStringLiteral("laufwerk/sicherungen/mandanten/zweite"), mask);
     ASSERT_TRUE(QFileInfo::exists(zweite)) << dialoge.texte().join(QLatin1Char('\n')).toStdString();
+    // The success notice comes in the window titled "Datensicherung".
+    EXPECT_EQ(dialoge.meldungen().last().text, QStringLiteral("Datensicherung erfolgreich erstellt!"));
+    EXPECT_EQ(dialoge.meldungen().last().titel, QStringLiteral("Datensicherung"));
     QApplication::processEvents();
     listePruefen(schirm.cxGrid_Sicherungen, {erste, zweite});
 
