@@ -62,9 +62,6 @@ TfrmDatenruecksicherung::TfrmDatenruecksicherung(ProgrammStatus& status, storage
     btnRuecksicherungStarten = new QPushButton(QStringLiteral("Rücksicherung starten"), this);
     g->addWidget(btnRuecksicherungStarten, 8, 2);
     g->setColumnStretch(1, 1);
-    // The list takes the height; while it is hidden the rest stays at the top.
-    g->setRowStretch(4, 1);
-    g->setRowStretch(9, 1);
 
     connect(rbRuecksicherungBetrieb, &QRadioButton::clicked, this, [this] { AnsichtAnpassen(false); });
     connect(rbRuecksicherungBetriebsbereich, &QRadioButton::clicked, this, [this] { AnsichtAnpassen(false); });
@@ -105,8 +102,10 @@ void TfrmDatenruecksicherung::AnsichtAnpassen(bool zuruecksetzen)
     for (QWidget* w : std::initializer_list<QWidget*>{laLetzteSicherungen, cxGrid_Sicherungen, laDateiname, edDateiname, laDateiVom,
                                                       laSicherungVom, laDateigroesse, laSicherungsGroesse})
         w->setVisible(gewaehlt);
-    // Only the list's share of the height is left to share out while it is shown.
-    static_cast<QGridLayout*>(layout())->setRowStretch(9, gewaehlt ? 0 : 1);
+    // The list takes the height while it is shown; else everything stays at the top.
+    auto* g = static_cast<QGridLayout*>(layout());
+    g->setRowStretch(4, gewaehlt ? 1 : 0);
+    g->setRowStretch(9, gewaehlt ? 0 : 1);
     btnRuecksicherungStarten->setEnabled(gewaehlt);
     edDateiname->setReadOnly(m_status.Online);
     btnDateiauswahl->setVisible(gewaehlt && !m_status.Online);

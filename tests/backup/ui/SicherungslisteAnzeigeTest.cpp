@@ -100,8 +100,10 @@ TEST_F(SicherungslisteAnzeigeTest, RuecksicherungZeigtFelderErstNachWahl)
     for (int i = 0; i < felder.size(); ++i)
         EXPECT_FALSE(felder[i]->isVisible()) << "Feld " << i;
     EXPECT_FALSE(zurueck.btnRuecksicherungStarten->isEnabled());
-    // The kinds are not spread over the page: they stay at its top.
+    // The kinds and the button are not spread over the page: they stay at its top.
+    QApplication::processEvents();
     EXPECT_LT(zurueck.rbRuecksicherungBetriebsbereich->geometry().bottom(), zurueck.height() / 3);
+    EXPECT_LT(zurueck.btnRuecksicherungStarten->geometry().bottom(), zurueck.height() / 3);
 
     zurueck.rbRuecksicherungBetriebsbereich->click();
     for (QWidget* w : felder)
