@@ -47,7 +47,7 @@ bool SicherungErstellen(ProgrammStatus& status, storage::TDataModule1& dm, Dialo
     const QFileInfo info(datei);
     if (!ueberschreiben && info.exists()) {
         const QString name = status.Online ? info.fileName() : info.absoluteFilePath();
-        const QString frage = QStringLiteral("Die Sicherungsdatei \n\n%1\nvom: %2\nGröße: %3 kb\n\nbesteht bereits. Möchten Sie diese erstzen?")
+        const QString frage = QStringLiteral("Die Sicherungsdatei \n\n%1\nvom: %2\nGröße: %3 kb\n\nbesteht bereits. Möchten Sie diese ersetzen?")
                                   .arg(name, info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
                                        QLocale(QLocale::German).toString(double(info.size()) / 1024.0, 'f', 2));
         if (dialoge.frageJaNein(frage, MeldungsArt::Warnung, Antwort::Nein) != Antwort::Ja)
@@ -74,7 +74,7 @@ bool SicherungErstellen(ProgrammStatus& status, storage::TDataModule1& dm, Dialo
         }
     }
     if (erfolgsmeldung)
-        dialoge.information(QStringLiteral("Datensicherung erfolgreich erstellt!"));
+        dialoge.meldungsFenster(QStringLiteral("Datensicherung"), QStringLiteral("Datensicherung erfolgreich erstellt!"));
     return true;
 }
 

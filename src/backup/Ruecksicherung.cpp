@@ -172,7 +172,7 @@ bool SicherungEntpacken(const QString& datei, const QString& passwort, const QSt
     case EntpackFehler::Unlesbar: fehler = QStringLiteral("Sicherungsdatei wahrscheinlich beschädigt (Fehlercode: #3)."); break;
     case EntpackFehler::Verzeichnis: fehler = QStringLiteral("Sicherungsdatei wahrscheinlich beschädigt (Fehlercode: #4)."); break;
     case EntpackFehler::UngueltigerName:
-        fehler = QStringLiteral("Ungültige Sicherungdatei. (Eintrag \"%1\" zeigt aus dem Zielverzeichnis heraus.)").arg(e.eintrag);
+        fehler = QStringLiteral("Ungültige Sicherungsdatei. (Eintrag \"%1\" zeigt aus dem Zielverzeichnis heraus.)").arg(e.eintrag);
         break;
     case EntpackFehler::KeinPlatz:
         fehler = QStringLiteral("Für das Entpacken der Sicherung fehlen %1 MB freier Speicherplatz.").arg(e.fehlendeBytes / (1024 * 1024) + 1);
@@ -230,7 +230,7 @@ bool DatensicherungZurueckLaden(const QString& root, const QString& bereich, con
     };
     const QStringList eintraege = SicherungsarchivEintraege(datei, fehler);
     if (eintraege.isEmpty() || !SicherungPasstZu(eintraege, bereich, mnr)) {
-        fehler = QStringLiteral("Ungültige Sicherungdatei.");
+        fehler = QStringLiteral("Ungültige Sicherungsdatei.");
         return ende(false);
     }
     if (!SicherungEntpacken(datei, passwort, scratch, fehler, fortschritt))

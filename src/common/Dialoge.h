@@ -27,6 +27,13 @@ public:
                                         Antwort vorgabe = Antwort::Ja) = 0;
     // Asks for a password; false when the user cancels.
     virtual bool passwortAbfragen(const QString& titel, const QString& text, QString& passwort) = 0;
+    // A notice in a window of its own title (e.g. "Monatsabschluss"); without
+    // windows it is an ordinary information.
+    virtual void meldungsFenster(const QString& titel, const QString& text)
+    {
+        (void)titel;
+        meldung(MeldungsArt::Information, text);
+    }
 
     void fehler(const QString& text) { meldung(MeldungsArt::Fehler, text); }
     void information(const QString& text) { meldung(MeldungsArt::Information, text); }

@@ -13,6 +13,7 @@ public:
     struct Eintrag {
         MeldungsArt art;
         QString text;
+        QString titel;   // the message window's title; empty for a plain message
     };
 
     void antworten(std::initializer_list<Antwort> antworten) { m_antworten.append(QList<Antwort>(antworten)); }
@@ -32,6 +33,7 @@ public:
     Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art, Antwort vorgabe) override;
     Antwort frageJaNeinMitHaken(const QString& titel, const QString& text, const QString& hakenText, bool& haken, Antwort vorgabe) override;
     bool passwortAbfragen(const QString& titel, const QString& text, QString& passwort) override;
+    void meldungsFenster(const QString& titel, const QString& text) override { m_meldungen.append({MeldungsArt::Information, text, titel}); }
     // State the scripted user leaves the check box of the next questions in.
     void setzeHaken(bool haken) { m_haken = haken; }
 

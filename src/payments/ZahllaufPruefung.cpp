@@ -240,8 +240,8 @@ ZVPruefErgebnis ZahlungsLaufPruefen(const ProgrammStatus& status, storage::TData
     }
     lauf.bank = *bank;
     if (!lauf.sepa) {
-        const QString frage = QStringLiteral("Sie haben noch keine SEPA Umstellung getätigt, daher kann es sein das ihre Zahlungsdateien (DTAUS) von "
-                                             "ihrer Bank abgelehnt werden.\n\nWir empfehlen Ihnen daher die SEPA Umstellung zu tätigen.\n\n"
+        const QString frage = QStringLiteral("Sie haben noch keine SEPA Umstellung getätigt, daher kann es sein, dass Ihre Zahlungsdateien (DTAUS) von "
+                                             "Ihrer Bank abgelehnt werden.\n\nWir empfehlen Ihnen daher die SEPA Umstellung zu tätigen.\n\n"
                                              "Wollen Sie die SEPA Umstellung jetzt starten?");
         if (dialoge.frageJaNein(frage, MeldungsArt::Warnung) == Antwort::Ja && formulare) {
             r.aktion = ZVPruefAktion::SepaUmstellung;

@@ -102,7 +102,7 @@ Bericht StatistikBericht(const ProgrammStatus& status, storage::TDataModule1& dm
 {
     const Berichtskopf kopf = BerichtskopfFuer(
         status, QStringLiteral("Kontenstatistik"),
-        {QStringLiteral("Ausführliche Zahlen zu Ihren Umsatz-, Kosten- und Etragslage erhalten Sie im internen Betriebsvergleich der %1.")
+        {QStringLiteral("Ausführliche Zahlen zu Ihrer Umsatz-, Kosten- und Ertragslage erhalten Sie im internen Betriebsvergleich der %1.")
              .arg(status.Endpunkte.Kanzleiname)});
     ErfassungenSpeicher speicher(dm.Daten());
     const Zeilenquelle zeilen = [&](const auto& besuchen) {

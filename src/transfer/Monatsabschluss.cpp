@@ -228,7 +228,7 @@ bool MonatAbschliessen(ProgrammStatus& status, storage::TDataModule1& dm, Dialog
         dialoge.fehler(QStringLiteral("Der Monatsabschluss konnte nicht gespeichert werden; es wurde nichts verändert.\n") + e.meldung());
         return false;
     }
-    dialoge.information(QStringLiteral("Der Monatsabschluss wurde erfolgreich durchgeführt!"));
+    dialoge.meldungsFenster(QStringLiteral("Monatsabschluss"), QStringLiteral("Der Monatsabschluss wurde erfolgreich durchgeführt!"));
     return true;
 }
 

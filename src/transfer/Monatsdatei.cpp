@@ -225,7 +225,7 @@ bool MonatsdateiKopieren(Dialoge& dialoge, const QString& monatsdatei, const QSt
         return false;
     }
     if (QFile::exists(ziel)
-        && dialoge.frageJaNein(QStringLiteral("Die Datei \"%1\" ist bereit vorhanden!\nMöchten Sie die Datei überschreiben?").arg(ziel),
+        && dialoge.frageJaNein(QStringLiteral("Die Datei \"%1\" ist bereits vorhanden!\nMöchten Sie die Datei überschreiben?").arg(ziel),
                                MeldungsArt::Bestaetigung, Antwort::Nein)
                != Antwort::Ja)
         return false;

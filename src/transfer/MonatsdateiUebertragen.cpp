@@ -118,6 +118,13 @@ bool BenachrichtigungSenden(const ProgrammStatus& status, storage::TDataModule1&
     return ok;
 }
 
+MailEntwurf BenachrichtigungEntwurf(const ProgrammStatus& status, int monat, int jahr, const QDateTime& zeitpunkt)
+{
+    return {status.Firma.FDSachbearbeiterEMail.trimmed(), monatsdatenBetreff(status, monat, jahr),
+            kSterne + QStringLiteral("\nDie o. g. Monatsdaten wurden am ") + zeitpunkt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+                + QStringLiteral(" online bereitgestellt.\n") + kSterne};
+}
+
 QString BenachrichtigungMailto(const ProgrammStatus& status, int monat, int jahr, const QDateTime& zeitpunkt)
 {
     // Every value percent-encoded: an "&", "#" or "?" in the owner's name or
@@ -125,10 +132,9 @@ QString BenachrichtigungMailto(const ProgrammStatus& status, int monat, int jahr
     auto kodiert = [](const QString& wert, const QByteArray& frei = QByteArray()) {
         return QString::fromLatin1(QUrl::toPercentEncoding(wert, frei));
     };
-    const QString text = kSterne + QStringLiteral("\nDie o. g. Monatsdaten wurden am ") + zeitpunkt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
-        + QStringLiteral(" online bereitgestellt.\n") + kSterne;
-    return QStringLiteral("mailto:") + kodiert(status.Firma.FDSachbearbeiterEMail.trimmed(), "@") + QStringLiteral("?SUBJECT=")
-        + kodiert(monatsdatenBetreff(status, monat, jahr)) + QStringLiteral("&BODY=") + kodiert(text);
+    const MailEntwurf e = BenachrichtigungEntwurf(status, monat, jahr, zeitpunkt);
+    return QStringLiteral("mailto:") + kodiert(e.an, "@") + QStringLiteral("?SUBJECT=") + kodiert(e.betreff) + QStringLiteral("&BODY=")
+        + kodiert(e.text);
 }
 
 } // namespace kivo

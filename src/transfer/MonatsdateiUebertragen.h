@@ -33,5 +33,10 @@ bool BenachrichtigungSenden(const ProgrammStatus& status, storage::TDataModule1&
 // The mail program's address for the notification outside the hosted
 // installation; address, subject and body percent-encoded.
 QString BenachrichtigungMailto(const ProgrammStatus& status, int monat, int jahr, const QDateTime& zeitpunkt);
+// The same notification as plain values, for a user without a mail program to copy.
+struct MailEntwurf {
+    QString an, betreff, text;
+};
+MailEntwurf BenachrichtigungEntwurf(const ProgrammStatus& status, int monat, int jahr, const QDateTime& zeitpunkt);
 
 } // namespace kivo

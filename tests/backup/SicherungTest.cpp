@@ -211,8 +211,8 @@ TEST_F(SicherungTest, RuecksicherungVerweigertUndLaesstDatenStehen)
     struct Fall {
         QString datei, bereich, erwartet;
     };
-    const QList<Fall> faelle{{ausbruch, QStringLiteral("b1"), QStringLiteral("Ungültige Sicherungdatei.")},
-                             {echt, QStringLiteral("b2"), QStringLiteral("Ungültige Sicherungdatei.")},
+    const QList<Fall> faelle{{ausbruch, QStringLiteral("b1"), QStringLiteral("Ungültige Sicherungsdatei.")},
+                             {echt, QStringLiteral("b2"), QStringLiteral("Ungültige Sicherungsdatei.")},
                              {kaputt, QStringLiteral("b1"), QStringLiteral("lässt sich nicht öffnen")}};
     for (const Fall& f : faelle) {
         for (bool komplett : {false, true}) {

@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -170,7 +171,7 @@ TformOptionen::TformOptionen(ProgrammStatus& status, storage::TDataModule1& dm, 
                                 QStringLiteral("alt (pain.001.002.03 / pain.008.002.02)")});
         f->addRow(QStringLiteral("SEPA-Format:"), cbSEPAFormat);
         v->addLayout(f);
-        chkBankensammlerDrucken = new QCheckBox(QStringLiteral("Bankensammler bei Erstellung der Zahlungsatei drucken"), w);
+        chkBankensammlerDrucken = new QCheckBox(QStringLiteral("Bankensammler bei Erstellung der Zahlungsdatei drucken"), w);
         v->addWidget(chkBankensammlerDrucken);
         v->addStretch();
         connect(chkOPOSAktiv, &QCheckBox::clicked, this, [this] {
@@ -232,8 +233,11 @@ TformOptionen::TformOptionen(ProgrammStatus& status, storage::TDataModule1& dm, 
         lvVerbindungsTestLog = new QTreeWidget(w);
         lvVerbindungsTestLog->setHeaderLabels({QStringLiteral("Beschreibung")});
         lvVerbindungsTestLog->setRootIsDecorated(false);
+        // Room for every line of a test (steps, reason, final line) without scrolling.
+        lvVerbindungsTestLog->setMinimumHeight(lvVerbindungsTestLog->header()->sizeHint().height()
+                                               + 8 * qMax(lvVerbindungsTestLog->fontMetrics().height() + 4, 20) + 6);
         lvVerbindungsTestLog->hide();
-        v->addWidget(lvVerbindungsTestLog);
+        v->addWidget(lvVerbindungsTestLog, 1);
         chkPassiveMode = new QCheckBox(QStringLiteral("Passive-Modus"), w);
         v->addWidget(chkPassiveMode);
         auto* f = new QFormLayout;

@@ -31,25 +31,33 @@ TfrmDatenruecksicherung::TfrmDatenruecksicherung(ProgrammStatus& status, storage
         QStringLiteral("Daten dieses Betriebes zurückladen: Lädt Daten des aktuellen Betriebes zurück (ohne zentrale Stammdaten)"), this);
     rbRuecksicherungBetriebsbereich = new QRadioButton(
         QStringLiteral("Kompletten Betriebsbereich zurückladen: Lädt die Daten aller Betriebe in diesem Bereich zurück (inkl. zentrale Stammdaten)"), this);
-    auto* gruppe = new QButtonGroup(this);
-    gruppe->addButton(rbRuecksicherungBetrieb);
-    gruppe->addButton(rbRuecksicherungBetriebsbereich);
+    m_arten = new QButtonGroup(this);
+    m_arten->addButton(rbRuecksicherungBetrieb);
+    m_arten->addButton(rbRuecksicherungBetriebsbereich);
     g->addWidget(rbRuecksicherungBetrieb, 1, 0, 1, 3);
     g->addWidget(rbRuecksicherungBetriebsbereich, 2, 0, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("letzte Sicherungen:"), this), 3, 0);
+    laLetzteSicherungen = new QLabel(QStringLiteral("letzte Sicherungen:"), this);
+    laLetzteSicherungen->setObjectName(QStringLiteral("laLetzteSicherungen"));
+    g->addWidget(laLetzteSicherungen, 3, 0);
     cxGrid_Sicherungen = new QTreeWidget(this);
     cxGrid_Sicherungen->setRootIsDecorated(false);
     cxGrid_Sicherungen->setHeaderLabels({QStringLiteral("Sicherungsdatei"), QStringLiteral("Datum")});
     g->addWidget(cxGrid_Sicherungen, 4, 0, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Dateiname:"), this), 5, 0);
+    laDateiname = new QLabel(QStringLiteral("Dateiname:"), this);
+    laDateiname->setObjectName(QStringLiteral("laDateiname"));
+    g->addWidget(laDateiname, 5, 0);
     edDateiname = new QLineEdit(this);
     g->addWidget(edDateiname, 5, 1);
     btnDateiauswahl = new QPushButton(QStringLiteral("..."), this);
     g->addWidget(btnDateiauswahl, 5, 2);
-    g->addWidget(new QLabel(QStringLiteral("Datei vom:"), this), 6, 0);
+    laDateiVom = new QLabel(QStringLiteral("Datei vom:"), this);
+    laDateiVom->setObjectName(QStringLiteral("laDateiVom"));
+    g->addWidget(laDateiVom, 6, 0);
     laSicherungVom = new QLabel(this);
     g->addWidget(laSicherungVom, 6, 1);
-    g->addWidget(new QLabel(QStringLiteral("Dateigröße:"), this), 7, 0);
+    laDateigroesse = new QLabel(QStringLiteral("Dateigröße:"), this);
+    laDateigroesse->setObjectName(QStringLiteral("laDateigroesse"));
+    g->addWidget(laDateigroesse, 7, 0);
     laSicherungsGroesse = new QLabel(this);
     g->addWidget(laSicherungsGroesse, 7, 1);
     btnRuecksicherungStarten = new QPushButton(QStringLiteral("Rücksicherung starten"), this);
@@ -72,7 +80,7 @@ TfrmDatenruecksicherung::TfrmDatenruecksicherung(ProgrammStatus& status, storage
     connect(cxGrid_Sicherungen, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* e) {
         const QString datei = e->data(0, Qt::UserRole).toString();
         if (!QFileInfo::exists(datei)) {
-            m_dialoge.fehler(QStringLiteral("Die Datei \"%1\" ist nicht mehr vorhanden!").arg(e->text(0)));
+            m_dialoge.fehler(QStringLiteral("Die Datei \"%1\" ist nicht mehr vorhanden!").arg(m_status.Online ? e->text(0) : datei));
             return;
         }
         edDateiname->setText(datei);
@@ -83,19 +91,22 @@ TfrmDatenruecksicherung::TfrmDatenruecksicherung(ProgrammStatus& status, storage
 void TfrmDatenruecksicherung::AnsichtAnpassen(bool zuruecksetzen)
 {
     if (zuruecksetzen) {
-        // Both off: a kind must be chosen on purpose.
-        rbRuecksicherungBetrieb->setAutoExclusive(false);
-        rbRuecksicherungBetriebsbereich->setAutoExclusive(false);
+        // Both off: a kind must be chosen on purpose (an exclusive group keeps one checked).
+        m_arten->setExclusive(false);
         rbRuecksicherungBetrieb->setChecked(false);
         rbRuecksicherungBetriebsbereich->setChecked(false);
-        rbRuecksicherungBetrieb->setAutoExclusive(true);
-        rbRuecksicherungBetriebsbereich->setAutoExclusive(true);
+        m_arten->setExclusive(true);
         SicherungenLaden(m_status, m_dm, cxGrid_Sicherungen);
     }
     const bool gewaehlt = rbRuecksicherungBetrieb->isChecked() || rbRuecksicherungBetriebsbereich->isChecked();
     edDateiname->clear();
-    for (QWidget* w : std::initializer_list<QWidget*>{cxGrid_Sicherungen, edDateiname, laSicherungVom, laSicherungsGroesse})
+    for (QWidget* w : std::initializer_list<QWidget*>{laLetzteSicherungen, cxGrid_Sicherungen, laDateiname, edDateiname, laDateiVom,
+                                                      laSicherungVom, laDateigroesse, laSicherungsGroesse})
         w->setVisible(gewaehlt);
+    // The list takes the height while it is shown; else everything stays at the top.
+    auto* g = static_cast<QGridLayout*>(layout());
+    g->setRowStretch(4, gewaehlt ? 1 : 0);
+    g->setRowStretch(9, gewaehlt ? 0 : 1);
     btnRuecksicherungStarten->setEnabled(gewaehlt);
     edDateiname->setReadOnly(m_status.Online);
     btnDateiauswahl->setVisible(gewaehlt && !m_status.Online);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,10 +26,14 @@ public:
 
     QRadioButton* rbRuecksicherungBetrieb = nullptr;
     QRadioButton* rbRuecksicherungBetriebsbereich = nullptr;
+    QLabel* laLetzteSicherungen = nullptr;
     QTreeWidget* cxGrid_Sicherungen = nullptr;
+    QLabel* laDateiname = nullptr;
     QLineEdit* edDateiname = nullptr;
     QPushButton* btnDateiauswahl = nullptr;
+    QLabel* laDateiVom = nullptr;
     QLabel* laSicherungVom = nullptr;
+    QLabel* laDateigroesse = nullptr;
     QLabel* laSicherungsGroesse = nullptr;
     QPushButton* btnRuecksicherungStarten = nullptr;
 
@@ -40,6 +45,7 @@ private:
     ProgrammStatus& m_status;
     storage::TDataModule1& m_dm;
     Dialoge& m_dialoge;
+    QButtonGroup* m_arten = nullptr;
 };
 
 } // namespace kivo

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -31,10 +32,20 @@ namespace kivo {
 void SicherungenLaden(ProgrammStatus& status, storage::TDataModule1& dm, QTreeWidget* liste)
 {
     liste->clear();
+    // The file name tells the backups apart; the folder stays in the tooltip
+    // (not in the hosted installation, whose users never see the folders).
     for (const auto& [datei, datum] : SicherungsprotokollSpeicher(dm.LogVerbunden()).liste(status.Bereich)) {
-        auto* e = new QTreeWidgetItem(liste, {status.Online ? QFileInfo(datei).fileName() : datei, datum.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))});
+        auto* e = new QTreeWidgetItem(liste, {QFileInfo(datei).fileName(), datum.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))});
         e->setData(0, Qt::UserRole, datei);
+        if (!status.Online)
+            for (int spalte : {0, 1})
+                e->setToolTip(spalte, QDir::toNativeSeparators(datei));
     }
+    // The name takes the free width, the date the width it needs.
+    QHeaderView* kopf = liste->header();
+    kopf->setStretchLastSection(false);
+    kopf->setSectionResizeMode(0, QHeaderView::Stretch);
+    kopf->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 }
 
 TfrmDatensicherung::TfrmDatensicherung(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, QWidget* parent)

@@ -12,7 +12,7 @@ struct ProgrammStatus;
 class Dialoge;
 namespace storage { class TDataModule1; }
 
-// Fills a list with the recent backups of the area (path, or bare name in the hosted installation, and date).
+// Fills a list with the recent backups of the area: file name (the path in its tooltip) and date.
 void SicherungenLaden(ProgrammStatus& status, storage::TDataModule1& dm, QTreeWidget* liste);
 
 // The backup screen: folder, file-name mask and the name it gives now, the

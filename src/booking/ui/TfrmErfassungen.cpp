@@ -167,11 +167,14 @@ TfrmErfassungen::TfrmErfassungen(ProgrammStatus& status, storage::TDataModule1& 
             ErfassungenEintragenBereich();
         lerneintraegeZeigen();
     });
-    // The arrows beside the panel step through the pool's lines.
+    // The arrows beside the panel move to the line before or after the current one.
     auto nachbar = [this](int schritt) {
         const int n = liste->zeilenAnzahl();
+        QModelIndex jetzt = liste->tvErfassungen->currentIndex();
+        if (jetzt.parent().isValid())
+            jetzt = jetzt.parent();   // a split row counts as its booking's line
         if (n > 0)
-            liste->zeileAuswaehlen(qBound(0, liste->tvErfassungen->currentIndex().row() + schritt, n - 1));
+            liste->zeileSetzen(jetzt.isValid() ? qBound(0, jetzt.row() + schritt, n - 1) : 0);
     };
     connect(buchungsinfo, &TframeBuchungsinfo::vorigeZeile, this, [nachbar] { nachbar(-1); });
     connect(buchungsinfo, &TframeBuchungsinfo::naechsteZeile, this, [nachbar] { nachbar(1); });

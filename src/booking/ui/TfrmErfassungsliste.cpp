@@ -133,6 +133,15 @@ void TfrmErfassungsliste::zeileAuswaehlen(int zeile, int kind)
     tvErfassungen->selectionModel()->select(zellIndex(zeile, 0, kind), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+void TfrmErfassungsliste::zeileSetzen(int zeile)
+{
+    const QModelIndex i = zellIndex(zeile, 0, -1);
+    if (!i.isValid())
+        return;
+    tvErfassungen->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tvErfassungen->scrollTo(i);
+}
+
 void TfrmErfassungsliste::aufteilungenUmschalten()
 {
     m_aufgeklappt = !m_aufgeklappt;

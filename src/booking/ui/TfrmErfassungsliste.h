@@ -48,6 +48,8 @@ public:
     int aufteilungsAnzahl(int zeile) const;
     // Adds a displayed row (or its split row) to the selection.
     void zeileAuswaehlen(int zeile, int kind = -1);
+    // Makes a displayed row the current and only selected one.
+    void zeileSetzen(int zeile);
     void aufteilungenUmschalten();
     QByteArray layout() const;
     void layoutSetzen(const QByteArray& layout);

@@ -116,4 +116,12 @@ bool MessageBoxDialoge::passwortAbfragen(const QString& ueberschrift, const QStr
     return true;
 }
 
+void MessageBoxDialoge::meldungsFenster(const QString& ueberschrift, const QString& text)
+{
+    QString anzeige = text;
+    anzeige.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(QMessageBox::Information, ueberschrift, anzeige, QMessageBox::Ok, m_eltern);
+    box.exec();
+}
+
 } // namespace kivo

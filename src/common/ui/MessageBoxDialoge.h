@@ -18,6 +18,7 @@ public:
     Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art, Antwort vorgabe) override;
     Antwort frageJaNeinMitHaken(const QString& titel, const QString& text, const QString& hakenText, bool& haken, Antwort vorgabe) override;
     bool passwortAbfragen(const QString& titel, const QString& text, QString& passwort) override;
+    void meldungsFenster(const QString& titel, const QString& text) override;
 
 private:
     QWidget* m_eltern;

@@ -37,7 +37,12 @@ TframeBuchungsinfo::TframeBuchungsinfo(ProgrammStatus& status, storage::TDataMod
         e = new QLineEdit(this);
         e->setReadOnly(true);
         f->addRow(titel, e);
-        connect(e, &QLineEdit::selectionChanged, this, [this, e, suchfeld] { lerneintragVorschlagen(suchfeld, e->selectedText()); });
+        connect(e, &QLineEdit::selectionChanged, this, [this, e, suchfeld] {
+            // A line edit drops its selection when it loses the focus; that is no new choice.
+            if (e->selectedText().isEmpty() && !e->hasFocus())
+                return;
+            lerneintragVorschlagen(suchfeld, e->selectedText());
+        });
     };
     edDatum = new QLineEdit(this);
     edDatum->setReadOnly(true);
@@ -90,6 +95,8 @@ TframeBuchungsinfo::TframeBuchungsinfo(ProgrammStatus& status, storage::TDataMod
     btNeuerLerneintrag = new QPushButton(QStringLiteral("Lerneintrag erstellen:"), this);
     btNeuerLerneintrag->setFlat(true);
     btNeuerLerneintrag->setEnabled(false);
+    // Clicking it leaves the focus, and so the marked text, in the field.
+    btNeuerLerneintrag->setFocusPolicy(Qt::NoFocus);
     btSpeichern = new QPushButton(QStringLiteral("speichern"), this);
     unten->addWidget(btZurueck);
     unten->addWidget(btVor);

@@ -141,7 +141,7 @@ TformSepaInfo::TformSepaInfo(ProgrammStatus& status, storage::TDataModule1& dm, 
         l->addWidget(twUmgestellt);
         auto* hinweis = new QLabel(QStringLiteral("Hinweis:\nVor erstmaliger Erstellung einer SEPA Datei für den Zahlungsverkehr, muss jede genutzte "
                                                   "Bankverbindung in den Stammdaten von Ihnen als richtig bestätigt werden. Dieses Protokoll "
-                                                  "finden Sie anschließend im Menü „Sonstiges“."),
+                                                  "finden Sie anschließend auf der Registerkarte „Start“ unter „SEPA Umstellung (Protokoll)“."),
                                    this);
         hinweis->setWordWrap(true);
         l->addWidget(hinweis);

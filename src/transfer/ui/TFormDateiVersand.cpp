@@ -69,12 +69,13 @@ TFormDateiVersand::TFormDateiVersand(ProgrammStatus& status, storage::TDataModul
     auto* nachricht = new QWidget(cxPageControl1);
     auto* n = new QVBoxLayout(nachricht);
     laBetreff = new QLabel(nachricht);
+    laBetreff->setWordWrap(true);
     n->addWidget(laBetreff);
     n->addWidget(new QLabel(QStringLiteral("fester Text:"), nachricht));
     memFesterText = new QPlainTextEdit(nachricht);
     memFesterText->setReadOnly(true);
     n->addWidget(memFesterText);
-    n->addWidget(new QLabel(QStringLiteral("Zuisatztext:"), nachricht));
+    n->addWidget(new QLabel(QStringLiteral("Zusatztext:"), nachricht));
     memZusatztext = new QPlainTextEdit(nachricht);
     n->addWidget(memZusatztext);
     cxPageControl1->addWidget(nachricht);
@@ -105,6 +106,18 @@ TFormDateiVersand::TFormDateiVersand(ProgrammStatus& status, storage::TDataModul
         laHinweisDateiPasswort->setAlignment(Qt::AlignCenter);
         laHinweisDateiPasswort->setStyleSheet(QStringLiteral("background: #c00000; color: white; padding: 8px;"));
     }
+}
+
+void TFormDateiVersand::breiteAnpassen()
+{
+    // Caption and address in full. Title bars mostly use a bold font and
+    // keep room for the icon and the buttons.
+    QFont fett = font();
+    fett.setBold(true);
+    const QFontMetrics fm = fontMetrics();
+    edEMail->setMinimumWidth(qMax(fm.averageCharWidth() * 40, fm.horizontalAdvance(edEMail->text()) + 2 * fm.averageCharWidth() + 12));
+    setMinimumWidth(qMax(480, QFontMetrics(fett).horizontalAdvance(windowTitle()) + 140));
+    adjustSize();
 }
 
 void TFormDateiVersand::schutzUmschalten()
@@ -167,6 +180,7 @@ bool TFormDateiVersand::Execute(const QString& titel, const QString& eMailAdress
     laInfo2->setText(QFileInfo(datumsdatei).lastModified().date().toString(QStringLiteral("dd.MM.yyyy")));
     laPrompt1->setText(versandart + QLatin1Char(':'));
     edEMail->setText(eMailAdresse);
+    breiteAnpassen();
     if (!m_status.Optionen.FidurantMailVerschluesselung)
         chkSchuetzen->setChecked(m_status.Optionen.DTAUSVerschluesselung);
     schutzUmschalten();
@@ -203,6 +217,7 @@ bool TFormDateiVersand::ExecuteBenachrichtigung(const QString& versandart, const
     laPrompt1->clear();
     setWindowTitle(QStringLiteral("Benachrichtigung Fidurant-Sachbearbeiter"));
     edEMail->setText(eMailAdresse);
+    breiteAnpassen();
     edPasswort1->clear();
     edPasswort2->clear();
     if (exec() != QDialog::Accepted) {

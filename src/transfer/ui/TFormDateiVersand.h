@@ -48,6 +48,7 @@ private:
     void senden();
     void testmail();
     void schutzUmschalten();
+    void breiteAnpassen();
 
     ProgrammStatus& m_status;
     storage::TDataModule1& m_dm;

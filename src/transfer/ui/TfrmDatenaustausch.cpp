@@ -7,6 +7,7 @@
 #include "transfer/Monatsdatei.h"
 #include "transfer/MonatsdateiUebertragen.h"
 #include "transfer/ui/TFormDateiVersand.h"
+#include "transfer/ui/TformMailOhneProgramm.h"
 #include "transfer/ui/TformMonatsabschlussFrage.h"
 #include "common/ui/Fortschrittsfenster.h"
 
@@ -38,6 +39,10 @@ TfrmDatenaustausch::TfrmDatenaustausch(ProgrammStatus& status, storage::TDataMod
     : QWidget(parent), m_status(status), m_dm(dm), m_dialoge(dialoge)
 {
     auto* v = new QVBoxLayout(this);
+    laUeberschrift = new QLabel(QStringLiteral("Monatsabschluss"), this);
+    laUeberschrift->setObjectName(QStringLiteral("laUeberschrift"));
+    laUeberschrift->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
+    v->addWidget(laUeberschrift);
     auto* paMenue = new QToolBar(this);
     paMenue->setToolButtonStyle(Qt::ToolButtonTextOnly);
     acMonatAbschliessen = paMenue->addAction(QStringLiteral("Monat abschließen"));
@@ -69,6 +74,7 @@ TfrmDatenaustausch::TfrmDatenaustausch(ProgrammStatus& status, storage::TDataMod
     connect(acGobdExport, &QAction::triggered, this, &TfrmDatenaustausch::acGobdExportExecute);
     connect(lvAbschlussListe, &QTreeWidget::currentItemChanged, this, &TfrmDatenaustausch::KettenstandAnzeigen);
     ordnerDialog = [this](const QString& titel) { return QFileDialog::getExistingDirectory(this, titel); };
+    mailProgramm = [](const QUrl& adresse) { return QDesktopServices::openUrl(adresse); };
 }
 
 void TfrmDatenaustausch::AbschluesseEintragen()
@@ -157,8 +163,12 @@ void TfrmDatenaustausch::benachrichtigen(const AbschlussEintrag& e)
     }
     if (m_dialoge.frageJaNein(QStringLiteral("Möchten Sie nun eine E-Mail-Benachrichtigung an Ihren Fidurant-Sachbearbeiter schicken?"),
                               MeldungsArt::Bestaetigung)
-        == Antwort::Ja)
-        QDesktopServices::openUrl(QUrl(BenachrichtigungMailto(m_status, monat, jahr, QDateTime::currentDateTime()), QUrl::TolerantMode));
+        != Antwort::Ja)
+        return;
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    // Without a mail program the "Ja" would do nothing visible: the user gets the mail to copy.
+    if (!mailProgramm(QUrl(BenachrichtigungMailto(m_status, monat, jahr, jetzt), QUrl::TolerantMode)))
+        TformMailOhneProgramm(BenachrichtigungEntwurf(m_status, monat, jahr, jetzt), this).exec();
 }
 
 void TfrmDatenaustausch::acDatenKopierenExecute()

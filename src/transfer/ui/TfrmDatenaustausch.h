@@ -8,6 +8,7 @@
 class QAction;
 class QLabel;
 class QTreeWidget;
+class QUrl;
 
 namespace kivo {
 struct ProgrammStatus;
@@ -37,6 +38,7 @@ public:
     QAction* acDatenKopieren = nullptr;
     QAction* acDatevExport = nullptr;
     QAction* acGobdExport = nullptr;
+    QLabel* laUeberschrift = nullptr;
     QTreeWidget* lvAbschlussListe = nullptr;
     QLabel* laKette = nullptr;
 
@@ -44,6 +46,8 @@ public:
     std::function<QString(const QString& vorschlag)> speicherDialog;
     // The folder dialog of the exports (tests answer it); empty = cancelled.
     std::function<QString(const QString& titel)> ordnerDialog;
+    // Hands a "mailto:" address to the mail program; false when none took it (tests answer it).
+    std::function<bool(const QUrl& adresse)> mailProgramm;
 
 private:
     const AbschlussEintrag* ausgewaehlt() const;
