@@ -35,6 +35,8 @@ QDate camtDatum(QStringView t)
 
 struct Partei {
     QString name, iban, andereKennung, bic;
+    int transaktion = -1;   // the transaction of a batch the fields were taken from
+    bool leer() const { return name.isEmpty() && iban.isEmpty() && andereKennung.isEmpty(); }
 };
 
 struct Eintrag {
@@ -58,22 +60,28 @@ struct Auszug {
 enum Tag : quint8 {
     Anderes, Stmt, Rpt, Ntry, Bal, Amt, CdtDbtInd, RvslInd, Sts, Cd, BookgDt, ValDt, Dt, DtTm, AddtlNtryInf, AddtlTxInf, Prtry,
     BkTxCd, Ustrd, RltdPties, RltdAgts, UltmtDbtr, UltmtCdtr, Dbtr, DbtrAcct, DbtrAgt, Cdtr, CdtrAcct, CdtrAgt, Nm, IBAN, Id, Othr,
-    BIC, BICFI, CdOrPrtry, Acct, Svcr, ElctrncSeqNb, LglSeqNb, TagAnzahl
+    BIC, BICFI, CdOrPrtry, Acct, Svcr, ElctrncSeqNb, LglSeqNb, TxDtls, Ccy, Ntfctn, TagAnzahl
 };
 
-Tag tagVon(QStringView n)
+// The names by tag; views on them live as long as the program.
+const QStringList& tagNamen()
 {
-    // Views on names that live as long as the program.
     static const QStringList namenText = [] {
         QStringList l;
         for (const char* n : {"", "Stmt", "Rpt", "Ntry", "Bal", "Amt", "CdtDbtInd", "RvslInd", "Sts", "Cd", "BookgDt", "ValDt", "Dt", "DtTm",
                               "AddtlNtryInf", "AddtlTxInf", "Prtry", "BkTxCd", "Ustrd", "RltdPties", "RltdAgts", "UltmtDbtr", "UltmtCdtr",
                               "Dbtr", "DbtrAcct", "DbtrAgt", "Cdtr", "CdtrAcct", "CdtrAgt", "Nm", "IBAN", "Id", "Othr", "BIC", "BICFI",
-                              "CdOrPrtry", "Acct", "Svcr", "ElctrncSeqNb", "LglSeqNb"})
+                              "CdOrPrtry", "Acct", "Svcr", "ElctrncSeqNb", "LglSeqNb", "TxDtls", "Ccy", "Ntfctn"})
             l << QString::fromLatin1(n);
         return l;
     }();
-    static const QHash<QStringView, Tag> tags = [] {
+    return namenText;
+}
+
+Tag tagVon(QStringView n)
+{
+    const QStringList& namenText = tagNamen();
+    static const QHash<QStringView, Tag> tags = [&namenText] {
         QHash<QStringView, Tag> h;
         for (int i = 1; i < TagAnzahl; ++i)
             h.insert(QStringView(namenText[i]), Tag(i));
@@ -102,17 +110,35 @@ public:
     Tag oben(int n) const { return n < m_tags.size() ? m_tags[m_tags.size() - 1 - n] : Anderes; }
     bool unter(Tag t) const { return m_offen[t] > 0; }
     qsizetype tiefe() const { return m_tags.size(); }
+    // The innermost open element the reader knows by name.
+    QString innerstesBekanntes() const
+    {
+        for (qsizetype i = m_tags.size() - 1; i >= 0; --i)
+            if (m_tags[i] != Anderes)
+                return tagNamen()[m_tags[i]];
+        return QStringLiteral("Document");
+    }
 
 private:
     QVarLengthArray<Tag, 32> m_tags;
     std::array<int, TagAnzahl> m_offen{};
 };
 
+// Deeper than any statement's elements go (about 15 levels); a document
+// nesting further is no statement, and its depth would only cost memory.
+constexpr qsizetype kGroessteTiefe = 64;
+
+QString waehrungsFehler(QStringView waehrung)
+{
+    return QStringLiteral("Die camt-Datei enthält einen Kontoauszug in der Währung \"%1\"; importiert werden nur Kontoauszüge in Euro (EUR).")
+        .arg(waehrung);
+}
+
 class CamtReader {
 public:
     explicit CamtReader(Mt940Datei& datei) : m_datei(datei) {}
     // Reads the pieces as one document; the error when it is not well-formed
-    // (a document cut short included).
+    // (a document cut short included) or cannot be read right.
     QXmlStreamReader::Error lesen(XmlZufuhr zufuhr, QString* fehler);
     // After lesen: whether the document ended right after a statement's end
     // tag at the depth of the statements, zeichen UTF-16 characters in.
@@ -123,36 +149,77 @@ private:
     void parteiFeld(Partei& p, Tag tag, QStringView text);
     void eintragAbschliessen();
     void auszugAbschliessen();
+    void betragLesen(QStringView text, Betrag& betrag);
+    void waehrungPruefen(QStringView waehrung);
+    // Stops reading with a message that names the line.
+    void abbrechen(const QString& text);
 
     Mt940Datei& m_datei;
+    QXmlStreamReader* m_r = nullptr;
     Pfad m_pfad;
     Auszug m_auszug;
     Eintrag m_eintrag;
+    int m_transaktion = 0;
     Betrag m_saldo;
-    QString m_saldoArt, m_saldoZeichen;
+    QString m_saldoArt, m_saldoZeichen, m_saldoWaehrung;
     Betrag m_saldoBetrag;
     qint64 m_zeichenNachAuszug = -1;
 };
 
+void CamtReader::abbrechen(const QString& text)
+{
+    if (!m_r->hasError())
+        m_r->raiseError(QStringLiteral("Die camt-Datei ist in Zeile %1 nicht lesbar: %2").arg(m_r->lineNumber()).arg(text));
+}
+
+void CamtReader::betragLesen(QStringView text, Betrag& betrag)
+{
+    if (!camtBetrag(text, betrag))
+        abbrechen(QStringLiteral("der Betrag \"%1\" ist kein Betrag oder größer als der größte Betrag (%2).")
+                      .arg(text.trimmed().left(40), Cent(Betrag::kMaxCent).text()));
+}
+
+void CamtReader::waehrungPruefen(QStringView waehrung)
+{
+    waehrung = waehrung.trimmed();
+    if (!waehrung.isEmpty() && waehrung != QLatin1String("EUR"))
+        abbrechen(waehrungsFehler(waehrung));
+}
+
 QXmlStreamReader::Error CamtReader::lesen(XmlZufuhr zufuhr, QString* fehler)
 {
     // Room for every entry up front: growing the list copies each one again.
-    m_datei.umsaetze.reserve(m_datei.umsaetze.size() + zufuhr.zaehlen("Ntry>") / 2);
+    m_datei.umsaetze.reserve(m_datei.umsaetze.size() + qMin<qsizetype>(zufuhr.zaehlen("Ntry>") / 2, 1'000'000));
     QXmlStreamReader r;
+    m_r = &r;
     while (!r.atEnd() && !r.hasError()) {
         const auto art = zufuhr.naechstesToken(r);
         if (art == QXmlStreamReader::StartElement) {
             const Tag tag = tagVon(r.name());
             m_pfad.rein(tag);
-            if (tag == Stmt || tag == Rpt) {
+            if (m_pfad.tiefe() > kGroessteTiefe) {
+                abbrechen(QStringLiteral("das Element \"%1\" ist tiefer verschachtelt, als ein Kontoauszug es erlaubt.").arg(r.name()));
+                break;
+            }
+            if (tag == Stmt || tag == Rpt || tag == Ntfctn) {
                 m_auszug = Auszug();
                 m_saldo = Betrag();
             } else if (tag == Ntry) {
                 m_eintrag = Eintrag();
+                m_transaktion = 0;
+            } else if (tag == TxDtls) {
+                ++m_transaktion;
             } else if (tag == Bal) {
                 m_saldoArt.clear();
                 m_saldoZeichen.clear();
+                m_saldoWaehrung.clear();
                 m_saldoBetrag = Betrag();
+            } else if (tag == Amt) {
+                const QStringView ccy = r.attributes().value(QLatin1String("Ccy"));
+                if (m_pfad.oben(1) == Ntry)
+                    waehrungPruefen(ccy);
+                else if (m_pfad.oben(1) == Bal)
+                    m_saldoWaehrung = ccy.toString();
             }
         } else if (art == QXmlStreamReader::Characters && m_pfad.oben(0) != Anderes && !r.isWhitespace()) {
             blatt(m_pfad.oben(0), r.text());
@@ -160,16 +227,18 @@ QXmlStreamReader::Error CamtReader::lesen(XmlZufuhr zufuhr, QString* fehler)
             const Tag tag = m_pfad.oben(0);
             if (tag == Ntry)
                 eintragAbschliessen();
-            else if (tag == Stmt || tag == Rpt) {
+            else if (tag == Stmt || tag == Rpt || tag == Ntfctn) {
                 auszugAbschliessen();
                 m_zeichenNachAuszug = r.characterOffset();
             }
             else if (tag == Bal) {
                 const Betrag b = m_saldoZeichen == QLatin1String("DBIT") ? -m_saldoBetrag : m_saldoBetrag;
                 if (m_saldoArt == QLatin1String("OPBD") || m_saldoArt == QLatin1String("PRCD")) {
+                    waehrungPruefen(m_saldoWaehrung);
                     m_auszug.anfang = b;
                     m_auszug.anfangGelesen = true;
                 } else if (m_saldoArt == QLatin1String("CLBD")) {
+                    waehrungPruefen(m_saldoWaehrung);
                     m_auszug.ende = b;
                     m_auszug.endeGelesen = true;
                 }
@@ -177,21 +246,44 @@ QXmlStreamReader::Error CamtReader::lesen(XmlZufuhr zufuhr, QString* fehler)
             m_pfad.raus();
         }
     }
-    if (r.hasError() && fehler)
-        *fehler = QStringLiteral("Die camt-Datei ist in Zeile %1 nicht lesbar: %2").arg(r.lineNumber()).arg(r.errorString());
+    if (r.hasError() && fehler) {
+        if (r.error() == QXmlStreamReader::CustomError)
+            *fehler = r.errorString();
+        else if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+            *fehler = QStringLiteral("Die camt-Datei ist unvollständig: sie endet in Zeile %1, bevor das Dokument abgeschlossen ist "
+                                     "(das Element \"%2\" ist nicht beendet). Es wird nichts importiert.")
+                          .arg(r.lineNumber())
+                          .arg(m_pfad.innerstesBekanntes());
+        else
+            *fehler = QStringLiteral("Die camt-Datei ist in Zeile %1, Spalte %2 kein gültiges XML-Dokument. Es wird nichts importiert.")
+                          .arg(r.lineNumber())
+                          .arg(r.columnNumber());
+    }
+    m_r = nullptr;
     return r.error();
 }
 
 void CamtReader::parteiFeld(Partei& p, Tag tag, QStringView text)
 {
-    if (tag == Nm && p.name.isEmpty())
+    // A batch names each transaction's parties; name, account and bank of
+    // the line all come from the first transaction that names the party.
+    if (p.transaktion >= 0 && p.transaktion != m_transaktion)
+        return;
+    const Tag eltern = m_pfad.oben(1);
+    const bool konto = m_pfad.unter(DbtrAcct) || m_pfad.unter(CdtrAcct);
+    const bool bank = m_pfad.unter(DbtrAgt) || m_pfad.unter(CdtrAgt);
+    if (tag == Nm && p.name.isEmpty() && !konto && !bank)
         p.name = text.trimmed().toString();
-    else if (tag == IBAN)
+    else if (tag == IBAN && konto)
         p.iban = text.trimmed().toString();
-    else if (tag == Id && m_pfad.oben(1) == Othr)
+    // An account without IBAN (Acct/Id/Othr/Id), not the party's own identification.
+    else if (tag == Id && eltern == Othr && m_pfad.oben(2) == Id && (m_pfad.oben(3) == DbtrAcct || m_pfad.oben(3) == CdtrAcct))
         p.andereKennung = text.trimmed().toString();
-    else if (tag == BIC || tag == BICFI)
+    else if ((tag == BIC || tag == BICFI) && bank)
         p.bic = text.trimmed().toString();
+    else
+        return;
+    p.transaktion = m_transaktion;
 }
 
 // A text-carrying element, known by its tag and the tags above it.
@@ -200,7 +292,7 @@ void CamtReader::blatt(Tag tag, QStringView text)
     const Tag eltern = m_pfad.oben(1);
     if (m_pfad.unter(Ntry)) {
         if (tag == Amt && eltern == Ntry)
-            camtBetrag(text, m_eintrag.betrag);
+            betragLesen(text, m_eintrag.betrag);
         else if (tag == CdtDbtInd && eltern == Ntry)
             m_eintrag.gutschrift = text.trimmed() != QLatin1String("DBIT");
         else if (tag == RvslInd && eltern == Ntry)
@@ -232,19 +324,22 @@ void CamtReader::blatt(Tag tag, QStringView text)
         if (tag == Cd && eltern == CdOrPrtry)
             m_saldoArt = text.trimmed().toString();
         else if (tag == Amt)
-            camtBetrag(text, m_saldoBetrag);
+            betragLesen(text, m_saldoBetrag);
         else if (tag == CdtDbtInd)
             m_saldoZeichen = text.trimmed().toString();
         return;
     }
     if (m_pfad.unter(Acct) && !m_pfad.unter(Svcr)) {
-        if (tag == IBAN)
+        // The account's own identification, not its owner's (Ownr/Id/OrgId/Othr/Id).
+        if (tag == IBAN && eltern == Id && m_pfad.oben(2) == Acct)
             m_auszug.iban = text.trimmed().toString();
-        else if (tag == Id && eltern == Othr)
+        else if (tag == Id && eltern == Othr && m_pfad.oben(2) == Id && m_pfad.oben(3) == Acct)
             m_auszug.andereKennung = text.trimmed().toString();
+        else if (tag == Ccy && eltern == Acct)
+            waehrungPruefen(text);
         return;
     }
-    if ((tag == ElctrncSeqNb || (tag == LglSeqNb && m_auszug.nummer.isEmpty())) && (eltern == Stmt || eltern == Rpt))
+    if ((tag == ElctrncSeqNb || (tag == LglSeqNb && m_auszug.nummer.isEmpty())) && (eltern == Stmt || eltern == Rpt || eltern == Ntfctn))
         m_auszug.nummer = text.trimmed().toString();
 }
 
@@ -261,8 +356,9 @@ void CamtReader::eintragAbschliessen()
     u.auszugsnummer = m_auszug.nummer;
     u.buchungstag = e.buchungstag;
     u.valuta = e.valuta.isValid() ? e.valuta : e.buchungstag;
-    // A reversal runs against the direction it names.
-    u.kennzeichen = e.gutschrift ? (e.storno ? QStringLiteral("RC") : QStringLiteral("C")) : (e.storno ? QStringLiteral("RD") : QStringLiteral("D"));
+    // CdtDbtInd is the direction of the booking, a reversal's too: a
+    // reversed credit (RC) is debited, a reversed debit (RD) credited.
+    u.kennzeichen = e.gutschrift ? (e.storno ? QStringLiteral("RD") : QStringLiteral("C")) : (e.storno ? QStringLiteral("RC") : QStringLiteral("D"));
     u.betrag = e.betrag;
     const qsizetype plus = e.bankcode.indexOf(QLatin1Char('+'));
     u.geschaeftsvorfall = plus < 0 ? QString() : e.bankcode.mid(plus + 1, 3);
@@ -270,15 +366,18 @@ void CamtReader::eintragAbschliessen()
     // The purpose as lines 20 to 29; what does not fit stays in the last one.
     for (int i = 0; i < e.zweck.size(); ++i)
         u.feldSetzen(20 + qMin(i, 9), i < 9 || e.zweck.size() == 10 ? e.zweck[i] : e.zweck.mid(9).join(QLatin1Char(' ')));
-    // Who paid us, or whom we paid.
-    const Partei& p = e.gutschrift ? e.zahler : e.empfaenger;
-    u.feldSetzen(30, p.bic);
-    u.feldSetzen(31, p.iban.isEmpty() ? p.andereKennung : p.iban);
-    u.feldSetzen(32, p.name);
-    if (u.einnahme())
-        m_saldo += u.betrag;
-    else
-        m_saldo -= u.betrag;
+    // Who paid us, or whom we paid; a reversal keeps the parties of the
+    // booking it reverses (a returned direct debit names its creditor).
+    const Partei* p = e.gutschrift != e.storno ? &e.zahler : &e.empfaenger;
+    if (e.storno && p->leer())
+        p = p == &e.zahler ? &e.empfaenger : &e.zahler;
+    u.feldSetzen(30, p->bic);
+    u.feldSetzen(31, p->iban.isEmpty() ? p->andereKennung : p->iban);
+    u.feldSetzen(32, p->name);
+    // Amounts are below the largest amount, their sum need not be.
+    m_saldo = u.einnahme() ? m_saldo + u.betrag : m_saldo - u.betrag;
+    if (!m_saldo.imBereich() || !(m_auszug.anfang + m_saldo).imBereich())
+        abbrechen(QStringLiteral("die Summe der Umsätze übersteigt den größten Betrag (%1).").arg(Cent(Betrag::kMaxCent).text()));
     u.saldo = m_auszug.anfangGelesen ? m_auszug.anfang + m_saldo : m_saldo;
 }
 
@@ -329,7 +428,14 @@ Mt940Datei CamtLesen(const QByteArray& xml, QString* fehler)
     if (teilung.gueltig() && inZweiHaelftenLesen(xml, teilung, datei))
         return datei;
     datei = Mt940Datei();
-    CamtReader(datei).lesen(XmlZufuhr({QByteArrayView(xml)}), fehler);
+    QString f;
+    CamtReader(datei).lesen(XmlZufuhr({QByteArrayView(xml)}), &f);
+    // What cannot be read right is not taken in part.
+    if (!f.isEmpty()) {
+        datei = Mt940Datei();
+        if (fehler)
+            *fehler = f;
+    }
     return datei;
 }
 
@@ -361,8 +467,12 @@ Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler)
         const Mt940Datei teil = gelesen ? CamtLesen(inhalt, &f) : Mt940Datei();
         if (!gelesen)
             f = QStringLiteral("Der Eintrag \"%1\" des Archivs ist beschädigt.").arg(name);
-        if (!f.isEmpty() && fehler && fehler->isEmpty())
-            *fehler = name + QStringLiteral(": ") + f;
+        if (!f.isEmpty()) {
+            if (fehler)
+                *fehler = name + QStringLiteral(": ") + f;
+            zip_discard(za);
+            return Mt940Datei();
+        }
         alle.umsaetze.append(teil.umsaetze);
         alle.schlusssalden.append(teil.schlusssalden);
     }

@@ -180,8 +180,13 @@ bool Importlauf::statementAnalysieren(const QByteArray& roh)
         m_auszug = CamtZipLesen(m_datei.absoluteFilePath(), &fehler);
     else
         m_auszug = CamtLesen(roh, &fehler);
-    if (!fehler.isEmpty())
-        saldoHinweise << fehler;
+    if (!fehler.isEmpty()) {
+        // A statement that cannot be read right is not taken in part.
+        m_auszug = Mt940Datei();
+        info = fehler;
+        infoFehler = true;
+        return false;
+    }
     saldoHinweise << SaldoHinweise(m_auszug);
     banken = Mt940Analyse(m_auszug, m_jahr, m_monat, m_eigenesKonto);
     if (m_eigenesKonto.isEmpty())
@@ -344,7 +349,8 @@ PoolErgebnis Importlauf::inDenPool(int bank, const QList<StagingGruppe>& gewaehl
 
 int Importlauf::importieren(int bank, const QList<StagingGruppe>& gewaehlt)
 {
-    if (!m_analysiert || bank < 0 || bank >= banken.size()) {
+    // A DATEV self-booker file has no bank list: its lines are chosen by area.
+    if (!m_analysiert || (!m_format.DatevSelfFormat && (bank < 0 || bank >= banken.size()))) {
         m_dialoge.fehler(QStringLiteral("Wählen Sie vor dem Import die richtige Bankverbindung aus!"));
         return -1;
     }
