@@ -242,6 +242,15 @@ bool Importlauf::csvAnalysieren(const QByteArray& roh)
         infoFehler = true;
         return false;
     }
+    if (!e.unlesbar.isEmpty()) {
+        // A misread amount would enter the pool as another amount: the file goes back whole.
+        banken << e.statistik;
+        info = (e.unlesbar.size() == 1 ? QStringLiteral("Die Importdatei wird nicht importiert: eine Zeile ist fehlerhaft.\n%1")
+                                       : QStringLiteral("Die Importdatei wird nicht importiert: %1 Zeilen sind fehlerhaft.\n").arg(e.unlesbar.size()) + QStringLiteral("%1"))
+                   .arg(e.unlesbar.mid(0, 20).join(QLatin1Char('\n')) + (e.unlesbar.size() > 20 ? QStringLiteral("\n…") : QString()));
+        infoFehler = true;
+        return false;
+    }
     {
         const int lauf = stagingLauf();
         StagingSpeicher staging(m_dm.Daten());
