@@ -2,6 +2,7 @@
 #include "import/CamtTeilung.h"
 #include "backup/ZipLesen.h"
 #include "import/CsvLeser.h"
+#include "common/Vorkommen.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -136,15 +137,25 @@ QString waehrungsFehler(QStringView waehrung)
 
 class CamtReader {
 public:
-    explicit CamtReader(Mt940Datei& datei) : m_datei(datei) {}
-    // Reads the pieces as one document; the error when it is not well-formed
-    // (a document cut short included) or cannot be read right.
-    QXmlStreamReader::Error lesen(XmlZufuhr zufuhr, QString* fehler);
-    // After lesen: whether the document ended right after a statement's end
-    // tag at the depth of the statements, zeichen UTF-16 characters in.
-    bool endetNachAuszug(qint64 zeichen) const { return m_pfad.tiefe() == 2 && m_zeichenNachAuszug == zeichen; }
+    explicit CamtReader(Mt940Datei& datei) : m_datei(datei), m_r(&m_reader) {}
+    // Reads the next bytes of the document; false once it cannot be read
+    // right (the rest need not be read then).
+    bool zufuehren(QByteArrayView stueck);
+    // All bytes given: the error when the document is not well-formed (a
+    // document cut short included) or cannot be read right, and its message.
+    QXmlStreamReader::Error abschliessen(QString* fehler);
+    // The pieces as one document, from zufuehren to abschliessen.
+    QXmlStreamReader::Error lesen(const QList<QByteArrayView>& teile, QString* fehler);
+    // After abschliessen: whether the document ended right after a
+    // statement's end tag at the depth of the statements, zeichen UTF-16
+    // characters in.
+    bool endetNachAuszug(qint64 zeichen) const
+    {
+        return !m_zufuhr.offen() && m_pfad.tiefe() == 2 && m_zeichenNachAuszug >= 0 && m_zeichenNachAuszug + m_zufuhr.entfernteZeichen() == zeichen;
+    }
 
 private:
+    void tokens();
     void blatt(Tag tag, QStringView text);
     void parteiFeld(Partei& p, Tag tag, QStringView text);
     void eintragAbschliessen();
@@ -155,7 +166,9 @@ private:
     void abbrechen(const QString& text);
 
     Mt940Datei& m_datei;
-    QXmlStreamReader* m_r = nullptr;
+    QXmlStreamReader m_reader;
+    QXmlStreamReader* m_r;
+    XmlZufuhr m_zufuhr;
     Pfad m_pfad;
     Auszug m_auszug;
     Eintrag m_eintrag;
@@ -168,8 +181,8 @@ private:
 
 void CamtReader::abbrechen(const QString& text)
 {
-    if (!m_r->hasError())
-        m_r->raiseError(QStringLiteral("Die camt-Datei ist in Zeile %1 nicht lesbar: %2").arg(m_r->lineNumber()).arg(text));
+    if (!m_r->hasError() || m_r->error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        m_r->raiseError(QStringLiteral("Die camt-Datei ist in Zeile %1 nicht lesbar: %2").arg(m_zufuhr.zeileImOriginal(m_r->lineNumber())).arg(text));
 }
 
 void CamtReader::betragLesen(QStringView text, Betrag& betrag)
@@ -186,14 +199,42 @@ void CamtReader::waehrungPruefen(QStringView waehrung)
         abbrechen(waehrungsFehler(waehrung));
 }
 
-QXmlStreamReader::Error CamtReader::lesen(XmlZufuhr zufuhr, QString* fehler)
+QXmlStreamReader::Error CamtReader::lesen(const QList<QByteArrayView>& teile, QString* fehler)
 {
     // Room for every entry up front: growing the list copies each one again.
-    m_datei.umsaetze.reserve(m_datei.umsaetze.size() + qMin<qsizetype>(zufuhr.zaehlen("Ntry>") / 2, 1'000'000));
-    QXmlStreamReader r;
-    m_r = &r;
-    while (!r.atEnd() && !r.hasError()) {
-        const auto art = zufuhr.naechstesToken(r);
+    // An entry takes a hundred bytes at the least, whatever the tags claim.
+    qsizetype ntry = 0, bytes = 0;
+    for (const QByteArrayView teil : teile) {
+        ntry += Vorkommen(teil, "Ntry>");
+        bytes += teil.size();
+    }
+    m_datei.umsaetze.reserve(m_datei.umsaetze.size() + qMin(ntry / 2, bytes / 100));
+    constexpr qsizetype kStueck = 256 * 1024;
+    for (const QByteArrayView teil : teile)
+        for (qsizetype i = 0; i < teil.size(); i += kStueck)
+            if (!zufuehren(teil.sliced(i, qMin(kStueck, teil.size() - i))))
+                return abschliessen(fehler);
+    return abschliessen(fehler);
+}
+
+bool CamtReader::zufuehren(QByteArrayView stueck)
+{
+    if (m_r->hasError() && m_r->error() != QXmlStreamReader::PrematureEndOfDocumentError)
+        return false;
+    m_zufuhr.geben(*m_r, stueck);
+    tokens();
+    if (m_zufuhr.zuLang())
+        abbrechen(QStringLiteral("ein Text oder Abschnitt ist länger als %1 KB; so lang ist kein Feld eines Kontoauszugs.").arg(XmlZufuhr::kLaengsterText / 1024));
+    return !m_r->hasError() || m_r->error() == QXmlStreamReader::PrematureEndOfDocumentError;
+}
+
+void CamtReader::tokens()
+{
+    QXmlStreamReader& r = *m_r;
+    while (!r.atEnd()) {
+        const auto art = r.readNext();
+        if (r.hasError())
+            return;   // more bytes to come, or a fault
         if (art == QXmlStreamReader::StartElement) {
             const Tag tag = tagVon(r.name());
             m_pfad.rein(tag);
@@ -246,20 +287,31 @@ QXmlStreamReader::Error CamtReader::lesen(XmlZufuhr zufuhr, QString* fehler)
             m_pfad.raus();
         }
     }
+}
+
+QXmlStreamReader::Error CamtReader::abschliessen(QString* fehler)
+{
+    QXmlStreamReader& r = *m_r;
+    if (!r.hasError() || r.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+        m_zufuhr.schliessen(r);
+        tokens();
+        if (m_zufuhr.zuLang())
+            abbrechen(QStringLiteral("ein Text oder Abschnitt ist länger als %1 KB; so lang ist kein Feld eines Kontoauszugs.").arg(XmlZufuhr::kLaengsterText / 1024));
+    }
+    const qint64 zeile = m_zufuhr.zeileImOriginal(r.lineNumber());
     if (r.hasError() && fehler) {
         if (r.error() == QXmlStreamReader::CustomError)
             *fehler = r.errorString();
         else if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
             *fehler = QStringLiteral("Die camt-Datei ist unvollständig: sie endet in Zeile %1, bevor das Dokument abgeschlossen ist "
                                      "(das Element \"%2\" ist nicht beendet). Es wird nichts importiert.")
-                          .arg(r.lineNumber())
+                          .arg(zeile)
                           .arg(m_pfad.innerstesBekanntes());
         else
             *fehler = QStringLiteral("Die camt-Datei ist in Zeile %1, Spalte %2 kein gültiges XML-Dokument. Es wird nichts importiert.")
-                          .arg(r.lineNumber())
+                          .arg(zeile)
                           .arg(r.columnNumber());
     }
-    m_r = nullptr;
     return r.error();
 }
 
@@ -364,8 +416,8 @@ void CamtReader::eintragAbschliessen()
     u.geschaeftsvorfall = plus < 0 ? QString() : e.bankcode.mid(plus + 1, 3);
     u.feldSetzen(0, (e.zusatzinfo.isEmpty() ? e.bankcode : e.zusatzinfo).left(255));
     // The purpose as lines 20 to 29; what does not fit stays in the last one.
-    for (int i = 0; i < e.zweck.size(); ++i)
-        u.feldSetzen(20 + qMin(i, 9), i < 9 || e.zweck.size() == 10 ? e.zweck[i] : e.zweck.mid(9).join(QLatin1Char(' ')));
+    for (int i = 0; i < qMin<qsizetype>(e.zweck.size(), 10); ++i)
+        u.feldSetzen(20 + i, i < 9 || e.zweck.size() == 10 ? e.zweck[i] : e.zweck.mid(9).join(QLatin1Char(' ')));
     // Who paid us, or whom we paid; a reversal keeps the parties of the
     // booking it reverses (a returned direct debit names its creditor).
     const Partei* p = e.gutschrift != e.storno ? &e.zahler : &e.empfaenger;
@@ -405,9 +457,9 @@ bool inZweiHaelftenLesen(const QByteArray& xml, const CamtTeilung& teilung, Mt94
 {
     Mt940Datei zweite;
     QXmlStreamReader::Error fehlerZweite = QXmlStreamReader::NoError;
-    std::jthread faden([&] { fehlerZweite = CamtReader(zweite).lesen(XmlZufuhr({teilung.kopf(xml), teilung.zweiteHaelfte(xml)}), nullptr); });
+    std::jthread faden([&] { fehlerZweite = CamtReader(zweite).lesen({teilung.kopf(xml), teilung.zweiteHaelfte(xml)}, nullptr); });
     CamtReader erster(datei);
-    const QXmlStreamReader::Error fehlerErste = erster.lesen(XmlZufuhr({teilung.ersteHaelfte(xml)}), nullptr);
+    const QXmlStreamReader::Error fehlerErste = erster.lesen({teilung.ersteHaelfte(xml)}, nullptr);
     const bool ersteHeil = fehlerErste == QXmlStreamReader::PrematureEndOfDocumentError
         && erster.endetNachAuszug(Utf16Laenge(teilung.ersteHaelfte(xml)));
     faden.join();
@@ -429,7 +481,7 @@ Mt940Datei CamtLesen(const QByteArray& xml, QString* fehler)
         return datei;
     datei = Mt940Datei();
     QString f;
-    CamtReader(datei).lesen(XmlZufuhr({QByteArrayView(xml)}), &f);
+    CamtReader(datei).lesen({QByteArrayView(xml)}, &f);
     // What cannot be read right is not taken in part.
     if (!f.isEmpty()) {
         datei = Mt940Datei();
@@ -439,7 +491,7 @@ Mt940Datei CamtLesen(const QByteArray& xml, QString* fehler)
     return datei;
 }
 
-Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler)
+Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler, qint64 hoechstens)
 {
     Mt940Datei alle;
     zip_t* za = ArchivZumLesen(pfad, QString());
@@ -456,16 +508,30 @@ Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler)
             eintraege.append({name, zip_uint64_t(i)});
     }
     std::sort(eintraege.begin(), eintraege.end());
+    // The unpacked bytes are counted as they come, not taken from the
+    // archive's directory (which a hostile archive may understate); a
+    // month's statements are a few megabytes.
+    qint64 entpackt = 0;
     for (const auto& [name, index] : eintraege) {
-        QByteArray inhalt;
-        // A camt document of a day's statements is a few megabytes at most; a larger entry is no statement.
+        Mt940Datei teil;
+        CamtReader leser(teil);
+        bool zuGross = false;
+        // Read as unpacked: the entry is never held whole.
         const bool gelesen = EintragLesen(za, index, [&](const char* d, qint64 l) {
-            inhalt.append(d, l);
-            return inhalt.size() < 512 * 1024 * 1024;
+            entpackt += l;
+            if (entpackt > hoechstens) {
+                zuGross = true;
+                return false;
+            }
+            return leser.zufuehren(QByteArrayView(d, l));
         });
         QString f;
-        const Mt940Datei teil = gelesen ? CamtLesen(inhalt, &f) : Mt940Datei();
-        if (!gelesen)
+        if (zuGross)
+            f = QStringLiteral("Das Archiv entpackt sich zu mehr als %1 MB; so groß ist keine Sammlung von Kontoauszügen. Es wird nichts importiert.")
+                    .arg(qMax<qint64>(1, hoechstens / (1024 * 1024)));
+        else
+            leser.abschliessen(&f);
+        if (f.isEmpty() && !gelesen)
             f = QStringLiteral("Der Eintrag \"%1\" des Archivs ist beschädigt.").arg(name);
         if (!f.isEmpty()) {
             if (fehler)

@@ -18,7 +18,9 @@ bool IstCamt(const QByteArray& anfang);
 // sets fehler and keeps what was read before the fault.
 Mt940Datei CamtLesen(const QByteArray& xml, QString* fehler = nullptr);
 
-// A ZIP archive of camt documents, the entries read in name order.
-Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler = nullptr);
+// A ZIP archive of camt documents, the entries read in name order as they
+// are unpacked; refused whole when one cannot be read right or the entries
+// unpack to more than hoechstens bytes together.
+Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler = nullptr, qint64 hoechstens = 128 * 1024 * 1024);
 
 } // namespace kivo
