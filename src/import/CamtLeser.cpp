@@ -5,6 +5,7 @@
 #include "common/Vorkommen.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
@@ -53,6 +54,8 @@ struct Eintrag {
 
 struct Auszug {
     QString iban, andereKennung, nummer;
+    QDate erstellt;
+    qsizetype ersterUmsatz = 0;   // where its entries begin in the file's list
     bool anfangGelesen = false, endeGelesen = false;
     Betrag anfang, ende;
 };
@@ -61,7 +64,7 @@ struct Auszug {
 enum Tag : quint8 {
     Anderes, Stmt, Rpt, Ntry, Bal, Amt, CdtDbtInd, RvslInd, Sts, Cd, BookgDt, ValDt, Dt, DtTm, AddtlNtryInf, AddtlTxInf, Prtry,
     BkTxCd, Ustrd, RltdPties, RltdAgts, UltmtDbtr, UltmtCdtr, Dbtr, DbtrAcct, DbtrAgt, Cdtr, CdtrAcct, CdtrAgt, Nm, IBAN, Id, Othr,
-    BIC, BICFI, CdOrPrtry, Acct, Svcr, ElctrncSeqNb, LglSeqNb, TxDtls, Ccy, Ntfctn, TagAnzahl
+    BIC, BICFI, CdOrPrtry, Acct, Svcr, ElctrncSeqNb, LglSeqNb, TxDtls, Ccy, Ntfctn, CreDtTm, TagAnzahl
 };
 
 // The names by tag; views on them live as long as the program.
@@ -72,7 +75,7 @@ const QStringList& tagNamen()
         for (const char* n : {"", "Stmt", "Rpt", "Ntry", "Bal", "Amt", "CdtDbtInd", "RvslInd", "Sts", "Cd", "BookgDt", "ValDt", "Dt", "DtTm",
                               "AddtlNtryInf", "AddtlTxInf", "Prtry", "BkTxCd", "Ustrd", "RltdPties", "RltdAgts", "UltmtDbtr", "UltmtCdtr",
                               "Dbtr", "DbtrAcct", "DbtrAgt", "Cdtr", "CdtrAcct", "CdtrAgt", "Nm", "IBAN", "Id", "Othr", "BIC", "BICFI",
-                              "CdOrPrtry", "Acct", "Svcr", "ElctrncSeqNb", "LglSeqNb", "TxDtls", "Ccy", "Ntfctn"})
+                              "CdOrPrtry", "Acct", "Svcr", "ElctrncSeqNb", "LglSeqNb", "TxDtls", "Ccy", "Ntfctn", "CreDtTm"})
             l << QString::fromLatin1(n);
         return l;
     }();
@@ -137,7 +140,9 @@ QString waehrungsFehler(QStringView waehrung)
 
 class CamtReader {
 public:
-    explicit CamtReader(Mt940Datei& datei) : m_datei(datei), m_r(&m_reader) {}
+    // gesehen holds the statements already read (of other documents of the same archive, say).
+    CamtReader(Mt940Datei& datei, QSet<QString>& gesehen) : m_datei(datei), m_r(&m_reader), m_gesehen(gesehen) {}
+    CamtArt art() const { return m_art; }
     // Reads the next bytes of the document; false once it cannot be read
     // right (the rest need not be read then).
     bool zufuehren(QByteArrayView stueck);
@@ -169,6 +174,8 @@ private:
     QXmlStreamReader m_reader;
     QXmlStreamReader* m_r;
     XmlZufuhr m_zufuhr;
+    QSet<QString>& m_gesehen;
+    CamtArt m_art = CamtArt::Kontoauszug;
     Pfad m_pfad;
     Auszug m_auszug;
     Eintrag m_eintrag;
@@ -242,8 +249,15 @@ void CamtReader::tokens()
                 abbrechen(QStringLiteral("das Element \"%1\" ist tiefer verschachtelt, als ein Kontoauszug es erlaubt.").arg(r.name()));
                 break;
             }
+            if (m_pfad.tiefe() == 1) {
+                const QStringView ns = r.namespaceUri();
+                m_art = ns.contains(QLatin1String("camt.052")) ? CamtArt::Umsatzbericht
+                    : ns.contains(QLatin1String("camt.054"))   ? CamtArt::Benachrichtigung
+                                                                : CamtArt::Kontoauszug;
+            }
             if (tag == Stmt || tag == Rpt || tag == Ntfctn) {
                 m_auszug = Auszug();
+                m_auszug.ersterUmsatz = m_datei.umsaetze.size();
                 m_saldo = Betrag();
             } else if (tag == Ntry) {
                 m_eintrag = Eintrag();
@@ -393,6 +407,8 @@ void CamtReader::blatt(Tag tag, QStringView text)
     }
     if ((tag == ElctrncSeqNb || (tag == LglSeqNb && m_auszug.nummer.isEmpty())) && (eltern == Stmt || eltern == Rpt || eltern == Ntfctn))
         m_auszug.nummer = text.trimmed().toString();
+    else if (tag == CreDtTm && (eltern == Stmt || eltern == Rpt || eltern == Ntfctn))
+        m_auszug.erstellt = camtDatum(text);
 }
 
 void CamtReader::eintragAbschliessen()
@@ -435,6 +451,17 @@ void CamtReader::eintragAbschliessen()
 
 void CamtReader::auszugAbschliessen()
 {
+    // The same statement a second time (banks put a statement in every
+    // archive of a period, say) is taken once: same account, number and date.
+    if (!m_auszug.nummer.isEmpty() && m_auszug.erstellt.isValid()) {
+        const QString schluessel = (m_auszug.iban.isEmpty() ? m_auszug.andereKennung : m_auszug.iban) + QLatin1Char('|') + m_auszug.nummer
+            + QLatin1Char('|') + m_auszug.erstellt.toString(Qt::ISODate);
+        if (m_gesehen.contains(schluessel)) {
+            m_datei.umsaetze.resize(m_auszug.ersterUmsatz);
+            return;
+        }
+        m_gesehen.insert(schluessel);
+    }
     if (m_auszug.anfangGelesen && m_auszug.endeGelesen)
         m_datei.schlusssalden.append({m_auszug.nummer, m_auszug.ende, m_auszug.anfang + m_saldo});
 }
@@ -453,18 +480,21 @@ namespace {
 // did not end on a statement's end tag or either half is not well-formed
 // (the document is then read again in one piece, which also gives the
 // message with the right line).
-bool inZweiHaelftenLesen(const QByteArray& xml, const CamtTeilung& teilung, Mt940Datei& datei)
+bool inZweiHaelftenLesen(const QByteArray& xml, const CamtTeilung& teilung, Mt940Datei& datei, CamtArt& art)
 {
     Mt940Datei zweite;
+    QSet<QString> gesehenErste, gesehenZweite;
     QXmlStreamReader::Error fehlerZweite = QXmlStreamReader::NoError;
-    std::jthread faden([&] { fehlerZweite = CamtReader(zweite).lesen({teilung.kopf(xml), teilung.zweiteHaelfte(xml)}, nullptr); });
-    CamtReader erster(datei);
+    std::jthread faden([&] { fehlerZweite = CamtReader(zweite, gesehenZweite).lesen({teilung.kopf(xml), teilung.zweiteHaelfte(xml)}, nullptr); });
+    CamtReader erster(datei, gesehenErste);
     const QXmlStreamReader::Error fehlerErste = erster.lesen({teilung.ersteHaelfte(xml)}, nullptr);
     const bool ersteHeil = fehlerErste == QXmlStreamReader::PrematureEndOfDocumentError
         && erster.endetNachAuszug(Utf16Laenge(teilung.ersteHaelfte(xml)));
     faden.join();
-    if (!ersteHeil || fehlerZweite != QXmlStreamReader::NoError)
+    // A statement in both halves is taken once by the reading in one piece.
+    if (!ersteHeil || fehlerZweite != QXmlStreamReader::NoError || gesehenErste.intersects(gesehenZweite))
         return false;
+    art = erster.art();
     datei.umsaetze.append(std::move(zweite.umsaetze));
     datei.schlusssalden.append(std::move(zweite.schlusssalden));
     return true;
@@ -472,16 +502,34 @@ bool inZweiHaelftenLesen(const QByteArray& xml, const CamtTeilung& teilung, Mt94
 
 } // namespace
 
-Mt940Datei CamtLesen(const QByteArray& xml, QString* fehler)
+QString CamtArtText(CamtArt art)
 {
+    switch (art) {
+    case CamtArt::Umsatzbericht: return QStringLiteral("ein untertägiger Umsatzbericht (camt.052)");
+    case CamtArt::Benachrichtigung: return QStringLiteral("eine Umsatzbenachrichtigung (camt.054)");
+    case CamtArt::Kontoauszug: break;
+    }
+    return QStringLiteral("ein Kontoauszug (camt.053)");
+}
+
+Mt940Datei CamtLesen(const QByteArray& xml, QString* fehler, CamtArt* art)
+{
+    CamtArt gelesen = CamtArt::Kontoauszug;
     // A day's statement is a few kilobytes; only files of many statements are worth two threads.
     const CamtTeilung teilung = CamtTeilen(xml, 1024 * 1024);
     Mt940Datei datei;
-    if (teilung.gueltig() && inZweiHaelftenLesen(xml, teilung, datei))
+    if (teilung.gueltig() && inZweiHaelftenLesen(xml, teilung, datei, gelesen)) {
+        if (art)
+            *art = gelesen;
         return datei;
+    }
     datei = Mt940Datei();
     QString f;
-    CamtReader(datei).lesen({QByteArrayView(xml)}, &f);
+    QSet<QString> gesehen;
+    CamtReader leser(datei, gesehen);
+    leser.lesen({QByteArrayView(xml)}, &f);
+    if (art)
+        *art = leser.art();
     // What cannot be read right is not taken in part.
     if (!f.isEmpty()) {
         datei = Mt940Datei();
@@ -491,7 +539,7 @@ Mt940Datei CamtLesen(const QByteArray& xml, QString* fehler)
     return datei;
 }
 
-Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler, qint64 hoechstens)
+Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler, qint64 hoechstens, CamtArt* art)
 {
     Mt940Datei alle;
     zip_t* za = ArchivZumLesen(pfad, QString());
@@ -512,9 +560,12 @@ Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler, qint64 hoechstens)
     // archive's directory (which a hostile archive may understate); a
     // month's statements are a few megabytes.
     qint64 entpackt = 0;
+    QSet<QString> gesehen;
+    if (art)
+        *art = CamtArt::Kontoauszug;
     for (const auto& [name, index] : eintraege) {
         Mt940Datei teil;
-        CamtReader leser(teil);
+        CamtReader leser(teil, gesehen);
         bool zuGross = false;
         // Read as unpacked: the entry is never held whole.
         const bool gelesen = EintragLesen(za, index, [&](const char* d, qint64 l) {
@@ -541,6 +592,8 @@ Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler, qint64 hoechstens)
         }
         alle.umsaetze.append(teil.umsaetze);
         alle.schlusssalden.append(teil.schlusssalden);
+        if (art && *art == CamtArt::Kontoauszug)
+            *art = leser.art();
     }
     zip_discard(za);
     return alle;

@@ -174,12 +174,13 @@ bool Importlauf::analysieren(const QString& datei)
 bool Importlauf::statementAnalysieren(const QByteArray& roh)
 {
     QString fehler;
+    m_camtArt = CamtArt::Kontoauszug;
     if (!m_format.CamtFormat)
         m_auszug = Mt940Lesen(roh);
     else if (roh.startsWith("PK"))
-        m_auszug = CamtZipLesen(m_datei.absoluteFilePath(), &fehler);
+        m_auszug = CamtZipLesen(m_datei.absoluteFilePath(), &fehler, 128 * 1024 * 1024, &m_camtArt);
     else
-        m_auszug = CamtLesen(roh, &fehler);
+        m_auszug = CamtLesen(roh, &fehler, &m_camtArt);
     if (!fehler.isEmpty()) {
         // A statement that cannot be read right is not taken in part.
         m_auszug = Mt940Datei();
@@ -187,6 +188,8 @@ bool Importlauf::statementAnalysieren(const QByteArray& roh)
         infoFehler = true;
         return false;
     }
+    if (m_camtArt != CamtArt::Kontoauszug)
+        saldoHinweise << QStringLiteral("Die Datei ist %1, kein Kontoauszug: ihre Umsätze sind nicht endgültig.").arg(CamtArtText(m_camtArt));
     saldoHinweise << SaldoHinweise(m_auszug);
     banken = Mt940Analyse(m_auszug, m_jahr, m_monat, m_eigenesKonto);
     if (m_eigenesKonto.isEmpty())
@@ -367,6 +370,14 @@ int Importlauf::importieren(int bank, const QList<StagingGruppe>& gewaehlt)
         m_dialoge.fehler(QStringLiteral("Die Datei enthält für den Monat keine importierbaren Sätze."));
         return -1;
     }
+    // Entries of a report or notification may still change or be booked
+    // again in the day's statement: taken only when the user says so.
+    if (m_format.istKontoauszug() && m_camtArt != CamtArt::Kontoauszug
+        && m_dialoge.frageJaNein(QStringLiteral("Die Datei ist %1 und kein endgültiger Kontoauszug; ihre Umsätze können sich noch ändern "
+                                                "und erscheinen im Kontoauszug noch einmal.\r\rMöchten Sie die Datei trotzdem importieren?")
+                                     .arg(CamtArtText(m_camtArt)))
+               != Antwort::Ja)
+        return -1;
     const auto nochmals = [&] {
         return m_dialoge.frageJaNein(QStringLiteral("Die ausgewählte Datei wurde schonmal importiert!\r\rMöchten Sie die Datei trotzdem importieren?"))
             == Antwort::Ja;
