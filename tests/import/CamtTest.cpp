@@ -35,13 +35,15 @@ qint64 cent(const QString& betrag)
 TEST(Camt, EchteDateienWieErwartet)
 {
     for (const char* n : {"camt053.v2.minimal", "camt053.v2.multi.statement", "camt053.v2.five.decimals", "camt053.v8",
-                          "camt053_v02_vrbank_rottal_inn", "camt053_v02_vrbank_debit_opening", "camt053_v08_ubs_ch"}) {
+                          "camt053_v02_vrbank_rottal_inn", "camt053_v02_vrbank_debit_opening", "camt053_v08_ubs_ch", "camt052.v8"}) {
         const QString name = QString::fromLatin1(n);
         const QByteArray xml = lesen(name + QStringLiteral(".xml"));
         ASSERT_TRUE(IstCamt(xml)) << n;
         QString fehler;
-        const Mt940Datei datei = CamtLesen(xml, &fehler);
+        CamtArt art = CamtArt::Kontoauszug;
+        const Mt940Datei datei = CamtLesen(xml, &fehler, &art);
         const QJsonObject erwartet = QJsonDocument::fromJson(lesen(name + QStringLiteral(".expected.json"))).object();
+        EXPECT_EQ(art == CamtArt::Umsatzbericht, erwartet.value(QStringLiteral("namespace")).toString().contains(QLatin1String("camt.052"))) << n;
         QJsonArray eintraege;
         bool stimmt = true;
         // A statement kept in another currency than euros (the account's, an
