@@ -4,10 +4,13 @@
 //   - a ZIP of one XML comment of 200 MB, and a ZIP bomb of 1 GiB unpacked;
 //   - one camt entry of 40,000 purpose lines, one batch of 40,000
 //     transaction details, 1,000,000 nested entries;
-//   - a DATEV self-booker medium of 20,000 records in one data file.
+//   - a DATEV self-booker medium of 20,000 records in one data file, read
+//     alone and imported from the file to the pool.
 //   build/bench/bench_feindlich
+#include "BenchBetrieb.h"
 #include "import/CamtLeser.h"
 #include "import/DatevSelfLeser.h"
+#include "import/Importlauf.h"
 
 #include <benchmark/benchmark.h>
 
@@ -223,10 +226,19 @@ void Ev01_20000Saetze(benchmark::State& state)
             f.write("+" + QByteArray::number(100 + i) + "a8400\xBDRE-" + QByteArray::number(i) + "\x1C" "d" + QByteArray::number(1 + i % 28).rightJustified(2, '0')
                     + "03e1600\x1C\x1E" "Barverkauf " + QByteArray::number(i) + "\x1C\xB3" "EUR\x1Cy\r\n");
     }
+    if (state.range(0) == 0)
+        return messen(state, [&] {
+            DatevSelfLeser l;
+            if (!l.VerwaltungsdateiLesen(ev01) || l.BuchungenLesen(0).size() != 20000)
+                state.SkipWithError("nicht gelesen");
+            return QString();
+        });
+    // From the file to the pool of the cash area.
+    bench::Betrieb b;
     messen(state, [&] {
-        DatevSelfLeser l;
-        if (!l.VerwaltungsdateiLesen(ev01) || l.BuchungenLesen(0).size() != 20000)
-            state.SkipWithError("nicht gelesen");
+        Importlauf lauf(b.status, *b.dm, b.dialoge, ImportBereich{1, 1, 1600, QStringLiteral("Kasse")}, 3, 2026, QList<int>{1, 3});
+        if (!lauf.oeffnen() || !lauf.formatWaehlen(4) || !lauf.analysieren(ev01) || lauf.importieren(0, lauf.gruppen) != 20000)
+            state.SkipWithError("nicht importiert");
         return QString();
     });
 }
@@ -238,5 +250,6 @@ BENCHMARK(Zip_Bombe)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Camt_Zweckzeilen40000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Camt_Transaktionen40000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Camt_Verschachtelt1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(Ev01_20000Saetze)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Reading alone (0), and from the file to the pool (1).
+BENCHMARK(Ev01_20000Saetze)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
