@@ -143,6 +143,8 @@ public:
     // gesehen holds the statements already read (of other documents of the same archive, say).
     CamtReader(Mt940Datei& datei, QSet<QString>& gesehen) : m_datei(datei), m_r(&m_reader), m_gesehen(gesehen) {}
     CamtArt art() const { return m_art; }
+    // Per transaction read, its statement's identification (see CamtLesen).
+    QStringList& kennungen() { return m_kennungen; }
     // Reads the next bytes of the document; false once it cannot be read
     // right (the rest need not be read then).
     bool zufuehren(QByteArrayView stueck);
@@ -176,6 +178,8 @@ private:
     XmlZufuhr m_zufuhr;
     QSet<QString>& m_gesehen;
     CamtArt m_art = CamtArt::Kontoauszug;
+    QStringList m_kennungen;
+    QString auszugsKennung() const;
     Pfad m_pfad;
     Auszug m_auszug;
     Eintrag m_eintrag;
@@ -417,6 +421,7 @@ void CamtReader::eintragAbschliessen()
     if (!e.gebucht)
         return;
     Mt940Umsatz& u = m_datei.umsaetze.emplaceBack();
+    m_kennungen.emplaceBack();
     if (!m_auszug.iban.isEmpty())
         std::tie(u.bankleitzahl, u.kontonummer) = Mt940Konto(m_auszug.iban);
     else
@@ -449,17 +454,28 @@ void CamtReader::eintragAbschliessen()
     u.saldo = m_auszug.anfangGelesen ? m_auszug.anfang + m_saldo : m_saldo;
 }
 
+QString CamtReader::auszugsKennung() const
+{
+    if (m_auszug.nummer.isEmpty() || !m_auszug.erstellt.isValid())
+        return QString();
+    return (m_auszug.iban.isEmpty() ? m_auszug.andereKennung : m_auszug.iban) + QLatin1Char('|') + m_auszug.nummer + QLatin1Char('|')
+        + m_auszug.erstellt.toString(Qt::ISODate);
+}
+
 void CamtReader::auszugAbschliessen()
 {
     // The same statement a second time (banks put a statement in every
     // archive of a period, say) is taken once: same account, number and date.
-    if (!m_auszug.nummer.isEmpty() && m_auszug.erstellt.isValid()) {
-        const QString schluessel = (m_auszug.iban.isEmpty() ? m_auszug.andereKennung : m_auszug.iban) + QLatin1Char('|') + m_auszug.nummer
-            + QLatin1Char('|') + m_auszug.erstellt.toString(Qt::ISODate);
+    const QString schluessel = auszugsKennung();
+    if (!schluessel.isEmpty()) {
         if (m_gesehen.contains(schluessel)) {
             m_datei.umsaetze.resize(m_auszug.ersterUmsatz);
+            m_kennungen.resize(m_auszug.ersterUmsatz);
             return;
         }
+        // The entries are the statement's (one shared text each).
+        for (qsizetype i = m_auszug.ersterUmsatz; i < m_kennungen.size(); ++i)
+            m_kennungen[i] = schluessel;
         m_gesehen.insert(schluessel);
     }
     if (m_auszug.anfangGelesen && m_auszug.endeGelesen)
@@ -480,12 +496,13 @@ namespace {
 // did not end on a statement's end tag or either half is not well-formed
 // (the document is then read again in one piece, which also gives the
 // message with the right line).
-bool inZweiHaelftenLesen(const QByteArray& xml, const CamtTeilung& teilung, Mt940Datei& datei, CamtArt& art)
+bool inZweiHaelftenLesen(const QByteArray& xml, const CamtTeilung& teilung, Mt940Datei& datei, CamtArt& art, QStringList& kennungen)
 {
     Mt940Datei zweite;
     QSet<QString> gesehenErste, gesehenZweite;
     QXmlStreamReader::Error fehlerZweite = QXmlStreamReader::NoError;
-    std::jthread faden([&] { fehlerZweite = CamtReader(zweite, gesehenZweite).lesen({teilung.kopf(xml), teilung.zweiteHaelfte(xml)}, nullptr); });
+    CamtReader zweiter(zweite, gesehenZweite);
+    std::jthread faden([&] { fehlerZweite = zweiter.lesen({teilung.kopf(xml), teilung.zweiteHaelfte(xml)}, nullptr); });
     CamtReader erster(datei, gesehenErste);
     const QXmlStreamReader::Error fehlerErste = erster.lesen({teilung.ersteHaelfte(xml)}, nullptr);
     const bool ersteHeil = fehlerErste == QXmlStreamReader::PrematureEndOfDocumentError
@@ -495,6 +512,7 @@ bool inZweiHaelftenLesen(const QByteArray& xml, const CamtTeilung& teilung, Mt94
     if (!ersteHeil || fehlerZweite != QXmlStreamReader::NoError || gesehenErste.intersects(gesehenZweite))
         return false;
     art = erster.art();
+    kennungen = erster.kennungen() + zweiter.kennungen();
     datei.umsaetze.append(std::move(zweite.umsaetze));
     datei.schlusssalden.append(std::move(zweite.schlusssalden));
     return true;
@@ -512,15 +530,18 @@ QString CamtArtText(CamtArt art)
     return QStringLiteral("ein Kontoauszug (camt.053)");
 }
 
-Mt940Datei CamtLesen(const QByteArray& xml, QString* fehler, CamtArt* art)
+Mt940Datei CamtLesen(const QByteArray& xml, QString* fehler, CamtArt* art, QStringList* kennungen)
 {
     CamtArt gelesen = CamtArt::Kontoauszug;
+    QStringList k;
     // A day's statement is a few kilobytes; only files of many statements are worth two threads.
     const CamtTeilung teilung = CamtTeilen(xml, 1024 * 1024);
     Mt940Datei datei;
-    if (teilung.gueltig() && inZweiHaelftenLesen(xml, teilung, datei, gelesen)) {
+    if (teilung.gueltig() && inZweiHaelftenLesen(xml, teilung, datei, gelesen, k)) {
         if (art)
             *art = gelesen;
+        if (kennungen)
+            *kennungen = k;
         return datei;
     }
     datei = Mt940Datei();
@@ -530,6 +551,8 @@ Mt940Datei CamtLesen(const QByteArray& xml, QString* fehler, CamtArt* art)
     leser.lesen({QByteArrayView(xml)}, &f);
     if (art)
         *art = leser.art();
+    if (kennungen)
+        *kennungen = f.isEmpty() ? leser.kennungen() : QStringList();
     // What cannot be read right is not taken in part.
     if (!f.isEmpty()) {
         datei = Mt940Datei();
@@ -539,7 +562,7 @@ Mt940Datei CamtLesen(const QByteArray& xml, QString* fehler, CamtArt* art)
     return datei;
 }
 
-Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler, qint64 hoechstens, CamtArt* art)
+Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler, qint64 hoechstens, CamtArt* art, QStringList* kennungen)
 {
     Mt940Datei alle;
     zip_t* za = ArchivZumLesen(pfad, QString());
@@ -563,6 +586,8 @@ Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler, qint64 hoechstens,
     QSet<QString> gesehen;
     if (art)
         *art = CamtArt::Kontoauszug;
+    if (kennungen)
+        kennungen->clear();
     for (const auto& [name, index] : eintraege) {
         Mt940Datei teil;
         CamtReader leser(teil, gesehen);
@@ -587,6 +612,8 @@ Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler, qint64 hoechstens,
         if (!f.isEmpty()) {
             if (fehler)
                 *fehler = name + QStringLiteral(": ") + f;
+            if (kennungen)
+                kennungen->clear();
             zip_discard(za);
             return Mt940Datei();
         }
@@ -594,6 +621,8 @@ Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler, qint64 hoechstens,
         alle.schlusssalden.append(teil.schlusssalden);
         if (art && *art == CamtArt::Kontoauszug)
             *art = leser.art();
+        if (kennungen)
+            *kennungen += leser.kennungen();
     }
     zip_discard(za);
     return alle;

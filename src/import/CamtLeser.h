@@ -27,13 +27,16 @@ QString CamtArtText(CamtArt art);
 // taken once. A document that cannot be read right (not well-formed, cut
 // short, an amount out of range, another currency than euros, nested
 // deeper than a statement goes) sets fehler and gives nothing. art is set
-// to the document's kind.
-Mt940Datei CamtLesen(const QByteArray& xml, QString* fehler = nullptr, CamtArt* art = nullptr);
+// to the document's kind; kennungen gets, per transaction, its statement's
+// account, number and date as one text (empty when the statement has no
+// number or date), to tell a statement imported before.
+Mt940Datei CamtLesen(const QByteArray& xml, QString* fehler = nullptr, CamtArt* art = nullptr, QStringList* kennungen = nullptr);
 
 // A ZIP archive of camt documents, the entries read in name order as they
 // are unpacked; refused whole when one cannot be read right or the entries
 // unpack to more than hoechstens bytes together.
 // A statement in several entries is taken once; art is the least final kind of the entries.
-Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler = nullptr, qint64 hoechstens = 128 * 1024 * 1024, CamtArt* art = nullptr);
+Mt940Datei CamtZipLesen(const QString& pfad, QString* fehler = nullptr, qint64 hoechstens = 128 * 1024 * 1024, CamtArt* art = nullptr,
+                        QStringList* kennungen = nullptr);
 
 } // namespace kivo

@@ -16,6 +16,7 @@
 #include "storage/StammSpeicher.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace kivo {
 
@@ -175,12 +176,13 @@ bool Importlauf::statementAnalysieren(const QByteArray& roh)
 {
     QString fehler;
     m_camtArt = CamtArt::Kontoauszug;
+    m_auszugKennungen.clear();
     if (!m_format.CamtFormat)
         m_auszug = Mt940Lesen(roh);
     else if (roh.startsWith("PK"))
-        m_auszug = CamtZipLesen(m_datei.absoluteFilePath(), &fehler, 128 * 1024 * 1024, &m_camtArt);
+        m_auszug = CamtZipLesen(m_datei.absoluteFilePath(), &fehler, 128 * 1024 * 1024, &m_camtArt, &m_auszugKennungen);
     else
-        m_auszug = CamtLesen(roh, &fehler, &m_camtArt);
+        m_auszug = CamtLesen(roh, &fehler, &m_camtArt, &m_auszugKennungen);
     if (!fehler.isEmpty()) {
         // A statement that cannot be read right is not taken in part.
         m_auszug = Mt940Datei();
@@ -343,17 +345,40 @@ PoolErgebnis Importlauf::inDenPool(int bank, const QList<StagingGruppe>& gewaehl
         return StagingInPool(m_dm.Daten(), kontext(),
                              m_format.DatevSelfFormat ? StagingSpeicher::Tabelle::DatevSelf : StagingSpeicher::Tabelle::Csv, gewaehlt, m_datei,
                              erneut);
-    const auto schreiben = [&] {
-        return Mt940InPool(m_dm.Daten(), m_bereich.bereichID, m_bereich.konto, m_auszug, banken[bank], m_jahr, m_monat, textwahl, m_status.Kuerzel,
-                           m_datei, erneut);
-    };
-    if (!kontosuche)
-        return schreiben();
-    // The rows and the counter accounts found for them stand together or not at all.
+    // A camt statement imported before (from another file: a day's file,
+    // then the month's archive) is left out; decided inside the write
+    // transaction, which also records the statements it takes.
     storage::Transaktion t(m_dm.Daten());
-    const PoolErgebnis e = schreiben();
+    ImportSpeicher speicher(m_dm.Daten());
+    Mt940Datei neu;
+    QSet<QString> genommen, schon;
+    if (m_auszugKennungen.size() == m_auszug.umsaetze.size()) {
+        for (qsizetype i = 0; i < m_auszug.umsaetze.size(); ++i) {
+            const Mt940Umsatz& u = m_auszug.umsaetze[i];
+            // Only what this import takes counts: the chosen account's lines of the month.
+            const bool hier = u.bankleitzahl == banken[bank].bankleitzahl && u.kontonummer == banken[bank].kontonummer
+                && u.buchungstag.month() == m_monat && u.buchungstag.year() == m_jahr;
+            const QString& k = m_auszugKennungen[i];
+            if (hier && !k.isEmpty() && !genommen.contains(k)) {
+                if (schon.contains(k) || speicher.auszugImportiert(m_bereich.bereichID, k, m_monat, m_jahr)) {
+                    schon.insert(k);
+                    continue;
+                }
+                genommen.insert(k);
+            }
+            neu.umsaetze << u;
+        }
+    }
+    const Mt940Datei& datei = m_auszugKennungen.size() == m_auszug.umsaetze.size() ? neu : m_auszug;
+    const PoolErgebnis e = Mt940InPool(m_dm.Daten(), m_bereich.bereichID, m_bereich.konto, datei, banken[bank], m_jahr, m_monat, textwahl,
+                                       m_status.Kuerzel, m_datei, erneut);
     if (e.zeilen > 0) {
-        GegenKontoAusBankverbindungHolen(m_dm.Daten(), m_dm.Archiv(), m_status.MNr, m_bereich.bereichID, m_monat, m_jahr, kontonameAlsText);
+        // The rows and the counter accounts found for them stand together or not at all.
+        if (kontosuche)
+            GegenKontoAusBankverbindungHolen(m_dm.Daten(), m_dm.Archiv(), m_status.MNr, m_bereich.bereichID, m_monat, m_jahr, kontonameAlsText);
+        const QDateTime jetzt = QDateTime::currentDateTime();
+        for (const QString& k : std::as_const(genommen))
+            speicher.auszugEintragen(m_bereich.bereichID, k, m_monat, m_jahr, jetzt);
         t.bestaetigen();
     }
     return e;
