@@ -1,35 +1,121 @@
 #include "import/CamtTeilung.h"
 
-#include "common/Vorkommen.h"
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace kivo {
 
-QXmlStreamReader::TokenType XmlZufuhr::naechstesToken(QXmlStreamReader& r)
+void XmlZufuhr::geben(QXmlStreamReader& r, QByteArrayView stueck)
 {
-    constexpr qsizetype kStueck = 256 * 1024;
-    for (;;) {
-        const auto art = r.readNext();
-        if (r.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-            return art;
-        while (m_teil < m_teile.size() && m_gereicht >= m_teile[m_teil].size()) {
-            ++m_teil;
-            m_gereicht = 0;
-        }
-        if (m_teil >= m_teile.size())
-            return art;
-        const QByteArrayView teil = m_teile[m_teil];
-        const qsizetype n = qMin(kStueck, teil.size() - m_gereicht);
-        r.addData(QByteArray::fromRawData(teil.data() + m_gereicht, n));
-        m_gereicht += n;
+    if (m_zuLang)
+        return;
+    QByteArray verbunden;
+    if (!m_rest.isEmpty()) {
+        verbunden = m_rest + stueck.toByteArray();
+        m_rest.clear();
+        stueck = verbunden;
     }
+    const char* p = stueck.data();
+    const qsizetype n = stueck.size();
+    QByteArray aus;
+    aus.reserve(n);
+    const auto weiter = [&](qsizetype von, qsizetype bis) {
+        m_ohneMarkup += bis - von;
+        if (m_ohneMarkup > kLaengsterText)
+            m_zuLang = true;
+        aus.append(p + von, bis - von);
+        m_ausgabeZeilen += std::count(p + von, p + bis, '\n');
+    };
+    qsizetype i = 0;
+    while (i < n && !m_zuLang) {
+        switch (m_zustand) {
+        case Zustand::Text: {
+            const char* lt = static_cast<const char*>(memchr(p + i, '<', size_t(n - i)));
+            if (!lt) {
+                weiter(i, n);
+                i = n;
+                break;
+            }
+            const qsizetype k = lt - p;
+            weiter(i, k);
+            m_ohneMarkup = 0;
+            const QByteArrayView rest(p + k, n - k);
+            if (rest.startsWith("<!--")) {
+                m_zustand = Zustand::Kommentar;
+                m_kommentarZeichen = 4;
+                m_kommentarZeilen = 0;
+                m_gleiche = 0;
+                i = k + 4;
+            } else if (rest.startsWith("<![CDATA[")) {
+                m_zustand = Zustand::Cdata;
+                m_gleiche = 0;
+                weiter(k, k + 9);
+                i = k + 9;
+            } else if (rest.startsWith("<?")) {
+                m_zustand = Zustand::Anweisung;
+                m_gleiche = 0;
+                weiter(k, k + 2);
+                i = k + 2;
+            } else if (QByteArrayView("<!--").startsWith(rest) || QByteArrayView("<![CDATA[").startsWith(rest)) {
+                m_rest = rest.toByteArray();   // decided by the next piece
+                i = n;
+            } else {
+                weiter(k, k + 1);
+                i = k + 1;
+            }
+            break;
+        }
+        case Zustand::Kommentar:
+            for (; i < n; ++i) {
+                const auto c = static_cast<unsigned char>(p[i]);
+                m_kommentarZeichen += ((c & 0xC0) != 0x80) + (c >= 0xF0);
+                m_kommentarZeilen += c == '\n';
+                if (c == '>' && m_gleiche >= 2) {
+                    ++i;
+                    m_zustand = Zustand::Text;
+                    m_entfernt += m_kommentarZeichen;
+                    if (m_kommentarZeilen > 0)
+                        m_zeilen.append({m_ausgabeZeilen + 1, (m_zeilen.isEmpty() ? 0 : m_zeilen.last().second) + m_kommentarZeilen});
+                    break;
+                }
+                m_gleiche = c == '-' ? m_gleiche + 1 : 0;
+            }
+            break;
+        case Zustand::Cdata:
+        case Zustand::Anweisung: {
+            const char zeichen = m_zustand == Zustand::Cdata ? ']' : '?';
+            const int noetig = m_zustand == Zustand::Cdata ? 2 : 1;
+            const qsizetype von = i;
+            for (; i < n; ++i) {
+                if (p[i] == '>' && m_gleiche >= noetig) {
+                    ++i;
+                    m_zustand = Zustand::Text;
+                    break;
+                }
+                m_gleiche = p[i] == zeichen ? m_gleiche + 1 : 0;
+            }
+            weiter(von, i);
+            break;
+        }
+        }
+    }
+    if (m_zuLang)
+        return;   // the reader is stopped by the caller
+    if (!aus.isEmpty())
+        r.addData(aus);
 }
 
-qsizetype XmlZufuhr::zaehlen(QByteArrayView text) const
+void XmlZufuhr::schliessen(QXmlStreamReader& r)
 {
-    qsizetype n = 0;
-    for (const QByteArrayView teil : m_teile)
-        n += Vorkommen(teil, text);
-    return n;
+    if (!m_rest.isEmpty())
+        r.addData(std::exchange(m_rest, QByteArray()));
+}
+
+qint64 XmlZufuhr::zeileImOriginal(qint64 zeile) const
+{
+    const auto it = std::upper_bound(m_zeilen.begin(), m_zeilen.end(), zeile, [](qint64 z, const auto& e) { return z < e.first; });
+    return zeile + (it == m_zeilen.begin() ? 0 : std::prev(it)->second);
 }
 
 namespace {

@@ -6,22 +6,47 @@
 
 namespace kivo {
 
-// Bytes handed to an XML reader piece by piece. Handed a whole document at
-// once, the reader decodes all of it into one string before the first token
-// (for a statement file of 60 MB that allocation costs more than the
-// reading); fed in pieces, it decodes piece by piece.
+// Bytes handed to an XML reader piece by piece, without the document's
+// comments. Handed a whole document at once, the reader decodes all of it
+// into one string before the first token (for a statement file of 60 MB
+// that allocation costs more than the reading); handed a comment in pieces,
+// it scans the comment from its start again with every piece (a comment of
+// 200 MB took minutes). Comments carry nothing a statement needs, so they
+// are dropped here, in one pass; what they held is counted to tell the
+// reader's positions in the original.
 class XmlZufuhr {
 public:
-    explicit XmlZufuhr(QList<QByteArrayView> teile) : m_teile(std::move(teile)) {}
-    // The next token; more bytes are added whenever the reader runs short.
-    // When all are given, a short document ends in PrematureEndOfDocumentError.
-    QXmlStreamReader::TokenType naechstesToken(QXmlStreamReader& r);
-    // How many times the bytes contain the text (to reserve room beforehand).
-    qsizetype zaehlen(QByteArrayView text) const;
+    // Hands the piece to the reader, its comments left out.
+    void geben(QXmlStreamReader& r, QByteArrayView stueck);
+    // All is given: what is still held back goes to the reader.
+    void schliessen(QXmlStreamReader& r);
+    // UTF-16 characters of the comments left out so far.
+    qint64 entfernteZeichen() const { return m_entfernt; }
+    // Whether the bytes so far end inside a comment, CDATA section or
+    // processing instruction, or in a "<" not yet known to start a comment.
+    bool offen() const { return m_zustand != Zustand::Text || !m_rest.isEmpty(); }
+    // The original's line for a line the reader names.
+    qint64 zeileImOriginal(qint64 zeile) const;
+    // Whether a text, CDATA section or processing instruction ran longer
+    // than kLaengsterText bytes; nothing more is handed on then. The longest
+    // field of a statement holds 500 characters; the reader would gather a
+    // text of any length in memory.
+    bool zuLang() const { return m_zuLang; }
+    static constexpr qint64 kLaengsterText = 1024 * 1024;
 
 private:
-    QList<QByteArrayView> m_teile;
-    qsizetype m_teil = 0, m_gereicht = 0;
+    enum class Zustand { Text, Kommentar, Cdata, Anweisung };
+    Zustand m_zustand = Zustand::Text;
+    QByteArray m_rest;            // a markup start not yet decided ("<!-", "<![CD")
+    int m_gleiche = 0;            // "-" (comment), "]" (CDATA) or "?" (instruction) just before
+    qint64 m_entfernt = 0;        // UTF-16 characters left out
+    qint64 m_kommentarZeichen = 0, m_kommentarZeilen = 0;
+    qint64 m_ausgabeZeilen = 0;   // line breaks handed on
+    qint64 m_ohneMarkup = 0;      // bytes handed on since the last "<"
+    bool m_zuLang = false;
+    // Per comment that held line breaks: the reader's line it stood on, and
+    // the line breaks left out up to and with it.
+    QList<std::pair<qint64, qint64>> m_zeilen;
 };
 
 // Where a large camt document can be read in two halves side by side. Its

@@ -122,6 +122,11 @@ CsvErgebnis CsvAnalyse(const ImportKontext& k, const tImportFormat& format, cons
 
     for (const tsnZeile& r : liste.zeilen) {
         ++s.gesamt;
+        if (!r.fehler.isEmpty()) {
+            ++s.fehlerhaft;
+            e.unlesbar << QStringLiteral("Zeile %1: %2").arg(r.zeilennummer).arg(r.fehler);
+            continue;
+        }
         const QDate datum = iDatum >= 0 ? r.werte[iDatum].toDate() : QDate();
         ZeitraumErweitern(s.von, s.bis, datum);
         if (iTextschluessel >= 0) {

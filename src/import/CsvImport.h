@@ -14,6 +14,9 @@ struct CsvErgebnis {
     Bankstatistik statistik;
     QList<StagingZeile> zeilen;
     QString fehler;
+    // The faulty lines (counted in statistik.fehlerhaft), each "Zeile N: what";
+    // a file with any is not imported.
+    QStringList unlesbar;
 };
 CsvErgebnis CsvAnalyse(const ImportKontext& k, const tImportFormat& format, const QList<tSpalte>& benoetigt, const QString& text);
 

@@ -15,7 +15,7 @@ CsvTyp typFuer(const QString& importSpalte)
     return CsvTyp::Text;
 }
 
-QVariant wertLesen(const tsnSpaltenTyp& s, QStringView roh, int jahr)
+QVariant wertLesen(const tsnSpaltenTyp& s, QStringView roh, int jahr, QString* fehler)
 {
     const QStringView t = roh.trimmed();
     switch (s.typ) {
@@ -24,11 +24,51 @@ QVariant wertLesen(const tsnSpaltenTyp& s, QStringView roh, int jahr)
         const int n = t.toInt(&ok);
         return ok ? n : 0;
     }
-    case CsvTyp::Dezimal: return QVariant::fromValue(CsvDezimal(t));
+    case CsvTyp::Dezimal: {
+        Betrag b;
+        if (!DeutscherBetragLesen(t, b)) {
+            if (fehler && fehler->isEmpty())
+                *fehler = QStringLiteral("\"%1\" ist kein Betrag").arg(t.left(40));
+            b = Betrag();
+        }
+        return QVariant::fromValue(b);
+    }
     case CsvTyp::Datum: return CsvDatum(t, jahr);
     case CsvTyp::Text: break;
     }
     return t.toString();
+}
+// Where the record from anfang ends (its line break, -1 at the end of the
+// text) and how many line breaks its quoted fields hold. A double quote
+// opens a quoted field only at a field's start; inside, a doubled one
+// stands for itself and a single one closes the field.
+std::pair<qsizetype, int> satzEnde(QStringView text, qsizetype anfang, QChar trenner)
+{
+    int umbrueche = 0;
+    bool feldanfang = true, zitiert = false;
+    for (qsizetype i = anfang; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (zitiert) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"'))
+                    ++i;
+                else
+                    zitiert = false;
+            } else if (c == QLatin1Char('\n')) {
+                ++umbrueche;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('\n'))
+            return {i, umbrueche};
+        if (c == trenner)
+            feldanfang = true;
+        else if (c == QLatin1Char('"') && feldanfang)
+            zitiert = true;
+        else if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+            feldanfang = false;
+    }
+    return {-1, umbrueche};
 }
 } // namespace
 
@@ -116,15 +156,48 @@ bool PunktDezimalLesen(QStringView t, Betrag& betrag)
     return true;
 }
 
+bool DeutscherBetragLesen(QStringView text, Betrag& betrag)
+{
+    const QStringView t = text.trimmed();
+    if (t.isEmpty()) {
+        betrag = Betrag();
+        return true;
+    }
+    qsizetype i = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0;
+    // The whole part: digits, or groups of three after the first when points separate them.
+    QString punktform = t.left(i).toString();
+    qsizetype gruppe = 0;
+    bool punkte = false, ziffern = false;
+    for (; i < t.size() && t[i] != QLatin1Char(','); ++i) {
+        if (t[i].isDigit() && t[i].unicode() < 128) {
+            punktform += t[i];
+            ++gruppe;
+            ziffern = true;
+        } else if (t[i] == QLatin1Char('.') && ziffern && (punkte ? gruppe == 3 : gruppe <= 3)) {
+            punkte = true;
+            gruppe = 0;
+        } else {
+            return false;
+        }
+    }
+    if (!ziffern || (punkte && gruppe != 3))
+        return false;
+    if (i < t.size()) {
+        const QStringView nachkomma = t.sliced(i + 1);
+        if (nachkomma.isEmpty())
+            return false;
+        for (const QChar c : nachkomma)
+            if (!c.isDigit() || c.unicode() >= 128)
+                return false;
+        punktform += QLatin1Char('.') + nachkomma.toString();
+    }
+    return PunktDezimalLesen(punktform, betrag);
+}
+
 Betrag CsvDezimal(QStringView text)
 {
-    QString t = text.trimmed().toString();
-    t.remove(QLatin1Char('.'));
-    const qsizetype komma = t.indexOf(QLatin1Char(','));
-    if (komma >= 0)
-        t[komma] = QLatin1Char('.');
     Betrag b;
-    return t.isEmpty() || !PunktDezimalLesen(t, b) ? Betrag() : b;
+    return DeutscherBetragLesen(text, b) ? b : Betrag();
 }
 
 QDate CsvDatum(QStringView text, int jahr)
@@ -165,25 +238,26 @@ tsnListe CsvLesen(const QString& text, const tsnOptionen& o, const QList<tsnSpal
     int nummer = 0;
     QList<int> positionen;
     while (anfang < alles.size()) {
-        qsizetype ende = alles.indexOf(QLatin1Char('\n'), anfang);
-        if (ende < 0)
-            ende = alles.size();
-        QStringView zeile = alles.mid(anfang, ende - anfang);
-        anfang = ende + 1;
+        const auto [ende, umbrueche] = o.festeBreite ? std::pair{alles.indexOf(QLatin1Char('\n'), anfang), 0} : satzEnde(alles, anfang, o.trenner);
+        const qsizetype bis = ende < 0 ? alles.size() : ende;
+        QStringView zeile = alles.mid(anfang, bis - anfang);
+        anfang = bis + 1;
         ++nummer;
+        const int erste = nummer;
+        nummer += umbrueche;
         if (zeile.endsWith(QLatin1Char('\r')))
             zeile.chop(1);
-        if (nummer == o.ueberschriftZeile) {
+        if (erste == o.ueberschriftZeile) {
             liste.ueberschrift = CsvFelder(zeile, o.festeBreite ? QLatin1Char(';') : o.trenner);
             continue;
         }
-        if (nummer < o.ersteZeile || zeile.trimmed().isEmpty())
+        if (erste < o.ersteZeile || zeile.trimmed().isEmpty())
             continue;
         if (positionen.isEmpty())
             for (const tsnSpaltenTyp& s : spalten)
                 positionen << (s.position > 0 ? s.position : int(liste.ueberschrift.indexOf(s.titel)) + 1);
         tsnZeile z;
-        z.zeilennummer = nummer;
+        z.zeilennummer = erste;
         if (!o.festeBreite)
             z.felder = CsvFelder(zeile, o.trenner);
         z.werte.reserve(spalten.size());
@@ -194,7 +268,7 @@ tsnListe CsvLesen(const QString& text, const tsnOptionen& o, const QList<tsnSpal
                 roh = zeile.mid(s.start - 1, s.laenge);
             else if (positionen[i] >= 1 && positionen[i] <= z.felder.size())
                 roh = z.felder[positionen[i] - 1];
-            z.werte << wertLesen(s, roh, o.jahr);
+            z.werte << wertLesen(s, roh, o.jahr, &z.fehler);
         }
         liste.zeilen << std::move(z);
     }

@@ -33,7 +33,8 @@ struct tsnSpaltenTyp {
 // One data line: every field as read, and the registered columns' values
 // (Betrag, QDate, int or QString by the column's type).
 struct tsnZeile {
-    int zeilennummer = 0;
+    int zeilennummer = 0;         // the line the record starts on
+    QString fehler;               // what of the line cannot be read (an amount that is none); empty when all can
     QStringList felder;
     QVariantList werte;
 };
@@ -51,8 +52,12 @@ QStringList CsvFelder(QStringView zeile, QChar trenner);
 // The reader's columns for the resolved interface columns, in their order.
 QList<tsnSpaltenTyp> CsvSpalten(const QList<tSpalte>& benoetigt);
 
-// "1.234,56", "-24,95", "" (0): thousands points dropped, the comma is the
-// decimal separator; text that is no number gives 0.
+// A German amount: "1.234,56", "-24,95", "12,5", "7", "" (0): an optional
+// sign, thousands points only between groups of three digits, the comma
+// before the decimals. False for anything else ("-12.50", "1,234.56",
+// "12,34 EUR") and above the largest amount.
+bool DeutscherBetragLesen(QStringView text, Betrag& betrag);
+// As DeutscherBetragLesen; text that is no amount gives 0.
 Betrag CsvDezimal(QStringView text);
 // "2102" (DDMM in jahr), "210218", "21022018", "21.2.18", "21.02.2018";
 // invalid when empty or impossible.
@@ -61,7 +66,9 @@ QDate CsvDatum(QStringView text, int jahr);
 // decimals rounded half away from zero. False when the text is no number.
 bool PunktDezimalLesen(QStringView text, Betrag& betrag);
 
-// Reads the text's lines from the first data line on (empty lines skipped).
+// Reads the text's records from the first data line on (empty lines
+// skipped). A record ends at a line break outside a quoted field; a field
+// that starts with a double quote may hold line breaks.
 tsnListe CsvLesen(const QString& text, const tsnOptionen& optionen, const QList<tsnSpaltenTyp>& spalten);
 
 // The booking year of a DATEV booking batch: fields 15 and 16 of its first

@@ -239,6 +239,21 @@ QDateTime ImportSpeicher::importiertAm(const QString& name, const QDateTime& gea
     return a.naechste() ? a.zeitpunkt(0, QDateTime(QDate(2000, 1, 1), QTime())) : QDateTime();
 }
 
+bool ImportSpeicher::auszugImportiert(int bereichID, const QString& auszug, int monat, int jahr)
+{
+    return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM ImportierteAuszuege WHERE BereichID=? AND Auszug=? AND Monat=? AND Jahr=?"),
+                           {bereichID, auszug, monat, jahr})
+               .toLongLong()
+        > 0;
+}
+
+void ImportSpeicher::auszugEintragen(int bereichID, const QString& auszug, int monat, int jahr, const QDateTime& jetzt)
+{
+    if (!auszugImportiert(bereichID, auszug, monat, jahr))
+        m_db.ausfuehren(QStringLiteral("INSERT INTO ImportierteAuszuege (BereichID, Auszug, Monat, Jahr, ImportDatum) VALUES (?, ?, ?, ?, ?)"),
+                        {bereichID, auszug, monat, jahr, jetzt});
+}
+
 void ImportSpeicher::dateiEintragen(const QString& name, const QDateTime& geaendert, qint64 groesse, int monat, int jahr, const QDateTime& jetzt)
 {
     m_db.ausfuehren(QStringLiteral("UPDATE ImportierteDateien SET ImportDatum=? WHERE DateiName=? AND DateiDatum=? AND DateiGroesse=? "

@@ -102,6 +102,10 @@ public:
     Belegnummern belegnummernStand(int bereichID, int monat, int jahr);
     // Adds the file's row, or stamps the existing one with the new import time.
     void dateiEintragen(const QString& name, const QDateTime& geaendert, qint64 groesse, int monat, int jahr, const QDateTime& jetzt);
+    // Statements (account, number and date as one text) imported into an
+    // area for a month, whatever file brought them.
+    bool auszugImportiert(int bereichID, const QString& auszug, int monat, int jahr);
+    void auszugEintragen(int bereichID, const QString& auszug, int monat, int jahr, const QDateTime& jetzt);
 
 private:
     storage::Datenbank& m_db;

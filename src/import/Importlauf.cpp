@@ -17,6 +17,7 @@
 #include "storage/StammSpeicher.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace kivo {
 
@@ -189,14 +190,21 @@ bool Importlauf::analysieren(const QString& datei)
 bool Importlauf::statementAnalysieren(const QByteArray& roh)
 {
     QString fehler;
+    m_camtArt = CamtArt::Kontoauszug;
+    m_auszugKennungen.clear();
     if (!m_format.CamtFormat)
         m_auszug = Mt940Lesen(roh);
     else if (roh.startsWith("PK"))
-        m_auszug = CamtZipLesen(m_datei.absoluteFilePath(), &fehler);
+        m_auszug = CamtZipLesen(m_datei.absoluteFilePath(), &fehler, 128 * 1024 * 1024, &m_camtArt, &m_auszugKennungen);
     else
-        m_auszug = CamtLesen(roh, &fehler);
-    if (!fehler.isEmpty())
-        saldoHinweise << fehler;
+        m_auszug = CamtLesen(roh, &fehler, &m_camtArt, &m_auszugKennungen);
+    if (!fehler.isEmpty()) {
+        // A statement that cannot be read right is not taken in part.
+        m_auszug = Mt940Datei();
+        info = fehler;
+        infoFehler = true;
+        return false;
+    }
     // A file that cannot be read right is taken not at all.
     if (!m_auszug.fehler.isEmpty()) {
         info = QStringLiteral("Die Importdatei wird nicht importiert:\n") + m_auszug.fehler.join(QLatin1Char('\n'));
@@ -209,6 +217,8 @@ bool Importlauf::statementAnalysieren(const QByteArray& roh)
     if (m_auszug.doppelt > 0)
         saldoHinweise << QStringLiteral("%1 Auszüge stehen mehrfach in der Datei; sie werden einmal übernommen.").arg(m_auszug.doppelt);
     saldoHinweise << m_auszug.unlesbareZeilen;
+    if (m_camtArt != CamtArt::Kontoauszug)
+        saldoHinweise << QStringLiteral("Die Datei ist %1, kein Kontoauszug: ihre Umsätze sind nicht endgültig.").arg(CamtArtText(m_camtArt));
     saldoHinweise << SaldoHinweise(m_auszug);
     banken = Mt940Analyse(m_auszug, m_jahr, m_monat, m_eigenesKonto);
     if (m_eigenesKonto.isEmpty())
@@ -261,6 +271,15 @@ bool Importlauf::csvAnalysieren(const QByteArray& roh)
     if (!e.fehler.isEmpty()) {
         m_dialoge.fehler(e.fehler);
         info = QStringLiteral("Es ist ein Fehler beim Analysieren der Importdatei aufgetreten!");
+        infoFehler = true;
+        return false;
+    }
+    if (!e.unlesbar.isEmpty()) {
+        // A misread amount would enter the pool as another amount: the file goes back whole.
+        banken << e.statistik;
+        info = (e.unlesbar.size() == 1 ? QStringLiteral("Die Importdatei wird nicht importiert: eine Zeile ist fehlerhaft.\n%1")
+                                       : QStringLiteral("Die Importdatei wird nicht importiert: %1 Zeilen sind fehlerhaft.\n").arg(e.unlesbar.size()) + QStringLiteral("%1"))
+                   .arg(e.unlesbar.mid(0, 20).join(QLatin1Char('\n')) + (e.unlesbar.size() > 20 ? QStringLiteral("\n…") : QString()));
         infoFehler = true;
         return false;
     }
@@ -353,17 +372,40 @@ PoolErgebnis Importlauf::inDenPool(int bank, const QList<StagingGruppe>& gewaehl
         return StagingInPool(m_dm.Daten(), kontext(),
                              m_format.DatevSelfFormat ? StagingSpeicher::Tabelle::DatevSelf : StagingSpeicher::Tabelle::Csv, gewaehlt, m_datei,
                              erneut);
-    const auto schreiben = [&] {
-        return Mt940InPool(m_dm.Daten(), m_bereich.bereichID, m_bereich.konto, m_auszug, banken[bank], m_jahr, m_monat, textwahl, m_status.Kuerzel,
-                           m_datei, erneut);
-    };
-    if (!kontosuche)
-        return schreiben();
-    // The rows and the counter accounts found for them stand together or not at all.
+    // A camt statement imported before (from another file: a day's file,
+    // then the month's archive) is left out; decided inside the write
+    // transaction, which also records the statements it takes.
     storage::Transaktion t(m_dm.Daten());
-    const PoolErgebnis e = schreiben();
+    ImportSpeicher speicher(m_dm.Daten());
+    Mt940Datei neu;
+    QSet<QString> genommen, schon;
+    if (m_auszugKennungen.size() == m_auszug.umsaetze.size()) {
+        for (qsizetype i = 0; i < m_auszug.umsaetze.size(); ++i) {
+            const Mt940Umsatz& u = m_auszug.umsaetze[i];
+            // Only what this import takes counts: the chosen account's lines of the month.
+            const bool hier = u.bankleitzahl == banken[bank].bankleitzahl && u.kontonummer == banken[bank].kontonummer
+                && u.buchungstag.month() == m_monat && u.buchungstag.year() == m_jahr;
+            const QString& k = m_auszugKennungen[i];
+            if (hier && !k.isEmpty() && !genommen.contains(k)) {
+                if (schon.contains(k) || speicher.auszugImportiert(m_bereich.bereichID, k, m_monat, m_jahr)) {
+                    schon.insert(k);
+                    continue;
+                }
+                genommen.insert(k);
+            }
+            neu.umsaetze << u;
+        }
+    }
+    const Mt940Datei& datei = m_auszugKennungen.size() == m_auszug.umsaetze.size() ? neu : m_auszug;
+    const PoolErgebnis e = Mt940InPool(m_dm.Daten(), m_bereich.bereichID, m_bereich.konto, datei, banken[bank], m_jahr, m_monat, textwahl,
+                                       m_status.Kuerzel, m_datei, erneut);
     if (e.zeilen > 0) {
-        GegenKontoAusBankverbindungHolen(m_dm.Daten(), m_dm.Archiv(), m_status.MNr, m_bereich.bereichID, m_monat, m_jahr, kontonameAlsText);
+        // The rows and the counter accounts found for them stand together or not at all.
+        if (kontosuche)
+            GegenKontoAusBankverbindungHolen(m_dm.Daten(), m_dm.Archiv(), m_status.MNr, m_bereich.bereichID, m_monat, m_jahr, kontonameAlsText);
+        const QDateTime jetzt = QDateTime::currentDateTime();
+        for (const QString& k : std::as_const(genommen))
+            speicher.auszugEintragen(m_bereich.bereichID, k, m_monat, m_jahr, jetzt);
         t.bestaetigen();
     }
     return e;
@@ -371,7 +413,8 @@ PoolErgebnis Importlauf::inDenPool(int bank, const QList<StagingGruppe>& gewaehl
 
 int Importlauf::importieren(int bank, const QList<StagingGruppe>& gewaehlt)
 {
-    if (!m_analysiert || bank < 0 || bank >= banken.size()) {
+    // A DATEV self-booker file has no bank list: its lines are chosen by area.
+    if (!m_analysiert || (!m_format.DatevSelfFormat && (bank < 0 || bank >= banken.size()))) {
         m_dialoge.fehler(QStringLiteral("Wählen Sie vor dem Import die richtige Bankverbindung aus!"));
         return -1;
     }
@@ -389,6 +432,14 @@ int Importlauf::importieren(int bank, const QList<StagingGruppe>& gewaehlt)
         && m_dialoge.frageJaNein(QStringLiteral("Die Datei ist eine Umsatzmeldung (MT942) mit vorläufigen Umsätzen, kein endgültiger Kontoauszug; "
                                                 "dieselben Umsätze kommen später mit dem Kontoauszug noch einmal.\n\n"
                                                 "Möchten Sie die vorläufigen Umsätze trotzdem importieren?"))
+               != Antwort::Ja)
+        return -1;
+    // Entries of a report or notification may still change or be booked
+    // again in the day's statement: taken only when the user says so.
+    if (m_format.istKontoauszug() && m_camtArt != CamtArt::Kontoauszug
+        && m_dialoge.frageJaNein(QStringLiteral("Die Datei ist %1 und kein endgültiger Kontoauszug; ihre Umsätze können sich noch ändern "
+                                                "und erscheinen im Kontoauszug noch einmal.\r\rMöchten Sie die Datei trotzdem importieren?")
+                                     .arg(CamtArtText(m_camtArt)))
                != Antwort::Ja)
         return -1;
     const auto nochmals = [&] {

@@ -1,4 +1,5 @@
 #pragma once
+#include "import/CamtLeser.h"
 #include "import/DatevSelfLeser.h"
 #include "import/ImportKontext.h"
 #include "import/ImportSpeicher.h"
@@ -108,6 +109,8 @@ private:
     QFileInfo m_datei;
     QDateTime m_importiertAm;
     Mt940Datei m_auszug;
+    CamtArt m_camtArt = CamtArt::Kontoauszug;   // what a camt file is; only a statement is final
+    QStringList m_auszugKennungen;              // camt: per transaction its statement (CamtLesen)
     DatevSelfLeser m_datev;
     bool m_analysiert = false;
     int m_lauf = 0;

@@ -1,4 +1,5 @@
 #include "import/LernSpeicher.h"
+#include "import/Lernregeln.h"
 #include "storage/Abfrage.h"
 
 namespace kivo {
@@ -79,12 +80,14 @@ bool LernSpeicher::doppelt(const QString& mnr, int bereichID, int suchart, const
                                {mnr, bereichID, QVariant::fromValue(suchbetrag)})
                    .toLongLong()
             > 0;
-    QString text = suchtext;
-    text.remove(QLatin1Char('"'));
-    return m_db.einzelwert(QStringLiteral("SELECT COUNT(*) FROM LernEintraege WHERE %1 AND Suchtext=? AND (Suchart=? OR Suchart=0)").arg(sicht),
-                           {mnr, bereichID, text, suchart})
-               .toLongLong()
-        > 0;
+    // Compared as the matching compares: "Miete" and "MIETE" would match the same lines.
+    const QString text = LernTextGefaltet(suchtext);
+    storage::Abfrage a(m_db, QStringLiteral("SELECT Suchtext FROM LernEintraege WHERE %1 AND (Suchart=? OR Suchart=0)").arg(sicht));
+    a.bindenAlle({mnr, bereichID, suchart});
+    while (a.naechste())
+        if (LernTextGefaltet(a.text(0)) == text)
+            return true;
+    return false;
 }
 
 } // namespace kivo

@@ -2,13 +2,15 @@
 
 namespace kivo {
 
-namespace {
-
-QString gefaltet(QString t)
+QString LernTextGefaltet(QString t)
 {
     t.remove(QLatin1Char('"'));
     return t.toCaseFolded();
 }
+
+namespace {
+
+QString gefaltet(const QString& t) { return LernTextGefaltet(t); }
 
 // The whole field against a pattern whose pieces lie between "*": the first
 // piece starts the field, the last ends it, the others follow in order.

@@ -15,6 +15,9 @@ namespace Suchfeld {
 constexpr int Ueberall = 0, Empfaenger = 1, Verwendung = 2, Kontonummer = 3, Buchungstext = 4, Betrag = 5;
 }
 
+// A search text as rules compare it: without double quotes, case folded.
+QString LernTextGefaltet(QString t);
+
 // A learning entry (LernEintraege), with its text key resolved.
 struct LernEintrag {
     int ID = -1;

@@ -35,21 +35,41 @@ qint64 cent(const QString& betrag)
 TEST(Camt, EchteDateienWieErwartet)
 {
     for (const char* n : {"camt053.v2.minimal", "camt053.v2.multi.statement", "camt053.v2.five.decimals", "camt053.v8",
-                          "camt053_v02_vrbank_rottal_inn", "camt053_v02_vrbank_debit_opening", "camt053_v08_ubs_ch"}) {
+                          "camt053_v02_vrbank_rottal_inn", "camt053_v02_vrbank_debit_opening", "camt053_v08_ubs_ch", "camt052.v8"}) {
         const QString name = QString::fromLatin1(n);
         const QByteArray xml = lesen(name + QStringLiteral(".xml"));
         ASSERT_TRUE(IstCamt(xml)) << n;
         QString fehler;
-        const Mt940Datei datei = CamtLesen(xml, &fehler);
-        EXPECT_TRUE(fehler.isEmpty()) << n << fehler.toStdString();
+        CamtArt art = CamtArt::Kontoauszug;
+        const Mt940Datei datei = CamtLesen(xml, &fehler, &art);
         const QJsonObject erwartet = QJsonDocument::fromJson(lesen(name + QStringLiteral(".expected.json"))).object();
+        EXPECT_EQ(art == CamtArt::Umsatzbericht, erwartet.value(QStringLiteral("namespace")).toString().contains(QLatin1String("camt.052"))) << n;
         QJsonArray eintraege;
         bool stimmt = true;
+        // A statement kept in another currency than euros (the account's, an
+        // entry's, the opening or closing balance's) is refused, naming it.
+        QString fremd;
+        const auto waehrung = [&](const QJsonValue& w) {
+            if (fremd.isEmpty() && w.isString() && w.toString() != QLatin1String("EUR"))
+                fremd = w.toString();
+        };
         for (const auto& s : erwartet.value(QStringLiteral("statements")).toArray()) {
-            for (const auto& e : s.toObject().value(QStringLiteral("entries")).toArray())
+            waehrung(s.toObject().value(QStringLiteral("account_currency")));
+            for (const auto& b : s.toObject().value(QStringLiteral("balances")).toArray())
+                if (QStringList{QStringLiteral("OPBD"), QStringLiteral("PRCD"), QStringLiteral("CLBD")}.contains(b.toObject().value(QStringLiteral("type")).toString()))
+                    waehrung(b.toObject().value(QStringLiteral("currency")));
+            for (const auto& e : s.toObject().value(QStringLiteral("entries")).toArray()) {
                 eintraege.append(e);
+                waehrung(e.toObject().value(QStringLiteral("currency")));
+            }
             stimmt = stimmt && s.toObject().value(QStringLiteral("opening_plus_entries_equals_closing")).toBool();
         }
+        if (!fremd.isEmpty()) {
+            EXPECT_TRUE(datei.umsaetze.isEmpty()) << n;
+            EXPECT_TRUE(fehler.contains(QStringLiteral("Währung \"%1\"").arg(fremd))) << n << fehler.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(fehler.isEmpty()) << n << fehler.toStdString();
         ASSERT_EQ(datei.umsaetze.size(), eintraege.size()) << n;
         for (int i = 0; i < eintraege.size(); ++i) {
             const QJsonObject e = eintraege[i].toObject();
@@ -77,15 +97,16 @@ TEST(Camt, EchteDateienWieErwartet)
 }
 
 // Version 08 with a batch entry (one booked amount, two transactions) and a
-// reversal: the batch is one pool line with both purposes, the reversal of a
-// credit is a payment, and the balances agree; a pending entry is left out.
+// reversal: the batch is one pool line with both purposes, a reversal booked
+// as a credit (a returned direct debit) is a receipt, and the balances
+// agree; a pending entry is left out.
 TEST(Camt, SammelbuchungUndStorno)
 {
     const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.053.001.08"><BkToCstmrStmt><GrpHdr><MsgId>1</MsgId><CreDtTm>2026-03-31T20:00:00</CreDtTm></GrpHdr>
 <Stmt><Id>S1</Id><ElctrncSeqNb>12</ElctrncSeqNb><Acct><Id><IBAN>DE17370501980012071953</IBAN></Id></Acct>
 <Bal><Tp><CdOrPrtry><Cd>PRCD</Cd></CdOrPrtry></Tp><Amt Ccy="EUR">100.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2026-03-01</Dt></Dt></Bal>
-<Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy="EUR">135.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2026-03-31</Dt></Dt></Bal>
+<Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy="EUR">165.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2026-03-31</Dt></Dt></Bal>
 <Ntry><Amt Ccy="EUR">50.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts><BookgDt><Dt>2026-03-02</Dt></BookgDt><ValDt><Dt>2026-03-03</Dt></ValDt>
  <BkTxCd><Prtry><Cd>NMSC+166</Cd></Prtry></BkTxCd><AddtlNtryInf>SEPA Sammel-Gutschrift</AddtlNtryInf>
  <NtryDtls><Btch><NbOfTxs>2</NbOfTxs></Btch>
@@ -111,16 +132,17 @@ TEST(Camt, SammelbuchungUndStorno)
     EXPECT_EQ(sammel.verwendung(), (QStringList{QStringLiteral("Rechnung 4711"), QStringLiteral("Rechnung 4712")}));
     EXPECT_EQ(sammel.bankleitzahl, QStringLiteral("37050198"));
     const Mt940Umsatz& storno = d.umsaetze[1];
-    EXPECT_EQ(storno.kennzeichen, QStringLiteral("RC"));
-    EXPECT_TRUE(storno.ausgabe());
-    EXPECT_EQ(storno.saldo, Cent(13500));
+    EXPECT_EQ(storno.kennzeichen, QStringLiteral("RD"));
+    EXPECT_TRUE(storno.einnahme());
+    EXPECT_EQ(storno.feld(32), QStringLiteral("Meier"));
+    EXPECT_EQ(storno.saldo, Cent(16500));
     EXPECT_TRUE(SaldoHinweise(d).isEmpty());
 
-    // The same statement cut short: what was read stays, the fault is named.
+    // The same statement cut short is refused whole, the fault named in German.
     QString fehler;
     const Mt940Datei kurz = CamtLesen(xml.left(xml.indexOf("<Ntry><Amt Ccy=\"EUR\">15.00")), &fehler);
-    EXPECT_FALSE(fehler.isEmpty());
-    EXPECT_EQ(kurz.umsaetze.size(), 1);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("unvollständig"))) << fehler.toStdString();
+    EXPECT_TRUE(kurz.umsaetze.isEmpty());
     EXPECT_TRUE(CamtLesen(QByteArray("\x00\x01garbage", 9), &fehler).umsaetze.isEmpty());
     EXPECT_FALSE(IstCamt(QByteArray(":20:STARTUMS\r\n")));
 
@@ -173,7 +195,7 @@ QByteArray vieleAuszuege(int auszuege, const QByteArray& kopf, const QByteArray&
 // A large document is read in two halves side by side. Whatever its head,
 // prefix or the text between its statements, the result is the document's
 // entries in order, each statement with its own running balance; a cut-off
-// document keeps what was read and names the fault.
+// document is refused whole and names the fault.
 TEST(Camt, GrosseDateiInZweiHaelften)
 {
     const int auszuege = 300;
@@ -212,8 +234,7 @@ TEST(Camt, GrosseDateiInZweiHaelften)
 
         const QByteArray kurz = f.xml.left(f.xml.size() * 3 / 4);
         const Mt940Datei teil = CamtLesen(kurz, &fehler);
-        EXPECT_FALSE(fehler.isEmpty()) << f.fall;
-        EXPECT_GT(teil.umsaetze.size(), auszuege * 20 / 2) << f.fall;
-        EXPECT_LT(teil.umsaetze.size(), auszuege * 20) << f.fall;
+        EXPECT_TRUE(fehler.contains(QStringLiteral("unvollständig"))) << f.fall;
+        EXPECT_TRUE(teil.umsaetze.isEmpty()) << f.fall;
     }
 }

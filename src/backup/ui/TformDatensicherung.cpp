@@ -18,7 +18,7 @@ bool SicherungMitFortschritt(ProgrammStatus& status, storage::TDataModule1& dm, 
                                 [&fenster](const QString& schritt, const QString& name, int prozent) { fenster.schritt(schritt, name, prozent); });
     }
     if (ok && erfolgsmeldung)
-        dialoge.information(QStringLiteral("Datensicherung erfolgreich erstellt!"));
+        dialoge.meldungsFenster(QStringLiteral("Datensicherung"), QStringLiteral("Datensicherung erfolgreich erstellt!"));
     return ok;
 }
 

@@ -45,7 +45,7 @@ TEST_F(RechtschreibungTest, TexteDesProgramms)
     const QString vorhanden = schreiben(QStringLiteral("vorhanden.dasi"), "x");
     dialoge.setzeErsatzAntwort(Antwort::Nein);
     EXPECT_FALSE(SicherungErstellen(status, *dm, dialoge, vorhanden, false, true));
-    EXPECT_FALSE(MonatsdateiKopieren(dialoge, vorhanden, vorhanden));
+    EXPECT_FALSE(MonatsdateiKopieren(dialoge, vorhanden, schreiben(QStringLiteral("kopie.mdaten"), "y")));
     // The question before a payment run of an installation not yet on SEPA.
     status.Firma.Firmenname = QStringLiteral("Laden");
     status.Optionen.SEPAInfo.Umgestellt = false;

@@ -1,0 +1,52 @@
+#include "accounts/Beispieldaten.h"
+#include "booking/BereicheSpeicher.h"
+#include "import/Importlauf.h"
+#include "storage/Abfrage.h"
+#include "AppFixture.h"
+
+using namespace kivo;
+
+// A statement already imported into the area (from another file) is not
+// taken again: a day's file first, then a file holding that day's statement
+// and the next one brings the next one only.
+class CamtBereitsImportiertTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        BeispieldatenAnlegen(root(), test::kPasswort, QStringLiteral("b1"), QStringLiteral("50240"));
+        oeffnen();
+        status.ArbeitsMonat = 3;
+        status.ArbeitsJahr = 2026;
+        status.Kuerzel = QStringLiteral("AK");
+    }
+    int importieren(const char* datei)
+    {
+        BereichsZeile z;
+        BereicheSpeicher(dm->Daten()).lesen(2, z);
+        Importlauf lauf(status, *dm, dialoge, ImportBereich{2, z.Bereichsart, z.Konto, z.Bezeichnung}, 3, 2026, QList<int>{1, 2, 3, 4, 5});
+        EXPECT_TRUE(lauf.oeffnen());
+        EXPECT_TRUE(lauf.formatWaehlen(5));
+        EXPECT_TRUE(lauf.analysieren(QStringLiteral(KIVO_TESTDATEN "/camt/faelle/") + QLatin1String(datei))) << lauf.info.toStdString();
+        return lauf.importieren(lauf.vorgewaehlt, {});
+    }
+    QStringList pool()
+    {
+        QStringList namen;
+        storage::Abfrage a(dm->Daten(), QStringLiteral("SELECT mt940_Empfaenger FROM Erfassungen_Import ORDER BY mt940_Empfaenger"));
+        while (a.naechste())
+            namen << a.text(0);
+        return namen;
+    }
+};
+
+TEST_F(CamtBereitsImportiertTest, AuszugNurEinmal)
+{
+    EXPECT_EQ(importieren("doppelt.xml"), 2);
+    EXPECT_EQ(importieren("folgetag.xml"), 1);
+    EXPECT_EQ(pool(), (QStringList{QStringLiteral("Kunde 5"), QStringLiteral("Kunde 6"), QStringLiteral("Kunde 7")}));
+    // Nothing new: the import says so and writes nothing.
+    dialoge.antworten({Antwort::Ja});
+    EXPECT_EQ(importieren("folgetag.xml"), -1);
+    EXPECT_EQ(pool().size(), 3);
+}
