@@ -193,7 +193,7 @@ bool Importlauf::statementAnalysieren(const QByteArray& roh)
     m_camtArt = CamtArt::Kontoauszug;
     m_auszugKennungen.clear();
     if (!m_format.CamtFormat)
-        m_auszug = Mt940Lesen(roh);
+        m_auszug = Mt940Lesen(roh, &m_auszugKennungen);
     else if (roh.startsWith("PK"))
         m_auszug = CamtZipLesen(m_datei.absoluteFilePath(), &fehler, 128 * 1024 * 1024, &m_camtArt, &m_auszugKennungen);
     else
@@ -372,8 +372,8 @@ PoolErgebnis Importlauf::inDenPool(int bank, const QList<StagingGruppe>& gewaehl
         return StagingInPool(m_dm.Daten(), kontext(),
                              m_format.DatevSelfFormat ? StagingSpeicher::Tabelle::DatevSelf : StagingSpeicher::Tabelle::Csv, gewaehlt, m_datei,
                              erneut);
-    // A camt statement imported before (from another file: a day's file,
-    // then the month's archive) is left out; decided inside the write
+    // A statement imported before (from another file: a day's file, then
+    // the month's archive) is left out; decided inside the write
     // transaction, which also records the statements it takes.
     storage::Transaktion t(m_dm.Daten());
     ImportSpeicher speicher(m_dm.Daten());

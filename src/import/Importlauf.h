@@ -110,7 +110,7 @@ private:
     QDateTime m_importiertAm;
     Mt940Datei m_auszug;
     CamtArt m_camtArt = CamtArt::Kontoauszug;   // what a camt file is; only a statement is final
-    QStringList m_auszugKennungen;              // camt: per transaction its statement (CamtLesen)
+    QStringList m_auszugKennungen;              // per transaction its statement (Mt940Lesen, CamtLesen)
     DatevSelfLeser m_datev;
     bool m_analysiert = false;
     int m_lauf = 0;

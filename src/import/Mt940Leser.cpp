@@ -396,7 +396,7 @@ std::pair<QString, QString> Mt940Konto(const QString& feld25)
     return {QString(), t};   // digits alone: an account number without bank code
 }
 
-Mt940Datei Mt940Lesen(const QByteArray& roh)
+Mt940Datei Mt940Lesen(const QByteArray& roh, QStringList* kennungen)
 {
     Mt940Datei datei;
     datei.umsaetze.reserve(Vorkommen(roh, ":61:"));
@@ -496,6 +496,15 @@ Mt940Datei Mt940Lesen(const QByteArray& roh)
             } else {
                 gelesen.insert(schluessel);
             }
+            if (kennungen) {
+                kennungen->resize(n.ersterUmsatz);
+                while (kennungen->size() < datei.umsaetze.size())
+                    kennungen->append(schluessel);
+            }
+        } else if (kennungen) {
+            // A statement without number or date cannot be told again: no mark.
+            while (kennungen->size() < datei.umsaetze.size())
+                kennungen->append(QString());
         }
         n = Nachricht();
     };
@@ -640,6 +649,9 @@ Mt940Datei Mt940Lesen(const QByteArray& roh)
         feldLesen(tagTeil);
     abschliessen();
     nachrichtBeenden();
+    if (kennungen)
+        while (kennungen->size() < datei.umsaetze.size())
+            kennungen->append(QString());
     return datei;
 }
 

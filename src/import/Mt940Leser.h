@@ -89,6 +89,9 @@ std::pair<QString, QString> Mt940Konto(const QString& feld25);
 // between messages, continuation lines of 61 and 86, entry dates across the
 // year end, MT942 interim reports). Never throws; what cannot be read is
 // counted and named, what makes the file unusable is listed in fehler.
-Mt940Datei Mt940Lesen(const QByteArray& roh);
+// With kennungen: per transaction the statement it belongs to (account,
+// statement and sheet number, date and balances), so that a statement
+// imported before from another file can be left out.
+Mt940Datei Mt940Lesen(const QByteArray& roh, QStringList* kennungen = nullptr);
 
 } // namespace kivo
