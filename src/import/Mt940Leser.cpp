@@ -1,6 +1,7 @@
 #include "import/Mt940Leser.h"
 #include "common/Vorkommen.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
 
@@ -497,9 +498,18 @@ Mt940Datei Mt940Lesen(const QByteArray& roh, QStringList* kennungen)
                 gelesen.insert(schluessel);
             }
             if (kennungen) {
+                // Its lines count too: a statement of the same number and balances with other
+                // lines (a test file, a bank's correction) is not the one imported before.
+                QCryptographicHash zeilen(QCryptographicHash::Sha1);
+                for (qsizetype i = n.ersterUmsatz; i < datei.umsaetze.size(); ++i) {
+                    const Mt940Umsatz& u = datei.umsaetze[i];
+                    zeilen.addData(QStringLiteral("%1;%2;%3;%4\n").arg(u.buchungstag.toString(Qt::ISODate), u.valuta.toString(Qt::ISODate),
+                                                                       u.kennzeichen).arg(u.betrag.cent()).toUtf8());
+                }
+                const QString kennung = schluessel + QLatin1Char('/') + QString::fromLatin1(zeilen.result().toHex().left(16));
                 kennungen->resize(n.ersterUmsatz);
                 while (kennungen->size() < datei.umsaetze.size())
-                    kennungen->append(schluessel);
+                    kennungen->append(kennung);
             }
         } else if (kennungen) {
             // A statement without number or date cannot be told again: no mark.
