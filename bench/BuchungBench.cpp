@@ -1,6 +1,7 @@
 // Saving a booking with checks, history and one open item, against a bare
 // one-row insert transaction on the same encrypted company file, and the
-// same save with 1,000 and 1,000,000 bookings in the file; the balance of an
+// same save with 1,000 and 1,000,000 bookings in the file (in the cash area
+// and in the invoice area the save books into); the balance of an
 // account over 1,000,000 bookings with only the opening balance stored; the
 // cash check of a booking early in a month of 100,000 bookings. The last two
 // run with the daily account sums and, as the reference, without them (a
@@ -89,11 +90,17 @@ void Speichern_GegenBlankesEinfuegen(benchmark::State& state)
     state.counters["Einfuegen_ms"] = n > 0 ? double(einfuegen) / n / 1e6 : 0.0;
 }
 
-// The same save with 1,000 or 1,000,000 bookings already in the file.
+// The same save with 1,000 or 1,000,000 bookings already in the file, in
+// the cash area (1) or in the invoice area the save books into (3), on the
+// same expense and supplier account, so that the indexes the save and its
+// checks use grow with the file.
 void Speichern_BeiBestand(benchmark::State& state)
 {
     Betrieb b;
-    b.kassenbuchungen(int(state.range(0)), QDate(2023, 1, 1), 1200);
+    if (state.range(1) == 3)
+        b.zeilen(int(state.range(0)), QDate(2023, 1, 1), 1200, 3, 5400, 94000, QStringLiteral("WE-"));
+    else
+        b.kassenbuchungen(int(state.range(0)), QDate(2023, 1, 1), 1200);
     b.tagessummen(true);
     KeineRueckfragen rueck;
     int n = 0;
@@ -152,7 +159,7 @@ void Kassenpruefung_MonatMitHunderttausend(benchmark::State& state)
 BENCHMARK(Speichern_MitPruefungVerlaufUndOffenemPosten)->Unit(benchmark::kMillisecond);
 BENCHMARK(Speichern_NurEineZeile)->Unit(benchmark::kMillisecond);
 BENCHMARK(Speichern_GegenBlankesEinfuegen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(Speichern_BeiBestand)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Speichern_BeiBestand)->Args({1000, 1})->Args({1000000, 1})->Args({1000000, 3})->ArgNames({"Bestand", "Bereich"})->Unit(benchmark::kMillisecond);
 BENCHMARK(KontoSaldo_EineMillionOhneAbschluss)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Kassenpruefung_MonatMitHunderttausend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include "storage/DataModule.h"
 #include "storage/Datenbank.h"
 
+#include <QElapsedTimer>
 #include <optional>
 
 namespace kivo {
@@ -30,6 +31,112 @@ bool anfangssaldoPruefen(ProgrammStatus& status, storage::TDataModule1& dm, Dial
                                    .arg(erwartet.text(), gezeigt.wert3.text()))
         == Antwort::Ja;
 }
+
+// Posted lines are committed together: one sync for many lines instead of
+// one per line. Each line's save is a savepoint inside the batch, so a line
+// is in the batch whole or not at all, and a crash before the commit leaves
+// the batch's lines in the pool. The batch is committed before anything asks
+// or tells the user, so that no other workstation waits on an open dialog.
+class Stapel {
+public:
+    explicit Stapel(storage::Datenbank& db) : m_db(db) {}
+    void oeffnen()
+    {
+        if (m_t)
+            return;
+        m_t.emplace(m_db);
+        m_ebene = m_db.transaktionsTiefe();
+        m_zeilen = 0;
+        m_uhr.start();
+    }
+    // Commits when the batch is the innermost open transaction.
+    void abschliessen()
+    {
+        if (!m_t || m_db.transaktionsTiefe() != m_ebene)
+            return;
+        m_t->bestaetigen();
+        m_t.reset();
+    }
+    // After a posted line: a batch holds the write lock for a fraction of a second at most.
+    void zeileGebucht()
+    {
+        if (++m_zeilen >= 1000 || m_uhr.elapsed() >= 200)
+            abschliessen();
+    }
+
+private:
+    storage::Datenbank& m_db;
+    std::optional<storage::Transaktion> m_t;
+    int m_ebene = 0;
+    int m_zeilen = 0;
+    QElapsedTimer m_uhr;
+};
+
+// The user's dialogs, with the batch committed before each.
+class DialogeNachStapel : public Dialoge {
+public:
+    DialogeNachStapel(Dialoge& d, Stapel& s) : m_d(d), m_s(s) {}
+    void meldung(MeldungsArt art, const QString& text) override
+    {
+        m_s.abschliessen();
+        m_d.meldung(art, text);
+    }
+    Antwort frageJaNein(const QString& text, MeldungsArt art, Antwort vorgabe) override
+    {
+        m_s.abschliessen();
+        return m_d.frageJaNein(text, art, vorgabe);
+    }
+    Antwort frageJaNeinAbbrechen(const QString& text, MeldungsArt art, Antwort vorgabe) override
+    {
+        m_s.abschliessen();
+        return m_d.frageJaNeinAbbrechen(text, art, vorgabe);
+    }
+    Antwort frageJaNeinMitHaken(const QString& titel, const QString& text, const QString& hakenText, bool& haken, Antwort vorgabe) override
+    {
+        m_s.abschliessen();
+        return m_d.frageJaNeinMitHaken(titel, text, hakenText, haken, vorgabe);
+    }
+    void meldungsFenster(const QString& titel, const QString& text) override
+    {
+        m_s.abschliessen();
+        m_d.meldungsFenster(titel, text);
+    }
+    bool passwortAbfragen(const QString& titel, const QString& text, QString& passwort) override
+    {
+        m_s.abschliessen();
+        return m_d.passwortAbfragen(titel, text, passwort);
+    }
+
+private:
+    Dialoge& m_d;
+    Stapel& m_s;
+};
+
+// The save's questions, with the batch committed before each.
+class RueckfragenNachStapel : public SpeicherRueckfragen {
+public:
+    RueckfragenNachStapel(SpeicherRueckfragen& r, Stapel& s) : m_r(r), m_s(s) {}
+    bool neuesKonto(int konto, int kontoArt, const QString& bezeichnung) override
+    {
+        m_s.abschliessen();
+        return m_r.neuesKonto(konto, kontoArt, bezeichnung);
+    }
+    bool opAusgleich(int konto, const QDate& datum, Betrag betrag, tBuchung& buchung) override
+    {
+        m_s.abschliessen();
+        return m_r.opAusgleich(konto, datum, betrag, buchung);
+    }
+    bool hinweisImportKundenrechnungen() override
+    {
+        m_s.abschliessen();
+        return m_r.hinweisImportKundenrechnungen();
+    }
+
+private:
+    SpeicherRueckfragen& m_r;
+    Stapel& m_s;
+};
+
 } // namespace
 
 Verbuchungsstand PoolVerbuchen(ProgrammStatus& status, storage::TDataModule1& dm, Dialoge& dialoge, SpeicherRueckfragen& rueckfragen,
@@ -50,8 +157,13 @@ Verbuchungsstand PoolVerbuchen(ProgrammStatus& status, storage::TDataModule1& dm
         s.verbleibend = int(zeilen.size());
         return s;
     }
-    const PruefKontext k{status, dm, dialoge, Ansicht::ImportPool, bereich.Bereichsart};
+    Stapel stapel(dm.Daten());
+    DialogeNachStapel stapelDialoge(dialoge, stapel);
+    RueckfragenNachStapel stapelRueckfragen(rueckfragen, stapel);
+    Dialoge& fragen = stapelDialoge;
+    const PruefKontext k{status, dm, fragen, Ansicht::ImportPool, bereich.Bereichsart};
     while (!zeilen.isEmpty()) {
+        stapel.oeffnen();
         const auto [buchungsID, stop] = zeilen.first();
         tBuchung b;
         if (stop) {
@@ -71,7 +183,7 @@ Verbuchungsstand PoolVerbuchen(ProgrammStatus& status, storage::TDataModule1& dm
         const tBuchungsListenEintrag& h = b.BuchungsListe.first();
         QString doppelte;
         if (DoppelteErfassungSuchen(dm, b.BuchungsID, h.Konto, h.GKonto, h.Rechungsnummer, h.Betrag, h.BelegDatum, doppelte)
-            && dialoge.frageJaNein(QStringLiteral("Es wurden folgende Erfassungen bereits getätigt:\r\r%1\rMöchten Sie die Erfassung trotzdem speichern?")
+            && fragen.frageJaNein(QStringLiteral("Es wurden folgende Erfassungen bereits getätigt:\r\r%1\rMöchten Sie die Erfassung trotzdem speichern?")
                                        .arg(doppelte))
                 != Antwort::Ja) {
             s.wartet = buchungsID;
@@ -85,6 +197,8 @@ Verbuchungsstand PoolVerbuchen(ProgrammStatus& status, storage::TDataModule1& dm
         const int sammler = pool.sammler(buchungsID);
         std::optional<storage::Transaktion> sammlerTransaktion;
         if (sammler > 0) {
+            // Its own transaction, as the mask's: the lines before it stand on their own.
+            stapel.abschliessen();
             sammlerTransaktion.emplace(dm.Daten());
             if (!pool.sammlerBuchbar(sammler)) {
                 s.wartet = buchungsID;
@@ -93,19 +207,22 @@ Verbuchungsstand PoolVerbuchen(ProgrammStatus& status, storage::TDataModule1& dm
             }
             auftrag.zvAusdruckID = sammler;
         }
-        if (!AktuelleBuchungSpeichern(k, b, auftrag, rueckfragen)) {
+        if (!AktuelleBuchungSpeichern(k, b, auftrag, stapelRueckfragen)) {
             s.wartet = buchungsID;
             s.grund = QStringLiteral("Die Erfassung wurde nicht gespeichert.");
             break;
         }
         if (sammlerTransaktion)
             sammlerTransaktion->bestaetigen();
+        else
+            stapel.zeileGebucht();
         ++s.gebucht;
         // The saved row left the pool with its booking; the order of the rest stands.
         zeilen.removeFirst();
         if (!weiter)
             break;
     }
+    stapel.abschliessen();
     s.verbleibend = int(reihenfolge().size());
     return s;
 }

@@ -57,14 +57,18 @@ QList<ZVEintrag> ZVAuswerten(const ProgrammStatus& status, storage::TDataModule1
     };
     QList<ZVEintrag> liste;
     QList<bool> gefunden(bearbeitete.size(), false);
+    // The first edited entry of each account and invoice, looked up per item instead of walking the edits.
+    QHash<QPair<int, QString>, int> bearbeitetBei;
+    for (int i = int(bearbeitete.size()) - 1; i >= 0; --i)
+        bearbeitetBei.insert({bearbeitete[i].posten.Konto, bearbeitete[i].posten.Rechnungsnummer}, i);
     for (const OPPosten& p : OffenePostenVorschlagen(status, dm, ZVFilter(art), sortierung, heute)) {
         if (!kontoZeigen(p.Konto))
             continue;
         ZVEintrag e{p};
-        for (int i = 0; i < bearbeitete.size(); ++i) {
+        const auto treffer = bearbeitetBei.constFind({p.Konto, p.Rechnungsnummer});
+        if (treffer != bearbeitetBei.constEnd()) {
+            const int i = treffer.value();
             const ZVEintrag& b = bearbeitete[i];
-            if (b.posten.Konto != p.Konto || b.posten.Rechnungsnummer != p.Rechnungsnummer)
-                continue;
             // What the user decided stands only while the balance is the one it was decided on.
             if (b.posten.Saldo == p.Saldo) {
                 gefunden[i] = true;
@@ -72,7 +76,6 @@ QList<ZVEintrag> ZVAuswerten(const ProgrammStatus& status, storage::TDataModule1
                 e.posten.Belegnummer = p.Belegnummer;
                 e.posten.alleGeloescht = p.alleGeloescht;
             }
-            break;
         }
         liste.append(e);
     }
@@ -101,19 +104,24 @@ void ZahlungenVorschlagen(QList<ZVEintrag>& liste, ZVLaufArt art, const QDate& f
             e.markiert = faellig && !p.Saldo.istNegativ() && a.istPositiv();
     }
     // Credits are set off against the checked payments of the same payee as long as its total keeps its sign.
+    // The checked total of each payee is kept as entries change, so that the pass stays linear in the list.
+    QHash<int, Betrag> markierteSumme;
+    for (const auto& e : liste)
+        if (e.markiert)
+            markierteSumme[e.posten.Konto] += e.posten.Zahlbetrag;
     for (auto& e : liste) {
         if (e.bearbeitet)
             continue;
         const OPPosten& p = e.posten;
         const Betrag a = kontoSaldo.value(p.Konto);
-        Betrag t;
-        for (const auto& x : liste)
-            if (x.markiert && x.posten.Konto == p.Konto)
-                t += x.posten.Zahlbetrag;
+        const Betrag t = markierteSumme.value(p.Konto);
+        const bool vorher = e.markiert;
         if (einzug && p.Saldo.istPositiv())
             e.markiert = (t + p.Zahlbetrag).istNegativ() && a.istNegativ();
         else if (!einzug && p.Saldo.istNegativ())
             e.markiert = (t + p.Zahlbetrag).istPositiv() && a.istPositiv();
+        if (e.markiert != vorher)
+            markierteSumme[p.Konto] += e.markiert ? p.Zahlbetrag : -p.Zahlbetrag;
     }
 }
 

@@ -81,6 +81,8 @@ public:
     void setzeSchreibfehlerNach(int n) { m_schreibfehlerNach = n; }
 
     sqlite3* handle() const { return m_db; }
+    // How many transactions (the outer one and its savepoints) are open.
+    int transaktionsTiefe() const { return m_transaktionsTiefe; }
 
     // Hands every statement text to f before it runs (tests look at what a
     // step executes); an empty function stops it.
