@@ -43,6 +43,7 @@
 #include "backup/ui/TfrmDatensicherung.h"
 #include "booking/Pruefungen.h"
 #include "transfer/ui/TfrmDatenaustausch.h"
+#include "transfer/ui/TformMailOhneProgramm.h"
 #include "transfer/ui/TformOnlineVersandLog.h"
 #include "reports/ui/TframeBereichsDruck.h"
 #include "reports/ui/TfrmKontenstatistik.h"
@@ -1091,7 +1092,9 @@ void TformHauptForm::mailAn(const QString& adresse, const QString& fehlerText)
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(adresse.trimmed());
-    QDesktopServices::openUrl(url);
+    // Without a mail program the address is shown to copy, not dropped without a word.
+    if (!QDesktopServices::openUrl(url))
+        TformMailOhneProgramm(MailEntwurf{adresse.trimmed(), QString(), QString()}, this).exec();
 }
 
 void TformHauptForm::hilfeOeffnen()

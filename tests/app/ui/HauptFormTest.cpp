@@ -10,6 +10,7 @@
 #include "payments/ui/TfrmZVAusdrucke.h"
 #include "update/ui/TfrmUpdateInfo.h"
 #include "payments/ui/TfrmZahlungsverkehrNeu.h"
+#include "transfer/ui/TformMailOhneProgramm.h"
 #include "AppFixture.h"
 
 #include <QAction>
@@ -269,4 +270,25 @@ TEST_F(HauptFormTest, ZahlungsverkehrBefehle)
     // The start's account update logged the catalogue's text keys.
     EXPECT_GT(form.frmUpdateInfo->lvKontenupdate->topLevelItemCount(), 0);
     EXPECT_TRUE(form.frmUpdateInfo->laKeineElemente->isHidden());
+}
+
+// A contact mail without a mail program shows the address to copy.
+TEST_F(HauptFormTest, KontaktmailOhneMailprogramm)
+{
+    oeffnen();
+    TformHauptForm form(status, *dm, dialoge, {});
+    form.FormShow();
+    status.Firma.FDBeraterEMail = QStringLiteral("berater@kanzlei.de");
+    QString angezeigt;
+    QTimer::singleShot(0, [&] {
+        if (auto* fenster = qobject_cast<TformMailOhneProgramm*>(QApplication::activeModalWidget())) {
+            angezeigt = fenster->edAn->text();
+            fenster->close();
+        }
+    });
+    const QByteArray pfad = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");   // no program here takes the link
+    form.aktion(QStringLiteral("acMailBerater"))->trigger();
+    qputenv("PATH", pfad);
+    EXPECT_EQ(angezeigt, QStringLiteral("berater@kanzlei.de"));
 }
