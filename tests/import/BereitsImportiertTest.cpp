@@ -8,8 +8,8 @@ using namespace kivo;
 
 // A statement already imported into the area (from another file) is not
 // taken again: a day's file first, then a file holding that day's statement
-// and the next one brings the next one only.
-class CamtBereitsImportiertTest : public test::AppFixture {
+// and the next one brings the next one only. camt and MT940 alike.
+class BereitsImportiertTest : public test::AppFixture {
 protected:
     void SetUp() override
     {
@@ -20,14 +20,16 @@ protected:
         status.ArbeitsJahr = 2026;
         status.Kuerzel = QStringLiteral("AK");
     }
-    int importieren(const char* datei)
+    // format 5 camt (tests/data/camt/faelle), 1 MT940 (tests/data/mt940)
+    int importieren(const char* datei, int format = 5)
     {
         BereichsZeile z;
         BereicheSpeicher(dm->Daten()).lesen(2, z);
         Importlauf lauf(status, *dm, dialoge, ImportBereich{2, z.Bereichsart, z.Konto, z.Bezeichnung}, 3, 2026, QList<int>{1, 2, 3, 4, 5});
         EXPECT_TRUE(lauf.oeffnen());
-        EXPECT_TRUE(lauf.formatWaehlen(5));
-        EXPECT_TRUE(lauf.analysieren(QStringLiteral(KIVO_TESTDATEN "/camt/faelle/") + QLatin1String(datei))) << lauf.info.toStdString();
+        EXPECT_TRUE(lauf.formatWaehlen(format));
+        const QString ordner = format == 5 ? QStringLiteral(KIVO_TESTDATEN "/camt/faelle/") : QStringLiteral(KIVO_TESTDATEN "/mt940/");
+        EXPECT_TRUE(lauf.analysieren(ordner + QLatin1String(datei))) << lauf.info.toStdString();
         return lauf.importieren(lauf.vorgewaehlt, {});
     }
     QStringList pool()
@@ -40,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(CamtBereitsImportiertTest, AuszugNurEinmal)
+TEST_F(BereitsImportiertTest, CamtAuszugNurEinmal)
 {
     EXPECT_EQ(importieren("doppelt.xml"), 2);
     EXPECT_EQ(importieren("folgetag.xml"), 1);
@@ -48,5 +50,16 @@ TEST_F(CamtBereitsImportiertTest, AuszugNurEinmal)
     // Nothing new: the import says so and writes nothing.
     dialoge.antworten({Antwort::Ja});
     EXPECT_EQ(importieren("folgetag.xml"), -1);
+    EXPECT_EQ(pool().size(), 3);
+}
+
+// The MT940 statement: same account, statement and sheet number, date, balances and lines.
+TEST_F(BereitsImportiertTest, Mt940AuszugNurEinmal)
+{
+    EXPECT_EQ(importieren("tag1.sta", 1), 2) << dialoge.texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(importieren("tag1_und_2.sta", 1), 1) << dialoge.texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pool(), (QStringList{QStringLiteral("Kunde Drei"), QStringLiteral("Kunde Eins"), QStringLiteral("Kunde Zwei")}));
+    dialoge.antworten({Antwort::Ja});
+    EXPECT_EQ(importieren("tag1_und_2.sta", 1), -1);
     EXPECT_EQ(pool().size(), 3);
 }
